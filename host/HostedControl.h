@@ -1,0 +1,48 @@
+#pragma once
+#include "host/Export.h"
+#include "host/PropertyBag.h"
+
+#include <QWidget>
+
+namespace host {
+
+// Base of every control a window places by class identifier. A control keeps
+// its design-time properties in a property bag: `initProperties` gives a newly
+// placed control its defaults, `readProperties` loads them (without running
+// the setters' checks and without drawing: the first picture comes from the
+// resize that places the control), `writeProperties` saves them. Every public
+// setter tells the host through `propertyChanged`.
+//
+// The extender's name, tool tip and position are the widget's own
+// objectName, toolTip and geometry.
+class HOST_EXPORT HostedControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit HostedControl(QWidget* parent = nullptr);
+
+    virtual void initProperties() {}
+    virtual void readProperties(const PropertyBag& bag) = 0;
+    virtual void writeProperties(PropertyBag& bag) const = 0;
+
+    // Design mode (a designer is placing the control) versus user mode (the
+    // program is running). Controls are created in user mode.
+    bool userMode() const { return m_userMode; }
+    void setUserMode(bool on) { m_userMode = on; }
+
+    // Ambient properties the host offers: its font and the instance's name.
+    QFont ambientFont() const;
+    QString displayName() const { return objectName(); }
+    // Name of the container the control sits in (its parent widget).
+    QString containerName() const;
+
+signals:
+    void propertyChanged(const QString& name);
+
+protected:
+    void notifyPropertyChanged(const QString& name) { emit propertyChanged(name); }
+
+private:
+    bool m_userMode = true;
+};
+
+} // namespace host

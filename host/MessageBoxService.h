@@ -1,0 +1,32 @@
+#pragma once
+#include "host/Export.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+namespace host {
+
+// Every message box of the controls and windows goes through here, so that
+// tests and tools can answer them instead of a user.
+struct MessageRequest {
+    QWidget* parent = nullptr;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+using MessageInterceptor = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
+
+// Shows the box modally and returns the button pressed (or the interceptor's answer).
+HOST_EXPORT QMessageBox::StandardButton showMessage(const MessageRequest& request);
+
+// Installs an interceptor (an empty function removes it).
+HOST_EXPORT void setMessageInterceptor(MessageInterceptor interceptor);
+
+// The application title message boxes are captioned with: the application's
+// display name ("Tessivane" in the program).
+HOST_EXPORT QString applicationTitle();
+
+} // namespace host

@@ -1,0 +1,55 @@
+#pragma once
+#include "host/Export.h"
+
+#include <QColor>
+#include <QPalette>
+#include <cstdint>
+
+namespace host {
+
+// A stored colour is 0x00BBGGRR; with the top bit set (0x80000000 + index) it
+// names a system colour that is looked up in the application palette when drawn.
+using OleColour = std::uint32_t;
+
+inline constexpr OleColour SystemColourFlag = 0x80000000u;
+
+namespace SysColour {
+inline constexpr OleColour Window = 0x80000005u;
+inline constexpr OleColour WindowText = 0x80000008u;
+inline constexpr OleColour Highlight = 0x8000000Du;
+inline constexpr OleColour HighlightText = 0x8000000Eu;
+inline constexpr OleColour ButtonFace = 0x8000000Fu;
+inline constexpr OleColour ButtonShadow = 0x80000010u;
+inline constexpr OleColour GrayText = 0x80000011u;
+inline constexpr OleColour ButtonText = 0x80000012u;
+inline constexpr OleColour ButtonHighlight = 0x80000014u;
+} // namespace SysColour
+
+inline constexpr bool isSystemColour(OleColour c) { return (c & SystemColourFlag) != 0; }
+
+inline constexpr OleColour oleRgb(int r, int g, int b)
+{
+    return static_cast<OleColour>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+inline constexpr int oleRed(OleColour c) { return static_cast<int>(c & 0xFF); }
+inline constexpr int oleGreen(OleColour c) { return static_cast<int>((c >> 8) & 0xFF); }
+inline constexpr int oleBlue(OleColour c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+// The current value of system colour `index` (5 window, 8 window text, 13
+// highlight, 15 button face, 18 button text, 20 button highlight, ...), read
+// from the application palette. Unknown indexes give black.
+HOST_EXPORT QColor systemColour(int index);
+
+// Resolves a stored colour to plain RGB: a system colour is looked up, a
+// plain one has its top byte cleared.
+HOST_EXPORT OleColour translateColour(OleColour c);
+HOST_EXPORT QColor toQColor(OleColour c);
+HOST_EXPORT OleColour fromQColor(const QColor& c);
+
+// A fixed palette with the classic desktop values (button face 192,192,192,
+// button shadow 128,128,128, highlight 0,0,128, ...) so that tests and
+// reference pictures do not depend on the style in use.
+HOST_EXPORT QPalette fixedPalette();
+HOST_EXPORT void applyFixedPalette();
+
+} // namespace host

@@ -1,0 +1,55 @@
+#include "host/MessageBoxService.h"
+#include "host/Rounding.h"
+#include "host/SystemColours.h"
+#include "host/Twips.h"
+
+#include <gtest/gtest.h>
+
+using namespace host;
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour)
+{
+    const struct { double in; std::int64_t out; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {89.1, 89}, {187.4, 187}, {2.51, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
+    EXPECT_EQ(rnd16(32767.4), 32767);
+}
+
+TEST(Twips, FifteenTwipsPerPixel)
+{
+    EXPECT_DOUBLE_EQ(twipsToPixels(4455), 297.0);
+    EXPECT_DOUBLE_EQ(twipsToPixels(7.5), 0.5);
+    EXPECT_DOUBLE_EQ(pixelsToTwips(16), 240.0);
+}
+
+TEST(SystemColours, TranslateThroughTheFixedPalette)
+{
+    EXPECT_EQ(translateColour(SysColour::ButtonFace), oleRgb(192, 192, 192));
+    EXPECT_EQ(translateColour(SysColour::ButtonShadow), oleRgb(128, 128, 128));
+    EXPECT_EQ(translateColour(SysColour::ButtonText), oleRgb(0, 0, 0));
+    EXPECT_EQ(translateColour(SysColour::ButtonHighlight), oleRgb(255, 255, 255));
+    EXPECT_EQ(translateColour(SysColour::Highlight), oleRgb(0, 0, 128));
+    EXPECT_EQ(translateColour(SysColour::GrayText), oleRgb(128, 128, 128));
+    // Plain colours pass through with the top byte cleared.
+    EXPECT_EQ(translateColour(0x00FFC0C0), 0x00FFC0C0u);
+    EXPECT_EQ(toQColor(0x00FFC0C0), QColor(0xC0, 0xC0, 0xFF));
+    EXPECT_EQ(fromQColor(QColor(1, 2, 3)), oleRgb(1, 2, 3));
+}
+
+TEST(MessageBoxService, InterceptorAnswersInsteadOfAUser)
+{
+    MessageRequest seen;
+    setMessageInterceptor([&](const MessageRequest& r) {
+        seen = r;
+        return QMessageBox::No;
+    });
+    const auto answer = showMessage({nullptr, QMessageBox::Question, applicationTitle(), QStringLiteral("Sure?"),
+                                     QMessageBox::Yes | QMessageBox::No});
+    setMessageInterceptor({});
+    EXPECT_EQ(answer, QMessageBox::No);
+    EXPECT_EQ(seen.text, QStringLiteral("Sure?"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+}
