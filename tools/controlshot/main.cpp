@@ -1,0 +1,217 @@
+// controlshot: renders a control (created by class identifier in user mode)
+// or a window of the program (from its layout, without its start-up logic) to
+// a PNG, for developers and reviewers.
+//
+//   controlshot CLASSID WIDTHxHEIGHT [Name=Value ...] [--print Name ...] -o FILE.png
+//   controlshot --window NAME -o FILE.png
+//
+// Message boxes raised meanwhile go to standard error instead of waiting for a
+// click. Errors exit with status 2.
+
+#include "PropertyText.h"
+
+#include "host/ControlRegistry.h"
+#include "host/HostedControl.h"
+#include "host/MessageBoxService.h"
+
+#ifdef HAVE_LABELCTL
+#include "labelctl/Register.h"
+#endif
+#ifdef HAVE_SLIDERCTL
+#include "sliderctl/Register.h"
+#endif
+#ifdef HAVE_FACETKIT
+#include "facetkit/Register.h"
+#endif
+#ifdef HAVE_TESSIVANE_CONTROLS
+#include "app/controls/Register.h"
+#endif
+#ifdef HAVE_TESSIVANE_WINDOWS
+#include "app/windows/WindowFactory.h"
+#endif
+
+#include <QApplication>
+#include <QImage>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int UsageError = 2;
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int fail(const QString& message)
+{
+    err() << "controlshot: " << message << Qt::endl;
+    return UsageError;
+}
+
+int usage()
+{
+    err() << "usage: controlshot CLASSID WIDTHxHEIGHT [Name=Value ...] [--print Name ...] -o FILE.png\n"
+             "       controlshot --window NAME -o FILE.png\n"
+             "       controlshot --list\n";
+    err().flush();
+    return UsageError;
+}
+
+void registerEverything()
+{
+#ifdef HAVE_LABELCTL
+    labelctl::registerClasses();
+#endif
+#ifdef HAVE_SLIDERCTL
+    sliderctl::registerClasses();
+#endif
+#ifdef HAVE_FACETKIT
+    facetkit::registerClasses();
+#endif
+#ifdef HAVE_TESSIVANE_CONTROLS
+    appcontrols::registerClasses();
+#endif
+#ifdef HAVE_TESSIVANE_WINDOWS
+    registerAllControls();
+#endif
+}
+
+QMetaProperty findProperty(const QObject* o, const QString& name)
+{
+    const QMetaObject* mo = o->metaObject();
+    const int index = mo->indexOfProperty(name.toLatin1().constData());
+    return index >= 0 ? mo->property(index) : QMetaProperty();
+}
+
+bool save(QWidget* w, const QString& path)
+{
+    w->show();
+    QApplication::processEvents();
+    const QImage img = w->grab().toImage();
+    return img.save(path, "PNG");
+}
+
+int renderWindow(const QString& name, const QString& out)
+{
+#ifdef HAVE_TESSIVANE_WINDOWS
+    std::unique_ptr<QWidget> window(createWindowWithoutStartup(name));
+    if (!window)
+        return fail(QStringLiteral("unknown window '%1'").arg(name));
+    if (!save(window.get(), out))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    return 0;
+#else
+    Q_UNUSED(out);
+    return fail(QStringLiteral("this build has no windows; cannot render '%1'").arg(name));
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessivane"));
+    registerEverything();
+
+    host::setMessageInterceptor([](const host::MessageRequest& r) {
+        err() << "message box [" << r.title << "]: " << r.text << Qt::endl;
+        return r.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+    });
+
+    QStringList args = QApplication::arguments().mid(1);
+    QString out;
+    QString windowName;
+    QStringList printNames;
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("-o") || a == QLatin1String("--window")) {
+            if (i + 1 >= args.size())
+                return usage();
+            (a == QLatin1String("-o") ? out : windowName) = args[++i];
+        } else if (a == QLatin1String("--print")) {
+            if (i + 1 >= args.size())
+                return usage();
+            printNames << args[++i];
+        } else if (a == QLatin1String("--list")) {
+            QTextStream(stdout) << host::ControlRegistry::classIds().join(QLatin1Char('\n')) << Qt::endl;
+            return 0;
+        } else {
+            positional << a;
+        }
+    }
+
+    if (!windowName.isEmpty()) {
+        if (out.isEmpty() || !positional.isEmpty())
+            return usage();
+        return renderWindow(windowName, out);
+    }
+    if (positional.size() < 2 || (out.isEmpty() && printNames.isEmpty()))
+        return usage();
+
+    const QString classId = positional[0];
+    const auto size = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(positional[1]);
+    if (!size.hasMatch())
+        return fail(QStringLiteral("bad size '%1' (expected WIDTHxHEIGHT in pixels)").arg(positional[1]));
+
+    std::unique_ptr<QWidget> control(host::ControlRegistry::create(classId, nullptr));
+    if (!control)
+        return fail(QStringLiteral("unknown class '%1'; known: %2")
+                        .arg(classId, host::ControlRegistry::classIds().join(QStringLiteral(", "))));
+    // A newly placed control, named as a designer would name the first one.
+    control->setObjectName(classId.section(QLatin1Char('.'), -1) + QLatin1Char('1'));
+    if (auto* hosted = qobject_cast<host::HostedControl*>(control.get())) {
+        hosted->setUserMode(true);
+        hosted->initProperties();
+    }
+    control->resize(size.captured(1).toInt(), size.captured(2).toInt());
+
+    for (int i = 2; i < positional.size(); ++i) {
+        const QString& assignment = positional[i];
+        const int eq = assignment.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return fail(QStringLiteral("expected Name=Value, got '%1'").arg(assignment));
+        const QString name = assignment.left(eq);
+        const QMetaProperty p = findProperty(control.get(), name);
+        if (!p.isValid() || !p.isWritable())
+            return fail(QStringLiteral("unknown property '%1' of %2").arg(name, classId));
+        QString error;
+        const auto value = controlshot::valueFromText(p, assignment.mid(eq + 1), &error);
+        if (!value)
+            return fail(error);
+        if (!p.write(control.get(), *value))
+            return fail(QStringLiteral("%1 refused the value '%2'").arg(name, assignment.mid(eq + 1)));
+    }
+
+    if (!out.isEmpty() && !save(control.get(), out))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    if (out.isEmpty()) {
+        control->show();
+        QApplication::processEvents();
+    }
+
+    QTextStream stdoutStream(stdout);
+    for (const QString& name : printNames) {
+        if (name == QLatin1String("Width")) {
+            stdoutStream << "Width=" << control->width() << Qt::endl;
+        } else if (name == QLatin1String("Height")) {
+            stdoutStream << "Height=" << control->height() << Qt::endl;
+        } else {
+            const QMetaProperty p = findProperty(control.get(), name);
+            if (!p.isValid())
+                return fail(QStringLiteral("unknown property '%1' of %2").arg(name, classId));
+            stdoutStream << name << '=' << controlshot::valueToText(p, p.read(control.get())) << Qt::endl;
+        }
+    }
+    return 0;
+}
