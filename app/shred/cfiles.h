@@ -1,0 +1,83 @@
+#pragma once
+
+#include "shred/cfile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessivane {
+
+// The shred list: targets in the order they were added, each under its path
+// as key. Keys compare exactly, the way file names compare on POSIX, so two
+// files whose names differ only in case are two entries. Lookup by key takes
+// constant time. Entries are owned by the list and handed out by reference.
+class cFiles {
+public:
+    cFiles();
+    cFiles(const cFiles&) = delete;
+    cFiles& operator=(const cFiles&) = delete;
+
+    // Appends a new entry; throws DuplicateKeyError (list unchanged) when the
+    // key is already present.
+    cFile& Add(std::string path, bool del, bool isFolder);
+    // By key, or by 1-based position; throw NotFoundError.
+    cFile& Item(std::string_view key);
+    cFile& Item(std::size_t position);
+    const cFile& Item(std::string_view key) const;
+    const cFile& Item(std::size_t position) const;
+    bool Contains(std::string_view key) const;
+    std::size_t Count() const { return order_.size(); }
+    // Removes like Item finds; throws NotFoundError.
+    void Remove(std::string_view key);
+    void Remove(std::size_t position);
+
+    template <typename Entry, typename Owner>
+    class Iter {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = cFile;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Entry*;
+        using reference = Entry&;
+        Iter() = default;
+        Iter(Owner* owner, std::size_t i) : owner_(owner), i_(i) {}
+        reference operator*() const { return owner_->arena_[owner_->order_[i_]]; }
+        pointer operator->() const { return &**this; }
+        Iter& operator++() { ++i_; return *this; }
+        Iter operator++(int) { Iter t = *this; ++i_; return t; }
+        bool operator==(const Iter& o) const { return i_ == o.i_; }
+    private:
+        Owner* owner_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = Iter<cFile, cFiles>;
+    using const_iterator = Iter<const cFile, const cFiles>;
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, order_.size()}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, order_.size()}; }
+
+private:
+    // Open addressing with linear probing; a slot holds the arena index + 1
+    // (0 = empty) and 32 bits of the key's hash to skip most string compares.
+    struct Slot {
+        std::uint32_t entry = 0;
+        std::uint32_t hash = 0;
+    };
+    std::size_t findSlot(std::string_view key, std::uint32_t hash) const;
+    void grow();
+    void eraseSlot(std::size_t slot);
+    std::size_t positionOf(std::uint32_t arenaIndex) const;
+
+    std::deque<cFile> arena_;            // stable addresses; removed entries stay
+    std::vector<std::uint32_t> order_;   // arena indices in insertion order
+    std::vector<Slot> slots_;            // size is a power of two
+    std::size_t used_ = 0;
+};
+
+}  // namespace tessivane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessivane {
+
+// One overwrite pass: a random pass or a repeated fixed pattern of 1 or 3 bytes.
+struct WipePass {
+    bool random = false;
+    std::array<std::uint8_t, 3> pattern{};  // for 1-byte patterns all three are equal
+
+    bool operator==(const WipePass&) const = default;
+};
+
+// The wiper: overwrites a file in place the given number of times, flushing
+// each pass to storage, then renames, truncates and removes it. Synchronous;
+// raises WipeError with a "step: system message" description on failure, and
+// leaves the file where it was. Links, FIFOs and sockets hold no data and are
+// only removed; device nodes and files with other hard links are refused.
+class EDCrypt {
+public:
+    // Per cent of the file's whole work (all passes), 0 to 100, called only
+    // when the number changes.
+    using ProgressHandler = std::function<void(int percent)>;
+    // Called after every buffer written (a few milliseconds apart at most on
+    // ordinary storage), so a caller can keep a window responsive.
+    using ChunkHandler = std::function<void()>;
+
+    // Largest amount of data written per call; the wiper's one buffer.
+    static constexpr std::size_t kBufferBytes = std::size_t(3) << 20;  // a multiple of 3 and of 4096
+
+    EDCrypt();
+    ~EDCrypt();
+    EDCrypt(const EDCrypt&) = delete;
+    EDCrypt& operator=(const EDCrypt&) = delete;
+
+    void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
+    void setChunkHandler(ChunkHandler handler) { chunk_ = std::move(handler); }
+
+    void WipeFile(const std::string& path, std::int32_t passes);
+
+    // The schedule used for a pass count: random first and last, fixed
+    // patterns in between with a random pass after every three of them.
+    static std::vector<WipePass> PassSchedule(int passes);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+    ProgressHandler progress_;
+    ChunkHandler chunk_;
+};
+
+}  // namespace tessivane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tessivane {
+
+// Base of every failure the engine raises; what() is the description that
+// goes into the error log after the vertical bar.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& description) : std::runtime_error(description) {}
+    std::string description() const { return what(); }
+};
+
+// cFiles::Add with a key that is already on the list.
+class DuplicateKeyError : public Error {
+public:
+    DuplicateKeyError() : Error("This key is already associated with an entry of the list") {}
+};
+
+// cFiles::Item or Remove with a key or position that names no entry.
+class NotFoundError : public Error {
+public:
+    NotFoundError() : Error("No entry of the list has this key or position") {}
+};
+
+// A file-system question or change that failed; the description is the
+// system's message (for instance "No such file or directory").
+class FileSystemError : public Error {
+public:
+    using Error::Error;
+};
+
+// The wiper could not overwrite or remove an item; the description names the
+// step and the system's message ("cannot open for writing: Operation not permitted").
+class WipeError : public Error {
+public:
+    using Error::Error;
+};
+
+// Thrown by a progress surface to abandon a run at once (the Stop button).
+// Deliberately not a std::exception: the run's guards let it pass untouched.
+struct StopRequested {};
+
+// The system's message for an errno value.
+std::string SystemMessage(int errnum);
+
+}  // namespace tessivane

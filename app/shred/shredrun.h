@@ -1,0 +1,55 @@
+#pragma once
+
+#include "shred/cfiles.h"
+#include "shred/edcrypt.h"
+#include "shred/filesystemobject.h"
+#include "shred/shredsurface.h"
+
+#include <string>
+#include <vector>
+
+namespace tessivane {
+
+// The error log: one "message|description" line per failure, in order.
+using ErrorLog = std::vector<std::string>;
+
+// Prefix of the current-item text.
+inline constexpr char kCurrentItemPrefix[] = "File: ";
+
+// One run over the shred list: every checked file is wiped, every checked
+// folder emptied of its checked contents and removed when empty; progress
+// goes to the surface, failures to the error log. Nothing here shows a
+// message or stops at a failure.
+class ShredRun {
+public:
+    ShredRun(const FileSystemObject& oFS, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface);
+
+    // Walks the list once, in list order.
+    void ShredAll();
+    // Clears the file's attributes and has the wiper overwrite and remove
+    // it; any failure gives one "Error attempting to delete file" line.
+    void ShredFile(const std::string& path);
+    // Shreds what is checked inside the folder and removes the folder when
+    // it is empty; a failure ends the walk and gives one folder line.
+    void ShredFolder(const std::string& path);
+    // Removes the folder after its sub-folders; failures are ignored.
+    void RemoveFolderTree(const Folder& folder);
+
+    void ClearErrorList();
+    static void AddToArray(ErrorLog& vArray, std::string vValue);
+
+    // The wiper the run uses (its handlers are connected to the surface).
+    EDCrypt& Wiper() { return wiper_; }
+
+private:
+    const FileSystemObject& fs_;
+    cFiles& files_;
+    ErrorLog& errors_;
+    ShredSurface& surface_;
+    EDCrypt wiper_;
+};
+
+// The remainder of a folder line for what is still directly in the folder.
+std::string FolderRemainder(std::size_t files, std::size_t subFolders);
+
+}  // namespace tessivane

@@ -1,0 +1,220 @@
+#include "recordingsurface.h"
+#include "shred/errors.h"
+#include "shred/intake.h"
+#include "shred/shredrun.h"
+#include "treehelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tessivane;
+using namespace treehelpers;
+
+namespace {
+
+// A holds a1 and B; B holds b1. Intake gives b1, B, a1, A.
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tempPath(tmp);
+        A = root + "/A";
+        makeDir(A);
+        makeDir(A + "/B");
+        writeFile(A + "/a1", std::string(10000, 'a'));
+        writeFile(A + "/B/b1", "b1");
+        outside = root + "/outside";
+        makeDir(outside);
+    }
+
+    void takeIn() { Intake(fs, list).TakePath(A); }
+    void run()
+    {
+        ShredRun r(fs, list, log, surface);
+        r.ClearErrorList();
+        r.ShredAll();
+    }
+
+    QTemporaryDir tmp;
+    std::string root, A, outside;
+    FileSystemObject fs;
+    cFiles list;
+    ErrorLog log;
+    RecordingSurface surface;
+};
+
+struct TreeCase {
+    const char* name;
+    const char* unchecked;  // relative to A, or empty
+    bool a1Stays, AStays, BStays, b1Stays;
+    friend void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunTreeTest : public RunTest, public ::testing::WithParamInterface<TreeCase> {};
+
+}  // namespace
+
+TEST_P(RunTreeTest, ShredsWhatIsChecked)
+{
+    const TreeCase& c = GetParam();
+    takeIn();
+    if (*c.unchecked)
+        list.Item(A + c.unchecked).setDelete(false);
+    run();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(exists(A + "/a1"), c.a1Stays);
+    EXPECT_EQ(exists(A), c.AStays);
+    EXPECT_EQ(exists(A + "/B"), c.BStays);
+    EXPECT_EQ(exists(A + "/B/b1"), c.b1Stays);
+    EXPECT_EQ(surface.overallMax, 4);
+    EXPECT_EQ(surface.overallValues, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(surface.captions.back(), "File 4 of 4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RunTreeTest,
+                         ::testing::Values(TreeCase{"AllChecked", "", false, false, false, false},
+                                           TreeCase{"A1Unchecked", "/a1", true, true, false, false},
+                                           // B is skipped at its own entry but removed in A's walk.
+                                           TreeCase{"BUnchecked", "/B", false, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, AllUncheckedStepsThroughEveryEntryAndTouchesNothing)
+{
+    takeIn();
+    for (cFile& f : list)
+        f.setDelete(false);
+    run();
+    EXPECT_EQ(surface.captions,
+              (std::vector<std::string>{"File 1 of 4", "File 2 of 4", "File 3 of 4", "File 4 of 4"}));
+    EXPECT_TRUE(exists(A + "/B/b1") && exists(A + "/a1"));
+    EXPECT_TRUE(surface.items.empty());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(RunTest, ReportsEachFileAndReadsThePassCountPerFile)
+{
+    takeIn();
+    surface.passes = 9;
+    run();
+    EXPECT_EQ(surface.items, (std::vector<std::string>{"File: " + A + "/B/b1", "File: " + A + "/a1"}));
+    EXPECT_EQ(surface.passReads, 2);
+    EXPECT_EQ(surface.percents.front(), 0);
+    EXPECT_EQ(surface.percents.back(), 100);
+    EXPECT_GT(surface.chunks, 0);
+}
+
+TEST_F(RunTest, FileAddedAfterListingStopsTheFolderWithItsCounts)
+{
+    takeIn();
+    list.Item(A + "/a1").setDelete(false);
+    list.Item(A + "/B/b1").setDelete(false);
+    writeFile(A + "/late", "late");
+    run();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "Error attempting to delete folder '" + A +
+                          "'. There are 2 files still present in that folder."
+                          " There are 1 subfolder still present in that folder.|" + NotFoundError().description());
+    EXPECT_TRUE(exists(A + "/late") && exists(A + "/a1") && exists(A + "/B/b1"));
+}
+
+TEST(FolderRemainder, Sentences)
+{
+    EXPECT_EQ(FolderRemainder(0, 0), "");
+    EXPECT_EQ(FolderRemainder(2, 1),
+              " There are 2 files still present in that folder. There are 1 subfolder still present in that folder.");
+    EXPECT_EQ(FolderRemainder(0, 1), " There are 1 subfolder still present in that folder.");
+    EXPECT_EQ(FolderRemainder(3, 0), " There are 3 files still present in that folder.");
+}
+
+TEST_F(RunTest, ReadOnlyAndHiddenFilesAreWiped)
+{
+    writeFile(A + "/.hidden", "h");
+    ::chmod((A + "/.hidden").c_str(), 0400);
+    ::chmod((A + "/a1").c_str(), 0444);
+    ::chmod((A + "/B").c_str(), 0555);
+    takeIn();
+    run();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(exists(A));
+}
+
+TEST_F(RunTest, LinksInsideAChosenFolderNeverReachOutside)
+{
+    const std::string secret(100000, 's');
+    writeFile(outside + "/secret", secret);
+    makeDir(outside + "/dir");
+    writeFile(outside + "/dir/inner", "inner");
+    ::symlink((outside + "/secret").c_str(), (A + "/linkfile").c_str());
+    ::symlink((outside + "/dir").c_str(), (A + "/B/linkdir").c_str());
+    takeIn();
+    for (const cFile& f : list)
+        EXPECT_EQ(f.File().rfind(A, 0), 0u) << f.File();
+    run();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(exists(A));
+    EXPECT_EQ(readFile(outside + "/secret"), secret);
+    EXPECT_EQ(readFile(outside + "/dir/inner"), "inner");
+}
+
+TEST_F(RunTest, FifoIsRemoved)
+{
+    ASSERT_EQ(::mkfifo((A + "/B/fifo").c_str(), 0600), 0);
+    takeIn();
+    run();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(exists(A));
+}
+
+TEST_F(RunTest, HardLinkedFileIsRefusedAndLogged)
+{
+    writeFile(A + "/B/b1", "shared content");
+    ASSERT_EQ(::link((A + "/B/b1").c_str(), (outside + "/other").c_str()), 0);
+    takeIn();
+    run();
+    // Tried at its own entry, then again in B's walk and in A's walk.
+    ASSERT_EQ(log.size(), 3u);
+    const std::string line = "Error attempting to delete file '" + A + "/B/b1'.|refused: the file has 2 hard links;"
+                             " overwriting it would change files outside the selection";
+    for (const std::string& l : log)
+        EXPECT_EQ(l, line);
+    EXPECT_EQ(readFile(outside + "/other"), "shared content");
+    EXPECT_TRUE(exists(A + "/B/b1"));
+    EXPECT_FALSE(exists(A + "/a1"));
+}
+
+TEST_F(RunTest, ImmutableFileIsLoggedAndLeft)
+{
+    takeIn();
+    ImmutableGuard guard(A + "/a1");
+    if (!guard.active())
+        GTEST_SKIP() << "the file system under " << root << " has no immutable flag (tmpfs or overlay?)";
+    run();
+    ASSERT_EQ(log.size(), 2u);  // its own entry, then A's walk
+    EXPECT_EQ(log[0], "Error attempting to delete file '" + A + "/a1'.|cannot open for writing: Operation not permitted");
+    EXPECT_EQ(readFile(A + "/a1"), std::string(10000, 'a'));
+    EXPECT_FALSE(exists(A + "/B"));
+}
+
+TEST_F(RunTest, StopAbandonsTheRunAtOnce)
+{
+    takeIn();
+    surface.stopAtPercent = 0;
+    ShredRun r(fs, list, log, surface);
+    EXPECT_THROW(r.ShredAll(), StopRequested);
+    EXPECT_EQ(surface.overallValues, (std::vector<int>{1}));
+    EXPECT_EQ(readFile(A + "/B/b1"), "b1");
+}
+
+TEST_F(RunTest, FolderGoneAtItsTurnIsPassedOverAndErrorListClears)
+{
+    takeIn();
+    log = {"old line"};
+    ::unlink((A + "/B/b1").c_str());
+    ::rmdir((A + "/B").c_str());
+    run();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(exists(A));
+}

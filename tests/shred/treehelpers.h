@@ -1,0 +1,94 @@
+#pragma once
+
+// Small helpers for building real trees in temporary folders.
+
+#include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace treehelpers {
+
+inline std::string tempPath(const QTemporaryDir& dir)
+{
+    return dir.path().toStdString();
+}
+
+inline void writeFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void makeDir(const std::string& path)
+{
+    ::mkdir(path.c_str(), 0755);
+}
+
+inline bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+inline int entryCount(const std::string& folder)
+{
+    int n = 0;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                ++n;
+        ::closedir(d);
+    }
+    return n;
+}
+
+// Sets or clears the immutable flag; false where the file system has none.
+inline bool setImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Clears the immutable flag again when it goes, so the temporary folder can
+// be removed.
+class ImmutableGuard {
+public:
+    explicit ImmutableGuard(std::string path) : path_(std::move(path)), on_(setImmutable(path_, true)) {}
+    ~ImmutableGuard()
+    {
+        if (on_)
+            setImmutable(path_, false);
+    }
+    bool active() const { return on_; }
+
+private:
+    std::string path_;
+    bool on_;
+};
+
+}  // namespace treehelpers
