@@ -1,0 +1,73 @@
+#include "labelctl/LabelPainter.h"
+
+#include "host/SystemColours.h"
+#include "host/Twips.h"
+
+#include <QPainter>
+
+namespace labelctl {
+
+QFont runFont(const QFont& font, bool bold, bool italic, bool underline, bool strikeout)
+{
+    QFont f(font);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeout);
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoAntialias));
+    return f;
+}
+
+QFont runFont(const QFont& font, const TextRun& run)
+{
+    return runFont(font, run.Bold, run.Italic, run.Underline, run.Strikethrough);
+}
+
+FontMeasurer::FontMeasurer(const QFont& font)
+    : m_metrics{QFontMetrics(runFont(font, false, false, font.underline(), font.strikeOut())),
+                QFontMetrics(runFont(font, true, false, font.underline(), font.strikeOut())),
+                QFontMetrics(runFont(font, false, true, font.underline(), font.strikeOut())),
+                QFontMetrics(runFont(font, true, true, font.underline(), font.strikeOut()))}
+{
+}
+
+double FontMeasurer::operator()(const QString& text, bool bold, bool italic) const
+{
+    const QFontMetrics& fm = m_metrics[(bold ? 1 : 0) + (italic ? 2 : 0)];
+    return host::pixelsToTwips(fm.horizontalAdvance(text));
+}
+
+void paintRuns(QImage& image, const Runs& runs, const QFont& font, const QColor& back)
+{
+    image.fill(back);
+    if (image.isNull())
+        return;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setBackgroundMode(Qt::TransparentMode);
+    int x = 0;
+    int y = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& run = runs[i];
+        const QFont f = runFont(font, run);
+        const QFontMetrics fm(f);
+        p.setFont(f);
+        p.setPen(host::toQColor(run.Color));
+        // The pen is the top-left corner of the text cell; drawText wants the baseline.
+        p.drawText(x, y + fm.ascent(), run.Text);
+        x += fm.horizontalAdvance(run.Text);
+        if (i + 1 < runs.size() && runs[i + 1].StartsLine) {
+            x = 0;
+            y += fm.height();
+        }
+    }
+}
+
+int textHeightPixels(const Runs& runs, const QFont& font)
+{
+    const QFontMetrics fm(runFont(font, font.bold(), font.italic(), font.underline(), font.strikeOut()));
+    return lineCount(runs) * fm.height();
+}
+
+} // namespace labelctl

@@ -1,0 +1,12 @@
+#pragma once
+#include "labelctl/Export.h"
+
+namespace labelctl {
+
+// Adds the library's class ("rkLABELCTL.rkLABEL") to the control registry.
+// Calling it again changes nothing.
+LABELCTL_EXPORT void registerClasses();
+
+inline constexpr const char* LabelClassId = "rkLABELCTL.rkLABEL";
+
+} // namespace labelctl
