@@ -1,0 +1,525 @@
+#include "sliderctl/rkSLIDER.h"
+
+#include "host/Rounding.h"
+#include "host/Twips.h"
+#include "sliderctl/ArrowPicture.h"
+#include "sliderctl/KeyCodes.h"
+#include "sliderctl/PaintTrack.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <limits>
+
+namespace sliderctl {
+namespace {
+
+constexpr double Px = host::TwipsPerPixel;
+constexpr std::int64_t Percent = 100;
+constexpr short CustomPointer = 99;
+
+int toInt32(std::int64_t v)
+{
+    constexpr std::int64_t lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t hi = std::numeric_limits<int>::max();
+    return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
+}
+
+// Pointer shape codes of the surface (0 is the default pointer).
+Qt::CursorShape cursorShape(short code)
+{
+    switch (code) {
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5:
+    case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+rkSLIDER::rkSLIDER(QWidget* parent) : host::HostedControl(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_imgARROW = new QLabel(this);
+    m_imgARROW->setObjectName(QStringLiteral("imgARROW"));
+    m_imgARROW->setFocusPolicy(Qt::NoFocus);
+    m_imgARROW->setMouseTracking(true);
+    m_imgARROW->installEventFilter(this);
+    showArrowPicture(builtInArrowPicture());
+
+    // All numbers are still 0 here: the arrow goes to the start of the track.
+    PaintTrack(false);
+    MoveArrowTo(0);
+}
+
+rkSLIDER::~rkSLIDER() { m_imgARROW->removeEventFilter(this); }
+
+// ---- properties -------------------------------------------------------------
+
+template <typename T>
+void rkSLIDER::setLook(T& member, const T& value, const char* name)
+{
+    if (member == value)
+        return;
+    member = value;
+    PaintTrack(false);
+    notifyPropertyChanged(QString::fromLatin1(name));
+}
+
+void rkSLIDER::setBackColor(uint colour) { setLook<host::OleColour>(m_backColor, colour, "BackColor"); }
+void rkSLIDER::setShadowColor(uint colour) { setLook<host::OleColour>(m_shadowColor, colour, "ShadowColor"); }
+void rkSLIDER::setHighlightColor(uint colour)
+{
+    setLook<host::OleColour>(m_highlightColor, colour, "HighlightColor");
+}
+void rkSLIDER::setTicks(int ticks) { setLook(m_ticks, ticks < 0 ? 0 : ticks, "Ticks"); }
+
+void rkSLIDER::setFocusRect(bool on)
+{
+    if (m_focusRect == on)
+        return;
+    m_focusRect = on; // takes effect at the next focus change
+    notifyPropertyChanged(QStringLiteral("FocusRect"));
+}
+
+void rkSLIDER::setEnabled(bool on)
+{
+    if (isEnabled() == on)
+        return;
+    QWidget::setEnabled(on);
+    notifyPropertyChanged(QStringLiteral("Enabled"));
+}
+
+void rkSLIDER::setMouseIcon(const QImage& icon)
+{
+    if (m_mouseIcon == icon)
+        return;
+    m_mouseIcon = icon;
+    applyPointer();
+    notifyPropertyChanged(QStringLiteral("MouseIcon"));
+}
+
+void rkSLIDER::setMousePointer(short shape)
+{
+    if (m_mousePointer == shape)
+        return;
+    m_mousePointer = shape;
+    applyPointer();
+    notifyPropertyChanged(QStringLiteral("MousePointer"));
+}
+
+void rkSLIDER::applyPointer()
+{
+    if (m_mousePointer == 0 || (m_mousePointer == CustomPointer && m_mouseIcon.isNull()))
+        unsetCursor();
+    else if (m_mousePointer == CustomPointer)
+        setCursor(QCursor(QPixmap::fromImage(m_mouseIcon)));
+    else
+        setCursor(cursorShape(m_mousePointer));
+}
+
+void rkSLIDER::setArrowPicture(const QImage& picture)
+{
+    if (m_arrowPicture == picture)
+        return;
+    showArrowPicture(picture);
+    notifyPropertyChanged(QStringLiteral("ArrowPicture"));
+}
+
+void rkSLIDER::showArrowPicture(const QImage& picture)
+{
+    m_arrowPicture = picture;
+    // The element takes the picture's size; without a picture it keeps its
+    // size (and still takes the mouse). It is not moved.
+    if (picture.isNull()) {
+        m_imgARROW->clear();
+    } else {
+        m_imgARROW->setPixmap(QPixmap::fromImage(picture));
+        m_imgARROW->resize(picture.size());
+    }
+}
+
+// Min, Max and Value do not compare: storing any of them places the arrow
+// again, and a host assigns Value to itself to snap the arrow onto it.
+void rkSLIDER::setMin(int value)
+{
+    if (!(value < m_max))
+        value = toInt32(std::int64_t(m_max) - 1);
+    const int oldValue = m_value;
+    m_min = value;
+    if (oldValue < m_min)
+        setValue(m_min);
+    placeArrowForValue();
+    notifyPropertyChanged(QStringLiteral("Min"));
+}
+
+void rkSLIDER::setMax(int value)
+{
+    if (!(m_min < value))
+        value = toInt32(std::int64_t(m_min) + 1);
+    m_max = value;
+    if (m_max < m_value)
+        setValue(m_max);
+    placeArrowForValue();
+    notifyPropertyChanged(QStringLiteral("Max"));
+}
+
+void rkSLIDER::setValue(int value)
+{
+    // Stored as given; the placement maps it back and corrects it (raising
+    // Change) when it lies outside Min..Max or between whole percentages.
+    m_value = value;
+    placeArrowForValue();
+    notifyPropertyChanged(QStringLiteral("Value"));
+}
+
+// ---- bag --------------------------------------------------------------------
+
+void rkSLIDER::initProperties()
+{
+    m_max = DefaultMax;
+    m_min = DefaultMin;
+    m_value = DefaultValue;
+    m_shadowColor = DefaultShadowColor;
+    m_highlightColor = DefaultHighlightColor;
+    m_ticks = DefaultTicks;
+    m_focusRect = false;
+}
+
+void rkSLIDER::readProperties(const host::PropertyBag& bag)
+{
+    using host::Colour;
+    using host::Picture;
+    // Stored as read: a bag may hold what the setters would not accept.
+    m_ticks = bag.read<std::int32_t>(QStringLiteral("Ticks"), DefaultTicks);
+    m_focusRect = bag.read<bool>(QStringLiteral("FocusRect"), false);
+    m_backColor = bag.read<Colour>(QStringLiteral("BackColor"), Colour{DefaultBackColor}).value;
+    QWidget::setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
+    m_mouseIcon = bag.read<Picture>(QStringLiteral("MouseIcon"), Picture{}).image;
+    m_mousePointer = bag.read<std::int16_t>(QStringLiteral("MousePointer"), 0);
+    applyPointer();
+    m_min = bag.read<std::int32_t>(QStringLiteral("Min"), DefaultMin);
+    m_max = bag.read<std::int32_t>(QStringLiteral("Max"), DefaultMax);
+    m_value = bag.read<std::int32_t>(QStringLiteral("Value"), DefaultValue);
+    showArrowPicture(bag.read<Picture>(QStringLiteral("ArrowPicture"), Picture{builtInArrowPicture()}).image);
+    m_shadowColor = bag.read<Colour>(QStringLiteral("ShadowColor"), Colour{DefaultShadowColor}).value;
+    m_highlightColor = bag.read<Colour>(QStringLiteral("HighlightColor"), Colour{DefaultHighlightColor}).value;
+
+    PaintTrack(false);
+    placeArrowForValue(); // may correct Value and raise Change
+}
+
+void rkSLIDER::writeProperties(host::PropertyBag& bag) const
+{
+    using host::Colour;
+    using host::Picture;
+    bag.write<std::int32_t>(QStringLiteral("Ticks"), m_ticks, DefaultTicks);
+    bag.write<bool>(QStringLiteral("FocusRect"), m_focusRect, false);
+    bag.write<Colour>(QStringLiteral("BackColor"), Colour{m_backColor}, Colour{DefaultBackColor});
+    bag.write<bool>(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.write<Picture>(QStringLiteral("MouseIcon"), Picture{m_mouseIcon}, Picture{});
+    bag.write<std::int16_t>(QStringLiteral("MousePointer"), m_mousePointer, 0);
+    bag.write<std::int32_t>(QStringLiteral("Min"), m_min, DefaultMin);
+    bag.write<std::int32_t>(QStringLiteral("Max"), m_max, DefaultMax);
+    bag.write<std::int32_t>(QStringLiteral("Value"), m_value, DefaultValue);
+    bag.write<Picture>(QStringLiteral("ArrowPicture"), Picture{m_arrowPicture}, Picture{builtInArrowPicture()});
+    bag.write<Colour>(QStringLiteral("ShadowColor"), Colour{m_shadowColor}, Colour{DefaultShadowColor});
+    bag.write<Colour>(QStringLiteral("HighlightColor"), Colour{m_highlightColor}, Colour{DefaultHighlightColor});
+}
+
+// ---- geometry -----------------------------------------------------------------
+
+double rkSLIDER::trackWidth() const { return width() * Px; }
+double rkSLIDER::trackHeight() const { return height() * Px; }
+
+std::int64_t rkSLIDER::percentFor(int value) const
+{
+    std::int64_t v = value;
+    if (v < m_min)
+        v = m_min;
+    if (v > m_max)
+        v = m_max;
+    // 64-bit, so any range of 32-bit values has a percentage.
+    return host::roundHalfEven(double((v - m_min) * Percent) / double(std::int64_t(m_max) - m_min));
+}
+
+float rkSLIDER::ValueToX(int value) const
+{
+    if (!hasRange())
+        return 0;
+    return static_cast<float>(trackWidth() * double(percentFor(value)) / double(Percent));
+}
+
+float rkSLIDER::ValueToY(int value) const
+{
+    if (!hasRange())
+        return 0;
+    return static_cast<float>(trackHeight() * double(percentFor(value)) / double(Percent));
+}
+
+int rkSLIDER::XToValue(float x) const
+{
+    const double W = trackWidth();
+    double xx = x;
+    if (xx < 0)
+        xx = 0;
+    if (xx > W)
+        xx = W;
+    const float f = W > 0 ? static_cast<float>(xx / W) : 0.0f;
+    return toInt32(host::roundHalfEven(double(f) * double(std::int64_t(m_max) - m_min) + m_min));
+}
+
+int rkSLIDER::YToValue(float d) const
+{
+    const double H = trackHeight();
+    double dd = d;
+    if (dd < 0)
+        dd = 0;
+    if (dd > H)
+        dd = H;
+    const float f = H > 0 ? static_cast<float>(dd / H) : 0.0f;
+    const std::int64_t fromTop = host::roundHalfEven(double(f) * double(std::int64_t(m_max) - m_min) + m_min);
+    return toInt32(std::int64_t(m_max) + m_min - fromTop);
+}
+
+void rkSLIDER::MoveArrowTo(float p)
+{
+    const double W = trackWidth();
+    const double H = trackHeight();
+    const double a = m_imgARROW->width() * Px;
+    const double b = m_imgARROW->height() * Px;
+    int v = 0;
+    if (isHorizontal()) {
+        double left = p - a / 2;
+        if (left < 0)
+            left = 0;
+        else if (W - a < left)
+            left = W - a;
+        setArrowPosition(left, H / 2 - b / 2);
+        v = XToValue(p);
+    } else {
+        const double d = H - p;
+        double top = d - b / 2;
+        if (top < 0)
+            top = 0;
+        else if (H - b < top)
+            top = H - b;
+        setArrowPosition(W / 2 - a / 2, top);
+        v = YToValue(static_cast<float>(d));
+    }
+    if (v != m_value) {
+        m_value = v;
+        emit Change();
+    }
+}
+
+void rkSLIDER::setArrowPosition(double leftTwips, double topTwips)
+{
+    m_imgARROW->move(twipsToPixel(leftTwips), twipsToPixel(topTwips));
+}
+
+float rkSLIDER::arrowLeft() const { return static_cast<float>(m_imgARROW->x() * Px); }
+float rkSLIDER::arrowTop() const { return static_cast<float>(m_imgARROW->y() * Px); }
+QRect rkSLIDER::arrowGeometry() const { return m_imgARROW->geometry(); }
+
+void rkSLIDER::placeArrowForValue()
+{
+    if (!hasRange()) // a zero range has no positions
+        return;
+    MoveArrowTo(isHorizontal() ? ValueToX(m_value) : ValueToY(m_value));
+}
+
+void rkSLIDER::StepByKey(short keyCode)
+{
+    if (keyCode == KeyCodeLeft || keyCode == KeyCodeDown) {
+        if (std::int64_t(m_value) - 1 < m_min)
+            return;
+        setValue(m_value - 1);
+    } else {
+        if (std::int64_t(m_value) + 1 > m_max)
+            return;
+        setValue(m_value + 1);
+    }
+    emit Change();
+}
+
+// ---- painting -------------------------------------------------------------------
+
+void rkSLIDER::PaintTrack(bool withFocusFrame)
+{
+    if (m_image.size() != size())
+        m_image = QImage(size(), QImage::Format_RGB32);
+    const TrackLook look{host::toQColor(m_backColor), host::toQColor(m_highlightColor),
+                         host::toQColor(m_shadowColor), m_ticks};
+    paintTrack(m_image, look, withFocusFrame);
+    update();
+}
+
+void rkSLIDER::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+}
+
+void rkSLIDER::resizeEvent(QResizeEvent* event)
+{
+    host::HostedControl::resizeEvent(event);
+    emit Resize();
+    PaintTrack(false);
+    placeArrowForValue();
+}
+
+void rkSLIDER::focusInEvent(QFocusEvent* event)
+{
+    host::HostedControl::focusInEvent(event);
+    if (m_focusRect)
+        PaintTrack(true);
+}
+
+void rkSLIDER::focusOutEvent(QFocusEvent* event)
+{
+    host::HostedControl::focusOutEvent(event);
+    if (m_focusRect)
+        PaintTrack(false);
+}
+
+// ---- mouse ----------------------------------------------------------------------
+
+void rkSLIDER::raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), short button,
+                          Qt::KeyboardModifiers modifiers, double xTwips, double yTwips)
+{
+    short shift = classicShift(modifiers);
+    float x = static_cast<float>(xTwips);
+    float y = static_cast<float>(yTwips);
+    (this->*signal)(button, shift, x, y);
+}
+
+void rkSLIDER::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_surfacePressed = true;
+    const QPointF pos = event->position();
+    raiseMouse(&rkSLIDER::MouseDown, classicButtons(event->button()), event->modifiers(), pos.x() * Px,
+               pos.y() * Px);
+}
+
+void rkSLIDER::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF pos = event->position();
+    raiseMouse(&rkSLIDER::MouseMove, classicButtons(event->buttons()), event->modifiers(), pos.x() * Px,
+               pos.y() * Px);
+}
+
+void rkSLIDER::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Any button released on the groove moves the arrow there.
+    const QPointF pos = event->position();
+    const double x = pos.x() * Px;
+    const double y = pos.y() * Px;
+    MoveArrowTo(static_cast<float>(isHorizontal() ? x : trackHeight() - y));
+    raiseMouse(&rkSLIDER::MouseUp, classicButtons(event->button()), event->modifiers(), x, y);
+    if (event->button() == Qt::LeftButton) {
+        const bool click = m_surfacePressed && rect().contains(pos.toPoint());
+        m_surfacePressed = false;
+        if (click)
+            emit Click();
+    }
+}
+
+void rkSLIDER::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click raises DblClick instead of MouseDown.
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}
+
+void rkSLIDER::arrowMouse(QMouseEvent* event)
+{
+    const QPointF pos = event->position();
+    const double x = pos.x() * Px;
+    const double y = pos.y() * Px;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_dragging = true;
+        raiseMouse(&rkSLIDER::MouseDown, classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
+                   arrowTop() + y);
+        break;
+    case QEvent::MouseMove:
+        // The arrow keeps the pointer while a button is held (the toolkit's
+        // implicit grab), so the drag goes on outside it.
+        if (m_dragging)
+            MoveArrowTo(static_cast<float>(isHorizontal() ? arrowLeft() + x : trackHeight() - (arrowTop() + y)));
+        raiseMouse(&rkSLIDER::MouseMove, classicButtons(event->buttons()), event->modifiers(), arrowLeft() + x,
+                   arrowTop() + y);
+        break;
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        raiseMouse(&rkSLIDER::MouseUp, classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
+                   arrowTop() + y);
+        break;
+    default:
+        break;
+    }
+}
+
+bool rkSLIDER::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_imgARROW) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            arrowMouse(static_cast<QMouseEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return host::HostedControl::eventFilter(watched, event);
+}
+
+// ---- keys -------------------------------------------------------------------------
+
+void rkSLIDER::keyPressEvent(QKeyEvent* event)
+{
+    short keyCode = classicKeyCode(event->key(), event->modifiers());
+    short shift = classicShift(event->modifiers());
+    emit KeyDown(keyCode, shift);
+    StepByKey(keyCode); // with the code as the host's handler left it
+    if (!event->text().isEmpty()) {
+        short keyAscii = static_cast<short>(event->text().at(0).unicode());
+        emit KeyPress(keyAscii);
+    }
+    event->accept();
+}
+
+void rkSLIDER::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    short keyCode = classicKeyCode(event->key(), event->modifiers());
+    short shift = classicShift(event->modifiers());
+    emit KeyUp(keyCode, shift);
+    event->accept();
+}
+
+} // namespace sliderctl
