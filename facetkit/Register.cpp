@@ -1,0 +1,16 @@
+#include "facetkit/Register.h"
+#include "facetkit/qelBUTTON.h"
+
+#include "host/ControlRegistry.h"
+
+namespace facetkit {
+
+void registerClasses()
+{
+    // The numeric display and the wheel join this list when they land.
+    const QString button = QStringLiteral("Facetkit.qelBUTTON");
+    if (!host::ControlRegistry::contains(button))
+        host::ControlRegistry::add(button, [](QWidget* parent) { return new qelBUTTON(parent); });
+}
+
+} // namespace facetkit

@@ -1,0 +1,969 @@
+#include "facetkit/qelBUTTON.h"
+#include "facetkit/mdlSHPCLR.h"
+
+#include "host/Rounding.h"
+#include "host/Twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QShortcut>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+using namespace mdlSHPCLR;
+using host::rnd16;
+using host::rnd32;
+
+namespace {
+
+constexpr int ProfileRaised = ProfileCosine;
+constexpr int ProfileSunken = ProfileSine;
+constexpr int GreyLift = 20;           // the grey picture copy is this much lighter
+constexpr int GreyLiftLimit = 220;
+constexpr double DisabledLift = 1.2;   // disabled caption: face luminance times this
+constexpr int CustomPointer = 99;
+
+// Button and shift codes of the mouse and key events.
+constexpr short ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4;
+constexpr short ShiftKey = 1, CtrlKey = 2, AltKey = 4;
+
+constexpr std::array<qelBUTTON::EnumMember, 4> ShapeMembers{{
+    {0, "Rectangular"}, {1, "Circular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
+constexpr std::array<qelBUTTON::EnumMember, 3> StyleMembers{{
+    {0, "Command Button"}, {1, "Check Button"}, {2, "Option Button"}}};
+constexpr std::array<qelBUTTON::EnumMember, 9> JustifyMembers{{
+    {0, "Top Left"}, {1, "Top Centred"}, {2, "Top Right"}, {3, "Middle Left"}, {4, "Middle Centred"},
+    {5, "Middle Right"}, {6, "Bottom Left"}, {7, "Bottom Centred"}, {8, "Bottom Right"}}};
+constexpr std::array<qelBUTTON::EnumMember, 7> MouseKeysMembers{{
+    {1, "Left Button"}, {2, "Right Button"}, {3, "Left and Right"}, {4, "Middle Button"},
+    {5, "Left and Middle"}, {6, "Middle and Right"}, {7, "All Buttons"}}};
+
+short buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return ButtonLeft;
+    case Qt::RightButton: return ButtonRight;
+    case Qt::MiddleButton: return ButtonMiddle;
+    default: return 0;
+    }
+}
+
+short buttonsCode(Qt::MouseButtons b)
+{
+    return static_cast<short>((b & Qt::LeftButton ? ButtonLeft : 0) | (b & Qt::RightButton ? ButtonRight : 0) |
+                              (b & Qt::MiddleButton ? ButtonMiddle : 0));
+}
+
+short shiftCode(Qt::KeyboardModifiers m)
+{
+    return static_cast<short>((m & Qt::ShiftModifier ? ShiftKey : 0) | (m & Qt::ControlModifier ? CtrlKey : 0) |
+                              (m & Qt::AltModifier ? AltKey : 0));
+}
+
+// Key codes as the key events report them: letters and digits are their
+// upper-case character, the rest the classic virtual-key numbers.
+short keyCode(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
+        return static_cast<short>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<short>(112 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return static_cast<short>(key & 0xFFFF);
+    }
+}
+
+Qt::CursorShape cursorShape(int pointer)
+{
+    static constexpr std::array<Qt::CursorShape, 16> Shapes{
+        Qt::ArrowCursor,    Qt::ArrowCursor,     Qt::CrossCursor,   Qt::IBeamCursor,
+        Qt::ArrowCursor,    Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor,  Qt::UpArrowCursor, Qt::WaitCursor,
+        Qt::ForbiddenCursor, Qt::BusyCursor,     Qt::WhatsThisCursor, Qt::SizeAllCursor};
+    return pointer >= 0 && pointer < int(Shapes.size()) ? Shapes[std::size_t(pointer)] : Qt::ArrowCursor;
+}
+
+QRgb rgbOf(OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
+OleColour oleOf(QRgb c) { return host::oleRgb(qRed(c), qGreen(c), qBlue(c)); }
+
+QImage asRgb32(const QImage& picture)
+{
+    return picture.isNull() || picture.format() == QImage::Format_RGB32
+               ? picture
+               : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+enum class Blit { Copy, And, Or };
+
+// Block copy of `from` (the part `source`) onto `to` at `at`, plain or
+// combined bit by bit with what is there.
+void blit(QImage& to, QPoint at, const QImage& from, QRect source, Blit op)
+{
+    if (to.isNull() || from.isNull())
+        return;
+    source &= from.rect();
+    for (int sy = source.top(); sy <= source.bottom(); ++sy) {
+        const int ty = at.y() + (sy - source.top());
+        if (ty < 0 || ty >= to.height())
+            continue;
+        const auto* src = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
+        auto* dst = reinterpret_cast<QRgb*>(to.scanLine(ty));
+        for (int sx = source.left(); sx <= source.right(); ++sx) {
+            const int tx = at.x() + (sx - source.left());
+            if (tx < 0 || tx >= to.width())
+                continue;
+            const QRgb s = src[sx] | 0xFF000000u;
+            switch (op) {
+            case Blit::Copy: dst[tx] = s; break;
+            case Blit::And: dst[tx] &= s; break;
+            case Blit::Or: dst[tx] |= s; break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- enumerations
+
+std::span<const qelBUTTON::EnumMember> qelBUTTON::members(const char* enumeration)
+{
+    const auto is = [enumeration](const char* name) { return enumeration && std::strcmp(enumeration, name) == 0; };
+    if (is("eShape"))
+        return ShapeMembers;
+    if (is("eStyle"))
+        return StyleMembers;
+    if (is("eJustify"))
+        return JustifyMembers;
+    if (is("eMouseKeys"))
+        return MouseKeysMembers;
+    return {};
+}
+
+QString qelBUTTON::memberName(const char* enumeration, int value)
+{
+    for (const EnumMember& m : members(enumeration))
+        if (m.value == value)
+            return QString::fromLatin1(m.name);
+    return QString();
+}
+
+// ---------------------------------------------------------------- life
+
+qelBUTTON::qelBUTTON(QWidget* parent) : host::HostedControl(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_tmrRCB = new QTimer(this);
+    m_tmrRCB->setObjectName(QStringLiteral("tmrRCB"));
+    m_tmrRCB->setInterval(PollIntervalMs);
+    connect(m_tmrRCB, &QTimer::timeout, this, &qelBUTTON::onTimer);
+}
+
+qelBUTTON::~qelBUTTON() { m_terminating = true; }
+
+void qelBUTTON::initProperties()
+{
+    m_caption = displayName();
+    QWidget::setFont(ambientFont());
+    Redraw(true);
+}
+
+void qelBUTTON::readProperties(const host::PropertyBag& bag)
+{
+    m_loading = true;
+    setAccessKeys(bag.read<QString>(QStringLiteral("AccessKeys"), QString()));
+    m_appearance = bag.read<std::int32_t>(QStringLiteral("Appearance"), RoundedRectangle);
+    m_backColour = bag.read<host::Colour>(QStringLiteral("BackColour"), {0x8000000Fu}).value;
+    m_behaviour = bag.read<std::uint8_t>(QStringLiteral("Behaviour"), CommandButton);
+    m_bevelAutoAdjust = bag.read<bool>(QStringLiteral("BevelAutoAdjust"), true);
+    m_bevelHeight = bag.read<std::int16_t>(QStringLiteral("BevelHeight"), 0);
+    m_caption = bag.read<QString>(QStringLiteral("Caption"), displayName());
+    m_captionJustify = bag.read<std::int32_t>(QStringLiteral("CaptionJustify"), MiddleCentred);
+    m_captionColour = bag.read<host::Colour>(QStringLiteral("CaptionColour"), {0x80000008u}).value;
+    m_captionHoverColour = bag.read<host::Colour>(QStringLiteral("CaptionHoverColour"), {0x8000000Eu}).value;
+    m_captionOffset = bag.read<QString>(QStringLiteral("CaptionOffset"), QStringLiteral("(0,0)"));
+    QWidget::setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
+    QWidget::setFont(bag.read<QFont>(QStringLiteral("Font"), ambientFont()));
+    m_mouseKeys = bag.read<std::int32_t>(QStringLiteral("MouseKeys"), LeftButton);
+    m_picBASIC = asRgb32(bag.read<host::Picture>(QStringLiteral("Picture"), {}).image);
+    m_pictureJustify = bag.read<std::int32_t>(QStringLiteral("PictureJustify"), MiddleCentred);
+    m_picHOVER = asRgb32(bag.read<host::Picture>(QStringLiteral("PictureHover"), {}).image);
+    m_pictureOffset = bag.read<QString>(QStringLiteral("PictureOffset"), QStringLiteral("(0,0)"));
+    m_transparency = bag.read<host::Colour>(QStringLiteral("Transparency"), {0x00C0C0C0u}).value;
+    m_useTransparency = bag.read<bool>(QStringLiteral("UseTransparency"), true);
+    m_value = bag.read<bool>(QStringLiteral("Value"), false);
+    m_mouseIcon = bag.read<host::Picture>(QStringLiteral("MouseIcon"), {}).image;
+    m_mousePointer = bag.read<std::int16_t>(QStringLiteral("MousePointer"), 0);
+
+    std::int16_t x = 0, y = 0;
+    if (ParseOffset(m_captionOffset, x, y, this)) {
+        m_captionX = x;
+        m_captionY = y;
+    }
+    if (ParseOffset(m_pictureOffset, x, y, this)) {
+        m_pictureX = x;
+        m_pictureY = y;
+    }
+    m_loading = false;
+    applyMousePointer();
+    if ((m_behaviour == CheckButton || m_behaviour == OptionButton) && m_value) {
+        m_state |= StatePressed;
+        Redraw(false);
+    }
+}
+
+void qelBUTTON::writeProperties(host::PropertyBag& bag) const
+{
+    using host::Colour;
+    using host::Picture;
+    bag.write<QString>(QStringLiteral("AccessKeys"), m_accessKeys, QString());
+    bag.write<std::int32_t>(QStringLiteral("Appearance"), m_appearance, RoundedRectangle);
+    bag.write<Colour>(QStringLiteral("BackColour"), {m_backColour}, {0x8000000Fu});
+    bag.write<std::uint8_t>(QStringLiteral("Behaviour"), m_behaviour, CommandButton);
+    bag.write<bool>(QStringLiteral("BevelAutoAdjust"), m_bevelAutoAdjust, true);
+    bag.write<std::int16_t>(QStringLiteral("BevelHeight"), m_bevelHeight, 0);
+    bag.write<QString>(QStringLiteral("Caption"), m_caption, displayName());
+    bag.write<std::int32_t>(QStringLiteral("CaptionJustify"), m_captionJustify, MiddleCentred);
+    bag.write<Colour>(QStringLiteral("CaptionColour"), {m_captionColour}, {0x80000008u});
+    bag.write<Colour>(QStringLiteral("CaptionHoverColour"), {m_captionHoverColour}, {0x8000000Eu});
+    bag.write<QString>(QStringLiteral("CaptionOffset"), m_captionOffset, QStringLiteral("(0,0)"));
+    bag.write<bool>(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.write<QFont>(QStringLiteral("Font"), font(), ambientFont());
+    bag.write<std::int32_t>(QStringLiteral("MouseKeys"), m_mouseKeys, LeftButton);
+    bag.write<Picture>(QStringLiteral("Picture"), {m_picBASIC}, {});
+    bag.write<std::int32_t>(QStringLiteral("PictureJustify"), m_pictureJustify, MiddleCentred);
+    bag.write<Picture>(QStringLiteral("PictureHover"), {m_picHOVER}, {});
+    bag.write<QString>(QStringLiteral("PictureOffset"), m_pictureOffset, QStringLiteral("(0,0)"));
+    bag.write<Colour>(QStringLiteral("Transparency"), {m_transparency}, {0x00C0C0C0u});
+    bag.write<bool>(QStringLiteral("UseTransparency"), m_useTransparency, true);
+    bag.write<bool>(QStringLiteral("Value"), m_value, false);
+    bag.write<Picture>(QStringLiteral("MouseIcon"), {m_mouseIcon}, {});
+    bag.write<std::int16_t>(QStringLiteral("MousePointer"), m_mousePointer, 0);
+}
+
+// ---------------------------------------------------------------- properties
+
+void qelBUTTON::setAccessKeys(const QString& keys)
+{
+    const bool changed = keys != m_accessKeys;
+    m_accessKeys = keys;
+    qDeleteAll(m_accessShortcuts);
+    m_accessShortcuts.clear();
+    for (const QChar c : keys) {
+        if (c.isSpace())
+            continue;
+        auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(c.toUpper().unicode()))), this);
+        connect(shortcut, &QShortcut::activated, this, &qelBUTTON::onAccessKey);
+        m_accessShortcuts.append(shortcut);
+    }
+    if (changed && !m_loading)
+        notifyPropertyChanged(QStringLiteral("AccessKeys"));
+}
+
+void qelBUTTON::setAppearance(int shape)
+{
+    if (shape == m_appearance)
+        return;
+    m_appearance = shape;
+    fullResize();
+    notifyPropertyChanged(QStringLiteral("Appearance"));
+}
+
+void qelBUTTON::setBackColour(uint colour)
+{
+    if (colour == m_backColour)
+        return;
+    m_backColour = colour;
+    Rebuild();
+    notifyPropertyChanged(QStringLiteral("BackColour"));
+}
+
+void qelBUTTON::setBehaviour(int style)
+{
+    const auto stored = static_cast<std::uint8_t>(style);
+    if (stored == m_behaviour)
+        return;
+    m_behaviour = stored;
+    notifyPropertyChanged(QStringLiteral("Behaviour"));
+}
+
+void qelBUTTON::setBevelAutoAdjust(bool on)
+{
+    if (on == m_bevelAutoAdjust)
+        return;
+    m_bevelAutoAdjust = on;
+    Rebuild();
+    notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
+}
+
+void qelBUTTON::setBevelHeight(short pixels)
+{
+    if (pixels == m_bevelHeight)
+        return;
+    m_bevelHeight = pixels;
+    Rebuild();
+    notifyPropertyChanged(QStringLiteral("BevelHeight"));
+}
+
+void qelBUTTON::setCaption(const QString& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("Caption"));
+}
+
+void qelBUTTON::setCaptionColour(uint colour)
+{
+    if (colour == m_captionColour)
+        return;
+    m_captionColour = colour;
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("CaptionColour"));
+}
+
+void qelBUTTON::setCaptionHoverColour(uint colour)
+{
+    if (colour == m_captionHoverColour)
+        return;
+    m_captionHoverColour = colour;
+    notifyPropertyChanged(QStringLiteral("CaptionHoverColour"));
+}
+
+void qelBUTTON::setCaptionJustify(int justify)
+{
+    if (justify == m_captionJustify)
+        return;
+    m_captionJustify = justify;
+    LayoutContent();
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("CaptionJustify"));
+}
+
+void qelBUTTON::setCaptionOffset(const QString& offset)
+{
+    QString text = offset;
+    std::int16_t x = 0, y = 0;
+    if (!ParseOffset(text, x, y, this))
+        return; // the message has been shown; the old offset stays
+    m_captionOffset = text;
+    m_captionX = x;
+    m_captionY = y;
+    LayoutContent();
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("CaptionOffset"));
+}
+
+void qelBUTTON::setEnabled(bool on)
+{
+    if (on == isEnabled())
+        return;
+    QWidget::setEnabled(on); // the state follows in changeEvent
+    notifyPropertyChanged(QStringLiteral("Enabled"));
+}
+
+void qelBUTTON::setFont(const QFont& f)
+{
+    if (f == font())
+        return;
+    QWidget::setFont(f); // redrawn in changeEvent
+    notifyPropertyChanged(QStringLiteral("Font"));
+}
+
+int qelBUTTON::hWnd() const { return static_cast<int>(internalWinId()); }
+
+void qelBUTTON::setMouseIcon(const QImage& icon)
+{
+    if (icon == m_mouseIcon)
+        return;
+    m_mouseIcon = icon;
+    applyMousePointer();
+    notifyPropertyChanged(QStringLiteral("MouseIcon"));
+}
+
+void qelBUTTON::setMouseKeys(int keys)
+{
+    if (keys == m_mouseKeys)
+        return;
+    m_mouseKeys = keys;
+    notifyPropertyChanged(QStringLiteral("MouseKeys"));
+}
+
+void qelBUTTON::setMousePointer(short pointer)
+{
+    if (pointer == m_mousePointer)
+        return;
+    m_mousePointer = pointer;
+    applyMousePointer();
+    notifyPropertyChanged(QStringLiteral("MousePointer"));
+}
+
+void qelBUTTON::setPicture(const QImage& picture)
+{
+    const QImage p = asRgb32(picture);
+    if (p == m_picBASIC)
+        return;
+    m_picBASIC = p;
+    BuildPictureStrip();
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("Picture"));
+}
+
+void qelBUTTON::setPictureHover(const QImage& picture)
+{
+    const QImage p = asRgb32(picture);
+    if (p == m_picHOVER)
+        return;
+    m_picHOVER = p;
+    BuildPictureStrip();
+    notifyPropertyChanged(QStringLiteral("PictureHover"));
+}
+
+void qelBUTTON::setPictureJustify(int justify)
+{
+    if (justify == m_pictureJustify)
+        return;
+    m_pictureJustify = justify;
+    LayoutContent();
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("PictureJustify"));
+}
+
+void qelBUTTON::setPictureOffset(const QString& offset)
+{
+    QString text = offset;
+    std::int16_t x = 0, y = 0;
+    if (!ParseOffset(text, x, y, this))
+        return;
+    m_pictureOffset = text;
+    m_pictureX = x;
+    m_pictureY = y;
+    LayoutContent();
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("PictureOffset"));
+}
+
+void qelBUTTON::setTransparency(uint colour)
+{
+    if (colour == m_transparency)
+        return;
+    m_transparency = colour;
+    BuildPictureStrip();
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("Transparency"));
+}
+
+void qelBUTTON::setUseTransparency(bool on)
+{
+    if (on == m_useTransparency)
+        return;
+    m_useTransparency = on;
+    BuildPictureStrip();
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("UseTransparency"));
+}
+
+void qelBUTTON::setValue(bool on)
+{
+    if (m_behaviour == CommandButton || on == m_value)
+        return;
+    m_value = on;
+    if (on) {
+        if (m_behaviour == OptionButton) {
+            ReleaseOptionGroup(); // turns this button off too
+            m_value = true;
+        }
+        m_state |= StatePressed;
+        if (!m_mouseDown)
+            emit Click();
+    } else {
+        m_state &= ~StatePressed;
+        if (m_behaviour == CheckButton && !m_mouseDown)
+            emit Click();
+    }
+    Redraw(true);
+    notifyPropertyChanged(QStringLiteral("Value"));
+}
+
+void qelBUTTON::ReleaseOptionGroup()
+{
+    QWidget* form = window();
+    const QString group = containerName();
+    const QList<QWidget*> controls = form->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        const QVariant behaviour = w->property("Behaviour");
+        const QVariant value = w->property("Value");
+        if (!behaviour.isValid() || !value.isValid())
+            continue;
+        const QString container = w->parentWidget() ? w->parentWidget()->objectName() : QString();
+        if (container != group)
+            continue;
+        if (behaviour.toInt() == OptionButton && value.toBool())
+            w->setProperty("Value", false);
+    }
+}
+
+// ---------------------------------------------------------------- methods
+
+void qelBUTTON::Refresh() { fullResize(); }
+
+void qelBUTTON::Flash()
+{
+    if (!isEnabled())
+        return;
+    m_state = StateFlash;
+    Redraw(false);
+    m_tmrRCB->start();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void qelBUTTON::fullResize()
+{
+    if (m_resizing || m_terminating)
+        return;
+    m_resizing = true;
+    int a = rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel);
+    int b = rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel);
+    switch (m_appearance) {
+    case Rectangular:
+        setMask(ShapeRegion(Rectangular, 0, 0, a + 1, b + 1));
+        break;
+    case Circular:
+        a = b = std::max(a, b); // the circle is always square
+        if (size() != QSize(a, b))
+            resize(a, b);
+        setMask(ShapeRegion(Circular, 0, 0, a + 1, b + 1));
+        break;
+    case RoundedRectangle:
+        setMask(ShapeRegion(RoundedRectangle, 0, 0, a + 1, b + 1, b < a ? rnd32(b / 2.0) : rnd32(a / 2.0)));
+        break;
+    case Capsule:
+        setMask(ShapeRegion(Capsule, 0, 0, a + 1, b + 1, b < a ? b : a));
+        break;
+    default:
+        clearMask();
+        break;
+    }
+    m_picRAISED = a > 0 && b > 0 ? QImage(a, b, QImage::Format_RGB32) : QImage();
+    m_picSUNKEN = m_picRAISED.copy();
+    m_surface = m_picRAISED.copy();
+    Rebuild();
+    m_resizing = false;
+}
+
+void qelBUTTON::Rebuild()
+{
+    // Nothing to render before the first resize has sized the images.
+    if (m_loading || m_picRAISED.isNull())
+        return;
+    if (m_bevelAutoAdjust)
+        m_bevelHeight = 0;
+    DrawBevel(m_picRAISED, m_bevelHeight, m_backColour, m_appearance, ProfileRaised, false, false);
+    DrawBevel(m_picSUNKEN, m_bevelHeight, m_backColour, m_appearance, ProfileSunken, true, false);
+    BuildPictureStrip();
+    Redraw(true);
+}
+
+QRect qelBUTTON::placePicture(const QImage& picture, const QRect& previous) const
+{
+    if (picture.isNull())
+        return QRect(0, 0, 0, 0);
+    const int w = picture.width(), h = picture.height();
+    const QRect& area = m_pictureArea; // left, top, width = right - left, height = bottom - top
+    int left = previous.left(), top = previous.top();
+    switch (m_pictureJustify) {
+    case TopCentred: case MiddleCentred: case BottomCentred:
+        left = static_cast<int>(std::floor((area.width() - w) / 2.0)) + area.left();
+        break;
+    case TopRight: case MiddleRight: case BottomRight:
+        left = area.left() + area.width() - w;
+        break;
+    case TopLeft: case MiddleLeft: case BottomLeft:
+        left = area.left();
+        break;
+    default:
+        break;
+    }
+    switch (m_pictureJustify) {
+    case MiddleLeft: case MiddleCentred: case MiddleRight:
+        top = static_cast<int>(std::floor((area.height() - h) / 2.0)) + area.top();
+        break;
+    case BottomLeft: case BottomCentred: case BottomRight:
+        top = area.top() + area.height() - h;
+        break;
+    case TopLeft: case TopCentred: case TopRight:
+        top = area.top();
+        break;
+    default:
+        break;
+    }
+    return QRect(left, top, w, h);
+}
+
+void qelBUTTON::LayoutContent()
+{
+    const int B = m_bevelHeight;
+    const int SW = width(), SH = height();
+    auto box = [&](int ox, int oy) {
+        const int left = B + ox, top = B + oy;
+        const int right = rnd32(SW - B + ox - 1.0), bottom = rnd32(SH - B + oy - 1.0);
+        return QRect(left, top, right - left, bottom - top);
+    };
+    m_captionRect = box(m_captionX, m_captionY);
+    m_pictureArea = box(m_pictureX, m_pictureY);
+    m_placeBasic = placePicture(m_picBASIC, m_placeBasic);
+    if (!m_loading)
+        m_placeHover = placePicture(m_picHOVER, m_placeHover);
+}
+
+void qelBUTTON::BuildPictureStrip()
+{
+    if (m_loading)
+        return;
+    LayoutContent();
+    if (m_picBASIC.isNull() && m_picHOVER.isNull()) {
+        m_picWORK = QImage();
+        return;
+    }
+    const int w = m_picBASIC.width(), h = m_picBASIC.height();
+    const int hw = m_picHOVER.width(), hh = m_picHOVER.height();
+    m_picWORK = QImage(std::max(2 * hw, 4 * w), h + hh, QImage::Format_RGB32);
+    m_picWORK.fill(Qt::black);
+    const OleColour transparent = TranslateColour(m_transparency);
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+
+    if (!m_picBASIC.isNull()) {
+        for (int cell = 0; cell < 4; ++cell)
+            blit(m_picWORK, QPoint(cell * w, 0), m_picBASIC, m_picBASIC.rect(), Blit::Copy);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(m_picWORK.scanLine(y));
+            const auto* src = reinterpret_cast<const QRgb*>(m_picBASIC.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const OleColour c = oleOf(src[x]);
+                const HlsColour hls = RgbToHls(c);
+                const auto lum = static_cast<std::int16_t>(hls.Luminance < GreyLiftLimit ? hls.Luminance + GreyLift
+                                                                                         : ScaleMax);
+                const QRgb grey = rgbOf(HlsToRgb({hls.Hue, 0, lum}));
+                if (c == transparent) {
+                    row[x] = white;
+                    row[w + x] = black;
+                    row[3 * w + x] = black;
+                } else {
+                    row[x] = black;
+                    row[3 * w + x] = grey;
+                }
+                row[2 * w + x] = grey;
+            }
+        }
+    }
+    if (!m_picHOVER.isNull()) {
+        blit(m_picWORK, QPoint(0, h), m_picHOVER, m_picHOVER.rect(), Blit::Copy);
+        blit(m_picWORK, QPoint(hw, h), m_picHOVER, m_picHOVER.rect(), Blit::Copy);
+        for (int y = 0; y < hh; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(m_picWORK.scanLine(h + y));
+            const auto* src = reinterpret_cast<const QRgb*>(m_picHOVER.constScanLine(y));
+            for (int x = 0; x < hw; ++x) {
+                if (oleOf(src[x]) == transparent) {
+                    row[x] = white;
+                    row[hw + x] = black;
+                } else {
+                    row[x] = black;
+                }
+            }
+        }
+    }
+}
+
+void qelBUTTON::Redraw(bool forced)
+{
+    if (m_loading) {
+        m_painted = -1;
+        return;
+    }
+    if (!forced && m_state == m_painted)
+        return;
+    if (m_surface.isNull())
+        return; // not sized yet: the first resize paints
+    const QImage& face = (m_state & StatePressed) ? m_picSUNKEN : m_picRAISED;
+    blit(m_surface, QPoint(0, 0), face, face.rect(), Blit::Copy);
+    DrawPicture();
+    DrawCaption();
+    m_painted = m_state;
+}
+
+void qelBUTTON::DrawPicture()
+{
+    const bool pressed = m_state & StatePressed;
+    const bool disabled = m_state & StateDisabled;
+    const QPoint shift = pressed ? QPoint(1, 1) : QPoint(0, 0);
+    const int w = m_picBASIC.width(), h = m_picBASIC.height();
+    const int hw = m_picHOVER.width(), hh = m_picHOVER.height();
+    if ((m_state & StateHover) && !disabled && !m_picHOVER.isNull()) {
+        const QPoint at = m_placeHover.topLeft() + shift;
+        if (m_useTransparency) {
+            blit(m_surface, at, m_picWORK, QRect(0, h, hw, hh), Blit::And);
+            blit(m_surface, at, m_picWORK, QRect(hw, h, hw, hh), Blit::Or);
+        } else {
+            blit(m_surface, at, m_picHOVER, m_picHOVER.rect(), Blit::Copy);
+        }
+    } else if (!m_picBASIC.isNull()) {
+        const QPoint at = m_placeBasic.topLeft() + shift;
+        if (m_useTransparency) {
+            blit(m_surface, at, m_picWORK, QRect(0, 0, w, h), Blit::And);
+            blit(m_surface, at, m_picWORK, QRect((disabled ? 3 : 1) * w, 0, w, h), Blit::Or);
+        } else if (disabled) {
+            blit(m_surface, at, m_picWORK, QRect(2 * w, 0, w, h), Blit::Copy);
+        } else {
+            blit(m_surface, at, m_picBASIC, m_picBASIC.rect(), Blit::Copy);
+        }
+    }
+}
+
+void qelBUTTON::DrawCaption()
+{
+    static constexpr std::array<int, 9> Alignments{
+        Qt::AlignLeft | Qt::AlignTop,     Qt::AlignHCenter | Qt::AlignTop,     Qt::AlignRight | Qt::AlignTop,
+        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+        Qt::AlignLeft | Qt::AlignBottom,  Qt::AlignHCenter | Qt::AlignBottom,  Qt::AlignRight | Qt::AlignBottom};
+    int flags = Qt::AlignLeft | Qt::AlignTop; // anything else: top left, several lines
+    if (m_captionJustify >= 0 && m_captionJustify < int(Alignments.size()))
+        flags = Alignments[std::size_t(m_captionJustify)] | Qt::TextSingleLine;
+    flags |= Qt::TextShowMnemonic;
+
+    OleColour colour = 0;
+    if (m_state & StateDisabled) {
+        HlsColour face = RgbToHls(TranslateColour(m_backColour));
+        const double lifted = face.Luminance * DisabledLift;
+        face.Luminance = lifted < ScaleMax ? rnd16(lifted) : static_cast<std::int16_t>(ScaleMax);
+        colour = HlsToRgb(face);
+    } else {
+        colour = TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
+    }
+
+    QRect box = m_captionRect;
+    if (m_state & StatePressed)
+        box.translate(1, 1);
+    QFont f = font();
+    f.setStyleStrategy(QFont::NoAntialias);
+    QPainter p(&m_surface);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(f);
+    p.setPen(QColor(rgbOf(colour)));
+    p.drawText(box, flags, m_caption);
+    p.end();
+    update();
+}
+
+void qelBUTTON::applyMousePointer()
+{
+    if (m_mousePointer == CustomPointer && !m_mouseIcon.isNull())
+        setCursor(QCursor(QPixmap::fromImage(m_mouseIcon)));
+    else if (m_mousePointer == 0)
+        unsetCursor();
+    else
+        setCursor(cursorShape(m_mousePointer));
+}
+
+// ---------------------------------------------------------------- events
+
+void qelBUTTON::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_surface);
+}
+
+void qelBUTTON::resizeEvent(QResizeEvent*) { fullResize(); }
+
+void qelBUTTON::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (isEnabled())
+            m_state &= ~StateDisabled;
+        else
+            m_state |= StateDisabled;
+        Redraw(true);
+    } else if (event->type() == QEvent::FontChange) {
+        Redraw(true);
+    }
+    host::HostedControl::changeEvent(event);
+}
+
+bool qelBUTTON::pointerInside(const QPointF& pos) const
+{
+    const QPoint p(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
+    return rect().contains(p) && (mask().isEmpty() || mask().contains(p));
+}
+
+void qelBUTTON::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftPressedInside = true;
+    short button = buttonCode(event->button());
+    if (!isEnabled() || (m_mouseKeys & button) == 0)
+        return;
+    button = static_cast<short>(m_mouseKeys & button);
+    m_mouseDown = true;
+    m_state = StatePressed | StateHover;
+    Redraw(false);
+    short shift = shiftCode(event->modifiers());
+    float x = static_cast<float>(event->position().x());
+    float y = static_cast<float>(event->position().y());
+    emit MouseDown(button, shift, x, y);
+}
+
+void qelBUTTON::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isEnabled())
+        return;
+    if (IsCursorOver(this))
+        m_state |= StateHover;
+    else
+        m_state &= ~StateHover;
+    Redraw(false);
+    if (!m_tmrRCB->isActive())
+        m_tmrRCB->start();
+    short button = buttonsCode(event->buttons());
+    short shift = shiftCode(event->modifiers());
+    float x = static_cast<float>(event->position().x());
+    float y = static_cast<float>(event->position().y());
+    if (m_state & StatePressed) {
+        x -= 2;
+        y -= 2;
+    }
+    emit MouseMove(button, shift, x, y);
+}
+
+void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool leftClick = event->button() == Qt::LeftButton && m_leftPressedInside;
+    if (event->button() == Qt::LeftButton)
+        m_leftPressedInside = false;
+    if (!isEnabled())
+        return;
+    const bool over = pointerInside(event->position());
+    if (over) {
+        switch (m_behaviour) {
+        case CommandButton:
+            m_state = StateHover;
+            break;
+        case CheckButton:
+            if (m_value) {
+                setValue(false);
+                m_state = StateHover;
+            } else {
+                setValue(true);
+            }
+            break;
+        case OptionButton:
+            if (!m_value)
+                setValue(true);
+            break;
+        default:
+            break;
+        }
+        short button = buttonCode(event->button());
+        short shift = shiftCode(event->modifiers());
+        float x = static_cast<float>(event->position().x());
+        float y = static_cast<float>(event->position().y());
+        emit MouseUp(button, shift, x, y);
+    } else if (m_behaviour == CommandButton) {
+        m_state = 0;
+    } else {
+        m_state = m_value ? StatePressed : 0;
+    }
+    Redraw(false);
+    m_mouseDown = false;
+    // The click notification: a left press and release on the button.
+    if (leftClick && over && isEnabled())
+        emit Click();
+}
+
+void qelBUTTON::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click raises DblClick instead of a press.
+    if (event->button() == Qt::LeftButton)
+        m_leftPressedInside = false;
+    if (isEnabled())
+        emit DblClick();
+}
+
+void qelBUTTON::leaveEvent(QEvent* event)
+{
+    // The poll notices the pointer gone even when no move reached the button.
+    if (isEnabled() && !m_tmrRCB->isActive())
+        m_tmrRCB->start();
+    host::HostedControl::leaveEvent(event);
+}
+
+void qelBUTTON::onTimer()
+{
+    if (IsCursorOver(this)) {
+        if (m_state == StateFlash) {
+            m_state = StateHover;
+            m_tmrRCB->stop();
+        }
+    } else {
+        m_tmrRCB->stop();
+        if (m_state == StateFlash) {
+            m_state = 0;
+        } else {
+            m_state &= ~StateHover;
+            emit MouseExit();
+        }
+    }
+    Redraw(false);
+}
+
+void qelBUTTON::onAccessKey()
+{
+    Flash();
+    if (isEnabled())
+        emit Click();
+}
+
+void qelBUTTON::keyPressEvent(QKeyEvent* event)
+{
+    short code = keyCode(event->key());
+    short shift = shiftCode(event->modifiers());
+    emit KeyDown(code, shift);
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() != 0) {
+        short ascii = static_cast<short>(text.at(0).unicode());
+        emit KeyPress(ascii);
+    }
+}
+
+void qelBUTTON::keyReleaseEvent(QKeyEvent* event)
+{
+    short code = keyCode(event->key());
+    short shift = shiftCode(event->modifiers());
+    emit KeyUp(code, shift);
+}
