@@ -1,0 +1,344 @@
+#include "labelctl/LabelPainter.h"
+#include "labelctl/Register.h"
+#include "labelctl/rkLABEL.h"
+
+#include "host/ControlRegistry.h"
+#include "host/SystemColours.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using labelctl::rkLABEL;
+
+namespace {
+
+const QRgb ButtonFace = qRgb(192, 192, 192);
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb PureRed = qRgb(255, 0, 0);
+
+int countPixels(const QImage& image, QRgb colour, int fromY = 0, int toY = -1)
+{
+    if (toY < 0)
+        toY = image.height();
+    int n = 0;
+    for (int y = fromY; y < std::min(toY, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) == colour);
+    return n;
+}
+
+int lineHeight(const QFont& font) { return QFontMetrics(labelctl::runFont(font, false, false, false, false)).height(); }
+
+// A shown window holding one newly placed label.
+class Label : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("frmTest"));
+        window->resize(400, 300);
+        label = new rkLABEL(window.get());
+        label->setObjectName(QStringLiteral("rkLABEL1"));
+        label->initProperties();
+        label->setGeometry(0, 0, 300, 60);
+        window->show();
+    }
+
+    std::unique_ptr<QWidget> window;
+    rkLABEL* label = nullptr;
+};
+
+} // namespace
+
+TEST_F(Label, NewControlTakesTheNameAndTheAmbientFont)
+{
+    EXPECT_EQ(label->Caption(), QStringLiteral("rkLABEL1"));
+    EXPECT_EQ(label->Font(), window->font());
+    EXPECT_EQ(label->ForeColor(), host::SysColour::ButtonText);
+    EXPECT_EQ(label->BackColor(), host::SysColour::ButtonFace);
+    EXPECT_EQ(label->image().size(), label->size()); // the placing resize drew it
+}
+
+TEST_F(Label, ColourTagDrawsPureColourOverTheBackColour)
+{
+    label->setCaption(QStringLiteral("<c=255>red</c> back"));
+    const QImage& img = label->image();
+    EXPECT_GT(countPixels(img, PureRed), 0);
+    EXPECT_GT(countPixels(img, Black), 0); // " back" in the button-text colour
+    EXPECT_EQ(img.pixel(img.width() - 1, img.height() - 1), ButtonFace);
+    // Text is drawn without smoothing: no colour but the three appears.
+    EXPECT_EQ(countPixels(img, PureRed) + countPixels(img, Black) + countPixels(img, ButtonFace),
+              img.width() * img.height());
+}
+
+TEST_F(Label, SystemForeColourFollowsThePalette)
+{
+    QPalette pal = host::fixedPalette();
+    const QColor green(0, 128, 0);
+    pal.setColor(QPalette::ButtonText, green);
+    QApplication::setPalette(pal);
+    label->setCaption(QStringLiteral("text"));
+    label->Refresh();
+    const int greenPixels = countPixels(label->image(), green.rgb());
+    const int blackPixels = countPixels(label->image(), Black);
+    host::applyFixedPalette();
+    EXPECT_EQ(label->ForeColor(), host::SysColour::ButtonText);
+    EXPECT_GT(greenPixels, 0);
+    EXPECT_EQ(blackPixels, 0);
+}
+
+TEST_F(Label, BackColourFillsTheImage)
+{
+    label->setCaption(QString());
+    label->setBackColor(host::oleRgb(0, 0, 255));
+    EXPECT_EQ(countPixels(label->image(), qRgb(0, 0, 255)), label->width() * label->height());
+}
+
+TEST_F(Label, StylesChangeTheDrawnText)
+{
+    label->setCaption(QStringLiteral("mmmm"));
+    const QImage plain = label->image();
+    for (const char* tag : {"b", "i", "u", "s"}) {
+        label->setCaption(QStringLiteral("<%1>mmmm").arg(QLatin1String(tag)));
+        EXPECT_NE(label->image(), plain) << tag;
+        if (QByteArray(tag) != "i") { // bold, underline and strikeout add ink
+            EXPECT_GT(countPixels(label->image(), Black), countPixels(plain, Black)) << tag;
+        }
+    }
+}
+
+TEST_F(Label, FontFlagsAreTheSameAfterARefresh)
+{
+    QFont f(QStringLiteral("Liberation Sans"), 10);
+    label->setFont(f);
+    label->setCaption(QStringLiteral("<b><i><u><s>x"));
+    EXPECT_EQ(label->Font(), f);
+    EXPECT_TRUE(label->runs().front().Bold);
+}
+
+TEST_F(Label, LinesAndWrapping)
+{
+    const int lh = lineHeight(label->font());
+    const struct {
+        const char* caption;
+        bool wordWrap;
+        bool secondLine;
+    } cases[] = {
+        {"A<cr>B", false, true},
+        {"A<cr>", false, false},
+        {"many words that go on well past the right edge of the control", false, false},
+        {"many words that go on well past the right edge of the control", true, true},
+    };
+    for (const auto& c : cases) {
+        label->setWordWrap(c.wordWrap);
+        label->setCaption(QString::fromLatin1(c.caption));
+        EXPECT_GT(countPixels(label->image(), Black, 0, lh), 0) << c.caption;
+        EXPECT_EQ(countPixels(label->image(), Black, lh) > 0, c.secondLine) << c.caption;
+    }
+}
+
+TEST_F(Label, AutosizeFitsTheLines)
+{
+    const int lh = lineHeight(label->font());
+    const struct {
+        const char* caption;
+        int lines;
+    } cases[] = {{"one", 1}, {"", 1}, {"a<cr>b<cr>c", 3}, {"a<cr><cr>c", 3}, {"a<cr>", 1}};
+    label->setAutosize(true);
+    for (const auto& c : cases) {
+        label->setCaption(QString::fromLatin1(c.caption));
+        EXPECT_EQ(label->height(), c.lines * lh) << c.caption;
+        EXPECT_EQ(label->width(), 300) << c.caption; // the width is left alone
+        EXPECT_EQ(label->image().size(), label->size()) << c.caption;
+    }
+}
+
+TEST_F(Label, AutosizeSettlesInOneResize)
+{
+    label->setCaption(QStringLiteral("a<cr>b<cr>c"));
+    QSignalSpy resizes(label, &rkLABEL::Resize);
+    label->setAutosize(true);
+    EXPECT_EQ(resizes.count(), 1);
+    resizes.clear();
+    label->Refresh();
+    label->Refresh();
+    EXPECT_EQ(resizes.count(), 0);
+}
+
+TEST_F(Label, AutosizeUnderTheMinimumIsStable)
+{
+    QFont tiny = label->font();
+    tiny.setPixelSize(5);
+    label->setFont(tiny);
+    ASSERT_LT(lineHeight(tiny), 10);
+    label->setCaption(QStringLiteral("x"));
+    QSignalSpy resizes(label, &rkLABEL::Resize);
+    label->setAutosize(true);
+    EXPECT_EQ(label->height(), 10); // 150 twips
+    EXPECT_EQ(resizes.count(), 1);
+    resizes.clear();
+    label->Refresh();
+    label->resize(label->width(), 10);
+    EXPECT_EQ(resizes.count(), 0);
+    EXPECT_EQ(label->height(), 10);
+}
+
+TEST_F(Label, NeverSmallerThan150Twips)
+{
+    QList<QSize> seen;
+    QObject::connect(label, &rkLABEL::Resize, [&] { seen.append(label->size()); });
+    label->resize(7, 7); // about 100 by 100 twips
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.front(), QSize(7, 7)); // raised before the minimum applies
+    EXPECT_EQ(label->size(), QSize(10, 10));
+    EXPECT_EQ(label->image().size(), QSize(10, 10));
+}
+
+TEST_F(Label, OnlyTheSetterTrimsTheCaption)
+{
+    label->setCaption(QStringLiteral("  x  "));
+    EXPECT_EQ(label->Caption(), QStringLiteral("x"));
+    label->setCaption(QStringLiteral("\tx\n "));
+    EXPECT_EQ(label->Caption(), QStringLiteral("\tx\n"));
+    host::PropertyBag bag;
+    bag.set(QStringLiteral("Caption"), QStringLiteral("  x  "));
+    label->readProperties(bag);
+    EXPECT_EQ(label->Caption(), QStringLiteral("  x  "));
+}
+
+TEST_F(Label, EveryPropertyIsReachableByNameAndNotifies)
+{
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(Qt::white);
+    const struct {
+        const char* name;
+        QVariant value;
+    } cases[] = {
+        {"BackColor", QVariant::fromValue(0x00FFFFFFu)}, {"ForeColor", QVariant::fromValue(0x000000FFu)},
+        {"Caption", QStringLiteral("Hello")},            {"Autosize", true},
+        {"WordWrap", true},                              {"Font", QFont(QStringLiteral("Liberation Serif"), 12)},
+        {"MouseIcon", icon},                             {"MousePointer", QVariant::fromValue<short>(99)},
+    };
+    for (const auto& c : cases) {
+        QSignalSpy changed(label, &host::HostedControl::propertyChanged);
+        ASSERT_TRUE(label->setProperty(c.name, c.value)) << c.name;
+        EXPECT_EQ(label->property(c.name), c.value) << c.name;
+        ASSERT_EQ(changed.count(), 1) << c.name;
+        EXPECT_EQ(changed.front().front().toString(), QString::fromLatin1(c.name));
+    }
+    EXPECT_EQ(label->cursor().shape(), Qt::BitmapCursor); // 99 shows the MouseIcon
+    EXPECT_TRUE(label->property("hwnd").isValid());
+}
+
+TEST_F(Label, MouseEventsInTwips)
+{
+    QStringList order;
+    short button = 0, shift = 0;
+    float x = 0, y = 0;
+    QObject::connect(label, &rkLABEL::MouseDown, [&](short& b, short& s, float& px, float& py) {
+        order << QStringLiteral("MouseDown");
+        button = b, shift = s, x = px, y = py;
+    });
+    QObject::connect(label, &rkLABEL::MouseUp, [&](short&, short&, float&, float&) { order << QStringLiteral("MouseUp"); });
+    QObject::connect(label, &rkLABEL::Click, [&] { order << QStringLiteral("Click"); });
+    QObject::connect(label, &rkLABEL::DblClick, [&] { order << QStringLiteral("DblClick"); });
+
+    QTest::mouseClick(label, Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 4));
+    EXPECT_EQ(order, QStringList({"MouseDown", "MouseUp", "Click"}));
+    EXPECT_EQ(button, 1);
+    EXPECT_EQ(shift, 1);
+    EXPECT_FLOAT_EQ(x, 45.f);
+    EXPECT_FLOAT_EQ(y, 60.f);
+
+    // A double click as the window system delivers it: the second press
+    // arrives as a double-click event.
+    order.clear();
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(order, QStringList({"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"}));
+}
+
+TEST_F(Label, LongCaptionDrawsWithoutFailing)
+{
+    QString caption = QString(40000, u'x');
+    for (int n = 0; n < 20000; ++n)
+        caption += QStringLiteral("a<b>b</b>");
+    label->setCaption(caption);
+    EXPECT_EQ(label->runs().size(), 40000u);
+    EXPECT_GT(countPixels(label->image(), Black), 0);
+}
+
+// --- property bag -------------------------------------------------------
+
+TEST_F(Label, NewControlStoresOnlyItsForeColour)
+{
+    host::PropertyBag bag;
+    label->writeProperties(bag);
+    EXPECT_EQ(bag.names(), QStringList({"ForeColor"})); // differs from the 0x80000008 of a missing entry
+    EXPECT_EQ(bag.read<host::Colour>(QStringLiteral("ForeColor"), {}).value, host::SysColour::ButtonText);
+}
+
+TEST_F(Label, MissingEntriesTakeTheStoredDefaults)
+{
+    auto loaded = std::make_unique<rkLABEL>(window.get());
+    loaded->setObjectName(QStringLiteral("lblLoaded"));
+    loaded->readProperties(host::PropertyBag());
+    EXPECT_EQ(loaded->ForeColor(), host::SysColour::WindowText);
+    EXPECT_EQ(loaded->BackColor(), host::SysColour::ButtonFace);
+    EXPECT_EQ(loaded->Caption(), QStringLiteral("lblLoaded"));
+    EXPECT_EQ(loaded->Font(), window->font());
+    EXPECT_FALSE(loaded->Autosize());
+    EXPECT_FALSE(loaded->WordWrap());
+    EXPECT_TRUE(loaded->MouseIcon().isNull());
+    EXPECT_EQ(loaded->MousePointer(), 0);
+    EXPECT_TRUE(loaded->image().isNull()); // loading does not draw
+    loaded->setGeometry(0, 100, 120, 40);
+    loaded->show();
+    EXPECT_EQ(loaded->image().size(), QSize(120, 40)); // the placing resize does
+}
+
+TEST_F(Label, BagRoundTripKeepsOrderAndValues)
+{
+    QImage icon(8, 8, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    label->setForeColor(host::oleRgb(255, 0, 0));
+    label->setBackColor(host::oleRgb(255, 255, 255));
+    label->setFont(QFont(QStringLiteral("Liberation Serif"), 12, QFont::Bold));
+    label->setCaption(QStringLiteral("<b>Hi</b>"));
+    label->setAutosize(true);
+    label->setWordWrap(true);
+    label->setMouseIcon(icon);
+    label->setMousePointer(2);
+    host::PropertyBag bag;
+    label->writeProperties(bag);
+    EXPECT_EQ(bag.names(), QStringList({"ForeColor", "BackColor", "Font", "Caption", "Autosize", "WordWrap",
+                                        "MouseIcon", "MousePointer"}));
+
+    const auto json = host::PropertyBag::fromJson(bag.toJson());
+    ASSERT_TRUE(json.has_value());
+    rkLABEL copy(window.get());
+    copy.setObjectName(QStringLiteral("rkLABEL2"));
+    copy.readProperties(*json);
+    EXPECT_EQ(copy.ForeColor(), label->ForeColor());
+    EXPECT_EQ(copy.BackColor(), label->BackColor());
+    EXPECT_EQ(copy.Font(), label->Font());
+    EXPECT_EQ(copy.Caption(), label->Caption());
+    EXPECT_EQ(copy.MousePointer(), 2);
+    host::PropertyBag again;
+    copy.writeProperties(again);
+    EXPECT_EQ(again, bag);
+}
+
+TEST(LabelRegistry, CreatedByClassId)
+{
+    labelctl::registerClasses();
+    labelctl::registerClasses();
+    std::unique_ptr<QWidget> w(host::ControlRegistry::create(QStringLiteral("rkLABELCTL.rkLABEL")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(qobject_cast<rkLABEL*>(w.get()), nullptr);
+}
