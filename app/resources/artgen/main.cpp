@@ -1,0 +1,43 @@
+// Writes the program's pictures: banner.png and icon.png into the given
+// folder (they are compiled into the program), and the gears animation to
+// the given file (it ships beside the program).
+//
+//   tessivane_artgen ART_FOLDER GEARS_GIF [ICON_PNG_FOR_PACKAGING]
+
+#include "app/windows/art/Artwork.h"
+#include "app/windows/art/GifWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+constexpr int BannerWidth = 29;   // 435 twips
+constexpr int BannerHeight = 300; // 4500 twips
+constexpr int IconPixels = 64;
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv); // fonts for the banner's lettering
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tessivane_artgen ART_FOLDER GEARS_GIF [ICON_PNG]\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    bool ok = tessivane::art::banner(QSize(BannerWidth, BannerHeight)).save(dir.filePath(QStringLiteral("banner.png")));
+    ok = tessivane::art::icon(IconPixels).save(dir.filePath(QStringLiteral("icon.png"))) && ok;
+    if (argc > 3)
+        ok = tessivane::art::icon(IconPixels).save(QString::fromLocal8Bit(argv[3])) && ok;
+    QFile gif(QString::fromLocal8Bit(argv[2]));
+    ok = gif.open(QIODevice::WriteOnly) &&
+         gif.write(tessivane::gif::encodeAnimation(tessivane::art::gearFrames(), tessivane::art::gearPalette(),
+                                                   tessivane::art::GearFrameDelayCs)) > 0 &&
+         ok;
+    if (!ok) {
+        std::fprintf(stderr, "tessivane_artgen: cannot write the pictures\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+#include "app/windows/FirstUseRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace tessivane::windows {
+
+namespace {
+constexpr char RecordName[] = "first-use";
+}
+
+QString FirstUseRecord::defaultFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+
+QString FirstUseRecord::filePath() const { return QDir(m_folder).filePath(QLatin1String(RecordName)); }
+
+bool FirstUseRecord::usedBefore() const { return !m_folder.isEmpty() && QFile::exists(filePath()); }
+
+void FirstUseRecord::markUsed() const
+{
+    if (m_folder.isEmpty() || usedBefore())
+        return;
+    QDir().mkpath(m_folder);
+    QFile f(filePath());
+    if (f.open(QIODevice::WriteOnly))
+        f.write("used\n");
+}
+
+} // namespace tessivane::windows

@@ -1,0 +1,95 @@
+#include "app/windows/FormWindow.h"
+
+#include "host/SystemColours.h"
+#include "host/Twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QtDebug>
+
+namespace tessivane::windows {
+
+namespace {
+QString layoutPath(const QString& formName) { return QStringLiteral(":/layouts/%1.json").arg(formName); }
+} // namespace
+
+FormWindow::FormWindow(const QString& formName, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(formName);
+    auto layout = host::FormLayout::load(layoutPath(formName), &m_error);
+    if (!layout) {
+        qWarning("%s: %s", qPrintable(formName), qPrintable(m_error));
+        return;
+    }
+    m_layout = *layout;
+    applyWindowSettings();
+    auto controls = host::buildForm(m_layout, this, true, &m_error);
+    if (!controls) {
+        qWarning("%s: %s", qPrintable(formName), qPrintable(m_error));
+        return;
+    }
+    m_controls = *controls;
+    m_built = true;
+}
+
+void FormWindow::applyWindowSettings()
+{
+    const host::PropertyBag& bag = m_layout.properties;
+    setWindowTitle(m_layout.caption);
+
+    const auto border = bag.read<std::int16_t>(QStringLiteral("BorderStyle"), BorderSizable);
+    const bool controlBox = bag.read(QStringLiteral("ControlBox"), true);
+    const bool minButton = bag.read(QStringLiteral("MinButton"), true);
+    const bool maxButton = bag.read(QStringLiteral("MaxButton"), true);
+    const bool inTaskbar = bag.read(QStringLiteral("ShowInTaskbar"), true);
+    // A tool window (small title bar, kept out of the task bar) is Qt's Tool.
+    Qt::WindowFlags flags = (border == BorderFixedToolWindow || !inTaskbar) ? Qt::Tool : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (controlBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (controlBox && minButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (controlBox && maxButton && border == BorderSizable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+
+    const QSize size(qRound(host::twipsToPixels(m_layout.widthTwips)), qRound(host::twipsToPixels(m_layout.heightTwips)));
+    if (border == BorderSizable)
+        resize(size);
+    else
+        setFixedSize(size);
+
+    const auto back = bag.read(QStringLiteral("BackColor"), host::Colour{host::SysColour::ButtonFace});
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, host::toQColor(back.value));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    const QString icon = bag.read(QStringLiteral("Icon"), QString());
+    if (!icon.isEmpty())
+        setWindowIcon(QIcon(icon));
+}
+
+void FormWindow::placeOnScreen()
+{
+    const auto position = m_layout.properties.read<std::int16_t>(QStringLiteral("StartUpPosition"), 3);
+    if (position != StartCentreScreen)
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+} // namespace tessivane::windows

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "host/FormLayout.h"
+
+#include <QWidget>
+
+namespace tessivane::windows {
+
+// A top-level window built from its layout file (":/layouts/<name>.json"):
+// caption, fixed client size in twips, background colour, border and title
+// bar buttons, icon, and the controls. Behaviour lives in the subclasses.
+//
+// Window settings read from the layout's own bag: "BackColor" (colour),
+// "BorderStyle" (1 fixed single, 2 sizable, 4 fixed tool window),
+// "ControlBox", "MinButton", "MaxButton", "ShowInTaskbar" (booleans),
+// "StartUpPosition" (2 centred on the screen, 3 where the platform puts it),
+// "Icon" (a resource path).
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWindow(const QString& formName, QWidget* parent = nullptr);
+
+    bool isBuilt() const { return m_built; }
+    QString buildError() const { return m_error; }
+    const host::FormLayout& layout() const { return m_layout; }
+
+    // nullptr when the layout has no such control.
+    QWidget* control(const QString& name) const { return m_controls.value(name); }
+
+    // Places the window where its layout asks (centred or left to the platform).
+    void placeOnScreen();
+
+    static constexpr int BorderFixedSingle = 1;
+    static constexpr int BorderSizable = 2;
+    static constexpr int BorderFixedToolWindow = 4;
+    static constexpr int StartCentreScreen = 2;
+
+signals:
+    // The window was closed (by its close box, or by close()).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void applyWindowSettings();
+
+    host::FormLayout m_layout;
+    host::ControlMap m_controls;
+    bool m_built = false;
+    QString m_error;
+};
+
+} // namespace tessivane::windows

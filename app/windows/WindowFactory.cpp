@@ -1,0 +1,48 @@
+#include "app/windows/WindowFactory.h"
+
+#include "app/windows/controls/Register.h"
+#include "app/windows/frmBusy.h"
+#include "app/windows/frmErrorList.h"
+#include "app/windows/frmMain.h"
+
+#ifdef HAVE_LABELCTL
+#include "labelctl/Register.h"
+#endif
+#ifdef HAVE_SLIDERCTL
+#include "sliderctl/Register.h"
+#endif
+#ifdef HAVE_FACETKIT
+#include "facetkit/Register.h"
+#endif
+#ifdef HAVE_TESSIVANE_CONTROLS
+#include "app/controls/Register.h"
+#endif
+
+QWidget* createWindowWithoutStartup(const QString& name)
+{
+    using namespace tessivane::windows;
+    if (name == QLatin1String("frmMain"))
+        return new frmMain();
+    if (name == QLatin1String("frmBusy"))
+        return new frmBusy();
+    if (name == QLatin1String("frmErrorList"))
+        return new frmErrorList();
+    return nullptr;
+}
+
+void registerAllControls()
+{
+#ifdef HAVE_LABELCTL
+    labelctl::registerClasses();
+#endif
+#ifdef HAVE_SLIDERCTL
+    sliderctl::registerClasses();
+#endif
+#ifdef HAVE_FACETKIT
+    facetkit::registerClasses();
+#endif
+#ifdef HAVE_TESSIVANE_CONTROLS
+    appcontrols::registerClasses();
+#endif
+    tessivane::windows::registerClasses();
+}

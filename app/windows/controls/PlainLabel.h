@@ -1,0 +1,59 @@
+#pragma once
+
+#include "host/HostedControl.h"
+
+namespace tessivane::windows {
+
+// A plain text label: "Caption" in "Font" and "ForeColor", aligned left (0),
+// right (1) or centred (2), wrapped at word boundaries when "WordWrap" is on;
+// "BackStyle" 0 leaves the container's background showing through.
+class PlainLabel : public host::HostedControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(short Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(short BackStyle READ BackStyle WRITE setBackStyle)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
+    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+public:
+    explicit PlainLabel(QWidget* parent = nullptr);
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    short Alignment() const { return m_alignment; }
+    void setAlignment(short alignment);
+    short BackStyle() const { return m_backStyle; }
+    void setBackStyle(short style);
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
+    uint BackColor() const { return m_backColor; }
+    void setBackColor(uint colour);
+    uint ForeColor() const { return m_foreColor; }
+    void setForeColor(uint colour);
+    QFont Font() const { return font(); }
+    void setFont_(const QFont& f);
+
+    static constexpr short AlignLeft = 0;
+    static constexpr short AlignRight = 1;
+    static constexpr short AlignCentre = 2;
+    static constexpr short Transparent = 0;
+    static constexpr short Opaque = 1;
+
+    void initProperties() override;
+    void readProperties(const host::PropertyBag& bag) override;
+    void writeProperties(host::PropertyBag& bag) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    short m_alignment = AlignLeft;
+    short m_backStyle = Opaque;
+    bool m_wordWrap = false;
+    uint m_backColor;
+    uint m_foreColor;
+};
+
+} // namespace tessivane::windows

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "host/HostedControl.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tessivane::windows {
+
+// A text box: single-line, or multi-line with word wrap ("MultiLine", fixed
+// when the window loads). "Locked" makes it read-only; "BorderStyle" 0 draws
+// no frame. Keyboard focus given to the control goes to its edit field.
+class TextBox : public host::HostedControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(bool MultiLine READ MultiLine)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
+    Q_PROPERTY(short BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_)
+    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    QString Text() const;
+    void setText(const QString& text);
+    bool MultiLine() const { return m_multiLine; }
+    bool Locked() const { return m_locked; }
+    void setLocked(bool on);
+    short BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(short style);
+    bool Enabled() const { return isEnabled(); }
+    void setEnabled_(bool on);
+    uint BackColor() const { return m_backColor; }
+    void setBackColor(uint colour);
+    uint ForeColor() const { return m_foreColor; }
+    void setForeColor(uint colour);
+    QFont Font() const { return font(); }
+    void setFont_(const QFont& f);
+
+    // The edit field inside (a QLineEdit or a QPlainTextEdit).
+    QWidget* editor() const;
+
+    void initProperties() override;
+    void readProperties(const host::PropertyBag& bag) override;
+    void writeProperties(host::PropertyBag& bag) const override;
+
+signals:
+    void Change();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void makeEditor();
+    void applyLook();
+
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_multi = nullptr;
+    bool m_multiLine = false;
+    bool m_locked = false;
+    short m_borderStyle = 1;
+    uint m_backColor;
+    uint m_foreColor;
+};
+
+} // namespace tessivane::windows

@@ -1,0 +1,69 @@
+#include "app/windows/frmBusy.h"
+
+#include "app/windows/HostedAccess.h"
+#include "host/MessageBoxService.h"
+#include "shred/errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace tessivane::windows {
+
+frmBusy::frmBusy(QWidget* parent) : FormWindow(QStringLiteral("frmBusy"), parent)
+{
+    if (QWidget* stop = control(QStringLiteral("dxColorBtn1")))
+        connect(stop, SIGNAL(Click()), this, SLOT(dxColorBtn1_Click()));
+}
+
+void frmBusy::Load()
+{
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(AnimationFile));
+    setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", file);
+}
+
+void frmBusy::SetOverallMax(int max) { setControlProperty(control(QStringLiteral("dxProgressBar1")), "Max", max); }
+
+void frmBusy::SetOverallValue(int value) { setControlProperty(control(QStringLiteral("dxProgressBar1")), "Value", value); }
+
+void frmBusy::SetCounterCaption(const std::string& caption)
+{
+    setControlProperty(control(QStringLiteral("lblAllFiles")), "Caption", QString::fromStdString(caption));
+}
+
+void frmBusy::SetCurrentItem(const std::string& text)
+{
+    // Paths are bytes as on disk; show them as the file system names them.
+    setControlProperty(control(QStringLiteral("txtFile")), "Text", QFile::decodeName(QByteArray::fromStdString(text)));
+}
+
+void frmBusy::FileProgress(int percent)
+{
+    setControlProperty(control(QStringLiteral("ProgressBar")), "Value", percent);
+    pump();
+}
+
+void frmBusy::KeepResponsive() { pump(); }
+
+int frmBusy::PassCount() { return m_passCount ? m_passCount() : DefaultPassCount; }
+
+void frmBusy::pump()
+{
+    if (!m_sincePump.isValid() || m_sincePump.elapsed() >= PumpIntervalMs) {
+        QCoreApplication::processEvents();
+        m_sincePump.start();
+    }
+    if (m_stopRequested)
+        throw StopRequested{};
+}
+
+void frmBusy::dxColorBtn1_Click()
+{
+    const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
+                                           QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"),
+                                           QMessageBox::Yes | QMessageBox::No});
+    if (answer == QMessageBox::Yes)
+        m_stopRequested = true;
+}
+
+} // namespace tessivane::windows

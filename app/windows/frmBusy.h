@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/windows/FormWindow.h"
+#include "shred/shredsurface.h"
+
+#include <QElapsedTimer>
+#include <functional>
+
+namespace tessivane::windows {
+
+// The progress window: the only window on the screen while a run works. It
+// is the run's progress surface (overall bar, counter, current item,
+// per-file bar) and offers STOP, which can end the program mid-run.
+class frmBusy : public FormWindow, public ShredSurface {
+    Q_OBJECT
+public:
+    // Builds the window from its layout; Load() is its start-up.
+    explicit frmBusy(QWidget* parent = nullptr);
+
+    // Window load: the animation plays gears.gif from the program's folder.
+    void Load();
+
+    // Where the pass count comes from (the main window's slider).
+    void setPassCountSource(std::function<int()> source) { m_passCount = std::move(source); }
+
+    // True once STOP was answered Yes: the run must be abandoned.
+    bool stopRequested() const { return m_stopRequested; }
+
+    // ShredSurface
+    void SetOverallMax(int max) override;
+    void SetOverallValue(int value) override;
+    void SetCounterCaption(const std::string& caption) override;
+    void SetCurrentItem(const std::string& text) override;
+    void FileProgress(int percent) override;
+    void KeepResponsive() override;
+    int PassCount() override;
+
+    // Pending events are handled at most this often while a file is wiped:
+    // often enough that STOP answers at once, rarely enough that it costs
+    // nothing beside the wiping.
+    static constexpr int PumpIntervalMs = 15;
+    static constexpr int DefaultPassCount = 8;
+    static constexpr char AnimationFile[] = "gears.gif";
+
+public slots:
+    void dxColorBtn1_Click();
+
+private:
+    // Handles pending events (rate-limited), then abandons the run by
+    // throwing StopRequested if STOP was confirmed meanwhile.
+    void pump();
+
+    std::function<int()> m_passCount;
+    QElapsedTimer m_sincePump;
+    bool m_stopRequested = false;
+};
+
+} // namespace tessivane::windows

@@ -1,0 +1,214 @@
+#include "app/windows/frmMain.h"
+
+#include "app/windows/HostedAccess.h"
+#include "app/windows/frmBusy.h"
+#include "app/windows/frmErrorList.h"
+#include "host/MessageBoxService.h"
+#include "shred/errors.h"
+#include "shred/intake.h"
+
+#include <QCoreApplication>
+
+namespace tessivane::windows {
+
+const QString frmMain::FirstRunWord = QStringLiteral("firstrun");
+const QString frmMain::FirstRunQuestion =
+    QStringLiteral("It appears to be your first time running this application.\nWould you like to view the help?");
+const QString frmMain::ConfirmPhrase = QStringLiteral("Confirm Delete");
+const QString frmMain::NoFilesWarning =
+    QStringLiteral("There are no files to delete. In order to add files click the 'Add\\View Files' button.");
+const QString frmMain::EnterPhraseWarning = QStringLiteral(
+    "Please enter the words 'Confirm Delete' in order to shred these files. Otherwise, click 'Cancel' to not delete "
+    "these files.");
+
+namespace {
+void pumpOnce() { QCoreApplication::processEvents(); }
+
+// Blanks (spaces) removed at both ends; other characters count as typed.
+QString withoutOuterBlanks(const QString& s)
+{
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (first < last && s.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && s.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return s.mid(first, last - first);
+}
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : FormWindow(QStringLiteral("frmMain"), parent)
+{
+    auto wire = [this](const char* name, const char* signal, const char* slot) {
+        if (QWidget* c = control(QLatin1String(name)))
+            connect(c, signal, this, slot);
+    };
+    wire("slTimes", SIGNAL(Change()), SLOT(slTimes_Change()));
+    wire("slTimes", SIGNAL(MouseUp(short&, short&, float&, float&)), SLOT(slTimes_MouseUp(short&, short&, float&, float&)));
+    wire("qelBUTTON1", SIGNAL(Click()), SLOT(qelBUTTON1_Click()));
+    wire("btnDelete", SIGNAL(Click()), SLOT(btnDelete_Click()));
+    wire("btnCancel", SIGNAL(Click()), SLOT(btnCancel_Click()));
+    wire("cmdHelp", SIGNAL(Click()), SLOT(cmdHelp_Click()));
+
+    m_showErrors = [this](const ErrorLog& log) {
+        frmErrorList list(this);
+        list.Fill(log);
+        list.showModal();
+    };
+}
+
+frmMain::~frmMain() = default;
+
+bool frmMain::firstRunTest(const std::vector<std::string>& arguments) const
+{
+    const std::string word = FirstRunWord.toStdString();
+    bool asked = false;
+    for (const std::string& a : arguments)
+        asked = asked || a.find(word) != std::string::npos;
+    return asked && !m_firstUse.usedBefore();
+}
+
+bool frmMain::Load(const std::vector<std::string>& arguments)
+{
+    // 1. First run: only offer the help, then end.
+    const bool firstRun = firstRunTest(arguments);
+    m_firstUse.markUsed();
+    if (firstRun) {
+        const auto answer = host::showMessage({nullptr, QMessageBox::Question, host::applicationTitle(),
+                                               FirstRunQuestion, QMessageBox::Yes | QMessageBox::No});
+        if (answer == QMessageBox::Yes && m_showHelp)
+            m_showHelp();
+        return false;
+    }
+
+    // 2. The file-system object and the empty list.
+    oFS = std::make_unique<FileSystemObject>();
+    oFiles = std::make_unique<cFiles>();
+
+    // 3. The arguments, each one path as it is.
+    Intake(*oFS, *oFiles, pumpOnce).TakeArguments(arguments);
+
+    // 4. The list button.
+    updateListButton();
+
+    // 5. Shown, with the focus where the phrase is typed.
+    placeOnScreen();
+    show();
+    if (oFiles->Count() > 0) {
+        pumpOnce();
+        focusConfirm();
+    }
+    return true;
+}
+
+void frmMain::EnumerateFolder(const std::string& sDirectory)
+{
+    if (oFS && oFiles)
+        Intake(*oFS, *oFiles, pumpOnce).EnumerateFolder(sDirectory);
+}
+
+void frmMain::AddToList(const std::string& sFile)
+{
+    if (oFS && oFiles)
+        Intake(*oFS, *oFiles, pumpOnce).AddToList(sFile);
+}
+
+QString frmMain::listButtonCaption() const
+{
+    const std::size_t n = oFiles ? oFiles->Count() : 0;
+    if (n == 0)
+        return QStringLiteral("Add\\View Files");
+    return QStringLiteral("View the ") + QString::number(n) + QStringLiteral(" File(s)");
+}
+
+void frmMain::updateListButton() { setControlProperty(control(QStringLiteral("qelBUTTON1")), "Caption", listButtonCaption()); }
+
+void frmMain::focusConfirm()
+{
+    if (QWidget* box = control(QStringLiteral("txtConfirm")))
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+int frmMain::passCount() const { return controlProperty(control(QStringLiteral("slTimes")), "Value").toInt(); }
+
+void frmMain::slTimes_Change()
+{
+    setControlProperty(control(QStringLiteral("lblShredTimes")), "Caption",
+                       QStringLiteral("You will shred files <b>") + QString::number(passCount()) +
+                           QStringLiteral("</b> times."));
+}
+
+void frmMain::slTimes_MouseUp(short&, short&, float&, float&)
+{
+    // Re-places the arrow exactly at the value it stands for.
+    setControlProperty(control(QStringLiteral("slTimes")), "Value", passCount());
+}
+
+void frmMain::qelBUTTON1_Click()
+{
+    // The file list window comes later; the button only looks pressed.
+}
+
+void frmMain::cmdHelp_Click()
+{
+    // The help window comes later; the button only looks pressed.
+}
+
+void frmMain::btnCancel_Click()
+{
+    hide();
+    emit ended(ExitClean);
+}
+
+void frmMain::warn(const QString& text)
+{
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(), text, QMessageBox::Ok});
+    focusConfirm();
+}
+
+void frmMain::btnDelete_Click()
+{
+    const QString typed = controlProperty(control(QStringLiteral("txtConfirm")), "Text").toString();
+    if (!oFiles || oFiles->Count() == 0)
+        warn(NoFilesWarning);
+    else if (withoutOuterBlanks(typed).isEmpty())
+        warn(EnterPhraseWarning);
+    else if (typed == ConfirmPhrase)
+        runShred();
+    else
+        warn(QStringLiteral("You entered '") + typed + QStringLiteral("'.\n") + EnterPhraseWarning);
+}
+
+void frmMain::runShred()
+{
+    hide();
+    auto busy = std::make_unique<frmBusy>();
+    busy->Load();
+    busy->setPassCountSource([this] { return passCount(); });
+    busy->placeOnScreen();
+    busy->show();
+    if (m_runObserver)
+        m_runObserver(*busy);
+    pumpOnce();
+    try {
+        // STOP may already have been confirmed during the pump above.
+        if (busy->stopRequested())
+            throw StopRequested{};
+        ShredRun run(*oFS, *oFiles, vErrors, *busy);
+        run.ClearErrorList();
+        run.ShredAll();
+    } catch (const StopRequested&) {
+        // Ended at once: nothing further is touched or shown.
+        busy->hide();
+        emit ended(ExitStopped);
+        return;
+    }
+    busy->hide();
+    busy.reset();
+    // What failed is shown before the program ends, rather than lost.
+    if (!vErrors.empty() && m_showErrors)
+        m_showErrors(vErrors);
+    emit ended(vErrors.empty() ? ExitClean : ExitErrors);
+}
+
+} // namespace tessivane::windows

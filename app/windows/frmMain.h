@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/windows/FirstUseRecord.h"
+#include "app/windows/FormWindow.h"
+#include "shred/cfiles.h"
+#include "shred/filesystemobject.h"
+#include "shred/shredrun.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessivane::windows {
+
+// The start-up window and owner of the program's shared state: the
+// file-system object, the shred list and the error log. It takes in the
+// program's arguments, lets the user choose the pass count, and starts the
+// run once "Confirm Delete" has been typed.
+class frmMain : public FormWindow {
+    Q_OBJECT
+public:
+    // Builds the window from its layout and connects its handlers; the
+    // start-up logic is Load().
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Window load. Returns false when the program is to end without showing
+    // the window (the first-run prompt was answered).
+    bool Load(const std::vector<std::string>& arguments);
+
+    // Shared state (created by Load).
+    std::unique_ptr<FileSystemObject> oFS;
+    std::unique_ptr<cFiles> oFiles;
+    ErrorLog vErrors;
+
+    // Target intake, offered to the other windows.
+    void EnumerateFolder(const std::string& sDirectory);
+    void AddToList(const std::string& sFile);
+
+    // Where the first-use record is kept (the user's configuration folder
+    // unless set otherwise).
+    void setFirstUseRecord(FirstUseRecord record) { m_firstUse = std::move(record); }
+    // How the error log is shown after a run (modally by default).
+    void setErrorListPresenter(std::function<void(const ErrorLog&)> presenter) { m_showErrors = std::move(presenter); }
+    // How the help is shown from the first-run prompt; nothing until the
+    // help window exists.
+    void setHelpPresenter(std::function<void()> presenter) { m_showHelp = std::move(presenter); }
+    // Called with the progress window just before the run starts (tests
+    // watch the surfaces through it).
+    void setRunObserver(std::function<void(class frmBusy&)> observer) { m_runObserver = std::move(observer); }
+
+    // The list button's caption for the current list.
+    QString listButtonCaption() const;
+
+    // Exit statuses of the program.
+    static constexpr int ExitClean = 0;
+    static constexpr int ExitErrors = 1;
+    static constexpr int ExitStopped = 2;
+
+    static const QString FirstRunWord;
+    static const QString FirstRunQuestion;
+    static const QString ConfirmPhrase;
+    static const QString NoFilesWarning;
+    static const QString EnterPhraseWarning;
+
+signals:
+    // The program is to end with this exit status.
+    void ended(int exitStatus);
+
+public slots:
+    void slTimes_Change();
+    void slTimes_MouseUp(short& Button, short& Shift, float& X, float& Y);
+    void qelBUTTON1_Click();
+    void btnDelete_Click();
+    void btnCancel_Click();
+    void cmdHelp_Click();
+
+private:
+    bool firstRunTest(const std::vector<std::string>& arguments) const;
+    void updateListButton();
+    void focusConfirm();
+    void warn(const QString& text);
+    void runShred();
+    int passCount() const;
+
+    FirstUseRecord m_firstUse;
+    std::function<void(const ErrorLog&)> m_showErrors;
+    std::function<void()> m_showHelp;
+    std::function<void(frmBusy&)> m_runObserver;
+};
+
+} // namespace tessivane::windows
