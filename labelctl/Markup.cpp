@@ -7,8 +7,6 @@
 namespace labelctl {
 namespace {
 
-constexpr OleColour SystemColourBit = 0x80000000u;
-
 struct Switch {
     const char16_t* tag;
     TagKind kind;
