@@ -274,29 +274,22 @@ float rkSLIDER::ValueToY(int value) const
     return static_cast<float>(trackHeight() * double(percentFor(value)) / double(Percent));
 }
 
-int rkSLIDER::XToValue(float x) const
+std::int64_t rkSLIDER::valueAlong(double pos, double length) const
 {
-    const double W = trackWidth();
-    double xx = x;
-    if (xx < 0)
-        xx = 0;
-    if (xx > W)
-        xx = W;
-    const float f = W > 0 ? static_cast<float>(xx / W) : 0.0f;
-    return toInt32(host::roundHalfEven(double(f) * double(std::int64_t(m_max) - m_min) + m_min));
+    if (pos < 0)
+        pos = 0;
+    if (pos > length)
+        pos = length;
+    const float f = length > 0 ? static_cast<float>(pos / length) : 0.0f; // single precision on purpose
+    return host::roundHalfEven(double(f) * double(std::int64_t(m_max) - m_min) + m_min);
 }
+
+int rkSLIDER::XToValue(float x) const { return toInt32(valueAlong(x, trackWidth())); }
 
 int rkSLIDER::YToValue(float d) const
 {
-    const double H = trackHeight();
-    double dd = d;
-    if (dd < 0)
-        dd = 0;
-    if (dd > H)
-        dd = H;
-    const float f = H > 0 ? static_cast<float>(dd / H) : 0.0f;
-    const std::int64_t fromTop = host::roundHalfEven(double(f) * double(std::int64_t(m_max) - m_min) + m_min);
-    return toInt32(std::int64_t(m_max) + m_min - fromTop);
+    // Measured from the top: the top gives Max, the bottom Min.
+    return toInt32(std::int64_t(m_max) + m_min - valueAlong(d, trackHeight()));
 }
 
 void rkSLIDER::MoveArrowTo(float p)

@@ -141,6 +141,8 @@ private:
     bool hasRange() const { return m_min != m_max; }
     // Whole percentage of the track for a value (clamped into Min..Max).
     std::int64_t percentFor(int value) const;
+    // R(f x (Max - Min) + Min) for the fraction f of `length` at `pos` (clamped).
+    std::int64_t valueAlong(double pos, double length) const;
     void showArrowPicture(const QImage& picture);
     // Places the arrow for the current value; skipped on a zero range.
     void placeArrowForValue();
