@@ -117,7 +117,8 @@ void AdvProgressBar::assign(T& field, const T& value, const char* name, Redraw r
     if (field == value)
         return;
     field = value;
-    repaintBar(redraw);
+    if (!repaintBar(redraw))
+        return; // destroyed by a handler during the chunk style's pump
     notifyPropertyChanged(QString::fromLatin1(name));
 }
 
@@ -177,7 +178,8 @@ void AdvProgressBar::setStyle(int style)
     // The chunk style fits the height to its track; every style starts from a
     // clean surface.
     layoutSurface();
-    repaintBar(Redraw::Full);
+    if (!repaintBar(Redraw::Full))
+        return;
     notifyPropertyChanged(QStringLiteral("Style"));
 }
 
@@ -280,10 +282,10 @@ void AdvProgressBar::updateLabel(const pbdraw::BarInput& in)
     m_lblVal->move((width() - m_lblVal->width()) / 2, (height() - m_lblVal->height()) / 2);
 }
 
-void AdvProgressBar::repaintBar(Redraw redraw)
+bool AdvProgressBar::repaintBar(Redraw redraw)
 {
     switch (redraw) {
-    case Redraw::None: return;
+    case Redraw::None: return true;
     case Redraw::Surface: rebuildSurface(); break;
     case Redraw::Full: m_drawnKey.reset(); break;
     case Redraw::IfShown: break;
@@ -292,7 +294,7 @@ void AdvProgressBar::repaintBar(Redraw redraw)
         // Another assignment while the chunk style pumps: the running repaint
         // stops at its next chunk and starts over with the new state.
         m_redrawPending = true;
-        return;
+        return true;
     }
     if (m_image.size() != size())
         layoutSurface(); // resized while hidden: the resize event comes only at show
@@ -301,7 +303,7 @@ void AdvProgressBar::repaintBar(Redraw redraw)
         const pbdraw::BarInput in = barInput();
         updateLabel(in);
         if (pbdraw::pictureKey(m_style, in, m_showText) == m_drawnKey)
-            return;
+            return true;
     }
 
     m_drawing = true;
@@ -309,10 +311,11 @@ void AdvProgressBar::repaintBar(Redraw redraw)
     do {
         m_redrawPending = false;
         if (!drawOnce())
-            return; // destroyed during a pump: touch nothing
+            return false; // destroyed during a pump: touch nothing
     } while (m_redrawPending);
     m_drawing = false;
     m_surface->update();
+    return true;
 }
 
 bool AdvProgressBar::drawOnce()

@@ -115,7 +115,8 @@ private:
 
     void layoutSurface();
     void rebuildSurface();
-    void repaintBar(Redraw redraw);
+    // False when the control was destroyed while it drew (by a handler run from the pump).
+    bool repaintBar(Redraw redraw);
     // One pass of the repaint; false when the control went away during a pump.
     bool drawOnce();
     pbdraw::BarInput barInput() const;
