@@ -1,0 +1,491 @@
+#include "TestPictures.h"
+#include "facetkit/Register.h"
+#include "facetkit/mdlSHPCLR.h"
+#include "facetkit/qelBUTTON.h"
+
+#include "host/ControlRegistry.h"
+#include "host/MessageBoxService.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+bool imageHas(const QImage& img, QRgb colour, QRect within = QRect())
+{
+    const QRect r = within.isNull() ? img.rect() : within & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+// A shown form holding buttons, the pointer parked away from it.
+class BevelButton : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        facetkit::registerClasses();
+        form = std::make_unique<QWidget>();
+        form->setObjectName(QStringLiteral("frmTest"));
+        form->setGeometry(100, 100, 300, 200);
+        form->show();
+        QCursor::setPos(QPoint(5, 5));
+    }
+    void TearDown() override { host::setMessageInterceptor({}); }
+
+    qelBUTTON* make(QWidget* parent = nullptr, QRect geometry = QRect(10, 10, 75, 25), int behaviour = 0)
+    {
+        auto* b = qobject_cast<qelBUTTON*>(host::ControlRegistry::create(QStringLiteral("Facetkit.qelBUTTON"),
+                                                                          parent ? parent : form.get()));
+        b->setObjectName(QStringLiteral("btnTest%1").arg(++made));
+        b->initProperties();
+        b->setBehaviour(behaviour);
+        b->setGeometry(geometry);
+        b->show();
+        return b;
+    }
+    // Moves the real pointer onto the button and waits for the button to see
+    // it (on a display server the warp arrives asynchronously).
+    void pointAt(qelBUTTON* b, QPoint local)
+    {
+        QCursor::setPos(b->mapToGlobal(local));
+        QApplication::processEvents();
+        if (b->isEnabled()) {
+            EXPECT_TRUE(QTest::qWaitFor([b] { return (b->state() & qelBUTTON::StateHover) != 0; }, 1000));
+        }
+    }
+    void pointAway()
+    {
+        QCursor::setPos(form->mapToGlobal(QPoint(250, 180)));
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> form;
+    int made = 0;
+};
+
+// Records a mouse event's arguments (they are references, which a signal
+// spy cannot hold).
+struct MouseLog {
+    struct Entry {
+        short button, shift;
+        float x, y;
+    };
+    QList<Entry> entries;
+    void attach(qelBUTTON* b, void (qelBUTTON::*signal)(short&, short&, float&, float&))
+    {
+        QObject::connect(b, signal, b, [this](short& button, short& shift, float& x, float& y) {
+            entries.append({button, shift, x, y});
+        });
+    }
+    qsizetype count() const { return entries.size(); }
+};
+
+constexpr QRgb Black = 0xFF000000u;
+constexpr QRgb White = 0xFFFFFFFFu;
+
+} // namespace
+
+TEST_F(BevelButton, NewButtonTakesItsNameAndTheAutomaticBevel)
+{
+    qelBUTTON* b = make();
+    EXPECT_EQ(b->Caption(), b->objectName());
+    EXPECT_EQ(b->BevelHeight(), 4); // 75 x 25 rounded rectangle: D 12, R 6
+    EXPECT_EQ(b->picRAISED().size(), QSize(75, 25));
+    EXPECT_EQ(qelBUTTON::memberName("eShape", 2), QStringLiteral("Rounded Rectangle"));
+    EXPECT_EQ(qelBUTTON::memberName("eMouseKeys", 6), QStringLiteral("Middle and Right"));
+    EXPECT_EQ(qelBUTTON::members("eJustify").size(), 9u);
+}
+
+TEST_F(BevelButton, ShapesClipTheControlAndCircularIsMadeSquare)
+{
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 60, 30));
+    EXPECT_FALSE(b->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(b->mask().contains(QPoint(30, 15)));
+    b->setAppearance(qelBUTTON::Circular);
+    EXPECT_EQ(b->size(), QSize(60, 60));
+    EXPECT_EQ(b->picSUNKEN().size(), QSize(60, 60));
+    EXPECT_FALSE(b->mask().contains(QPoint(3, 3)));
+    EXPECT_TRUE(b->mask().contains(QPoint(0, 30)));
+    b->setAppearance(qelBUTTON::Rectangular);
+    EXPECT_TRUE(b->mask().contains(QPoint(0, 0)));
+}
+
+TEST_F(BevelButton, ClickCountsByBehaviour)
+{
+    const struct { int behaviour; bool before; bool after; int clicks; int state; } cases[] = {
+        {qelBUTTON::CommandButton, false, false, 1, qelBUTTON::StateHover},
+        {qelBUTTON::CheckButton, false, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
+        {qelBUTTON::CheckButton, true, false, 1, qelBUTTON::StateHover},
+        {qelBUTTON::OptionButton, false, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
+        {qelBUTTON::OptionButton, true, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
+    };
+    for (const auto& c : cases) {
+        qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), c.behaviour);
+        b->setValue(c.before);
+        QSignalSpy clicks(b, &qelBUTTON::Click);
+        MouseLog ups;
+        ups.attach(b, &qelBUTTON::MouseUp);
+        pointAt(b, QPoint(30, 12));
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(30, 12));
+        EXPECT_TRUE(b->state() & qelBUTTON::StatePressed) << c.behaviour;
+        EXPECT_EQ(b->image().pixel(37, 0), b->picSUNKEN().pixel(37, 0)) << c.behaviour;
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(30, 12));
+        EXPECT_EQ(clicks.count(), c.clicks) << c.behaviour << c.before;
+        EXPECT_EQ(ups.count(), 1);
+        EXPECT_EQ(b->Value(), c.after) << c.behaviour << c.before;
+        EXPECT_EQ(b->state(), c.state) << c.behaviour << c.before;
+        pointAway();
+        delete b;
+    }
+}
+
+TEST_F(BevelButton, OptionGroupsGoByContainerName)
+{
+    auto* groupA = new QWidget(form.get());
+    groupA->setObjectName(QStringLiteral("fraA"));
+    auto* groupA2 = new QWidget(form.get());
+    groupA2->setObjectName(QStringLiteral("fraA")); // same name, another frame: same group
+    auto* groupB = new QWidget(form.get());
+    groupB->setObjectName(QStringLiteral("fraB"));
+    qelBUTTON* a1 = make(groupA, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    qelBUTTON* a2 = make(groupA2, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    qelBUTTON* a3check = make(groupA, QRect(0, 30, 60, 20), qelBUTTON::CheckButton);
+    qelBUTTON* b1 = make(groupB, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    a2->setValue(true);
+    a3check->setValue(true);
+    b1->setValue(true);
+
+    QSignalSpy a1Clicks(a1, &qelBUTTON::Click), a2Clicks(a2, &qelBUTTON::Click);
+    a1->setValue(true);
+    EXPECT_TRUE(a1->Value());
+    EXPECT_TRUE(a1->state() & qelBUTTON::StatePressed);
+    EXPECT_EQ(a1Clicks.count(), 1);
+    EXPECT_FALSE(a2->Value());
+    EXPECT_FALSE(a2->state() & qelBUTTON::StatePressed);
+    EXPECT_EQ(a2Clicks.count(), 0);
+    EXPECT_TRUE(a3check->Value()); // not an option button
+    EXPECT_TRUE(b1->Value());      // another group
+}
+
+TEST_F(BevelButton, ValueOnACommandButtonDoesNothing)
+{
+    qelBUTTON* b = make();
+    QSignalSpy clicks(b, &qelBUTTON::Click);
+    QSignalSpy changed(b, &host::HostedControl::propertyChanged);
+    b->setValue(true);
+    EXPECT_FALSE(b->Value());
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(b->state(), 0);
+}
+
+TEST_F(BevelButton, PressLeaveReleaseRaisesNoMouseUp)
+{
+    const struct { int behaviour; bool value; int state; } cases[] = {
+        {qelBUTTON::CommandButton, false, 0},
+        {qelBUTTON::CheckButton, true, qelBUTTON::StatePressed},
+        {qelBUTTON::CheckButton, false, 0},
+    };
+    for (const auto& c : cases) {
+        qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), c.behaviour);
+        b->setValue(c.value);
+        MouseLog ups;
+        ups.attach(b, &qelBUTTON::MouseUp);
+        QSignalSpy clicks(b, &qelBUTTON::Click);
+        pointAt(b, QPoint(30, 12));
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(30, 12));
+        QTest::mouseMove(b, QPoint(150, 80));
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(150, 80));
+        EXPECT_EQ(ups.count(), 0);
+        EXPECT_EQ(clicks.count(), 0);
+        EXPECT_EQ(b->Value(), c.value);
+        EXPECT_EQ(b->state(), c.state) << c.behaviour;
+        const QImage& face = (c.state & qelBUTTON::StatePressed) ? b->picSUNKEN() : b->picRAISED();
+        EXPECT_EQ(b->image().pixel(37, 0), face.pixel(37, 0));
+        pointAway();
+        delete b;
+    }
+}
+
+TEST_F(BevelButton, MouseKeysFilterPressesButNotReleases)
+{
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), qelBUTTON::CheckButton);
+    MouseLog downs;
+    downs.attach(b, &qelBUTTON::MouseDown);
+    QSignalSpy clicks(b, &qelBUTTON::Click);
+    pointAt(b, QPoint(30, 12));
+    QTest::mousePress(b, Qt::RightButton, {}, QPoint(30, 12));
+    EXPECT_EQ(downs.count(), 0);
+    EXPECT_FALSE(b->state() & qelBUTTON::StatePressed);
+    QTest::mouseRelease(b, Qt::RightButton, {}, QPoint(30, 12));
+    EXPECT_TRUE(b->Value());
+    EXPECT_EQ(clicks.count(), 1); // from the Value change: no press was accepted
+
+    b->setMouseKeys(qelBUTTON::RightButton);
+    QTest::mousePress(b, Qt::RightButton, Qt::ShiftModifier, QPoint(20, 5));
+    ASSERT_EQ(downs.count(), 1);
+    EXPECT_EQ(downs.entries[0].button, 2);
+    EXPECT_EQ(downs.entries[0].shift, 1);
+    EXPECT_FLOAT_EQ(downs.entries[0].x, 20);
+    EXPECT_FLOAT_EQ(downs.entries[0].y, 5);
+    QTest::mouseRelease(b, Qt::RightButton, {}, QPoint(20, 5));
+}
+
+TEST_F(BevelButton, MouseMoveWhilePressedReportsTwoPixelsLess)
+{
+    qelBUTTON* b = make();
+    MouseLog moves;
+    moves.attach(b, &qelBUTTON::MouseMove);
+    pointAt(b, QPoint(5, 5));
+    moves.entries.clear();
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(b, QPoint(10, 10));
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_FLOAT_EQ(moves.entries[0].x, 8);
+    EXPECT_FLOAT_EQ(moves.entries[0].y, 8);
+    EXPECT_EQ(moves.entries[0].button, 1);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(10, 10));
+    moves.entries.clear();
+    pointAt(b, QPoint(12, 11));
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_FLOAT_EQ(moves.entries[0].x, 12);
+    EXPECT_FLOAT_EQ(moves.entries[0].y, 11);
+}
+
+TEST_F(BevelButton, HoverShowsTheHoverColourAndLeavingRaisesMouseExit)
+{
+    qelBUTTON* b = make();
+    b->setCaption(QStringLiteral("WWWW"));
+    const QRect text = b->captionRect();
+    EXPECT_TRUE(imageHas(b->image(), Black, text));
+    pointAt(b, QPoint(37, 12));
+    EXPECT_EQ(b->state(), qelBUTTON::StateHover);
+    EXPECT_TRUE(imageHas(b->image(), White, text)); // highlight text
+    EXPECT_FALSE(imageHas(b->image(), Black, text));
+
+    QSignalSpy exits(b, &qelBUTTON::MouseExit);
+    QElapsedTimer clock;
+    clock.start();
+    pointAway();
+    ASSERT_TRUE(exits.count() == 1 || exits.wait(1000));
+    const qint64 ms = clock.elapsed();
+    EXPECT_LE(ms, 3 * qelBUTTON::PollIntervalMs) << "MouseExit after " << ms << " ms";
+    ::testing::Test::RecordProperty("mouse_exit_ms", static_cast<int>(ms));
+    EXPECT_EQ(b->state(), 0);
+    EXPECT_TRUE(imageHas(b->image(), Black, text));
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(BevelButton, FlashWithThePointerAwayEndsAfterOneTickWithoutMouseExit)
+{
+    qelBUTTON* b = make();
+    QSignalSpy exits(b, &qelBUTTON::MouseExit);
+    b->Flash();
+    EXPECT_EQ(b->state(), qelBUTTON::StateFlash);
+    EXPECT_EQ(b->image().pixel(37, 0), b->picSUNKEN().pixel(37, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->state() == 0; }, 1000));
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(b->image().pixel(37, 0), b->picRAISED().pixel(37, 0));
+}
+
+TEST_F(BevelButton, AccessKeyFlashesAndClicks)
+{
+    qelBUTTON* b = make();
+    b->setAccessKeys(QStringLiteral("d"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QSignalSpy clicks(b, &qelBUTTON::Click);
+    QTest::keyClick(form.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(b->state(), qelBUTTON::StateFlash);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->state() == 0; }, 1000));
+    b->setEnabled(false);
+    QTest::keyClick(form.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(BevelButton, DisabledCaptionIsTheLightenedFaceAndPictureTheGreyCopy)
+{
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 90, 28));
+    b->setCaption(QStringLiteral("WWWW"));
+    b->setCaptionJustify(qelBUTTON::MiddleLeft);
+    b->setPicture(facetkit_test::testPicture());
+    b->setPictureJustify(qelBUTTON::MiddleRight);
+    QSignalSpy clicks(b, &qelBUTTON::Click);
+    b->setEnabled(false);
+    EXPECT_TRUE(b->state() & qelBUTTON::StateDisabled);
+    // Face 192: luminance 181, times 1.2 is 217, back to RGB 231.
+    const QRgb lightened = qRgb(231, 231, 231);
+    const QRect text = b->captionRect();
+    EXPECT_TRUE(imageHas(b->image(), lightened, text.adjusted(0, 0, -30, 0)));
+    EXPECT_FALSE(imageHas(b->image(), Black, text.adjusted(0, 0, -30, 0)));
+    const QRect pic = b->picturePlacement();
+    EXPECT_FALSE(imageHas(b->image(), qRgb(200, 0, 0), pic));
+    // Diamond pixels show the grey copy; the transparent corners show the face.
+    EXPECT_EQ(b->image().pixel(pic.topLeft() + QPoint(8, 4)), b->picWORK().pixel(3 * 16 + 8, 4));
+    EXPECT_EQ(b->image().pixel(pic.topLeft()), qRgb(192, 192, 192));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(BevelButton, PictureStripCellsAndTransparentDrawing)
+{
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 90, 28));
+    const QImage pic = facetkit_test::testPicture();
+    const QImage hover = facetkit_test::testPicture(QColor(0, 140, 0));
+    b->setCaption(QString());
+    b->setPicture(pic);
+    b->setPictureHover(hover);
+    const QImage& strip = b->picWORK();
+    ASSERT_EQ(strip.size(), QSize(64, 32));
+    const QRgb transparent = qRgb(192, 192, 192);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb c = pic.pixel(x, y);
+            const mdlSHPCLR::HlsColour hls = mdlSHPCLR::RgbToHls(mdlSHPCLR::OleColour(host::fromQColor(QColor(c))));
+            const auto lum = static_cast<std::int16_t>(hls.Luminance < 220 ? hls.Luminance + 20 : 240);
+            const QRgb grey = QColor(host::toQColor(mdlSHPCLR::HlsToRgb({hls.Hue, 0, lum}))).rgb();
+            const bool clear = c == transparent;
+            ASSERT_EQ(strip.pixel(x, y), clear ? White : Black);
+            ASSERT_EQ(strip.pixel(16 + x, y), clear ? Black : c);
+            ASSERT_EQ(strip.pixel(32 + x, y), grey);
+            ASSERT_EQ(strip.pixel(48 + x, y), clear ? Black : grey);
+            const bool hoverClear = hover.pixel(x, y) == transparent;
+            ASSERT_EQ(strip.pixel(x, 16 + y), hoverClear ? White : Black);
+            ASSERT_EQ(strip.pixel(16 + x, 16 + y), hoverClear ? Black : hover.pixel(x, y));
+        }
+    }
+    // Centred, transparent corners show the bevel face, the diamond its ink.
+    const QRect at = b->picturePlacement();
+    EXPECT_EQ(at.size(), QSize(16, 16));
+    EXPECT_EQ(b->image().pixel(at.topLeft() + QPoint(8, 3)), qRgb(200, 0, 0));
+    EXPECT_EQ(b->image().pixel(at.topLeft()), qRgb(192, 192, 192));
+    // Hover shows the hover picture; pressing moves it by one pixel.
+    pointAt(b, QPoint(5, 14));
+    EXPECT_EQ(b->image().pixel(at.topLeft() + QPoint(8, 3)), qRgb(0, 140, 0));
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 14));
+    EXPECT_EQ(b->image().pixel(at.topLeft() + QPoint(9, 4)), qRgb(0, 140, 0));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 14));
+    // Without transparency the picture is copied whole.
+    pointAway();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->state() == 0; }, 1000));
+    b->setUseTransparency(false);
+    EXPECT_EQ(b->image().pixel(at.topLeft()), transparent);
+    EXPECT_EQ(b->image().copy(at), pic);
+}
+
+TEST_F(BevelButton, CaptionOffsetMovesTheCaptionAndBadTextsAreRefused)
+{
+    qelBUTTON* b = make();
+    const QRect before = b->captionRect();
+    b->setCaptionOffset(QStringLiteral("2,1"));
+    EXPECT_EQ(b->CaptionOffset(), QStringLiteral("(2,1)"));
+    EXPECT_EQ(b->captionRect(), before.translated(2, 1));
+
+    int messages = 0;
+    host::setMessageInterceptor([&](const host::MessageRequest&) {
+        ++messages;
+        return QMessageBox::Ok;
+    });
+    b->setCaptionOffset(QStringLiteral("(x,1)"));
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(b->CaptionOffset(), QStringLiteral("(2,1)"));
+    EXPECT_EQ(b->captionRect(), before.translated(2, 1));
+}
+
+TEST_F(BevelButton, AlignmentsPlaceTheCaption)
+{
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 120, 40));
+    b->setCaption(QStringLiteral("I"));
+    auto inkBox = [&] {
+        QRect box;
+        const QRect r = b->captionRect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (b->image().pixel(x, y) == Black)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    std::array<QRect, 9> boxes;
+    for (int j = 0; j < 9; ++j) {
+        b->setCaptionJustify(j);
+        boxes[std::size_t(j)] = inkBox();
+        ASSERT_FALSE(boxes[std::size_t(j)].isEmpty()) << j;
+    }
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_LT(boxes[row * 3].left(), boxes[row * 3 + 1].left());
+        EXPECT_LT(boxes[row * 3 + 1].left(), boxes[row * 3 + 2].left());
+    }
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_LT(boxes[col].top(), boxes[3 + col].top());
+        EXPECT_LT(boxes[3 + col].top(), boxes[6 + col].top());
+    }
+}
+
+TEST_F(BevelButton, PropertyBagRoundTrip)
+{
+    qelBUTTON* b = make();
+    host::PropertyBag empty;
+    b->writeProperties(empty);
+    EXPECT_EQ(empty.names(), QStringList{QStringLiteral("BevelHeight")}); // the automatic height in use
+
+    b->setAccessKeys(QStringLiteral("x"));
+    b->setAppearance(qelBUTTON::Capsule);
+    b->setBackColour(0x00FFC0C0);
+    b->setBehaviour(qelBUTTON::CheckButton);
+    b->setCaption(QStringLiteral("&Go"));
+    b->setCaptionJustify(qelBUTTON::BottomRight);
+    b->setCaptionOffset(QStringLiteral("(1,-1)"));
+    b->setMouseKeys(qelBUTTON::AllButtons);
+    b->setPicture(facetkit_test::testPicture());
+    b->setTransparency(0x00FFFFFF);
+    b->setValue(true);
+    b->setMousePointer(2);
+    host::PropertyBag bag;
+    b->writeProperties(bag);
+    EXPECT_EQ(bag.names(),
+              (QStringList{"AccessKeys", "Appearance", "BackColour", "Behaviour", "BevelHeight", "Caption",
+                           "CaptionJustify", "CaptionOffset", "MouseKeys", "Picture", "Transparency", "Value",
+                           "MousePointer"}));
+    EXPECT_TRUE(std::holds_alternative<std::uint8_t>(*bag.find(QStringLiteral("Behaviour"))));
+    EXPECT_TRUE(std::holds_alternative<host::Colour>(*bag.find(QStringLiteral("BackColour"))));
+    EXPECT_TRUE(std::holds_alternative<std::int16_t>(*bag.find(QStringLiteral("BevelHeight"))));
+
+    auto* copy = new qelBUTTON(form.get());
+    copy->setObjectName(b->objectName());
+    copy->readProperties(bag);
+    copy->setGeometry(10, 50, 75, 25);
+    copy->show();
+    host::PropertyBag again;
+    copy->writeProperties(again);
+    EXPECT_EQ(again, bag);
+    EXPECT_TRUE(copy->state() & qelBUTTON::StatePressed); // a check button stored on
+    EXPECT_EQ(copy->image(), b->image());
+}
+
+TEST_F(BevelButton, SettersNotifyTheHost)
+{
+    qelBUTTON* b = make();
+    QSignalSpy changed(b, &host::HostedControl::propertyChanged);
+    const struct { const char* name; QVariant value; } cases[] = {
+        {"BackColour", 0x00808080u}, {"Caption", QStringLiteral("x")}, {"Enabled", false},
+        {"CaptionJustify", 0},        {"BevelAutoAdjust", false},     {"BevelHeight", short(3)},
+        {"UseTransparency", false},   {"Appearance", 0},
+    };
+    for (const auto& c : cases) {
+        changed.clear();
+        ASSERT_TRUE(b->setProperty(c.name, c.value)) << c.name;
+        ASSERT_EQ(changed.count(), 1) << c.name;
+        EXPECT_EQ(changed[0][0].toString(), QString::fromLatin1(c.name));
+        EXPECT_EQ(b->property(c.name), c.value) << c.name;
+    }
+    EXPECT_EQ(b->BevelHeight(), 3); // no longer automatic
+}
