@@ -43,6 +43,8 @@ void TerminalSurface::SetOverallValue(int value)
 
 void TerminalSurface::SetCurrentItem(const std::string& text)
 {
+    if (!terminal_)
+        return;
     doneBytes_ += currentBytes_;
     currentBytes_ = 0;
     percent_ = 0;

@@ -61,7 +61,9 @@ cFile& cFiles::Add(std::string path, bool del, bool isFolder)
     // Keep the load at or under three quarters so probes stay short.
     if ((used_ + 1) * 4 > slots_.size() * 3)
         grow();
-    order_.reserve(order_.size() + 1);
+    // Room first, so that nothing can fail once the entry is in the arena.
+    if (order_.size() == order_.capacity())
+        order_.reserve(std::max<std::size_t>(kInitialSlots, order_.capacity() * 2));
     cFile& entry = arena_.emplace_back(std::move(path), del, isFolder);
     const auto index = static_cast<std::uint32_t>(arena_.size());
     const std::size_t mask = slots_.size() - 1;

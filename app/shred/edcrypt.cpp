@@ -192,7 +192,9 @@ namespace {
 // chunk is prepared and fdatasync at the end of the pass has little left.
 class PassWriter {
 public:
-    PassWriter(int fd) : fd_(fd) {}
+    // A pass that fits in one buffer goes straight to fdatasync: starting
+    // its write-back first would only add a system call.
+    PassWriter(int fd, bool singleChunk) : fd_(fd), writeBack_(!singleChunk) {}
 
     void write(const std::uint8_t* data, std::size_t size, off_t offset)
     {
@@ -233,7 +235,7 @@ public:
 
 private:
     int fd_;
-    bool writeBack_ = true;
+    bool writeBack_;
     std::deque<std::pair<off_t, off_t>> inFlight_;
 };
 
@@ -308,7 +310,7 @@ void EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
         const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl_->capacity(), length));
         std::uint64_t done = 0;
         for (const WipePass& pass : PassSchedule(passes)) {
-            PassWriter writer(file.get());
+            PassWriter writer(file.get(), length <= chunkSize);
             if (!pass.random)
                 fillPattern(buf, chunkSize, pass.pattern);
             for (std::uint64_t offset = 0; offset < length; offset += chunkSize) {

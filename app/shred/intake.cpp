@@ -32,7 +32,10 @@ void Intake::walk(const Folder& folder)
     }
     for (const File& file : contents.files) {
         try {
-            AddToList(file.Path());
+            // The listing has just told us this is not a folder, which is
+            // the folder flag AddToList would ask the file system for again.
+            if (!files_.Contains(file.Path()))
+                files_.Add(file.Path(), true, false);
         } catch (const std::exception&) {
         }
         if (pump_)
