@@ -1,0 +1,159 @@
+// Drives the real program on a virtual X display the way a user would:
+// type the phrase, click DELETE, and watch what happens to the files.
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+constexpr int TimeoutMs = 30000;
+constexpr int PollMs = 20;
+// The DELETE and CANCEL buttons' centres, from the main window's layout (twips / 15).
+constexpr int DeleteX = (600 + 1470 / 2) / 15;
+constexpr int CancelX = (2160 + 1470 / 2) / 15;
+constexpr int ButtonsY = (3660 + 390 / 2) / 15;
+
+bool poll(const std::function<bool()>& condition, int timeoutMs = TimeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(PollMs);
+    }
+    return true;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
+        ASSERT_TRUE(tmp.isValid());
+        // Xvfb picks a free display and writes its number to the given descriptor.
+        display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(display.waitForStarted());
+        QByteArray number;
+        ASSERT_TRUE(poll([&] {
+            display.waitForReadyRead(PollMs);
+            number += display.readAllStandardOutput();
+            return number.contains('\n');
+        })) << "Xvfb did not start";
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        if (display.state() != QProcess::NotRunning) {
+            display.terminate();
+            display.waitForFinished();
+        }
+    }
+
+    QString xdotool(const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished();
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+    // The id of the first visible window whose title matches, or empty.
+    QString findWindow(const QString& titlePattern)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+    void start(const QStringList& paths)
+    {
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TESSIVANE_BINARY), paths);
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(poll([&] { return !(mainWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty(); }))
+            << "the main window did not appear";
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+    }
+    void typeAndClick(const QString& text, int x)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QString::number(x),
+                 QString::number(ButtonsY), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    bool ended() { return program.state() == QProcess::NotRunning || program.waitForFinished(PollMs); }
+
+    // A tree to shred, and a file beside it that must survive.
+    QString makeTree()
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("tree/sub"));
+        for (const char* f : {"tree/one.txt", "tree/sub/two.bin", "beside.txt"}) {
+            QFile file(tmp.filePath(QLatin1String(f)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("content of ") + f);
+        }
+        return tmp.filePath(QStringLiteral("tree"));
+    }
+
+    QTemporaryDir tmp;
+    QProcess display;
+    QProcess program;
+    QProcessEnvironment env;
+    QString mainWindow;
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(EndToEnd, ConfirmedDeleteShredsTheTreeAndNothingElse)
+{
+    const QString tree = makeTree();
+    const QByteArray beside = contents(tmp.filePath(QStringLiteral("beside.txt")));
+    start({tree});
+    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after DELETE";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(contents(tmp.filePath(QStringLiteral("beside.txt"))), beside);
+}
+
+TEST_F(EndToEnd, WrongPhraseWarnsAndDeletesNothing)
+{
+    const QString tree = makeTree();
+    start({tree});
+    typeAndClick(QStringLiteral("confirm delete"), DeleteX);
+    QString box;
+    ASSERT_TRUE(poll([&] { return !(box = findWindow(QStringLiteral("^Tessivane$"))).isEmpty(); }))
+        << "no warning box appeared";
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
+    // Dismiss the warning, then leave with CANCEL.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(poll([&] { return findWindow(QStringLiteral("^Tessivane$")).isEmpty(); }));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QString::number(CancelX),
+             QString::number(ButtonsY), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after CANCEL";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/one.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
+}

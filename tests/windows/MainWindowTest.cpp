@@ -1,0 +1,150 @@
+#include "WindowsTestSupport.h"
+
+#include "app/windows/FirstUseRecord.h"
+#include "app/windows/HostedAccess.h"
+#include "app/windows/frmMain.h"
+
+#include <QMetaObject>
+
+using namespace tessivane::windows;
+
+namespace {
+
+class MainWindowTest : public WindowsTest {
+protected:
+    // A main window loaded with `arguments`, its first-use record kept in
+    // the temporary folder.
+    std::unique_ptr<frmMain> load(const std::vector<std::string>& arguments, bool* shown = nullptr,
+                                  const QString& recordFolder = QStringLiteral("config"))
+    {
+        auto w = std::make_unique<frmMain>();
+        EXPECT_TRUE(w->isBuilt()) << w->buildError().toStdString();
+        w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(recordFolder)));
+        QObject::connect(w.get(), &frmMain::ended, [this](int status) { endedWith = status; });
+        const bool s = w->Load(arguments);
+        if (shown)
+            *shown = s;
+        return w;
+    }
+    void type(frmMain& w, const QString& text) { setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", text); }
+    // Raises the button's Click as the control would.
+    void click(frmMain& w, const char* button) { QMetaObject::invokeMethod(w.control(QLatin1String(button)), "Click"); }
+
+    int endedWith = -1;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, DeleteWarnsWithoutTouchingAnything)
+{
+    const std::string file = makeFile(QStringLiteral("keep.txt"));
+    const QString enter = frmMain::EnterPhraseWarning;
+    const struct {
+        bool withFile;
+        QString typed;
+        QString warning;
+    } cases[] = {
+        {false, QStringLiteral("Confirm Delete"), frmMain::NoFilesWarning},
+        {true, QString(), enter},
+        {true, QStringLiteral("   "), enter},
+        {true, QStringLiteral("confirm delete"), QStringLiteral("You entered 'confirm delete'.\n") + enter},
+        {true, QStringLiteral(" Confirm Delete"), QStringLiteral("You entered ' Confirm Delete'.\n") + enter},
+        {true, QStringLiteral("Confirm Delete "), QStringLiteral("You entered 'Confirm Delete '.\n") + enter},
+    };
+    for (const auto& c : cases) {
+        MessageLog boxes;
+        auto w = load(c.withFile ? std::vector<std::string>{file} : std::vector<std::string>{});
+        type(*w, c.typed);
+        click(*w, "btnDelete");
+        ASSERT_EQ(boxes.requests.size(), 1) << c.typed.toStdString();
+        const host::MessageRequest& box = boxes.requests.first();
+        EXPECT_EQ(box.text, c.warning);
+        EXPECT_EQ(box.title, QStringLiteral("Tessivane"));
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.buttons, QMessageBox::Ok);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(endedWith, -1);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+    }
+}
+
+TEST_F(MainWindowTest, ListButtonCountsTheTakenInEntries)
+{
+    makeFile(QStringLiteral("A/a1"));
+    makeFile(QStringLiteral("A/B/b1"));
+    const struct {
+        std::vector<std::string> arguments;
+        QString caption;
+    } cases[] = {
+        {{}, QStringLiteral("Add\\View Files")},
+        {{path(QStringLiteral("nothing-here"))}, QStringLiteral("Add\\View Files")},
+        {{path(QStringLiteral("A")), path(QStringLiteral("A/a1"))}, QStringLiteral("View the 4 File(s)")},
+    };
+    for (const auto& c : cases) {
+        auto w = load(c.arguments);
+        EXPECT_EQ(controlProperty(w->control(QStringLiteral("qelBUTTON1")), "Caption").toString(), c.caption);
+    }
+}
+
+TEST_F(MainWindowTest, SliderChangeRewritesThePassCountLabel)
+{
+    auto w = load({});
+    QWidget* slider = w->control(QStringLiteral("slTimes"));
+    QWidget* label = w->control(QStringLiteral("lblShredTimes"));
+    EXPECT_EQ(controlProperty(label, "Caption").toString(), QStringLiteral("You will shred files <b>8</b> times."));
+    for (int value : {8, 50}) {
+        setControlProperty(slider, "Value", value);
+        QMetaObject::invokeMethod(slider, "Change");
+        EXPECT_EQ(controlProperty(label, "Caption").toString(),
+                  QStringLiteral("You will shred files <b>%1</b> times.").arg(value));
+    }
+}
+
+TEST_F(MainWindowTest, FirstRunPromptOnlyOnceAndOnlyWhenAskedFor)
+{
+    const QString question = QStringLiteral(
+        "It appears to be your first time running this application.\nWould you like to view the help?");
+    const struct {
+        std::vector<std::string> arguments;
+        bool prompted;
+    } runs[] = {
+        {{"somefirstrunthing"}, true}, // anywhere in the arguments
+        {{"firstrun"}, false},         // used before now
+    };
+    for (const auto& r : runs) {
+        MessageLog boxes(QMessageBox::No);
+        bool shown = true;
+        auto w = load(r.arguments, &shown);
+        EXPECT_EQ(boxes.requests.size(), r.prompted ? 1 : 0);
+        EXPECT_EQ(shown, !r.prompted);
+        EXPECT_EQ(w->isVisible(), !r.prompted);
+        if (r.prompted) {
+            EXPECT_EQ(boxes.requests.first().text, question);
+            EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Question);
+            EXPECT_EQ(boxes.requests.first().buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, FirstRunNeverPromptsWithoutTheWord)
+{
+    // Each on a fresh record: the word is matched exactly, case included.
+    const std::vector<std::string> cases[] = {{}, {"FIRSTRUN"}, {"first", "run"}};
+    int n = 0;
+    for (const auto& arguments : cases) {
+        MessageLog boxes;
+        bool shown = false;
+        auto w = load(arguments, &shown, QStringLiteral("config%1").arg(++n));
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(boxes.requests.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, CancelEndsCleanly)
+{
+    const std::string file = makeFile(QStringLiteral("keep.txt"));
+    auto w = load({file});
+    click(*w, "btnCancel");
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+}

@@ -1,0 +1,177 @@
+#include "WindowsTestSupport.h"
+
+#include "app/windows/FirstUseRecord.h"
+#include "app/windows/HostedAccess.h"
+#include "app/windows/frmBusy.h"
+#include "app/windows/frmErrorList.h"
+#include "app/windows/frmMain.h"
+#include "host/HostedControl.h"
+
+#include <QMetaObject>
+#include <QTimer>
+#include <unistd.h>
+
+using namespace tessivane::windows;
+
+namespace {
+
+// One change a run made on the progress window.
+struct Change {
+    QString control;
+    QVariant value;
+};
+
+class RunTest : public WindowsTest {
+protected:
+    std::unique_ptr<frmMain> load(const std::vector<std::string>& arguments)
+    {
+        auto w = std::make_unique<frmMain>();
+        w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
+        w->setErrorListPresenter([this](const tessivane::ErrorLog& log) { shownErrors = log; });
+        QObject::connect(w.get(), &frmMain::ended, [this](int status) { endedWith = status; });
+        // Everything the run writes into the progress window, as it happens.
+        w->setRunObserver([this](frmBusy& busy) {
+            this->busy = &busy;
+            for (const char* name : {"dxProgressBar1", "lblAllFiles", "txtFile", "ProgressBar"}) {
+                auto* c = qobject_cast<host::HostedControl*>(busy.control(QLatin1String(name)));
+                const char* shown = QByteArray(name) == "lblAllFiles" ? "Caption" : QByteArray(name) == "txtFile" ? "Text" : nullptr;
+                QObject::connect(c, &host::HostedControl::propertyChanged, c, [this, c, name, shown](const QString& p) {
+                    if (shown && p != QLatin1String(shown))
+                        return;
+                    changes.push_back({QLatin1String(name) + (shown ? QString() : QLatin1Char('.') + p),
+                                       controlProperty(c, p.toLatin1().constData())});
+                    if (onChange)
+                        onChange(changes.back());
+                });
+            }
+        });
+        EXPECT_TRUE(w->Load(arguments));
+        return w;
+    }
+    void confirmAndDelete(frmMain& w)
+    {
+        setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
+        QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click");
+    }
+    QList<QVariant> valuesOf(const QString& control) const
+    {
+        QList<QVariant> out;
+        for (const Change& c : changes)
+            if (c.control == control)
+                out << c.value;
+        return out;
+    }
+
+    std::vector<Change> changes;
+    std::function<void(const Change&)> onChange;
+    frmBusy* busy = nullptr;
+    tessivane::ErrorLog shownErrors;
+    int endedWith = -1;
+};
+
+QString fileText(const std::string& path) { return QStringLiteral("File: ") + QFile::decodeName(QByteArray::fromStdString(path)); }
+
+} // namespace
+
+TEST_F(RunTest, ProgressWindowFollowsTheRunOfASmallTree)
+{
+    const std::string b1 = makeFile(QStringLiteral("A/B/b1"), 5000);
+    const std::string a1 = makeFile(QStringLiteral("A/a1"), 70000);
+    const std::string c = makeFile(QStringLiteral("c"), 10);
+    const std::string outside = makeFile(QStringLiteral("outside"), 10);
+    auto w = load({path(QStringLiteral("A")), c});
+    MessageLog boxes;
+    confirmAndDelete(*w);
+
+    // Five entries: b1, B, a1, A, c.
+    EXPECT_EQ(valuesOf(QStringLiteral("dxProgressBar1.Max")), QList<QVariant>{5});
+    EXPECT_EQ(valuesOf(QStringLiteral("dxProgressBar1.Value")), (QList<QVariant>{1, 2, 3, 4, 5}));
+    QList<QVariant> counter;
+    for (int i = 1; i <= 5; ++i)
+        counter << QStringLiteral("File %1 of 5").arg(i);
+    EXPECT_EQ(valuesOf(QStringLiteral("lblAllFiles")), counter);
+    EXPECT_EQ(valuesOf(QStringLiteral("txtFile")), (QList<QVariant>{fileText(b1), fileText(a1), fileText(c)}));
+    const QList<QVariant> perFile = valuesOf(QStringLiteral("ProgressBar.Value"));
+    ASSERT_FALSE(perFile.isEmpty());
+    EXPECT_EQ(perFile.first().toInt(), 0);
+    EXPECT_EQ(perFile.last().toInt(), 100);
+
+    EXPECT_TRUE(boxes.requests.isEmpty());
+    EXPECT_FALSE(QDir(QString::fromStdString(path(QStringLiteral("A")))).exists());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(c)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(outside)));
+    EXPECT_TRUE(shownErrors.empty());
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RunTest, StopAnsweredNoLetsTheSameFileGoOn)
+{
+    const std::string big = makeFile(QStringLiteral("big"), 4 << 20);
+    const std::string small = makeFile(QStringLiteral("small"), 10);
+    auto w = load({big, small});
+    MessageLog boxes(QMessageBox::No);
+    QString fileAtStop;
+    std::size_t changesAtStop = 0;
+    // STOP is pressed once the big file's wiping has started; the click is
+    // handled in the next pump, in the middle of that file.
+    onChange = [&](const Change& c) {
+        if (c.control == QLatin1String("ProgressBar.Value") && c.value.toInt() > 0 && changesAtStop == 0) {
+            changesAtStop = changes.size();
+            QTimer::singleShot(0, busy, [&] {
+                fileAtStop = controlProperty(busy->control(QStringLiteral("txtFile")), "Text").toString();
+                QMetaObject::invokeMethod(busy->control(QStringLiteral("dxColorBtn1")), "Click");
+            });
+        }
+    };
+    confirmAndDelete(*w);
+
+    ASSERT_EQ(boxes.requests.size(), 1);
+    EXPECT_EQ(boxes.requests.first().text, QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"));
+    EXPECT_EQ(boxes.requests.first().title, QStringLiteral("Tessivane"));
+    EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Question);
+    EXPECT_EQ(boxes.requests.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(fileAtStop, fileText(big));
+    // After the answer the big file's bar went on climbing before the next file.
+    ASSERT_GT(changesAtStop, 0u);
+    int laterBigValues = 0;
+    for (std::size_t i = changesAtStop; i < changes.size() && changes[i].control != QLatin1String("txtFile"); ++i)
+        laterBigValues += changes[i].control == QLatin1String("ProgressBar.Value");
+    EXPECT_GT(laterBigValues, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(big)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(small)));
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+}
+
+TEST_F(RunTest, FailuresAreShownAndEndWithStatusOne)
+{
+    // A file with a second hard link is refused by the wiper (overwriting it
+    // would change the other name too).
+    const std::string linked = makeFile(QStringLiteral("linked"), 100);
+    const std::string other = path(QStringLiteral("other-name"));
+    ASSERT_EQ(::link(linked.c_str(), other.c_str()), 0);
+    const std::string fine = makeFile(QStringLiteral("fine"), 100);
+    auto w = load({linked, fine});
+    confirmAndDelete(*w);
+
+    ASSERT_EQ(shownErrors.size(), 1u);
+    const std::string prefix = "Error attempting to delete file '" + linked + "'.|";
+    EXPECT_EQ(shownErrors.front().substr(0, prefix.size()), prefix);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(linked)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(fine)));
+    EXPECT_EQ(endedWith, frmMain::ExitErrors);
+}
+
+TEST_F(RunTest, ErrorListShowsMessageThenReason)
+{
+    frmErrorList list;
+    ASSERT_TRUE(list.isBuilt()) << list.buildError().toStdString();
+    list.Fill({"Error attempting to delete file '/t/a|b'.|refused: busy", "no bar at all"});
+    QWidget* rows = list.control(QStringLiteral("List1"));
+    EXPECT_EQ(controlProperty(rows, "ListCount").toInt(), 2);
+    QString first;
+    QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, first), Q_ARG(int, 0));
+    EXPECT_EQ(first, QStringLiteral("Error attempting to delete file '/t/a|b'. \u2014 refused: busy"));
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Some Errors Were Encountered"));
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(), frmErrorList::Explanation);
+}
