@@ -73,6 +73,8 @@ OleColour HlsToRgb(const HlsColour& hls)
 {
     const double l = hls.Luminance;
     const double s = hls.Saturation;
+    // A full channel is (240 * 255 + 120) / 240 = 255.5, which rounds to 256:
+    // clamp it so it cannot spill into the next channel.
     auto channel = [](double v) { return static_cast<OleColour>(std::clamp<std::int32_t>(rnd32(v), 0, ChannelMax)); };
     if (hls.Saturation == 0) {
         const OleColour grey = channel(l * ChannelMax / ScaleMax);

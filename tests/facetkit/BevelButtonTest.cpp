@@ -10,7 +10,9 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,6 +37,8 @@ protected:
         form = std::make_unique<QWidget>();
         form->setObjectName(QStringLiteral("frmTest"));
         form->setGeometry(100, 100, 300, 200);
+        form->setMouseTracking(true);
+        form->installEventFilter(&formPointer);
         form->show();
         QCursor::setPos(QPoint(5, 5));
     }
@@ -51,21 +55,38 @@ protected:
         b->show();
         return b;
     }
-    // Moves the real pointer onto the button and waits for the button to see
-    // it (on a display server the warp arrives asynchronously).
+    // Moves the real pointer onto the button and waits until the button has
+    // seen it there (on a display server the warp arrives asynchronously).
     void pointAt(qelBUTTON* b, QPoint local)
     {
+        bool seen = false;
+        const auto watch = QObject::connect(b, &qelBUTTON::MouseMove, b, [&](short&, short&, float& x, float& y) {
+            const QPointF at(x, y);
+            seen = seen || at == QPointF(local) || at == QPointF(local - QPoint(2, 2)); // pressed: minus 2
+        });
         QCursor::setPos(b->mapToGlobal(local));
-        QApplication::processEvents();
-        if (b->isEnabled()) {
-            EXPECT_TRUE(QTest::qWaitFor([b] { return (b->state() & qelBUTTON::StateHover) != 0; }, 1000));
-        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 1000));
+        QObject::disconnect(watch);
     }
+    // Parks the pointer on the bare form and waits until the form has seen it
+    // there, so that a later move back is a move again.
     void pointAway()
     {
-        QCursor::setPos(form->mapToGlobal(QPoint(250, 180)));
-        QApplication::processEvents();
+        const QPoint away = form->mapToGlobal(QPoint(250, 180));
+        formPointer.last = QPoint();
+        QCursor::setPos(away);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return formPointer.last == away; }, 1000));
     }
+
+    struct PointerWatch : QObject {
+        QPoint last;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseMove)
+                last = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+            return false;
+        }
+    } formPointer;
 
     std::unique_ptr<QWidget> form;
     int made = 0;
@@ -102,6 +123,31 @@ TEST_F(BevelButton, NewButtonTakesItsNameAndTheAutomaticBevel)
     EXPECT_EQ(qelBUTTON::memberName("eShape", 2), QStringLiteral("Rounded Rectangle"));
     EXPECT_EQ(qelBUTTON::memberName("eMouseKeys", 6), QStringLiteral("Middle and Right"));
     EXPECT_EQ(qelBUTTON::members("eJustify").size(), 9u);
+    const auto* poll = b->findChild<QTimer*>(QStringLiteral("tmrRCB"));
+    ASSERT_NE(poll, nullptr);
+    EXPECT_EQ(poll->interval(), 125);
+}
+
+TEST_F(BevelButton, DoubleClickAndKeysPassThrough)
+{
+    qelBUTTON* b = make();
+    QSignalSpy clicks(b, &qelBUTTON::Click), doubles(b, &qelBUTTON::DblClick);
+    // What a display sends for a double click: press, release, double click, release.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(30, 12));
+    QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(30, 12));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(clicks.count(), 1); // the double click replaces the second click
+
+    QList<int> keys;
+    QObject::connect(b, &qelBUTTON::KeyDown, b, [&](short& code, short& shift) { keys << code << shift; });
+    QObject::connect(b, &qelBUTTON::KeyPress, b, [&](short& ascii) { keys << ascii; });
+    QObject::connect(b, &qelBUTTON::KeyUp, b, [&](short& code, short&) { keys << -code; });
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(b, Qt::Key_Space);
+    EXPECT_EQ(keys, (QList<int>{17, 2, 65, 2, 'a', -65, -17, 32, 0, ' ', -32}));
+    EXPECT_EQ(clicks.count(), 1); // the keyboard clicks nothing
 }
 
 TEST_F(BevelButton, ShapesClipTheControlAndCircularIsMadeSquare)
