@@ -181,6 +181,7 @@ qelBUTTON::qelBUTTON(QWidget* parent) : host::HostedControl(parent)
     m_tmrRCB = new QTimer(this);
     m_tmrRCB->setObjectName(QStringLiteral("tmrRCB"));
     m_tmrRCB->setInterval(PollIntervalMs);
+    m_tmrRCB->setTimerType(Qt::PreciseTimer); // MouseExit comes within one interval
     connect(m_tmrRCB, &QTimer::timeout, this, &qelBUTTON::onTimer);
 }
 
