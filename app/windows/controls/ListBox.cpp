@@ -19,7 +19,12 @@ ListBox::ListBox(QWidget* parent)
     applyLook();
 }
 
-void ListBox::AddItem(const QString& item) { m_list->addItem(item); }
+void ListBox::AddItem(const QString& item)
+{
+    // A row wider than the box can still be read whole from its tip.
+    auto* row = new QListWidgetItem(item, m_list);
+    row->setToolTip(item);
+}
 
 void ListBox::Clear() { m_list->clear(); }
 
