@@ -1,3 +1,4 @@
+#include "host/Fonts.h"
 #include "host/SystemColours.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     host::applyFixedPalette();
+    host::installFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 #include "PropertyText.h"
 
 #include "host/ControlRegistry.h"
+#include "host/Fonts.h"
 #include "host/HostedControl.h"
 #include "host/MessageBoxService.h"
 
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessivane"));
+    host::installFontSubstitutions();
     registerEverything();
 
     host::setMessageInterceptor([](const host::MessageRequest& r) {
@@ -140,9 +142,12 @@ int main(int argc, char** argv)
                 return usage();
             (a == QLatin1String("-o") ? out : windowName) = args[++i];
         } else if (a == QLatin1String("--print")) {
-            if (i + 1 >= args.size())
+            // Every following plain name is printed: --print Width Height Value
+            const int first = i + 1;
+            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-')) && !args[i + 1].contains(QLatin1Char('=')))
+                printNames << args[++i];
+            if (i < first)
                 return usage();
-            printNames << args[++i];
         } else if (a == QLatin1String("--list")) {
             QTextStream(stdout) << host::ControlRegistry::classIds().join(QLatin1Char('\n')) << Qt::endl;
             return 0;

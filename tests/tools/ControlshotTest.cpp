@@ -1,0 +1,59 @@
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Result run(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(CONTROLSHOT), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Controlshot, RendersAControlAppliesSettersAndPrints)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("label.png"));
+    const Result r = run({QStringLiteral("rkLABELCTL.rkLABEL"), QStringLiteral("5x5"), QStringLiteral("Caption=  x  "),
+                          QStringLiteral("BackColor=0x000000FF"), QStringLiteral("--print"), QStringLiteral("Caption"),
+                          QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("-o"), png});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // The setter trims; the label's 150-twip minimum makes it 10 x 10 pixels.
+    EXPECT_EQ(r.out, QStringLiteral("Caption=x\nWidth=10\nHeight=10\n"));
+    const QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(10, 10));
+    EXPECT_EQ(img.pixelColor(9, 9), QColor(255, 0, 0)) << "BackColor 0x000000FF is pure red";
+}
+
+TEST(Controlshot, ErrorsExitWithStatusTwo)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("x.png"));
+    const QStringList cases[] = {
+        {QStringLiteral("Nobody.NOTHING"), QStringLiteral("10x10"), QStringLiteral("-o"), png},
+        {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("100x20"), QStringLiteral("Colour=1"), QStringLiteral("-o"), png},
+        {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("100x20"), QStringLiteral("Value=lots"), QStringLiteral("-o"), png},
+        {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("wide"), QStringLiteral("-o"), png},
+        {QStringLiteral("--window"), QStringLiteral("frmNowhere"), QStringLiteral("-o"), png},
+        {},
+    };
+    for (const QStringList& args : cases) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(png));
+}
