@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -193,8 +195,9 @@ namespace {
 class PassWriter {
 public:
     // A pass that fits in one buffer goes straight to fdatasync: starting
-    // its write-back first would only add a system call.
-    PassWriter(int fd, bool singleChunk) : fd_(fd), writeBack_(!singleChunk) {}
+    // its write-back first would only add a system call. So does a file in
+    // memory, which has no device to keep busy.
+    PassWriter(int fd, bool singleChunk, bool inMemory) : fd_(fd), writeBack_(!singleChunk && !inMemory) {}
 
     void write(const std::uint8_t* data, std::size_t size, off_t offset)
     {
@@ -305,12 +308,15 @@ void EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
     const std::uint64_t length = (static_cast<std::uint64_t>(st.st_size) + blockSize - 1) / blockSize * blockSize;
     const std::uint64_t total = length * static_cast<std::uint64_t>(passes);
     if (total > 0) {
+        struct statfs fsInfo {};
+        const bool inMemory = ::fstatfs(file.get(), &fsInfo) == 0 &&
+                              (fsInfo.f_type == TMPFS_MAGIC || fsInfo.f_type == RAMFS_MAGIC);
         report(0);
         std::uint8_t* buf = impl_->buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes)));
         const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl_->capacity(), length));
         std::uint64_t done = 0;
         for (const WipePass& pass : PassSchedule(passes)) {
-            PassWriter writer(file.get(), length <= chunkSize);
+            PassWriter writer(file.get(), length <= chunkSize, inMemory);
             if (!pass.random)
                 fillPattern(buf, chunkSize, pass.pattern);
             for (std::uint64_t offset = 0; offset < length; offset += chunkSize) {

@@ -38,8 +38,6 @@ public:
     void ClearErrorList();
     static void AddToArray(ErrorLog& vArray, std::string vValue);
 
-    // The wiper the run uses (its handlers are connected to the surface).
-    EDCrypt& Wiper() { return wiper_; }
 
 private:
     const FileSystemObject& fs_;
