@@ -177,8 +177,7 @@ void AdvProgressBar::setStyle(int style)
     }
     // The chunk style fits the height to its track; every style starts from a
     // clean surface.
-    layoutSurface();
-    if (!repaintBar(Redraw::Full))
+    if (!layoutSurface() || !repaintBar(Redraw::Full))
         return;
     notifyPropertyChanged(QStringLiteral("Style"));
 }
@@ -219,13 +218,20 @@ QRect AdvProgressBar::drawingArea() const
     return m_image.rect().adjusted(b, b, -b, -b);
 }
 
-void AdvProgressBar::layoutSurface()
+bool AdvProgressBar::layoutSurface()
 {
-    if (m_style == ChunkStyle && height() != pbpictures::FrameHeight)
+    if (m_style == ChunkStyle && height() != pbpictures::FrameHeight) {
+        // A visible control repaints inside this resize, and the chunk style
+        // pumps there: a handler may destroy the control meanwhile.
+        QPointer<AdvProgressBar> self(this);
         resize(width(), pbpictures::FrameHeight);
+        if (!self)
+            return false;
+    }
     m_surface->setGeometry(rect());
     m_lblVal->move((width() - m_lblVal->width()) / 2, (height() - m_lblVal->height()) / 2);
     rebuildSurface();
+    return true;
 }
 
 void AdvProgressBar::rebuildSurface()
@@ -297,7 +303,8 @@ bool AdvProgressBar::repaintBar(Redraw redraw)
         return true;
     }
     if (m_image.size() != size())
-        layoutSurface(); // resized while hidden: the resize event comes only at show
+        if (!layoutSurface()) // resized while hidden: the resize event comes only at show
+            return false;
 
     if (redraw == Redraw::IfShown && m_drawnKey) {
         const pbdraw::BarInput in = barInput();
@@ -360,8 +367,8 @@ bool AdvProgressBar::drawOnce()
 void AdvProgressBar::resizeEvent(QResizeEvent* event)
 {
     HostedControl::resizeEvent(event);
-    layoutSurface();
-    repaintBar(Redraw::Full);
+    if (layoutSurface())
+        repaintBar(Redraw::Full);
 }
 
 void AdvProgressBar::changeEvent(QEvent* event)

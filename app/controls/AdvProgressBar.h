@@ -113,7 +113,8 @@ private:
     template <typename T>
     void assign(T& field, const T& value, const char* name, Redraw redraw);
 
-    void layoutSurface();
+    // False when the control was destroyed during its own resize.
+    bool layoutSurface();
     void rebuildSurface();
     // False when the control was destroyed while it drew (by a handler run from the pump).
     bool repaintBar(Redraw redraw);
