@@ -1,3 +1,4 @@
+#include "host/InputCodes.h"
 #include "host/MessageBoxService.h"
 #include "host/Rounding.h"
 #include "host/SystemColours.h"
@@ -52,4 +53,21 @@ TEST(MessageBoxService, InterceptorAnswersInsteadOfAUser)
     EXPECT_EQ(seen.text, QStringLiteral("Sure?"));
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+TEST(InputCodes, KeysButtonsAndShiftAsHostsExpectThem)
+{
+    const struct { int key; Qt::KeyboardModifiers mods; short code; } keys[] = {
+        {Qt::Key_A, {}, 65},          {Qt::Key_Z, Qt::ShiftModifier, 90}, {Qt::Key_5, {}, 53},
+        {Qt::Key_5, Qt::KeypadModifier, 101}, {Qt::Key_Left, {}, 37}, {Qt::Key_Up, {}, 38},
+        {Qt::Key_Right, {}, 39},      {Qt::Key_Down, {}, 40},      {Qt::Key_Return, {}, 13},
+        {Qt::Key_Shift, {}, 16},      {Qt::Key_F1, {}, 112},       {Qt::Key_Exclam, {}, '1'},
+        {Qt::Key_Comma, {}, 188},     {Qt::Key_MediaPlay, {}, 0},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(classicKeyCode(k.key, k.mods), k.code) << k.key;
+    EXPECT_EQ(classicShift(Qt::ShiftModifier | Qt::AltModifier), 5);
+    EXPECT_EQ(classicShift(Qt::ControlModifier), 2);
+    EXPECT_EQ(classicButtons(Qt::LeftButton | Qt::MiddleButton), 5);
+    EXPECT_EQ(classicButtons(Qt::RightButton), 2);
 }
