@@ -14,7 +14,12 @@ QFont runFont(const QFont& font, bool bold, bool italic, bool underline, bool st
     f.setItalic(italic);
     f.setUnderline(underline);
     f.setStrikeOut(strikeout);
-    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoAntialias));
+    // Grey-scale smoothing with full hinting: mono-hinted glyphs at 8-9 pt
+    // draw bold with the same one-pixel stems as regular and space letters
+    // unevenly. The measurers use this same font, so wrapping and Autosize
+    // agree with the drawing.
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setStyleStrategy(QFont::StyleStrategy((f.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
     return f;
 }
 
@@ -43,8 +48,8 @@ void paintRuns(QImage& image, const Runs& runs, const QFont& font, const QColor&
     if (image.isNull())
         return;
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, false); // lines stay crisp
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setBackgroundMode(Qt::TransparentMode);
     int x = 0;
     int y = 0;

@@ -11,7 +11,8 @@
 namespace labelctl {
 
 // The font a run is drawn in: the label's font with the run's four flags.
-// Glyphs are drawn without smoothing so text keeps its exact colour.
+// Glyphs are smoothed in grey-scale with full hinting, so edge pixels are
+// blends of the run's colour and the background.
 LABELCTL_EXPORT QFont runFont(const QFont& font, bool bold, bool italic, bool underline, bool strikeout);
 LABELCTL_EXPORT QFont runFont(const QFont& font, const TextRun& run);
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using labelctl::rkLABEL;
@@ -20,15 +22,66 @@ const QRgb ButtonFace = qRgb(192, 192, 192);
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb PureRed = qRgb(255, 0, 0);
 
-int countPixels(const QImage& image, QRgb colour, int fromY = 0, int toY = -1)
+int countPixels(const QImage& image, QRgb colour, QRect area = QRect())
 {
-    if (toY < 0)
-        toY = image.height();
+    const QRect r = area.isNull() ? image.rect() : area & image.rect();
     int n = 0;
-    for (int y = fromY; y < std::min(toY, image.height()); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
             n += (image.pixel(x, y) == colour);
     return n;
+}
+
+// Text is smoothed, so its pixels are blends of the text colour and the
+// background. coverage() says how far a pixel lies from `back` towards `fore`
+// (0 background, 1 full ink); offBlend() how far it strays from that line.
+double coverage(QRgb p, QRgb fore, QRgb back)
+{
+    const double d[3] = {double(qRed(fore) - qRed(back)), double(qGreen(fore) - qGreen(back)),
+                         double(qBlue(fore) - qBlue(back))};
+    const double v[3] = {double(qRed(p) - qRed(back)), double(qGreen(p) - qGreen(back)),
+                         double(qBlue(p) - qBlue(back))};
+    return (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+double offBlend(QRgb p, QRgb fore, QRgb back)
+{
+    const double t = std::clamp(coverage(p, fore, back), 0.0, 1.0);
+    const auto mix = [&](int f, int b) { return b + t * (f - b); };
+    return std::hypot(qRed(p) - mix(qRed(fore), qRed(back)), qGreen(p) - mix(qGreen(fore), qGreen(back)),
+                      qBlue(p) - mix(qBlue(fore), qBlue(back)));
+}
+
+// Pixels in `area` that are mostly `fore`: at least three quarters of the
+// way from `back` to it, and on the blend line (not some third colour).
+constexpr double StrongInk = 0.75;
+constexpr double BlendTolerance = 2.0; // rounding of the blend, in colour levels
+
+int countInk(const QImage& image, QRgb fore, QRgb back, QRect area = QRect())
+{
+    const QRect r = area.isNull() ? image.rect() : area & image.rect();
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += coverage(p, fore, back) >= StrongInk && offBlend(p, fore, back) <= BlendTolerance;
+        }
+    return n;
+}
+
+int countInkRows(const QImage& image, QRgb fore, QRgb back, int fromY, int toY = -1)
+{
+    return countInk(image, fore, back, QRect(0, fromY, image.width(), (toY < 0 ? image.height() : toY) - fromY));
+}
+
+// Total ink: the sum of the pixels' coverage.
+double inkSum(const QImage& image, QRgb fore, QRgb back)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += std::clamp(coverage(image.pixel(x, y), fore, back), 0.0, 1.0);
+    return sum;
 }
 
 int lineHeight(const QFont& font) { return QFontMetrics(labelctl::runFont(font, false, false, false, false)).height(); }
@@ -63,16 +116,31 @@ TEST_F(Label, NewControlTakesTheNameAndTheAmbientFont)
     EXPECT_EQ(label->image().size(), label->size()); // the placing resize drew it
 }
 
-TEST_F(Label, ColourTagDrawsPureColourOverTheBackColour)
+TEST_F(Label, ColourTagDrawsTheRunInItsColourOverTheBackColour)
 {
     label->setCaption(QStringLiteral("<c=255>red</c> back"));
     const QImage& img = label->image();
-    EXPECT_GT(countPixels(img, PureRed), 0);
-    EXPECT_GT(countPixels(img, Black), 0); // " back" in the button-text colour
-    EXPECT_EQ(img.pixel(img.width() - 1, img.height() - 1), ButtonFace);
-    // Text is drawn without smoothing: no colour but the three appears.
-    EXPECT_EQ(countPixels(img, PureRed) + countPixels(img, Black) + countPixels(img, ButtonFace),
-              img.width() * img.height());
+    const QFontMetrics fm(labelctl::runFont(label->font(), false, false, false, false));
+    const int lh = fm.height();
+    const int redEnd = fm.horizontalAdvance(QStringLiteral("red")); // " back" starts with a blank
+    const QRect redArea(0, 0, redEnd, lh);
+    const QRect backArea(redEnd, 0, img.width() - redEnd, lh);
+    EXPECT_GT(countInk(img, PureRed, ButtonFace, redArea), 0);
+    EXPECT_EQ(countInk(img, Black, ButtonFace, redArea), 0);
+    EXPECT_GT(countInk(img, Black, ButtonFace, backArea), 0); // " back" in the button-text colour
+    EXPECT_EQ(countInk(img, PureRed, ButtonFace, backArea), 0);
+    // Grey-scale smoothing: every text pixel is a blend of its run's colour
+    // and the back colour, no colour fringes.
+    for (int y = 0; y < lh; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_LE(offBlend(img.pixel(x, y), x < redEnd ? PureRed : Black, ButtonFace), BlendTolerance)
+                << x << "," << y;
+    // Outside the text the back colour is untouched.
+    const int textEnd = fm.horizontalAdvance(QStringLiteral("red back")) + 1; // room for a glyph's overhang
+    const QRect belowText(0, lh, img.width(), img.height() - lh);
+    const QRect rightOfText(textEnd, 0, img.width() - textEnd, lh);
+    EXPECT_EQ(countPixels(img, ButtonFace, belowText), belowText.width() * belowText.height());
+    EXPECT_EQ(countPixels(img, ButtonFace, rightOfText), rightOfText.width() * rightOfText.height());
 }
 
 TEST_F(Label, SystemForeColourFollowsThePalette)
@@ -83,8 +151,8 @@ TEST_F(Label, SystemForeColourFollowsThePalette)
     QApplication::setPalette(pal);
     label->setCaption(QStringLiteral("text"));
     label->Refresh();
-    const int greenPixels = countPixels(label->image(), green.rgb());
-    const int blackPixels = countPixels(label->image(), Black);
+    const int greenPixels = countInk(label->image(), green.rgb(), ButtonFace);
+    const int blackPixels = countInk(label->image(), Black, ButtonFace);
     host::applyFixedPalette();
     EXPECT_EQ(label->ForeColor(), host::SysColour::ButtonText);
     EXPECT_GT(greenPixels, 0);
@@ -106,7 +174,24 @@ TEST_F(Label, StylesChangeTheDrawnText)
         label->setCaption(QStringLiteral("<%1>mmmm").arg(QLatin1String(tag)));
         EXPECT_NE(label->image(), plain) << tag;
         if (QByteArray(tag) != "i") { // bold, underline and strikeout add ink
-            EXPECT_GT(countPixels(label->image(), Black), countPixels(plain, Black)) << tag;
+            EXPECT_GT(inkSum(label->image(), Black, ButtonFace), inkSum(plain, Black, ButtonFace)) << tag;
+        }
+    }
+}
+
+// Small bold text must read as bold: with a third more ink than regular, not
+// just wider letters with the same one-pixel stems.
+TEST_F(Label, BoldIsVisiblyHeavierThanRegular)
+{
+    static constexpr double BoldInkRatio = 1.35;
+    for (const int points : {8, 9}) {
+        label->setFont(QFont(QStringLiteral("Liberation Sans"), points));
+        for (const char* text : {"Confirm Delete", "WARNING:"}) {
+            label->setCaption(QString::fromLatin1(text));
+            const double regular = inkSum(label->image(), Black, ButtonFace);
+            label->setCaption(QStringLiteral("<b>%1</b>").arg(QLatin1String(text)));
+            const double bold = inkSum(label->image(), Black, ButtonFace);
+            EXPECT_GT(bold, BoldInkRatio * regular) << points << " pt " << text << ": " << bold << " vs " << regular;
         }
     }
 }
@@ -136,8 +221,8 @@ TEST_F(Label, LinesAndWrapping)
     for (const auto& c : cases) {
         label->setWordWrap(c.wordWrap);
         label->setCaption(QString::fromLatin1(c.caption));
-        EXPECT_GT(countPixels(label->image(), Black, 0, lh), 0) << c.caption;
-        EXPECT_EQ(countPixels(label->image(), Black, lh) > 0, c.secondLine) << c.caption;
+        EXPECT_GT(countInkRows(label->image(), Black, ButtonFace, 0, lh), 0) << c.caption;
+        EXPECT_EQ(countInkRows(label->image(), Black, ButtonFace, lh) > 0, c.secondLine) << c.caption;
     }
 }
 
@@ -270,7 +355,7 @@ TEST_F(Label, LongCaptionDrawsWithoutFailing)
         caption += QStringLiteral("a<b>b</b>");
     label->setCaption(caption);
     EXPECT_EQ(label->runs().size(), 40000u);
-    EXPECT_GT(countPixels(label->image(), Black), 0);
+    EXPECT_GT(countInk(label->image(), Black, ButtonFace), 0);
 }
 
 // --- property bag -------------------------------------------------------
