@@ -771,11 +771,14 @@ void qelBUTTON::DrawCaption()
     QRect box = m_captionRect;
     if (m_state & StatePressed)
         box.translate(1, 1);
+    // Grey-scale smoothing with full hinting: mono-hinted glyphs at small
+    // sizes lose bold and space letters unevenly. The bevel stays unsmoothed.
     QFont f = font();
-    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setStyleStrategy(QFont::StyleStrategy((f.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
     QPainter p(&m_surface);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(f);
     p.setPen(QColor(rgbOf(colour)));
     p.drawText(box, flags, m_caption);

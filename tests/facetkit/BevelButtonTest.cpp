@@ -28,6 +28,42 @@ bool imageHas(const QImage& img, QRgb colour, QRect within = QRect())
     return false;
 }
 
+// Captions are smoothed: a text pixel blends the caption colour into the
+// face. Ink is a pixel at least three quarters of the way from `back` to `fore`.
+double coverage(QRgb p, QRgb fore, QRgb back)
+{
+    const double d[3] = {double(qRed(fore) - qRed(back)), double(qGreen(fore) - qGreen(back)),
+                         double(qBlue(fore) - qBlue(back))};
+    const double v[3] = {double(qRed(p) - qRed(back)), double(qGreen(p) - qGreen(back)),
+                         double(qBlue(p) - qBlue(back))};
+    return (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+constexpr double StrongInk = 0.75;
+constexpr QRgb Face = 0xFFC0C0C0u;
+
+bool isInk(QRgb p, QRgb fore, QRgb back = Face) { return coverage(p, fore, back) >= StrongInk; }
+
+bool imageHasInk(const QImage& img, QRgb fore, QRect within, QRgb back = Face)
+{
+    const QRect r = within & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (isInk(img.pixel(x, y), fore, back))
+                return true;
+    return false;
+}
+
+double inkSum(const QImage& img, QRgb fore, QRect within, QRgb back = Face)
+{
+    const QRect r = within & img.rect();
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            sum += std::clamp(coverage(img.pixel(x, y), fore, back), 0.0, 1.0);
+    return sum;
+}
+
 // A shown form holding buttons, the pointer parked away from it.
 class BevelButton : public ::testing::Test {
 protected:
@@ -311,11 +347,11 @@ TEST_F(BevelButton, HoverShowsTheHoverColourAndLeavingRaisesMouseExit)
     qelBUTTON* b = make();
     b->setCaption(QStringLiteral("WWWW"));
     const QRect text = b->captionRect();
-    EXPECT_TRUE(imageHas(b->image(), Black, text));
+    EXPECT_TRUE(imageHasInk(b->image(), Black, text));
     pointAt(b, QPoint(37, 12));
     EXPECT_EQ(b->state(), qelBUTTON::StateHover);
-    EXPECT_TRUE(imageHas(b->image(), White, text)); // highlight text
-    EXPECT_FALSE(imageHas(b->image(), Black, text));
+    EXPECT_TRUE(imageHasInk(b->image(), White, text)); // highlight text
+    EXPECT_FALSE(imageHasInk(b->image(), Black, text));
 
     QSignalSpy exits(b, &qelBUTTON::MouseExit);
     QElapsedTimer clock;
@@ -326,7 +362,7 @@ TEST_F(BevelButton, HoverShowsTheHoverColourAndLeavingRaisesMouseExit)
     EXPECT_LE(ms, 3 * qelBUTTON::PollIntervalMs) << "MouseExit after " << ms << " ms";
     ::testing::Test::RecordProperty("mouse_exit_ms", static_cast<int>(ms));
     EXPECT_EQ(b->state(), 0);
-    EXPECT_TRUE(imageHas(b->image(), Black, text));
+    EXPECT_TRUE(imageHasInk(b->image(), Black, text));
     EXPECT_EQ(exits.count(), 1);
 }
 
@@ -371,8 +407,12 @@ TEST_F(BevelButton, DisabledCaptionIsTheLightenedFaceAndPictureTheGreyCopy)
     // Face 192: luminance 181, times 1.2 is 217, back to RGB 231.
     const QRgb lightened = qRgb(231, 231, 231);
     const QRect text = b->captionRect();
-    EXPECT_TRUE(imageHas(b->image(), lightened, text.adjusted(0, 0, -30, 0)));
-    EXPECT_FALSE(imageHas(b->image(), Black, text.adjusted(0, 0, -30, 0)));
+    EXPECT_TRUE(imageHasInk(b->image(), lightened, text.adjusted(0, 0, -30, 0)));
+    EXPECT_FALSE(imageHasInk(b->image(), Black, text.adjusted(0, 0, -30, 0)));
+    // No pixel of the caption is darker than the face: only the lightened colour blends in.
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right() - 30; ++x)
+            ASSERT_GE(qGray(b->image().pixel(x, y)), qGray(Face)) << x << "," << y;
     const QRect pic = b->picturePlacement();
     EXPECT_FALSE(imageHas(b->image(), qRgb(200, 0, 0), pic));
     // Diamond pixels show the grey copy; the transparent corners show the face.
@@ -456,7 +496,7 @@ TEST_F(BevelButton, AlignmentsPlaceTheCaption)
         const QRect r = b->captionRect();
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                if (b->image().pixel(x, y) == Black)
+                if (isInk(b->image().pixel(x, y), Black))
                     box |= QRect(x, y, 1, 1);
         return box;
     };
@@ -474,6 +514,38 @@ TEST_F(BevelButton, AlignmentsPlaceTheCaption)
         EXPECT_LT(boxes[col].top(), boxes[3 + col].top());
         EXPECT_LT(boxes[3 + col].top(), boxes[6 + col].top());
     }
+}
+
+// The caption is drawn centred; the access-key marker is not drawn but
+// underlines its letter.
+TEST_F(BevelButton, CaptionIsCentredAndTheMnemonicUnderlined)
+{
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 120, 40));
+    const QRect text = b->captionRect();
+    auto inkBox = [&](const QImage& img, const QImage* without = nullptr) {
+        QRect box;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                if (isInk(img.pixel(x, y), Black) && !(without && isInk(without->pixel(x, y), Black)))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    b->setCaption(QStringLiteral("Go"));
+    const QImage plain = b->image();
+    const QRect glyphs = inkBox(plain);
+    ASSERT_FALSE(glyphs.isEmpty());
+    const int leftRoom = glyphs.left() - text.left(), rightRoom = text.right() - glyphs.right();
+    EXPECT_LE(std::abs(leftRoom - rightRoom), 2) << leftRoom << " vs " << rightRoom;
+
+    b->setCaption(QStringLiteral("&Go"));
+    EXPECT_GT(inkSum(b->image(), Black, text), inkSum(plain, Black, text));
+    const QRect added = inkBox(b->image(), &plain);
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_LE(added.height(), 2);                   // a line,
+    EXPECT_GT(added.top(), glyphs.center().y());    // low,
+    const int gWidth = QFontMetrics(b->font()).horizontalAdvance(QLatin1Char('G'));
+    EXPECT_GE(added.left(), glyphs.left() - 1);     // no "&" drawn before the G,
+    EXPECT_LE(added.right(), glyphs.left() + gWidth); // under the G only
 }
 
 TEST_F(BevelButton, PropertyBagRoundTrip)
