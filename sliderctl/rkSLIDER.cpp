@@ -3,7 +3,7 @@
 #include "host/Rounding.h"
 #include "host/Twips.h"
 #include "sliderctl/ArrowPicture.h"
-#include "sliderctl/KeyCodes.h"
+#include "host/InputCodes.h"
 #include "sliderctl/PaintTrack.h"
 
 #include <QCursor>
@@ -19,34 +19,12 @@ namespace {
 
 constexpr double Px = host::TwipsPerPixel;
 constexpr std::int64_t Percent = 100;
-constexpr short CustomPointer = 99;
 
 int toInt32(std::int64_t v)
 {
     constexpr std::int64_t lo = std::numeric_limits<int>::min();
     constexpr std::int64_t hi = std::numeric_limits<int>::max();
     return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
-}
-
-// Pointer shape codes of the surface (0 is the default pointer).
-Qt::CursorShape cursorShape(short code)
-{
-    switch (code) {
-    case 2: return Qt::CrossCursor;
-    case 3: return Qt::IBeamCursor;
-    case 5:
-    case 15: return Qt::SizeAllCursor;
-    case 6: return Qt::SizeBDiagCursor;
-    case 7: return Qt::SizeVerCursor;
-    case 8: return Qt::SizeFDiagCursor;
-    case 9: return Qt::SizeHorCursor;
-    case 10: return Qt::UpArrowCursor;
-    case 11: return Qt::WaitCursor;
-    case 12: return Qt::ForbiddenCursor;
-    case 13: return Qt::BusyCursor;
-    case 14: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
-    }
 }
 
 } // namespace
@@ -125,15 +103,7 @@ void rkSLIDER::setMousePointer(short shape)
     notifyPropertyChanged(QStringLiteral("MousePointer"));
 }
 
-void rkSLIDER::applyPointer()
-{
-    if (m_mousePointer == 0 || (m_mousePointer == CustomPointer && m_mouseIcon.isNull()))
-        unsetCursor();
-    else if (m_mousePointer == CustomPointer)
-        setCursor(QCursor(QPixmap::fromImage(m_mouseIcon)));
-    else
-        setCursor(cursorShape(m_mousePointer));
-}
+void rkSLIDER::applyPointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
 
 void rkSLIDER::setArrowPicture(const QImage& picture)
 {
@@ -341,7 +311,7 @@ void rkSLIDER::placeArrowForValue()
 
 void rkSLIDER::StepByKey(short keyCode)
 {
-    if (keyCode == KeyCodeLeft || keyCode == KeyCodeDown) {
+    if (keyCode == host::KeyCode::Left || keyCode == host::KeyCode::Down) {
         if (std::int64_t(m_value) - 1 < m_min)
             return;
         setValue(m_value - 1);
@@ -398,7 +368,7 @@ void rkSLIDER::focusOutEvent(QFocusEvent* event)
 void rkSLIDER::raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), short button,
                           Qt::KeyboardModifiers modifiers, double xTwips, double yTwips)
 {
-    short shift = classicShift(modifiers);
+    short shift = host::classicShift(modifiers);
     float x = static_cast<float>(xTwips);
     float y = static_cast<float>(yTwips);
     (this->*signal)(button, shift, x, y);
@@ -409,14 +379,14 @@ void rkSLIDER::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         m_surfacePressed = true;
     const QPointF pos = event->position();
-    raiseMouse(&rkSLIDER::MouseDown, classicButtons(event->button()), event->modifiers(), pos.x() * Px,
+    raiseMouse(&rkSLIDER::MouseDown, host::classicButtons(event->button()), event->modifiers(), pos.x() * Px,
                pos.y() * Px);
 }
 
 void rkSLIDER::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF pos = event->position();
-    raiseMouse(&rkSLIDER::MouseMove, classicButtons(event->buttons()), event->modifiers(), pos.x() * Px,
+    raiseMouse(&rkSLIDER::MouseMove, host::classicButtons(event->buttons()), event->modifiers(), pos.x() * Px,
                pos.y() * Px);
 }
 
@@ -427,7 +397,7 @@ void rkSLIDER::mouseReleaseEvent(QMouseEvent* event)
     const double x = pos.x() * Px;
     const double y = pos.y() * Px;
     MoveArrowTo(static_cast<float>(isHorizontal() ? x : trackHeight() - y));
-    raiseMouse(&rkSLIDER::MouseUp, classicButtons(event->button()), event->modifiers(), x, y);
+    raiseMouse(&rkSLIDER::MouseUp, host::classicButtons(event->button()), event->modifiers(), x, y);
     if (event->button() == Qt::LeftButton) {
         const bool click = m_surfacePressed && rect().contains(pos.toPoint());
         m_surfacePressed = false;
@@ -452,7 +422,7 @@ void rkSLIDER::arrowMouse(QMouseEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         m_dragging = true;
-        raiseMouse(&rkSLIDER::MouseDown, classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
+        raiseMouse(&rkSLIDER::MouseDown, host::classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
                    arrowTop() + y);
         break;
     case QEvent::MouseMove:
@@ -460,12 +430,12 @@ void rkSLIDER::arrowMouse(QMouseEvent* event)
         // implicit grab), so the drag goes on outside it.
         if (m_dragging)
             MoveArrowTo(static_cast<float>(isHorizontal() ? arrowLeft() + x : trackHeight() - (arrowTop() + y)));
-        raiseMouse(&rkSLIDER::MouseMove, classicButtons(event->buttons()), event->modifiers(), arrowLeft() + x,
+        raiseMouse(&rkSLIDER::MouseMove, host::classicButtons(event->buttons()), event->modifiers(), arrowLeft() + x,
                    arrowTop() + y);
         break;
     case QEvent::MouseButtonRelease:
         m_dragging = false;
-        raiseMouse(&rkSLIDER::MouseUp, classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
+        raiseMouse(&rkSLIDER::MouseUp, host::classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
                    arrowTop() + y);
         break;
     default:
@@ -494,8 +464,8 @@ bool rkSLIDER::eventFilter(QObject* watched, QEvent* event)
 
 void rkSLIDER::keyPressEvent(QKeyEvent* event)
 {
-    short keyCode = classicKeyCode(event->key(), event->modifiers());
-    short shift = classicShift(event->modifiers());
+    short keyCode = host::classicKeyCode(event->key(), event->modifiers());
+    short shift = host::classicShift(event->modifiers());
     emit KeyDown(keyCode, shift);
     StepByKey(keyCode); // with the code as the host's handler left it
     if (!event->text().isEmpty()) {
@@ -509,8 +479,8 @@ void rkSLIDER::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
-    short keyCode = classicKeyCode(event->key(), event->modifiers());
-    short shift = classicShift(event->modifiers());
+    short keyCode = host::classicKeyCode(event->key(), event->modifiers());
+    short shift = host::classicShift(event->modifiers());
     emit KeyUp(keyCode, shift);
     event->accept();
 }

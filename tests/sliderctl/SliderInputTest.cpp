@@ -1,6 +1,6 @@
 #include "SliderFixture.h"
 
-#include "sliderctl/KeyCodes.h"
+#include "host/InputCodes.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "SliderFixture.h"
 
-#include "sliderctl/KeyCodes.h"
+#include "host/InputCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(SliderValue, KeyStepThatThePlacementSnapsBack)
 {
     SliderOnWindow f;
     f.range(0, 1000, 500);
-    f.slider->StepByKey(sliderctl::KeyCodeRight);
+    f.slider->StepByKey(host::KeyCode::Right);
     EXPECT_EQ(f.slider->Value(), 500);
     EXPECT_EQ(f.changes, 2); // the placement's correction, then the step
 }
