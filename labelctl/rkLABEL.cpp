@@ -1,5 +1,7 @@
 #include "labelctl/rkLABEL.h"
 
+#include "host/InputCodes.h"
+
 #include "labelctl/LabelPainter.h"
 
 #include "host/Twips.h"
@@ -14,61 +16,6 @@ namespace labelctl {
 namespace {
 
 constexpr int MinimumPixels = rkLABEL::MinimumTwips / host::TwipsPerPixel;
-
-// Mouse button and shift-state codes of the control's mouse events.
-constexpr short LeftButtonCode = 1;
-constexpr short RightButtonCode = 2;
-constexpr short MiddleButtonCode = 4;
-constexpr short ShiftCode = 1;
-constexpr short ControlCode = 2;
-constexpr short AltCode = 4;
-
-short buttonCodes(Qt::MouseButtons buttons)
-{
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= LeftButtonCode;
-    if (buttons & Qt::RightButton)
-        code |= RightButtonCode;
-    if (buttons & Qt::MiddleButton)
-        code |= MiddleButtonCode;
-    return code;
-}
-
-short shiftCodes(Qt::KeyboardModifiers modifiers)
-{
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= ShiftCode;
-    if (modifiers & Qt::ControlModifier)
-        code |= ControlCode;
-    if (modifiers & Qt::AltModifier)
-        code |= AltCode;
-    return code;
-}
-
-// Pointer shape codes 1 to 15; 0 is the default pointer, 99 the MouseIcon.
-std::optional<Qt::CursorShape> pointerShape(short code)
-{
-    switch (code) {
-    case 1: return Qt::ArrowCursor;
-    case 2: return Qt::CrossCursor;
-    case 3: return Qt::IBeamCursor;
-    case 4: return Qt::ArrowCursor; // icon
-    case 5: return Qt::SizeAllCursor;
-    case 6: return Qt::SizeBDiagCursor;
-    case 7: return Qt::SizeVerCursor;
-    case 8: return Qt::SizeFDiagCursor;
-    case 9: return Qt::SizeHorCursor;
-    case 10: return Qt::UpArrowCursor;
-    case 11: return Qt::WaitCursor;
-    case 12: return Qt::ForbiddenCursor;
-    case 13: return Qt::BusyCursor;
-    case 14: return Qt::WhatsThisCursor;
-    case 15: return Qt::SizeAllCursor;
-    default: return std::nullopt;
-    }
-}
 
 FontFlags flagsOf(const QFont& f) { return {f.bold(), f.italic(), f.underline(), f.strikeOut()}; }
 
@@ -160,15 +107,7 @@ void rkLABEL::setMousePointer(short pointer)
     notifyPropertyChanged(QStringLiteral("MousePointer"));
 }
 
-void rkLABEL::applyPointer()
-{
-    if (m_mousePointer == CustomPointer && !m_mouseIcon.isNull())
-        setCursor(QCursor(QPixmap::fromImage(m_mouseIcon)));
-    else if (const auto shape = pointerShape(m_mousePointer))
-        setCursor(*shape);
-    else
-        unsetCursor();
-}
+void rkLABEL::applyPointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
 
 void rkLABEL::redraw()
 {
@@ -232,7 +171,7 @@ void rkLABEL::raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&)
                          short button)
 {
     short Button = button;
-    short Shift = shiftCodes(event->modifiers());
+    short Shift = host::classicShift(event->modifiers());
     float X = static_cast<float>(host::pixelsToTwips(event->position().x()));
     float Y = static_cast<float>(host::pixelsToTwips(event->position().y()));
     emit(this->*signal)(Button, Shift, X, Y);
@@ -241,17 +180,17 @@ void rkLABEL::raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&)
 void rkLABEL::mousePressEvent(QMouseEvent* event)
 {
     m_afterDoubleClick = false;
-    raiseMouse(&rkLABEL::MouseDown, event, buttonCodes(event->button()));
+    raiseMouse(&rkLABEL::MouseDown, event, host::classicButtons(event->button()));
 }
 
 void rkLABEL::mouseMoveEvent(QMouseEvent* event)
 {
-    raiseMouse(&rkLABEL::MouseMove, event, buttonCodes(event->buttons()));
+    raiseMouse(&rkLABEL::MouseMove, event, host::classicButtons(event->buttons()));
 }
 
 void rkLABEL::mouseReleaseEvent(QMouseEvent* event)
 {
-    raiseMouse(&rkLABEL::MouseUp, event, buttonCodes(event->button()));
+    raiseMouse(&rkLABEL::MouseUp, event, host::classicButtons(event->button()));
     const bool click = event->button() == Qt::LeftButton && !m_afterDoubleClick && rect().contains(event->position().toPoint());
     m_afterDoubleClick = false;
     if (click)

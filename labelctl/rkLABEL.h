@@ -3,6 +3,7 @@
 #include "labelctl/Markup.h"
 
 #include "host/HostedControl.h"
+#include "host/InputCodes.h"
 #include "host/SystemColours.h"
 
 #include <QImage>
@@ -32,7 +33,7 @@ public:
     // A bag written before ForeColor was stored means window text.
     static constexpr host::OleColour StoredDefaultForeColor = host::SysColour::WindowText;
     static constexpr int MinimumTwips = 150;
-    static constexpr short CustomPointer = 99; // MousePointer that shows MouseIcon
+    static constexpr short CustomPointer = host::CustomPointer; // MousePointer that shows MouseIcon
 
     explicit rkLABEL(QWidget* parent = nullptr);
 
