@@ -1,6 +1,7 @@
 #include "facetkit/qelBUTTON.h"
 #include "facetkit/mdlSHPCLR.h"
 
+#include "host/InputCodes.h"
 #include "host/Rounding.h"
 #include "host/Twips.h"
 
@@ -25,11 +26,7 @@ constexpr int ProfileSunken = ProfileSine;
 constexpr int GreyLift = 20;           // the grey picture copy is this much lighter
 constexpr int GreyLiftLimit = 220;
 constexpr double DisabledLift = 1.2;   // disabled caption: face luminance times this
-constexpr int CustomPointer = 99;
 
-// Button and shift codes of the mouse and key events.
-constexpr short ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4;
-constexpr short ShiftKey = 1, CtrlKey = 2, AltKey = 4;
 
 constexpr std::array<qelBUTTON::EnumMember, 4> ShapeMembers{{
     {0, "Rectangular"}, {1, "Circular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
@@ -41,70 +38,6 @@ constexpr std::array<qelBUTTON::EnumMember, 9> JustifyMembers{{
 constexpr std::array<qelBUTTON::EnumMember, 7> MouseKeysMembers{{
     {1, "Left Button"}, {2, "Right Button"}, {3, "Left and Right"}, {4, "Middle Button"},
     {5, "Left and Middle"}, {6, "Middle and Right"}, {7, "All Buttons"}}};
-
-short buttonCode(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return ButtonLeft;
-    case Qt::RightButton: return ButtonRight;
-    case Qt::MiddleButton: return ButtonMiddle;
-    default: return 0;
-    }
-}
-
-short buttonsCode(Qt::MouseButtons b)
-{
-    return static_cast<short>((b & Qt::LeftButton ? ButtonLeft : 0) | (b & Qt::RightButton ? ButtonRight : 0) |
-                              (b & Qt::MiddleButton ? ButtonMiddle : 0));
-}
-
-short shiftCode(Qt::KeyboardModifiers m)
-{
-    return static_cast<short>((m & Qt::ShiftModifier ? ShiftKey : 0) | (m & Qt::ControlModifier ? CtrlKey : 0) |
-                              (m & Qt::AltModifier ? AltKey : 0));
-}
-
-// Key codes as the key events report them: letters and digits are their
-// upper-case character, the rest the classic virtual-key numbers.
-short keyCode(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
-        return static_cast<short>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<short>(112 + (key - Qt::Key_F1));
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return static_cast<short>(key & 0xFFFF);
-    }
-}
-
-Qt::CursorShape cursorShape(int pointer)
-{
-    static constexpr std::array<Qt::CursorShape, 16> Shapes{
-        Qt::ArrowCursor,    Qt::ArrowCursor,     Qt::CrossCursor,   Qt::IBeamCursor,
-        Qt::ArrowCursor,    Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor,  Qt::UpArrowCursor, Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,     Qt::WhatsThisCursor, Qt::SizeAllCursor};
-    return pointer >= 0 && pointer < int(Shapes.size()) ? Shapes[std::size_t(pointer)] : Qt::ArrowCursor;
-}
 
 QRgb rgbOf(OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
 OleColour oleOf(QRgb c) { return host::oleRgb(qRed(c), qGreen(c), qBlue(c)); }
@@ -786,15 +719,7 @@ void qelBUTTON::DrawCaption()
     update();
 }
 
-void qelBUTTON::applyMousePointer()
-{
-    if (m_mousePointer == CustomPointer && !m_mouseIcon.isNull())
-        setCursor(QCursor(QPixmap::fromImage(m_mouseIcon)));
-    else if (m_mousePointer == 0)
-        unsetCursor();
-    else
-        setCursor(cursorShape(m_mousePointer));
-}
+void qelBUTTON::applyMousePointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
 
 // ---------------------------------------------------------------- events
 
@@ -830,14 +755,14 @@ void qelBUTTON::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = true;
-    short button = buttonCode(event->button());
+    short button = host::classicButtons(event->button());
     if (!isEnabled() || (m_mouseKeys & button) == 0)
         return;
     button = static_cast<short>(m_mouseKeys & button);
     m_mouseDown = true;
     m_state = StatePressed | StateHover;
     Redraw(false);
-    short shift = shiftCode(event->modifiers());
+    short shift = host::classicShift(event->modifiers());
     float x = static_cast<float>(event->position().x());
     float y = static_cast<float>(event->position().y());
     emit MouseDown(button, shift, x, y);
@@ -854,8 +779,8 @@ void qelBUTTON::mouseMoveEvent(QMouseEvent* event)
     Redraw(false);
     if (!m_tmrRCB->isActive())
         m_tmrRCB->start();
-    short button = buttonsCode(event->buttons());
-    short shift = shiftCode(event->modifiers());
+    short button = host::classicButtons(event->buttons());
+    short shift = host::classicShift(event->modifiers());
     float x = static_cast<float>(event->position().x());
     float y = static_cast<float>(event->position().y());
     if (m_state & StatePressed) {
@@ -893,8 +818,8 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
         default:
             break;
         }
-        short button = buttonCode(event->button());
-        short shift = shiftCode(event->modifiers());
+        short button = host::classicButtons(event->button());
+        short shift = host::classicShift(event->modifiers());
         float x = static_cast<float>(event->position().x());
         float y = static_cast<float>(event->position().y());
         emit MouseUp(button, shift, x, y);
@@ -955,8 +880,8 @@ void qelBUTTON::onAccessKey()
 
 void qelBUTTON::keyPressEvent(QKeyEvent* event)
 {
-    short code = keyCode(event->key());
-    short shift = shiftCode(event->modifiers());
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
     emit KeyDown(code, shift);
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).unicode() != 0) {
@@ -967,7 +892,7 @@ void qelBUTTON::keyPressEvent(QKeyEvent* event)
 
 void qelBUTTON::keyReleaseEvent(QKeyEvent* event)
 {
-    short code = keyCode(event->key());
-    short shift = shiftCode(event->modifiers());
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
     emit KeyUp(code, shift);
 }
