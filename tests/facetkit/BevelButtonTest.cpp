@@ -5,6 +5,7 @@
 
 #include "host/ControlRegistry.h"
 #include "host/MessageBoxService.h"
+#include "TextInk.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -29,17 +30,9 @@ bool imageHas(const QImage& img, QRgb colour, QRect within = QRect())
 }
 
 // Captions are smoothed: a text pixel blends the caption colour into the
-// face. Ink is a pixel at least three quarters of the way from `back` to `fore`.
-double coverage(QRgb p, QRgb fore, QRgb back)
-{
-    const double d[3] = {double(qRed(fore) - qRed(back)), double(qGreen(fore) - qGreen(back)),
-                         double(qBlue(fore) - qBlue(back))};
-    const double v[3] = {double(qRed(p) - qRed(back)), double(qGreen(p) - qGreen(back)),
-                         double(qBlue(p) - qBlue(back))};
-    return (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
-constexpr double StrongInk = 0.75;
+// face. Ink is a pixel at least StrongInk of the way from `back` to `fore`.
+using textink::coverage;
+using textink::StrongInk;
 constexpr QRgb Face = 0xFFC0C0C0u;
 
 bool isInk(QRgb p, QRgb fore, QRgb back = Face) { return coverage(p, fore, back) >= StrongInk; }

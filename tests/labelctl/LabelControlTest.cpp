@@ -4,6 +4,7 @@
 
 #include "host/ControlRegistry.h"
 #include "host/SystemColours.h"
+#include "TextInk.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -32,30 +33,12 @@ int countPixels(const QImage& image, QRgb colour, QRect area = QRect())
     return n;
 }
 
-// Text is smoothed, so its pixels are blends of the text colour and the
-// background. coverage() says how far a pixel lies from `back` towards `fore`
-// (0 background, 1 full ink); offBlend() how far it strays from that line.
-double coverage(QRgb p, QRgb fore, QRgb back)
-{
-    const double d[3] = {double(qRed(fore) - qRed(back)), double(qGreen(fore) - qGreen(back)),
-                         double(qBlue(fore) - qBlue(back))};
-    const double v[3] = {double(qRed(p) - qRed(back)), double(qGreen(p) - qGreen(back)),
-                         double(qBlue(p) - qBlue(back))};
-    return (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
-double offBlend(QRgb p, QRgb fore, QRgb back)
-{
-    const double t = std::clamp(coverage(p, fore, back), 0.0, 1.0);
-    const auto mix = [&](int f, int b) { return b + t * (f - b); };
-    return std::hypot(qRed(p) - mix(qRed(fore), qRed(back)), qGreen(p) - mix(qGreen(fore), qGreen(back)),
-                      qBlue(p) - mix(qBlue(fore), qBlue(back)));
-}
-
-// Pixels in `area` that are mostly `fore`: at least three quarters of the
-// way from `back` to it, and on the blend line (not some third colour).
-constexpr double StrongInk = 0.75;
-constexpr double BlendTolerance = 2.0; // rounding of the blend, in colour levels
+// Text is smoothed: pixels that are mostly `fore` (at least StrongInk of
+// the way from `back`, and on the blend line, not some third colour) count.
+using textink::BlendTolerance;
+using textink::coverage;
+using textink::offBlend;
+using textink::StrongInk;
 
 int countInk(const QImage& image, QRgb fore, QRgb back, QRect area = QRect())
 {
