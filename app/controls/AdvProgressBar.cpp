@@ -212,6 +212,19 @@ void AdvProgressBar::setCustomFrame(const QImage& picture)
     assign(m_customFrame, picture, "CustomFrame", Redraw::None);
 }
 
+const QImage& AdvProgressBar::image() const
+{
+    // The picture is a cache of the state: reading it brings it up to date.
+    const_cast<AdvProgressBar*>(this)->flushPicture();
+    return m_image;
+}
+
+const QLabel& AdvProgressBar::valueLabel() const
+{
+    const_cast<AdvProgressBar*>(this)->flushPicture();
+    return *m_lblVal;
+}
+
 QRect AdvProgressBar::drawingArea() const
 {
     const int b = m_borderStyle != 0 ? 1 : 0;
@@ -302,6 +315,16 @@ bool AdvProgressBar::repaintBar(Redraw redraw)
         m_redrawPending = true;
         return true;
     }
+    if (drawsLazily()) {
+        // Many assignments between two paints (a run reports per cent after
+        // per cent) cost one drawing. No repaint is asked for when the
+        // picture would come out as it is.
+        m_stale = true;
+        if (redraw != Redraw::IfShown || !m_drawnKey || pbdraw::pictureKey(m_style, barInput(), m_showText) != m_drawnKey)
+            m_surface->update();
+        return true;
+    }
+    m_stale = false;
     if (m_image.size() != size())
         if (!layoutSurface()) // resized while hidden: the resize event comes only at show
             return false;
@@ -323,6 +346,22 @@ bool AdvProgressBar::repaintBar(Redraw redraw)
     m_drawing = false;
     m_surface->update();
     return true;
+}
+
+bool AdvProgressBar::drawsLazily() const { return pbdraw::pictureKey(m_style, {}, false).has_value(); }
+
+void AdvProgressBar::flushPicture()
+{
+    if (!m_stale || m_drawing)
+        return;
+    m_stale = false;
+    if (m_image.size() != size() && !layoutSurface())
+        return;
+    const pbdraw::BarInput in = barInput();
+    updateLabel(in);
+    if (m_drawnKey && pbdraw::pictureKey(m_style, in, m_showText) == m_drawnKey)
+        return;
+    drawOnce(); // never pumps: only the chunk style does
 }
 
 bool AdvProgressBar::drawOnce()
@@ -421,6 +460,7 @@ void AdvProgressBar::mouseMoveEvent(QMouseEvent* event) { raiseMouse(&AdvProgres
 bool AdvProgressBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_surface && event->type() == QEvent::Paint) {
+        flushPicture();
         QPainter p(m_surface);
         p.drawImage(0, 0, m_image);
         return true;

@@ -76,12 +76,14 @@ public:
     void setCustomPicture(const QImage& picture);
     void setCustomFrame(const QImage& picture);
 
-    // The surface as drawn (the whole control, border included).
-    const QImage& image() const { return m_image; }
+    // The surface as drawn (the whole control, border included). Styles that
+    // keep no drawing memory draw when next painted or read, so reading the
+    // picture draws whatever assignment is pending first.
+    const QImage& image() const;
     // The surface's drawing area inside its border, in image coordinates.
     QRect drawingArea() const;
     // lblVal: its text is the last percentage worked out, its visibility follows ShowText.
-    const QLabel& valueLabel() const { return *m_lblVal; }
+    const QLabel& valueLabel() const;
 
 signals:
     void KeyDown(short& KeyCode, short& Shift);
@@ -118,6 +120,11 @@ private:
     void rebuildSurface();
     // False when the control was destroyed while it drew (by a handler run from the pump).
     bool repaintBar(Redraw redraw);
+    // Styles 4 and 5 draw on top of what they drew last (and 5 pumps while it
+    // draws): they draw at every assignment. The others draw lazily.
+    bool drawsLazily() const;
+    // Draws a pending lazy repaint, if any.
+    void flushPicture();
     // One pass of the repaint; false when the control went away during a pump.
     bool drawOnce();
     pbdraw::BarInput barInput() const;
@@ -148,6 +155,7 @@ private:
     std::optional<pbdraw::PictureKey> m_drawnKey;
     bool m_drawing = false;
     bool m_redrawPending = false;
+    bool m_stale = false; // a lazy repaint is pending
     QElapsedTimer m_lastPump;
 };
 

@@ -117,9 +117,13 @@ void Canvas::drawPicture(const QRectF& target, const QImage& picture, const QRec
 
 void Canvas::drawText(const QPoint& topLeft, const QString& text, const QFont& font, QRgb colour)
 {
+    // Grey-scale antialiased: small bold text hinted to one bit per pixel
+    // loses its weight and spacing. Lines and boxes stay crisp.
     QFont f = font;
-    f.setStyleStrategy(QFont::NoAntialias);
+    f.setStyleStrategy(QFont::StyleStrategy((f.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
     QPainter p(&m_image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setClipRect(m_area);
     p.translate(m_area.topLeft());
     p.setFont(f);

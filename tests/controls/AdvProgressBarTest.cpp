@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 
 using appcontrols::AdvProgressBar;
@@ -39,14 +41,18 @@ protected:
         return bar->image().pixel(a.x() + x, a.y() + y) | 0xFF000000u;
     }
     QRgb mid(int x) const { return at(x, bar->drawingArea().height() / 2); }
-    int countInArea(QRgb colour) const
+    int countInArea(const std::function<bool(QRgb)>& wanted) const
     {
         const QRect a = bar->drawingArea();
         int n = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
-                n += at(x, y) == colour;
+                n += wanted(at(x, y));
         return n;
+    }
+    int countInArea(QRgb colour) const
+    {
+        return countInArea([colour](QRgb c) { return c == colour; });
     }
     bool areaIsAll(QRgb colour) const
     {
@@ -164,28 +170,37 @@ TEST_F(ProgressBar, SystemColourBlendsFromStandInButSolidDrawsItsRealColour)
 
 TEST_F(ProgressBar, ShowTextPrintsTheIntegerPercentInTextColor)
 {
-    constexpr QRgb Red = qRgb(255, 0, 0);
+    // The text is antialiased, so its edges blend with the bar: red ink is
+    // any pixel where red clearly dominates (neither the bar nor the face has one).
+    const auto red = [](QRgb c) { return qRed(c) - std::max(qGreen(c), qBlue(c)) >= 64; };
     bar->setTextColor(oleRgb(255, 0, 0));
     bar->setMax(3);
     bar->setValue(1);
     EXPECT_EQ(bar->valueLabel().text(), QStringLiteral("33%"));
-    EXPECT_EQ(countInArea(Red), 0);
+    EXPECT_EQ(countInArea(red), 0);
 
     bar->setShowText(true);
     EXPECT_TRUE(bar->valueLabel().isVisibleTo(bar.get()));
-    EXPECT_GT(countInArea(Red), 10);
+    EXPECT_GT(countInArea(red), 10);
+    EXPECT_GT(countInArea(qRgb(255, 0, 0)), 0); // stems are fully covered
+    // Grey-scale, not sub-pixel: on the grey face (the text lies right of the
+    // third that is filled) red ink blends green and blue alike.
+    const QRect a = bar->drawingArea();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = a.width() / 2 - a.width() / 8; x < a.width(); ++x)
+            ASSERT_EQ(qGreen(at(x, y)), qBlue(at(x, y))) << x << "," << y;
     // The text is centred: red only in the middle third.
     const int w = bar->drawingArea().width();
     for (int y = 0; y < bar->drawingArea().height(); ++y) {
-        EXPECT_NE(at(w / 4, y), Red);
-        EXPECT_NE(at(3 * w / 4, y), Red);
+        EXPECT_FALSE(red(at(w / 4, y)));
+        EXPECT_FALSE(red(at(3 * w / 4, y)));
     }
 
     bar->setMax(100);
     bar->setValue(29); // exact: not 28% from a rounded-down 0.29 * 100
     EXPECT_EQ(bar->valueLabel().text(), QStringLiteral("29%"));
     bar->setShowText(false);
-    EXPECT_EQ(countInArea(Red), 0);
+    EXPECT_EQ(countInArea(red), 0);
 }
 
 TEST_F(ProgressBar, ChunkStyleDropsTheBorderAndFitsTheTrackHeight)
