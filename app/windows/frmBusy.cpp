@@ -10,7 +10,10 @@
 
 namespace tessivane::windows {
 
-frmBusy::frmBusy(QWidget* parent) : FormWindow(QStringLiteral("frmBusy"), parent)
+frmBusy::frmBusy(QWidget* parent)
+    : FormWindow(QStringLiteral("frmBusy"), parent), m_overallBar(control(QStringLiteral("dxProgressBar1"))),
+      m_counter(control(QStringLiteral("lblAllFiles"))), m_fileBar(control(QStringLiteral("ProgressBar"))),
+      m_currentItem(control(QStringLiteral("txtFile")))
 {
     if (QWidget* stop = control(QStringLiteral("dxColorBtn1")))
         connect(stop, SIGNAL(Click()), this, SLOT(dxColorBtn1_Click()));
@@ -22,24 +25,24 @@ void frmBusy::Load()
     setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", file);
 }
 
-void frmBusy::SetOverallMax(int max) { setControlProperty(control(QStringLiteral("dxProgressBar1")), "Max", max); }
+void frmBusy::SetOverallMax(int max) { setControlProperty(m_overallBar, "Max", max); }
 
-void frmBusy::SetOverallValue(int value) { setControlProperty(control(QStringLiteral("dxProgressBar1")), "Value", value); }
+void frmBusy::SetOverallValue(int value) { setControlProperty(m_overallBar, "Value", value); }
 
 void frmBusy::SetCounterCaption(const std::string& caption)
 {
-    setControlProperty(control(QStringLiteral("lblAllFiles")), "Caption", QString::fromStdString(caption));
+    setControlProperty(m_counter, "Caption", QString::fromStdString(caption));
 }
 
 void frmBusy::SetCurrentItem(const std::string& text)
 {
     // Paths are bytes as on disk; show them as the file system names them.
-    setControlProperty(control(QStringLiteral("txtFile")), "Text", QFile::decodeName(QByteArray::fromStdString(text)));
+    setControlProperty(m_currentItem, "Text", QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
 void frmBusy::FileProgress(int percent)
 {
-    setControlProperty(control(QStringLiteral("ProgressBar")), "Value", percent);
+    setControlProperty(m_fileBar, "Value", percent);
     pump();
 }
 

@@ -50,6 +50,11 @@ private:
     // throwing StopRequested if STOP was confirmed meanwhile.
     void pump();
 
+    // The surfaces a run writes into, once per entry or per cent.
+    QWidget* m_overallBar;
+    QWidget* m_counter;
+    QWidget* m_fileBar;
+    QWidget* m_currentItem;
     std::function<int()> m_passCount;
     QElapsedTimer m_sincePump;
     bool m_stopRequested = false;

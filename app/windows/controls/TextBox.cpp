@@ -3,7 +3,10 @@
 #include "host/SystemColours.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextLayout>
+#include <cmath>
 
 namespace tessivane::windows {
 
@@ -11,7 +14,62 @@ namespace {
 constexpr host::OleColour DefaultBack = host::SysColour::Window;
 constexpr host::OleColour DefaultFore = host::SysColour::WindowText;
 constexpr short DefaultBorder = 1;
+// Space between the text and the control's edge, with and without a frame.
+constexpr int FramedMargin = 4;
+constexpr int PlainMargin = 1;
 } // namespace
+
+// Multi-line text that cannot be edited, laid out and wrapped as the plain
+// text editor does (same wrap mode, margins and line spacing), but only when
+// it is painted: setting the text costs nothing more than storing it.
+class TextView : public QWidget {
+public:
+    explicit TextView(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+    QString text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        update();
+    }
+    void setMargin(int margin)
+    {
+        m_margin = margin;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Text));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        qreal y = m_margin;
+        // One paragraph per line of the text, each wrapped to the width.
+        for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font(), this);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLeadingIncluded(true);
+                line.setLineWidth(width() - 2 * m_margin);
+                line.setPosition(QPointF(m_margin, y));
+                y += line.height();
+                if (line.leading() < 0)
+                    y += std::ceil(line.leading());
+            }
+            layout.endLayout();
+            layout.draw(&p, QPointF());
+            if (y > height())
+                break;
+        }
+    }
+
+private:
+    QString m_text;
+    int m_margin = FramedMargin;
+};
 
 TextBox::TextBox(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBack), m_foreColor(DefaultFore)
 {
@@ -20,13 +78,19 @@ TextBox::TextBox(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBa
 
 void TextBox::makeEditor()
 {
-    const QString text = m_line || m_multi ? Text() : QString();
+    const QString text = m_line || m_multi || m_view ? Text() : QString();
     delete m_line;
     delete m_multi;
+    delete m_view;
     m_line = nullptr;
     m_multi = nullptr;
+    m_view = nullptr;
     QWidget* editor = nullptr;
-    if (m_multiLine) {
+    if (wantsView()) {
+        m_view = new TextView(this);
+        m_view->setText(text);
+        editor = m_view;
+    } else if (m_multiLine) {
         m_multi = new QPlainTextEdit(this);
         m_multi->setPlainText(text);
         m_multi->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -54,20 +118,38 @@ void TextBox::applyLook()
     pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
     e->setPalette(pal);
     e->setFont(font());
+    // Without a frame the text starts at the control's edge.
+    const int margin = m_borderStyle != 0 ? FramedMargin : PlainMargin;
     if (m_line) {
         m_line->setReadOnly(m_locked);
         m_line->setFrame(m_borderStyle != 0);
-    } else {
+    } else if (m_multi) {
         m_multi->setReadOnly(m_locked);
         m_multi->setFrameShape(m_borderStyle != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
-        // Without a frame the text starts at the control's edge.
-        m_multi->document()->setDocumentMargin(m_borderStyle != 0 ? 4 : 1);
+        m_multi->document()->setDocumentMargin(margin);
+    } else {
+        m_view->setBackgroundRole(QPalette::Base);
+        m_view->setMargin(margin);
     }
 }
 
-QWidget* TextBox::editor() const { return m_line ? static_cast<QWidget*>(m_line) : m_multi; }
+QWidget* TextBox::editor() const
+{
+    if (m_line)
+        return m_line;
+    if (m_multi)
+        return m_multi;
+    return m_view;
+}
 
-QString TextBox::Text() const { return m_line ? m_line->text() : m_multi->toPlainText(); }
+QString TextBox::Text() const
+{
+    if (m_line)
+        return m_line->text();
+    if (m_multi)
+        return m_multi->toPlainText();
+    return m_view->text();
+}
 
 void TextBox::setText(const QString& text)
 {
@@ -75,8 +157,10 @@ void TextBox::setText(const QString& text)
         return;
     if (m_line)
         m_line->setText(text);
-    else
+    else if (m_multi)
         m_multi->setPlainText(text);
+    else
+        m_view->setText(text);
     notifyPropertyChanged(QStringLiteral("Text"));
 }
 
@@ -94,7 +178,10 @@ void TextBox::setBorderStyle(short style)
     if (style == m_borderStyle)
         return;
     m_borderStyle = style;
-    applyLook();
+    if (m_multiLine && (m_view != nullptr) != wantsView())
+        makeEditor();
+    else
+        applyLook();
     notifyPropertyChanged(QStringLiteral("BorderStyle"));
 }
 
@@ -103,6 +190,8 @@ void TextBox::setEnabled_(bool on)
     if (on == isEnabled())
         return;
     setEnabled(on);
+    if (m_multiLine && (m_view != nullptr) != wantsView())
+        makeEditor();
     notifyPropertyChanged(QStringLiteral("Enabled"));
 }
 
@@ -143,10 +232,13 @@ void TextBox::readProperties(const host::PropertyBag& bag)
     setFont(bag.read(QStringLiteral("Font"), ambientFont()));
     setEnabled(bag.read(QStringLiteral("Enabled"), true));
     makeEditor();
+    const QString text = bag.read(QStringLiteral("Text"), QString());
     if (m_line)
-        m_line->setText(bag.read(QStringLiteral("Text"), QString()));
+        m_line->setText(text);
+    else if (m_multi)
+        m_multi->setPlainText(text);
     else
-        m_multi->setPlainText(bag.read(QStringLiteral("Text"), QString()));
+        m_view->setText(text);
 }
 
 void TextBox::writeProperties(host::PropertyBag& bag) const

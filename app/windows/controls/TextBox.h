@@ -6,10 +6,19 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace tessivane::windows {
+class TextView;
+}
+
+namespace tessivane::windows {
 
 // A text box: single-line, or multi-line with word wrap ("MultiLine", fixed
 // when the window loads). "Locked" makes it read-only; "BorderStyle" 0 draws
 // no frame. Keyboard focus given to the control goes to its edit field.
+//
+// A disabled multi-line box without a frame can be neither edited, selected
+// nor focused, so it shows its text through a light view that lays the text
+// out only when it paints, as the edit field would show it: a run writes a
+// new path into one for every file.
 class TextBox : public host::HostedControl {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
@@ -39,7 +48,8 @@ public:
     QFont Font() const { return font(); }
     void setFont_(const QFont& f);
 
-    // The edit field inside (a QLineEdit or a QPlainTextEdit).
+    // The edit field inside (a QLineEdit, a QPlainTextEdit, or the view of a
+    // disabled multi-line box).
     QWidget* editor() const;
 
     void initProperties() override;
@@ -56,8 +66,12 @@ private:
     void makeEditor();
     void applyLook();
 
+    // Multi-line, disabled and without a frame: nothing to edit or draw but the text.
+    bool wantsView() const { return m_multiLine && !isEnabled() && m_borderStyle == 0; }
+
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
+    TextView* m_view = nullptr;
     bool m_multiLine = false;
     bool m_locked = false;
     short m_borderStyle = 1;
