@@ -1,6 +1,6 @@
 #include "app/controls/AdvProgressBar.h"
 
-#include "app/controls/InputCodes.h"
+#include "host/InputCodes.h"
 #include "app/controls/ProgressBarPictures.h"
 
 #include <QCoreApplication>
@@ -424,8 +424,8 @@ void AdvProgressBar::changeEvent(QEvent* event)
 
 void AdvProgressBar::keyPressEvent(QKeyEvent* event)
 {
-    short code = virtualKeyCode(*event);
-    short shift = shiftMask(event->modifiers());
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
     emit KeyDown(code, shift);
     if (!event->text().isEmpty()) {
         short ascii = static_cast<short>(event->text().at(0).unicode());
@@ -437,8 +437,8 @@ void AdvProgressBar::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
-    short code = virtualKeyCode(*event);
-    short shift = shiftMask(event->modifiers());
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
     emit KeyUp(code, shift);
 }
 
@@ -446,8 +446,8 @@ void AdvProgressBar::raiseMouse(void (AdvProgressBar::*signal)(short&, short&, f
                                 bool heldButtons)
 {
     // PB sits at the control's corner, so its coordinates are the control's.
-    short button = buttonMask(heldButtons ? event->buttons() : Qt::MouseButtons(event->button()));
-    short shift = shiftMask(event->modifiers());
+    short button = host::classicButtons(heldButtons ? event->buttons() : Qt::MouseButtons(event->button()));
+    short shift = host::classicShift(event->modifiers());
     float x = static_cast<float>(event->position().x() + m_surface->x());
     float y = static_cast<float>(event->position().y() + m_surface->y());
     emit(this->*signal)(button, shift, x, y);

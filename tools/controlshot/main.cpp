@@ -67,6 +67,9 @@ int usage()
 
 void registerEverything()
 {
+#ifdef HAVE_TESSIVANE_WINDOWS
+    registerAllControls(); // every library's classes and the windows' own
+#else
 #ifdef HAVE_LABELCTL
     labelctl::registerClasses();
 #endif
@@ -79,8 +82,6 @@ void registerEverything()
 #ifdef HAVE_TESSIVANE_CONTROLS
     appcontrols::registerClasses();
 #endif
-#ifdef HAVE_TESSIVANE_WINDOWS
-    registerAllControls();
 #endif
 }
 
