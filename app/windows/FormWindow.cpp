@@ -1,5 +1,6 @@
 #include "app/windows/FormWindow.h"
 
+#include "host/Fonts.h"
 #include "host/SystemColours.h"
 #include "host/Twips.h"
 
@@ -13,23 +14,13 @@ namespace tessivane::windows {
 
 namespace {
 QString layoutPath(const QString& formName) { return QStringLiteral(":/layouts/%1.json").arg(formName); }
-
-// The layouts name the classic small dialog face; its metrics are those of
-// Liberation Sans at these sizes, so the texts fit the boxes laid out for them.
-void substituteClassicFaces()
-{
-    static const bool once = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    Q_UNUSED(once);
-}
 } // namespace
 
 FormWindow::FormWindow(const QString& formName, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(formName);
-    substituteClassicFaces();
+    // The layouts name the classic faces; draw them with the installed ones.
+    host::installFontSubstitutions();
     auto layout = host::FormLayout::load(layoutPath(formName), &m_error);
     if (!layout) {
         qWarning("%s: %s", qPrintable(formName), qPrintable(m_error));
