@@ -15,21 +15,7 @@
 #include "host/HostedControl.h"
 #include "host/MessageBoxService.h"
 
-#ifdef HAVE_LABELCTL
-#include "labelctl/Register.h"
-#endif
-#ifdef HAVE_SLIDERCTL
-#include "sliderctl/Register.h"
-#endif
-#ifdef HAVE_FACETKIT
-#include "facetkit/Register.h"
-#endif
-#ifdef HAVE_TESSIVANE_CONTROLS
-#include "app/controls/Register.h"
-#endif
-#ifdef HAVE_TESSIVANE_WINDOWS
 #include "app/windows/WindowFactory.h"
-#endif
 
 #include <QApplication>
 #include <QImage>
@@ -65,26 +51,6 @@ int usage()
     return UsageError;
 }
 
-void registerEverything()
-{
-#ifdef HAVE_TESSIVANE_WINDOWS
-    registerAllControls(); // every library's classes and the windows' own
-#else
-#ifdef HAVE_LABELCTL
-    labelctl::registerClasses();
-#endif
-#ifdef HAVE_SLIDERCTL
-    sliderctl::registerClasses();
-#endif
-#ifdef HAVE_FACETKIT
-    facetkit::registerClasses();
-#endif
-#ifdef HAVE_TESSIVANE_CONTROLS
-    appcontrols::registerClasses();
-#endif
-#endif
-}
-
 QMetaProperty findProperty(const QObject* o, const QString& name)
 {
     const QMetaObject* mo = o->metaObject();
@@ -102,17 +68,12 @@ bool save(QWidget* w, const QString& path)
 
 int renderWindow(const QString& name, const QString& out)
 {
-#ifdef HAVE_TESSIVANE_WINDOWS
     std::unique_ptr<QWidget> window(createWindowWithoutStartup(name));
     if (!window)
         return fail(QStringLiteral("unknown window '%1'").arg(name));
     if (!save(window.get(), out))
         return fail(QStringLiteral("cannot write %1").arg(out));
     return 0;
-#else
-    Q_UNUSED(out);
-    return fail(QStringLiteral("this build has no windows; cannot render '%1'").arg(name));
-#endif
 }
 
 } // namespace
@@ -124,7 +85,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessivane"));
     host::installFontSubstitutions();
-    registerEverything();
+    registerAllControls(); // every library's classes and the windows' own
 
     host::setMessageInterceptor([](const host::MessageRequest& r) {
         err() << "message box [" << r.title << "]: " << r.text << Qt::endl;
