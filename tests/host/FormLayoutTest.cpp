@@ -49,16 +49,26 @@ void registerTestClasses()
     ControlRegistry::add(QStringLiteral("Test.CaptionBox"), [](QWidget* p) { return new CaptionBox(p); });
 }
 
+// The test layout, parsed, and built on a window.
+class FormLayoutBuilt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerTestClasses();
+        layout = FormLayout::fromJson(kLayout);
+        ASSERT_TRUE(layout.has_value());
+        controls = buildForm(*layout, &window);
+        ASSERT_TRUE(controls.has_value());
+    }
+    std::optional<FormLayout> layout;
+    QWidget window;
+    std::optional<ControlMap> controls;
+};
+
 } // namespace
 
-TEST(FormLayout, BuildsControlsInTheirContainersFromTheirBags)
+TEST_F(FormLayoutBuilt, BuildsControlsInTheirContainersFromTheirBags)
 {
-    registerTestClasses();
-    const auto layout = FormLayout::fromJson(kLayout);
-    ASSERT_TRUE(layout.has_value());
-    QWidget window;
-    const auto controls = buildForm(*layout, &window);
-    ASSERT_TRUE(controls.has_value());
     auto* box = qobject_cast<CaptionBox*>(controls->value(QStringLiteral("box")));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->parentWidget(), controls->value(QStringLiteral("pnl")));
@@ -68,14 +78,8 @@ TEST(FormLayout, BuildsControlsInTheirContainersFromTheirBags)
     EXPECT_EQ(box->geometry(), QRect(1, -8, 297, 25));
 }
 
-TEST(FormLayout, LoadedThenSavedIsIdentical)
+TEST_F(FormLayoutBuilt, LoadedThenSavedIsIdentical)
 {
-    registerTestClasses();
-    const auto layout = FormLayout::fromJson(kLayout);
-    ASSERT_TRUE(layout.has_value());
-    QWidget window;
-    const auto controls = buildForm(*layout, &window);
-    ASSERT_TRUE(controls.has_value());
     const FormLayout saved = captureForm(*layout, *controls);
     EXPECT_EQ(saved, *layout);
     EXPECT_EQ(saved.toJson(), layout->toJson());

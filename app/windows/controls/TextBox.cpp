@@ -151,16 +151,21 @@ QString TextBox::Text() const
     return m_view->text();
 }
 
-void TextBox::setText(const QString& text)
+void TextBox::showText(const QString& text)
 {
-    if (text == Text())
-        return;
     if (m_line)
         m_line->setText(text);
     else if (m_multi)
         m_multi->setPlainText(text);
     else
         m_view->setText(text);
+}
+
+void TextBox::setText(const QString& text)
+{
+    if (text == Text())
+        return;
+    showText(text);
     notifyPropertyChanged(QStringLiteral("Text"));
 }
 
@@ -232,13 +237,7 @@ void TextBox::readProperties(const host::PropertyBag& bag)
     setFont(bag.read(QStringLiteral("Font"), ambientFont()));
     setEnabled(bag.read(QStringLiteral("Enabled"), true));
     makeEditor();
-    const QString text = bag.read(QStringLiteral("Text"), QString());
-    if (m_line)
-        m_line->setText(text);
-    else if (m_multi)
-        m_multi->setPlainText(text);
-    else
-        m_view->setText(text);
+    showText(bag.read(QStringLiteral("Text"), QString()));
 }
 
 void TextBox::writeProperties(host::PropertyBag& bag) const

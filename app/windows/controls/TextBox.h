@@ -64,6 +64,8 @@ protected:
 
 private:
     void makeEditor();
+    // Puts the text into whichever edit field the box has now.
+    void showText(const QString& text);
     void applyLook();
 
     // Multi-line, disabled and without a frame: nothing to edit or draw but the text.
