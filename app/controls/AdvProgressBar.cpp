@@ -18,7 +18,6 @@ constexpr int ButtonShadowIndex = 16;
 constexpr int ButtonHighlightIndex = 20;
 constexpr int WindowFrameIndex = 6;
 // The chunk style pumps pending messages between chunks; at most this often.
-constexpr qint64 PumpIntervalMs = 15;
 
 const QString DesignTimeMaxMessage = QStringLiteral("Max cannot be set at design time");
 
@@ -337,7 +336,7 @@ bool AdvProgressBar::repaintBar(Redraw redraw)
     }
 
     m_drawing = true;
-    m_lastPump.invalidate();
+    m_pump.reset();
     do {
         m_redrawPending = false;
         if (!drawOnce())
@@ -372,14 +371,12 @@ bool AdvProgressBar::drawOnce()
 
     QPointer<AdvProgressBar> self(this);
     const pbdraw::Pump pump = [this, self]() {
-        // The first chunk of a repaint always pumps; later ones at most every PumpIntervalMs.
-        if (!m_lastPump.isValid() || m_lastPump.elapsed() >= PumpIntervalMs) {
-            m_lastPump.start();
-            m_surface->update();
-            QCoreApplication::processEvents();
-            if (!self)
-                return false;
-        }
+        // The first chunk of a repaint always pumps; later ones at most every
+        // pump interval.
+        m_surface->update();
+        m_pump();
+        if (!self)
+            return false;
         return !m_redrawPending;
     };
     const pbdraw::Outcome outcome = pbdraw::drawStyle(m_style, canvas, in, m_memory, pump);

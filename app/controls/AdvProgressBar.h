@@ -3,7 +3,7 @@
 #include "app/controls/ProgressBarDrawing.h"
 #include "host/HostedControl.h"
 
-#include <QElapsedTimer>
+#include "host/EventPump.h"
 #include <QImage>
 #include <cstdint>
 #include <optional>
@@ -156,7 +156,7 @@ private:
     bool m_drawing = false;
     bool m_redrawPending = false;
     bool m_stale = false; // a lazy repaint is pending
-    QElapsedTimer m_lastPump;
+    host::EventPump m_pump;
 };
 
 } // namespace appcontrols

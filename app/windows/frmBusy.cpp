@@ -52,10 +52,7 @@ int frmBusy::PassCount() { return m_passCount ? m_passCount() : DefaultPassCount
 
 void frmBusy::pump()
 {
-    if (!m_sincePump.isValid() || m_sincePump.elapsed() >= PumpIntervalMs) {
-        QCoreApplication::processEvents();
-        m_sincePump.start();
-    }
+    m_pump();
     if (m_stopRequested)
         throw StopRequested{};
 }

@@ -3,7 +3,7 @@
 #include "app/windows/FormWindow.h"
 #include "shred/shredsurface.h"
 
-#include <QElapsedTimer>
+#include "host/EventPump.h"
 #include <functional>
 
 namespace tessivane::windows {
@@ -35,10 +35,6 @@ public:
     void KeepResponsive() override;
     int PassCount() override;
 
-    // Pending events are handled at most this often while a file is wiped:
-    // often enough that STOP answers at once, rarely enough that it costs
-    // nothing beside the wiping.
-    static constexpr int PumpIntervalMs = 15;
     static constexpr int DefaultPassCount = 8;
     static constexpr char AnimationFile[] = "gears.gif";
 
@@ -56,7 +52,7 @@ private:
     QWidget* m_fileBar;
     QWidget* m_currentItem;
     std::function<int()> m_passCount;
-    QElapsedTimer m_sincePump;
+    host::EventPump m_pump;
     bool m_stopRequested = false;
 };
 

@@ -86,7 +86,7 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     oFiles = std::make_unique<cFiles>();
 
     // 3. The arguments, each one path as it is.
-    Intake(*oFS, *oFiles, pumpOnce).TakeArguments(arguments);
+    intake().TakeArguments(arguments);
 
     // 4. The list button.
     updateListButton();
@@ -101,16 +101,23 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     return true;
 }
 
+Intake frmMain::intake()
+{
+    // Pumps after each file of a walk, rate-limited: a walk of many small
+    // files stays responsive without paying an event pass per file.
+    return Intake(*oFS, *oFiles, [this] { m_intakePump(); });
+}
+
 void frmMain::EnumerateFolder(const std::string& sDirectory)
 {
     if (oFS && oFiles)
-        Intake(*oFS, *oFiles, pumpOnce).EnumerateFolder(sDirectory);
+        intake().EnumerateFolder(sDirectory);
 }
 
 void frmMain::AddToList(const std::string& sFile)
 {
     if (oFS && oFiles)
-        Intake(*oFS, *oFiles, pumpOnce).AddToList(sFile);
+        intake().AddToList(sFile);
 }
 
 QString frmMain::listButtonCaption() const

@@ -2,8 +2,10 @@
 
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/FormWindow.h"
+#include "host/EventPump.h"
 #include "shred/cfiles.h"
 #include "shred/filesystemobject.h"
+#include "shred/intake.h"
 #include "shred/shredrun.h"
 
 #include <functional>
@@ -83,8 +85,10 @@ private:
     void warn(const QString& text);
     void runShred();
     int passCount() const;
+    Intake intake();
 
     FirstUseRecord m_firstUse;
+    host::EventPump m_intakePump;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;
     std::function<void(frmBusy&)> m_runObserver;
