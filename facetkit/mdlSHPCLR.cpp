@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -233,7 +234,7 @@ std::int16_t BevelLuminance(std::int16_t luminance, double angle, double& ratio,
     return rnd16(v);
 }
 
-double Hypotenuse(std::int16_t a, std::int16_t b) { return std::pow(double(b) * b + double(a) * a, 0.5); }
+double Hypotenuse(int a, int b) { return std::pow(double(b) * b + double(a) * a, 0.5); }
 
 QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, int shape, int profile, bool sunken,
                   bool ridge)
@@ -268,7 +269,9 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, in
     int rIn = 0;
     if (bevelHeight == 0) {
         rIn = R - d;
-        bevelHeight = rnd16(R - rIn + 1);
+        // The automatic height of a shape thousands of pixels across still
+        // fits the 16-bit property; the saturation only guards the store.
+        bevelHeight = static_cast<std::int16_t>(std::min(R - rIn + 1, int(INT16_MAX)));
     } else {
         rIn = R - bevelHeight + 1;
     }
@@ -316,16 +319,18 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, in
     const bool rounded = shape != Rectangular;
     const int Wi = image.width(), Hi = image.height();
     int s = profile;
-    const int yMax = rnd16(H - 1);
+    // Limits and offsets are plain ints: controls wider or taller than
+    // 32,767 pixels keep all four bevel edges.
+    const int yMax = rnd32(H - 1);
     for (int y = 0; y <= yMax; ++y) {
-        const int xMax = rnd16(W - 1);
+        const int xMax = rnd32(W - 1);
         for (int x = 0; x <= xMax; ++x) {
             if (!inRing(x, y))
                 continue;
             enum class Paint { Pixel, Row, Column } paint = Paint::Pixel;
             double angle = 0, ratio = 0;
-            const auto ox = static_cast<std::int16_t>(x < cxL ? cxL - x : x - cxR);
-            const auto oy = static_cast<std::int16_t>(y < cyT ? cyT - y : y - cyB);
+            const int ox = x < cxL ? cxL - x : x - cxR;
+            const int oy = y < cyT ? cyT - y : y - cyB;
             if (rounded && x < cxL && y < cyT) {
                 angle = std::atan(double(oy) / ox) + Q;
                 ratio = bandRatio(Hypotenuse(ox, oy) - rIn);

@@ -84,7 +84,7 @@ FACETKIT_EXPORT QString offsetRangeMessage();
 // under the pointer is that window).
 FACETKIT_EXPORT bool IsCursorOver(const QWidget* window);
 
-FACETKIT_EXPORT double Hypotenuse(std::int16_t a, std::int16_t b);
+FACETKIT_EXPORT double Hypotenuse(int a, int b);
 inline constexpr std::int16_t MaxOf(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
 inline constexpr std::int16_t MinOf(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
 

@@ -2,6 +2,7 @@
 #include "facetkit/mdlSHPCLR.h"
 
 #include "host/InputCodes.h"
+#include "host/MessageBoxService.h"
 #include "host/Rounding.h"
 #include "host/Twips.h"
 
@@ -485,12 +486,19 @@ void qelBUTTON::fullResize()
     m_resizing = true;
     int a = rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel);
     int b = rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel);
+    if (m_appearance == Circular)
+        a = b = std::max(a, b); // the circle is always square
+    if (qint64(a) * b > MaxFacePixels) {
+        refuseSize(a, b);
+        m_resizing = false;
+        return;
+    }
+    m_refusedSize = QSize();
     switch (m_appearance) {
     case Rectangular:
         setMask(ShapeRegion(Rectangular, 0, 0, a + 1, b + 1));
         break;
     case Circular:
-        a = b = std::max(a, b); // the circle is always square
         if (size() != QSize(a, b))
             resize(a, b);
         setMask(ShapeRegion(Circular, 0, 0, a + 1, b + 1));
@@ -510,6 +518,25 @@ void qelBUTTON::fullResize()
     m_surface = m_picRAISED.copy();
     Rebuild();
     m_resizing = false;
+}
+
+void qelBUTTON::refuseSize(int a, int b)
+{
+    // Three images of this size would take gigabytes: draw nothing and say
+    // why, once per size asked for.
+    m_picRAISED = m_picSUNKEN = m_surface = QImage();
+    update();
+    if (m_refusedSize == QSize(a, b))
+        return;
+    m_refusedSize = QSize(a, b);
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                       QStringLiteral("The button %1 cannot be drawn %2 x %3 pixels large: its face may have at most "
+                                      "%4 pixels.")
+                           .arg(objectName())
+                           .arg(a)
+                           .arg(b)
+                           .arg(MaxFacePixels),
+                       QMessageBox::Ok});
 }
 
 void qelBUTTON::Rebuild()

@@ -72,6 +72,9 @@ public:
     static constexpr int StateFlash = 8 | StateHover | StatePressed;
 
     static constexpr int PollIntervalMs = 125;
+    // The face is kept three times (raised, sunken, shown): past this many
+    // pixels a size is refused with a message instead of allocated.
+    static constexpr qint64 MaxFacePixels = 16 * 1024 * 1024;
 
     explicit qelBUTTON(QWidget* parent = nullptr);
     ~qelBUTTON() override;
@@ -171,6 +174,7 @@ protected:
 
 private:
     void fullResize();
+    void refuseSize(int a, int b);
     void Rebuild();
     void LayoutContent();
     void BuildPictureStrip();
@@ -217,6 +221,7 @@ private:
     std::int16_t m_captionX = 0, m_captionY = 0, m_pictureX = 0, m_pictureY = 0;
     QRect m_captionRect;
     QRect m_pictureArea;
+    QSize m_refusedSize; // the last size refused, so its message shows once
     QRect m_placeBasic; // zero when the picture is empty
     QRect m_placeHover;
 

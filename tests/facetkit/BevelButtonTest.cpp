@@ -600,3 +600,28 @@ TEST_F(BevelButton, SettersNotifyTheHost)
     }
     EXPECT_EQ(b->BevelHeight(), 3); // no longer automatic
 }
+
+TEST_F(BevelButton, AbsurdSizesAreRefusedWithAMessage)
+{
+    QStringList messages;
+    host::setMessageInterceptor([&](const host::MessageRequest& r) {
+        messages << r.text;
+        return QMessageBox::Ok;
+    });
+    // A circle squares itself: 40000 x 40 would become 40000 x 40000, three
+    // images of 6.4 GB. The button keeps its size and draws nothing.
+    qelBUTTON* b = make(nullptr, QRect(0, 0, 40000, 40));
+    EXPECT_FALSE(b->picRAISED().isNull());
+    b->setAppearance(qelBUTTON::Circular);
+    EXPECT_EQ(b->size(), QSize(40000, 40));
+    EXPECT_TRUE(b->picRAISED().isNull());
+    EXPECT_TRUE(b->image().isNull());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("40000 x 40000"))) << messages[0].toStdString();
+    b->Refresh(); // the same size again: no second message
+    EXPECT_EQ(messages.size(), 1);
+    // A sane shape draws again.
+    b->setAppearance(qelBUTTON::Capsule);
+    EXPECT_EQ(b->picRAISED().size(), QSize(40000, 40));
+    EXPECT_EQ(b->BevelHeight(), 6); // D 40, R 20, d 5
+}

@@ -291,3 +291,29 @@ TEST(ParseOffset, NormalisesValidTextsAndReportsInvalidOnes)
               QStringLiteral("INVALID CARTESIAN CO-ORDINATES FORMAT.\r\n\r\nCo-ordinates must be in the format\r\n"
                              "\"(x,y)\" where x and y are Integers\r\nin the range -32768 to +32767."));
 }
+
+TEST(DrawBevel, ControlsPast32767PixelsKeepAllFourEdges)
+{
+    // Limits and offsets used to be cut to 16 bits: past 32,767 pixels the
+    // scan limit wrapped (70000 - 1 became 4463) or went negative, and the
+    // bevel vanished in part or whole.
+    const struct { int shape, w, h; } cases[] = {
+        {Rectangular, 32767, 10}, {Rectangular, 32768, 10}, {Rectangular, 40000, 10},
+        {Rectangular, 70000, 30}, {Rectangular, 100000, 10}, {Capsule, 40000, 40},
+        {RoundedRectangle, 70000, 30}, {Rectangular, 12, 40000},
+    };
+    for (const auto& c : cases) {
+        QImage img = blank(c.w, c.h);
+        std::int16_t b = 0;
+        DrawBevel(img, b, Face, c.shape, ProfileCosine, false, false);
+        const QRgb face = qRgb(192, 192, 192);
+        const int cx = c.w / 2, cy = c.h / 2;
+        const auto where = testing::Message() << c.shape << " " << c.w << "x" << c.h;
+        EXPECT_GT(qGray(img.pixel(cx, 0)), 192) << where << " top";
+        EXPECT_GT(qGray(img.pixel(0, cy)), 192) << where << " left";
+        EXPECT_LT(qGray(img.pixel(cx, c.h - 1)), 192) << where << " bottom";
+        EXPECT_LT(qGray(img.pixel(c.w - 1, cy)), 192) << where << " right";
+        if (c.w > 2 * b + 2 && c.h > 2 * b + 2)
+            EXPECT_EQ(img.pixel(cx, cy), face) << where << " face";
+    }
+}
