@@ -448,16 +448,16 @@ void qelBUTTON::setValue(bool on)
 
 void qelBUTTON::ReleaseOptionGroup()
 {
-    QWidget* form = window();
-    const QString group = containerName();
-    const QList<QWidget*> controls = form->findChildren<QWidget*>();
+    // The group is the container itself: containers are usually unnamed, and
+    // two frames of the same name are still two groups.
+    const QWidget* container = parentWidget();
+    const QList<QWidget*> controls = window()->findChildren<QWidget*>();
     for (QWidget* w : controls) {
+        if (w->parentWidget() != container)
+            continue;
         const QVariant behaviour = w->property("Behaviour");
         const QVariant value = w->property("Value");
         if (!behaviour.isValid() || !value.isValid())
-            continue;
-        const QString container = w->parentWidget() ? w->parentWidget()->objectName() : QString();
-        if (container != group)
             continue;
         if (behaviour.toInt() == OptionButton && value.toBool())
             w->setProperty("Value", false);

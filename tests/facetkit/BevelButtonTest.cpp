@@ -222,12 +222,12 @@ TEST_F(BevelButton, ClickCountsByBehaviour)
     }
 }
 
-TEST_F(BevelButton, OptionGroupsGoByContainerName)
+TEST_F(BevelButton, OptionGroupsGoByContainer)
 {
     auto* groupA = new QWidget(form.get());
     groupA->setObjectName(QStringLiteral("fraA"));
     auto* groupA2 = new QWidget(form.get());
-    groupA2->setObjectName(QStringLiteral("fraA")); // same name, another frame: same group
+    groupA2->setObjectName(QStringLiteral("fraA")); // same name, another frame: another group
     auto* groupB = new QWidget(form.get());
     groupB->setObjectName(QStringLiteral("fraB"));
     qelBUTTON* a1 = make(groupA, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
@@ -238,16 +238,30 @@ TEST_F(BevelButton, OptionGroupsGoByContainerName)
     a3check->setValue(true);
     b1->setValue(true);
 
-    QSignalSpy a1Clicks(a1, &qelBUTTON::Click), a2Clicks(a2, &qelBUTTON::Click);
+    qelBUTTON* a4 = make(groupA, QRect(0, 60, 60, 20), qelBUTTON::OptionButton);
+    a4->setValue(true);
+
+    QSignalSpy a1Clicks(a1, &qelBUTTON::Click), a4Clicks(a4, &qelBUTTON::Click);
     a1->setValue(true);
     EXPECT_TRUE(a1->Value());
     EXPECT_TRUE(a1->state() & qelBUTTON::StatePressed);
     EXPECT_EQ(a1Clicks.count(), 1);
-    EXPECT_FALSE(a2->Value());
-    EXPECT_FALSE(a2->state() & qelBUTTON::StatePressed);
-    EXPECT_EQ(a2Clicks.count(), 0);
+    EXPECT_FALSE(a4->Value()); // same frame: turned off
+    EXPECT_FALSE(a4->state() & qelBUTTON::StatePressed);
+    EXPECT_EQ(a4Clicks.count(), 0);
+    EXPECT_TRUE(a2->Value());      // a frame of the same name is another group
     EXPECT_TRUE(a3check->Value()); // not an option button
     EXPECT_TRUE(b1->Value());      // another group
+
+    // Two unnamed frames are two groups.
+    auto* plain1 = new QWidget(form.get());
+    auto* plain2 = new QWidget(form.get());
+    qelBUTTON* p1 = make(plain1, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    qelBUTTON* p2 = make(plain2, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    p1->setValue(true);
+    p2->setValue(true);
+    EXPECT_TRUE(p1->Value());
+    EXPECT_TRUE(p2->Value());
 }
 
 TEST_F(BevelButton, ValueOnACommandButtonDoesNothing)
