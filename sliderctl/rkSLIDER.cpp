@@ -188,7 +188,8 @@ void rkSLIDER::readProperties(const host::PropertyBag& bag)
     m_min = bag.read<std::int32_t>(QStringLiteral("Min"), DefaultMin);
     m_max = bag.read<std::int32_t>(QStringLiteral("Max"), DefaultMax);
     m_value = bag.read<std::int32_t>(QStringLiteral("Value"), DefaultValue);
-    showArrowPicture(bag.read<Picture>(QStringLiteral("ArrowPicture"), Picture{builtInArrowPicture()}).image);
+    // A bag without an arrow means none: the element keeps its size.
+    showArrowPicture(bag.read<Picture>(QStringLiteral("ArrowPicture"), Picture{}).image);
     m_shadowColor = bag.read<Colour>(QStringLiteral("ShadowColor"), Colour{DefaultShadowColor}).value;
     m_highlightColor = bag.read<Colour>(QStringLiteral("HighlightColor"), Colour{DefaultHighlightColor}).value;
 
@@ -209,7 +210,7 @@ void rkSLIDER::writeProperties(host::PropertyBag& bag) const
     bag.write<std::int32_t>(QStringLiteral("Min"), m_min, DefaultMin);
     bag.write<std::int32_t>(QStringLiteral("Max"), m_max, DefaultMax);
     bag.write<std::int32_t>(QStringLiteral("Value"), m_value, DefaultValue);
-    bag.write<Picture>(QStringLiteral("ArrowPicture"), Picture{m_arrowPicture}, Picture{builtInArrowPicture()});
+    bag.write<Picture>(QStringLiteral("ArrowPicture"), Picture{m_arrowPicture}, Picture{});
     bag.write<Colour>(QStringLiteral("ShadowColor"), Colour{m_shadowColor}, Colour{DefaultShadowColor});
     bag.write<Colour>(QStringLiteral("HighlightColor"), Colour{m_highlightColor}, Colour{DefaultHighlightColor});
 }
