@@ -142,7 +142,8 @@ void qelBUTTON::readProperties(const host::PropertyBag& bag)
     m_captionColour = bag.read<host::Colour>(QStringLiteral("CaptionColour"), {0x80000008u}).value;
     m_captionHoverColour = bag.read<host::Colour>(QStringLiteral("CaptionHoverColour"), {0x8000000Eu}).value;
     m_captionOffset = bag.read<QString>(QStringLiteral("CaptionOffset"), QStringLiteral("(0,0)"));
-    QWidget::setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
+    m_enabled = bag.read<bool>(QStringLiteral("Enabled"), true);
+    m_state = m_enabled ? m_state & ~StateDisabled : m_state | StateDisabled;
     QWidget::setFont(bag.read<QFont>(QStringLiteral("Font"), ambientFont()));
     m_mouseKeys = bag.read<std::int32_t>(QStringLiteral("MouseKeys"), LeftButton);
     m_picBASIC = asRgb32(bag.read<host::Picture>(QStringLiteral("Picture"), {}).image);
@@ -187,7 +188,7 @@ void qelBUTTON::writeProperties(host::PropertyBag& bag) const
     bag.write<Colour>(QStringLiteral("CaptionColour"), {m_captionColour}, {0x80000008u});
     bag.write<Colour>(QStringLiteral("CaptionHoverColour"), {m_captionHoverColour}, {0x8000000Eu});
     bag.write<QString>(QStringLiteral("CaptionOffset"), m_captionOffset, QStringLiteral("(0,0)"));
-    bag.write<bool>(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.write<bool>(QStringLiteral("Enabled"), m_enabled, true);
     bag.write<QFont>(QStringLiteral("Font"), font(), ambientFont());
     bag.write<std::int32_t>(QStringLiteral("MouseKeys"), m_mouseKeys, LeftButton);
     bag.write<Picture>(QStringLiteral("Picture"), {m_picBASIC}, {});
@@ -317,9 +318,13 @@ void qelBUTTON::setCaptionOffset(const QString& offset)
 
 void qelBUTTON::setEnabled(bool on)
 {
-    if (on == isEnabled())
+    if (on == m_enabled)
         return;
-    QWidget::setEnabled(on); // the state follows in changeEvent
+    // The button's own state, not the widget's: a disabled button keeps its
+    // focus and key events and ignores only the mouse.
+    m_enabled = on;
+    m_state = on ? m_state & ~StateDisabled : m_state | StateDisabled;
+    Redraw(true);
     notifyPropertyChanged(QStringLiteral("Enabled"));
 }
 
@@ -470,7 +475,7 @@ void qelBUTTON::Refresh() { fullResize(); }
 
 void qelBUTTON::Flash()
 {
-    if (!isEnabled())
+    if (!m_enabled)
         return;
     m_state = StateFlash;
     Redraw(false);
@@ -760,13 +765,7 @@ void qelBUTTON::resizeEvent(QResizeEvent*) { fullResize(); }
 
 void qelBUTTON::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        if (isEnabled())
-            m_state &= ~StateDisabled;
-        else
-            m_state |= StateDisabled;
-        Redraw(true);
-    } else if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange) {
         Redraw(true);
     }
     host::HostedControl::changeEvent(event);
@@ -783,7 +782,7 @@ void qelBUTTON::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = true;
     short button = host::classicButtons(event->button());
-    if (!isEnabled() || (m_mouseKeys & button) == 0)
+    if (!m_enabled || (m_mouseKeys & button) == 0)
         return;
     button = static_cast<short>(m_mouseKeys & button);
     m_mouseDown = true;
@@ -797,7 +796,7 @@ void qelBUTTON::mousePressEvent(QMouseEvent* event)
 
 void qelBUTTON::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!isEnabled())
+    if (!m_enabled)
         return;
     if (IsCursorOver(this))
         m_state |= StateHover;
@@ -822,7 +821,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
     const bool leftClick = event->button() == Qt::LeftButton && m_leftPressedInside;
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = false;
-    if (!isEnabled())
+    if (!m_enabled)
         return;
     const bool over = pointerInside(event->position());
     if (over) {
@@ -858,7 +857,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
     Redraw(false);
     m_mouseDown = false;
     // The click notification: a left press and release on the button.
-    if (leftClick && over && isEnabled())
+    if (leftClick && over && m_enabled)
         emit Click();
 }
 
@@ -867,14 +866,14 @@ void qelBUTTON::mouseDoubleClickEvent(QMouseEvent* event)
     // The second press of a double click raises DblClick instead of a press.
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = false;
-    if (isEnabled())
+    if (m_enabled)
         emit DblClick();
 }
 
 void qelBUTTON::leaveEvent(QEvent* event)
 {
     // The poll notices the pointer gone even when no move reached the button.
-    if (isEnabled() && !m_tmrRCB->isActive())
+    if (m_enabled && !m_tmrRCB->isActive())
         m_tmrRCB->start();
     host::HostedControl::leaveEvent(event);
 }
@@ -901,7 +900,7 @@ void qelBUTTON::onTimer()
 void qelBUTTON::onAccessKey()
 {
     Flash();
-    if (isEnabled())
+    if (m_enabled)
         emit Click();
 }
 

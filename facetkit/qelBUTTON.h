@@ -105,7 +105,7 @@ public:
     void setCaptionJustify(int justify);
     QString CaptionOffset() const { return m_captionOffset; }
     void setCaptionOffset(const QString& offset);
-    bool Enabled() const { return isEnabled(); }
+    bool Enabled() const { return m_enabled; }
     void setEnabled(bool on);
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
@@ -209,6 +209,7 @@ private:
     uint m_transparency = 0x00C0C0C0u;
     bool m_useTransparency = true;
     bool m_value = false;
+    bool m_enabled = true;
 
     // State.
     int m_state = 0;

@@ -639,3 +639,38 @@ TEST_F(BevelButton, AbsurdSizesAreRefusedWithAMessage)
     EXPECT_EQ(b->picRAISED().size(), QSize(40000, 40));
     EXPECT_EQ(b->BevelHeight(), 6); // D 40, R 20, d 5
 }
+
+TEST_F(BevelButton, DisabledButtonKeepsItsFocusAndKeysButIgnoresTheMouse)
+{
+    qelBUTTON* b = make();
+    b->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+    b->setEnabled(false);
+    EXPECT_FALSE(b->Enabled());
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_TRUE(b->state() & qelBUTTON::StateDisabled);
+    QList<int> keys;
+    QObject::connect(b, &qelBUTTON::KeyDown, b, [&](short& code, short&) { keys << code; });
+    QObject::connect(b, &qelBUTTON::KeyPress, b, [&](short& ascii) { keys << ascii; });
+    QObject::connect(b, &qelBUTTON::KeyUp, b, [&](short& code, short&) { keys << -code; });
+    QTest::keyClick(b, Qt::Key_B);
+    EXPECT_EQ(keys, (QList<int>{66, 'b', -66}));
+    QSignalSpy clicks(b, &qelBUTTON::Click), doubles(b, &qelBUTTON::DblClick);
+    MouseLog downs;
+    downs.attach(b, &qelBUTTON::MouseDown);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(30, 12));
+    QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(doubles.count(), 0);
+    EXPECT_EQ(downs.count(), 0);
+    EXPECT_FALSE(b->state() & qelBUTTON::StatePressed);
+    // Stored and read back as the button's own state.
+    host::PropertyBag bag;
+    b->writeProperties(bag);
+    auto* copy = new qelBUTTON(form.get());
+    copy->readProperties(bag);
+    EXPECT_FALSE(copy->Enabled());
+    EXPECT_TRUE(copy->isEnabled()); // the widget itself stays enabled
+    b->setEnabled(true);
+    EXPECT_FALSE(b->state() & qelBUTTON::StateDisabled);
+}
