@@ -223,20 +223,20 @@ void qelBUTTON::setAccessKeys(const QString& keys)
 
 void qelBUTTON::setAppearance(int shape)
 {
-    if (shape == m_appearance)
-        return;
+    const bool changed = shape != m_appearance;
     m_appearance = shape;
     fullResize();
-    notifyPropertyChanged(QStringLiteral("Appearance"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("Appearance"));
 }
 
 void qelBUTTON::setBackColour(uint colour)
 {
-    if (colour == m_backColour)
-        return;
+    const bool changed = colour != m_backColour;
     m_backColour = colour;
     Rebuild();
-    notifyPropertyChanged(QStringLiteral("BackColour"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("BackColour"));
 }
 
 void qelBUTTON::setBehaviour(int style)
@@ -250,38 +250,38 @@ void qelBUTTON::setBehaviour(int style)
 
 void qelBUTTON::setBevelAutoAdjust(bool on)
 {
-    if (on == m_bevelAutoAdjust)
-        return;
+    const bool changed = on != m_bevelAutoAdjust;
     m_bevelAutoAdjust = on;
     Rebuild();
-    notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
 }
 
 void qelBUTTON::setBevelHeight(short pixels)
 {
-    if (pixels == m_bevelHeight)
-        return;
+    const bool changed = pixels != m_bevelHeight;
     m_bevelHeight = pixels;
     Rebuild();
-    notifyPropertyChanged(QStringLiteral("BevelHeight"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("BevelHeight"));
 }
 
 void qelBUTTON::setCaption(const QString& caption)
 {
-    if (caption == m_caption)
-        return;
+    const bool changed = caption != m_caption;
     m_caption = caption;
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("Caption"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("Caption"));
 }
 
 void qelBUTTON::setCaptionColour(uint colour)
 {
-    if (colour == m_captionColour)
-        return;
+    const bool changed = colour != m_captionColour;
     m_captionColour = colour;
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("CaptionColour"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("CaptionColour"));
 }
 
 void qelBUTTON::setCaptionHoverColour(uint colour)
@@ -294,12 +294,12 @@ void qelBUTTON::setCaptionHoverColour(uint colour)
 
 void qelBUTTON::setCaptionJustify(int justify)
 {
-    if (justify == m_captionJustify)
-        return;
+    const bool changed = justify != m_captionJustify;
     m_captionJustify = justify;
     LayoutContent();
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("CaptionJustify"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("CaptionJustify"));
 }
 
 void qelBUTTON::setCaptionOffset(const QString& offset)
@@ -318,20 +318,22 @@ void qelBUTTON::setCaptionOffset(const QString& offset)
 
 void qelBUTTON::setEnabled(bool on)
 {
-    if (on == m_enabled)
-        return;
+    const bool changed = on != m_enabled;
     // The button's own state, not the widget's: a disabled button keeps its
     // focus and key events and ignores only the mouse.
     m_enabled = on;
     m_state = on ? m_state & ~StateDisabled : m_state | StateDisabled;
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("Enabled"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("Enabled"));
 }
 
 void qelBUTTON::setFont(const QFont& f)
 {
-    if (f == font())
+    if (f == font()) {
+        Redraw(true); // no font change event: redraw here
         return;
+    }
     QWidget::setFont(f); // redrawn in changeEvent
     notifyPropertyChanged(QStringLiteral("Font"));
 }
@@ -367,12 +369,12 @@ void qelBUTTON::setMousePointer(short pointer)
 void qelBUTTON::setPicture(const QImage& picture)
 {
     const QImage p = asRgb32(picture);
-    if (p == m_picBASIC)
-        return;
+    const bool changed = p != m_picBASIC;
     m_picBASIC = p;
     BuildPictureStrip();
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("Picture"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("Picture"));
 }
 
 void qelBUTTON::setPictureHover(const QImage& picture)
@@ -387,12 +389,12 @@ void qelBUTTON::setPictureHover(const QImage& picture)
 
 void qelBUTTON::setPictureJustify(int justify)
 {
-    if (justify == m_pictureJustify)
-        return;
+    const bool changed = justify != m_pictureJustify;
     m_pictureJustify = justify;
     LayoutContent();
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("PictureJustify"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("PictureJustify"));
 }
 
 void qelBUTTON::setPictureOffset(const QString& offset)
@@ -411,22 +413,22 @@ void qelBUTTON::setPictureOffset(const QString& offset)
 
 void qelBUTTON::setTransparency(uint colour)
 {
-    if (colour == m_transparency)
-        return;
+    const bool changed = colour != m_transparency;
     m_transparency = colour;
     BuildPictureStrip();
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("Transparency"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("Transparency"));
 }
 
 void qelBUTTON::setUseTransparency(bool on)
 {
-    if (on == m_useTransparency)
-        return;
+    const bool changed = on != m_useTransparency;
     m_useTransparency = on;
     BuildPictureStrip();
     Redraw(true);
-    notifyPropertyChanged(QStringLiteral("UseTransparency"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("UseTransparency"));
 }
 
 void qelBUTTON::setValue(bool on)

@@ -34,57 +34,58 @@ rkLABEL::rkLABEL(QWidget* parent) : host::HostedControl(parent)
     setMouseTracking(true); // MouseMove without a button held, too
 }
 
-void rkLABEL::propertyChangedAndRefresh(const char* name)
+void rkLABEL::propertyChangedAndRefresh(const char* name, bool changed)
 {
-    notifyPropertyChanged(QString::fromLatin1(name));
+    // Every one of these setters remakes the picture, even for the value it
+    // already has (a system colour may have changed meanwhile); the host
+    // hears only of a real change.
+    if (changed)
+        notifyPropertyChanged(QString::fromLatin1(name));
     Refresh();
 }
 
 void rkLABEL::setBackColor(uint colour)
 {
-    if (colour == m_backColor)
-        return;
+    const bool changed = colour != m_backColor;
     m_backColor = colour;
-    propertyChangedAndRefresh("BackColor");
+    propertyChangedAndRefresh("BackColor", changed);
 }
 
 void rkLABEL::setForeColor(uint colour)
 {
-    if (colour == m_foreColor)
-        return;
+    const bool changed = colour != m_foreColor;
     m_foreColor = colour;
-    propertyChangedAndRefresh("ForeColor");
+    propertyChangedAndRefresh("ForeColor", changed);
 }
 
 void rkLABEL::setCaption(const QString& caption)
 {
     const QString trimmed = trimBlanks(caption);
-    if (trimmed == m_caption)
-        return;
+    const bool changed = trimmed != m_caption;
     m_caption = trimmed;
-    propertyChangedAndRefresh("Caption");
+    propertyChangedAndRefresh("Caption", changed);
 }
 
 void rkLABEL::setAutosize(bool on)
 {
-    if (on == m_autosize)
-        return;
+    const bool changed = on != m_autosize;
     m_autosize = on;
-    propertyChangedAndRefresh("Autosize");
+    propertyChangedAndRefresh("Autosize", changed);
 }
 
 void rkLABEL::setWordWrap(bool on)
 {
-    if (on == m_wordWrap)
-        return;
+    const bool changed = on != m_wordWrap;
     m_wordWrap = on;
-    propertyChangedAndRefresh("WordWrap");
+    propertyChangedAndRefresh("WordWrap", changed);
 }
 
 void rkLABEL::setFont(const QFont& f)
 {
-    if (f == font() && f.resolveMask() == font().resolveMask())
+    if (f == font() && f.resolveMask() == font().resolveMask()) {
+        Refresh(); // no font change event: remake the picture here
         return;
+    }
     QWidget::setFont(f); // the font change refreshes (changeEvent)
     notifyPropertyChanged(QStringLiteral("Font"));
 }

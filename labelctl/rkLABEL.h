@@ -96,7 +96,7 @@ private:
     // The height Autosize asks for, in pixels, never under the minimum.
     int autosizedHeight() const;
     void applyPointer();
-    void propertyChangedAndRefresh(const char* name);
+    void propertyChangedAndRefresh(const char* name, bool changed);
     void raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event, short button);
 
     host::OleColour m_backColor = NewBackColor;

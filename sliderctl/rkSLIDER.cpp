@@ -54,11 +54,13 @@ rkSLIDER::~rkSLIDER() { m_imgARROW->removeEventFilter(this); }
 template <typename T>
 void rkSLIDER::setLook(T& member, const T& value, const char* name)
 {
-    if (member == value)
-        return;
+    // The groove is repainted even for the value it has (a system colour may
+    // have changed meanwhile); the host hears only of a real change.
+    const bool changed = !(member == value);
     member = value;
     PaintTrack(false);
-    notifyPropertyChanged(QString::fromLatin1(name));
+    if (changed)
+        notifyPropertyChanged(QString::fromLatin1(name));
 }
 
 void rkSLIDER::setBackColor(uint colour) { setLook<host::OleColour>(m_backColor, colour, "BackColor"); }

@@ -157,8 +157,9 @@ void AdvProgressBar::setBorderStyle(short borderStyle)
 
 void AdvProgressBar::setStyle(int style)
 {
-    if (style == m_style)
-        return;
+    // Re-setting the current style still applies the border rule: after a
+    // bag load, say, style 5 has not yet taken the border away.
+    const bool changed = style != m_style;
     m_style = style;
     std::int16_t border = 1;
     if (style == ChunkStyle) {
@@ -178,7 +179,8 @@ void AdvProgressBar::setStyle(int style)
     // clean surface.
     if (!layoutSurface() || !repaintBar(Redraw::Full))
         return;
-    notifyPropertyChanged(QStringLiteral("Style"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("Style"));
 }
 
 void AdvProgressBar::setTextColor(uint colour)

@@ -488,3 +488,27 @@ TEST(ProgressBarSheet, DISABLED_RenderEveryStyle)
     p.end();
     ASSERT_TRUE(sheet.save(qEnvironmentVariable("TMPDIR", "/tmp") + "/progressbar-sheet.png"));
 }
+
+TEST_F(ProgressBar, ReSettingTheStyleAppliesItsBorderRuleInEveryCase)
+{
+    // Any style but 5 ends with border 1, even when it is the style in force.
+    bar->setBorderStyle(0);
+    bar->setStyle(bar->Style());
+    EXPECT_EQ(bar->BorderStyle(), 1);
+    EXPECT_EQ(bar->drawingArea(), QRect(1, 1, BarWidth - 2, BarHeight - 2));
+
+    // A bag load puts style 5 straight into the state with its border; the
+    // style set again takes the border away and fits the track height.
+    host::PropertyBag bag;
+    bag.set(QStringLiteral("Style"), std::int32_t(5));
+    AdvProgressBar loaded;
+    loaded.resize(BarWidth, BarHeight);
+    loaded.readProperties(bag);
+    EXPECT_EQ(loaded.BorderStyle(), 1);
+    QSignalSpy changed(&loaded, &AdvProgressBar::propertyChanged);
+    loaded.setStyle(5);
+    EXPECT_EQ(loaded.BorderStyle(), 0);
+    EXPECT_EQ(loaded.height(), appcontrols::pbpictures::FrameHeight);
+    EXPECT_EQ(changed.count(), 1); // BorderStyle changed; Style did not
+    EXPECT_EQ(changed[0][0].toString(), QStringLiteral("BorderStyle"));
+}

@@ -674,3 +674,29 @@ TEST_F(BevelButton, DisabledButtonKeepsItsFocusAndKeysButIgnoresTheMouse)
     b->setEnabled(true);
     EXPECT_FALSE(b->state() & qelBUTTON::StateDisabled);
 }
+
+TEST_F(BevelButton, ReSettingAPropertyRedoesWhatItsChangeWouldShow)
+{
+    // A re-set has an effect where the picture can be out of date: here the
+    // system colours change under a button that uses them.
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 90, 28));
+    b->setCaption(QStringLiteral("WWWW"));
+    QSignalSpy changed(b, &host::HostedControl::propertyChanged);
+    QPalette pal = host::fixedPalette();
+    pal.setColor(QPalette::Button, QColor(0, 160, 0));
+    pal.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    QApplication::setPalette(pal);
+    const QRgb before = b->picRAISED().pixel(45, 14);
+
+    b->setCaption(b->Caption()); // redraws: the caption in the new window text
+    const bool redInk = imageHasInk(b->image(), qRgb(200, 0, 0), b->captionRect());
+    const QRgb afterCaption = b->picRAISED().pixel(45, 14);
+    b->setAppearance(b->Appearance()); // the full resize: the bevel in the new face
+    const QRgb afterAppearance = b->picRAISED().pixel(45, 14);
+    host::applyFixedPalette();
+
+    EXPECT_TRUE(redInk);
+    EXPECT_EQ(afterCaption, before);
+    EXPECT_EQ(afterAppearance, qRgb(0, 160, 0));
+    EXPECT_EQ(changed.count(), 0); // nothing the host saves has changed
+}

@@ -410,3 +410,21 @@ TEST(LabelRegistry, CreatedByClassId)
     ASSERT_NE(w, nullptr);
     EXPECT_NE(qobject_cast<rkLABEL*>(w.get()), nullptr);
 }
+
+TEST_F(Label, ReSettingAPropertyRemakesThePictureWithoutTellingTheHost)
+{
+    label->setCaption(QStringLiteral("text"));
+    QSignalSpy changed(label, &host::HostedControl::propertyChanged);
+    QPalette pal = host::fixedPalette();
+    const QColor green(0, 128, 0);
+    pal.setColor(QPalette::ButtonText, green);
+    QApplication::setPalette(pal);
+    label->setCaption(QStringLiteral("text")); // the same caption: drawn in the new button text
+    const int greenPixels = countInk(label->image(), green.rgb(), ButtonFace);
+    host::applyFixedPalette();
+    label->setForeColor(label->ForeColor());
+    const int greenAfter = countInk(label->image(), green.rgb(), ButtonFace);
+    EXPECT_GT(greenPixels, 0);
+    EXPECT_EQ(greenAfter, 0);
+    EXPECT_EQ(changed.count(), 0);
+}
