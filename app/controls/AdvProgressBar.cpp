@@ -113,12 +113,17 @@ void AdvProgressBar::writeProperties(host::PropertyBag& bag) const
 template <typename T>
 void AdvProgressBar::assign(T& field, const T& value, const char* name, Redraw redraw)
 {
-    if (field == value)
-        return;
+    // An equal value skips only what has no visible effect: the repaint still
+    // runs (a system colour may have changed; value and range compare the
+    // picture themselves), the host hears only of a real change.
+    const bool changed = !(field == value);
     field = value;
+    if (!changed && redraw == Redraw::None)
+        return;
     if (!repaintBar(redraw))
         return; // destroyed by a handler during the chunk style's pump
-    notifyPropertyChanged(QString::fromLatin1(name));
+    if (changed)
+        notifyPropertyChanged(QString::fromLatin1(name));
 }
 
 void AdvProgressBar::setAutoRedraw(bool on)
@@ -141,13 +146,15 @@ void AdvProgressBar::setValue(int value) { assign(m_value, std::min(value, m_max
 
 void AdvProgressBar::setShowText(bool on)
 {
+    // Shows or hides lblVal; the text appears or goes with the next repaint.
     m_lblVal->setVisible(on);
-    assign(m_showText, on, "ShowText", Redraw::Full);
+    assign(m_showText, on, "ShowText", Redraw::None);
 }
 
 void AdvProgressBar::setAppearance(short appearance)
 {
-    assign(m_appearance, appearance, "Appearance", Redraw::Surface);
+    // Passed to the surface: its border shows it when next rebuilt.
+    assign(m_appearance, appearance, "Appearance", Redraw::None);
 }
 
 void AdvProgressBar::setBorderStyle(short borderStyle)
@@ -203,8 +210,8 @@ void AdvProgressBar::setBarColor1(uint colour)
 
 void AdvProgressBar::setCustomPicture(const QImage& picture)
 {
-    const bool shown = m_style >= 6 && m_style <= 8;
-    assign(m_customPicture, picture, "CustomPicture", shown ? Redraw::Full : Redraw::None);
+    // Held for styles 6 to 8; it shows with the next repaint.
+    assign(m_customPicture, picture, "CustomPicture", Redraw::None);
 }
 
 void AdvProgressBar::setCustomFrame(const QImage& picture)
