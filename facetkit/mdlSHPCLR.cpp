@@ -329,20 +329,22 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, in
                 continue;
             enum class Paint { Pixel, Row, Column } paint = Paint::Pixel;
             double angle = 0, ratio = 0;
-            const int ox = x < cxL ? cxL - x : x - cxR;
-            const int oy = y < cyT ? cyT - y : y - cyB;
+            // Each corner measures from its own centre: when the centres
+            // cross (a circle wider than high has its bottom centre above
+            // its top one) a pixel can lie beyond both, and the corner that
+            // claims it decides which offsets count.
+            const auto corner = [&](int ox, int oy, double turn) {
+                angle = std::atan(double(oy) / ox) + turn;
+                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
+            };
             if (rounded && x < cxL && y < cyT) {
-                angle = std::atan(double(oy) / ox) + Q;
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
+                corner(cxL - x, cyT - y, Q);
             } else if (rounded && x < cxL && y > cyB) {
-                angle = std::atan(double(oy) / ox) + P;
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
+                corner(cxL - x, y - cyB, P);
             } else if (rounded && x > cxR && y > cyB) {
-                angle = std::atan(double(oy) / ox) + Z;
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
+                corner(x - cxR, y - cyB, Z);
             } else if (rounded && x > cxR && y < cyT) {
-                angle = std::atan(double(oy) / ox);
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
+                corner(x - cxR, cyT - y, 0);
             } else if (cxL <= x && x <= cxR && y < cyT) {
                 angle = Q;
                 ratio = bandRatio(B - 1 - y);

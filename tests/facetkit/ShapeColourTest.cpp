@@ -317,3 +317,21 @@ TEST(DrawBevel, ControlsPast32767PixelsKeepAllFourEdges)
             EXPECT_EQ(img.pixel(cx, cy), face) << where << " face";
     }
 }
+
+TEST(DrawBevel, CornersMeasureFromTheirOwnCentres)
+{
+    // A circle 100 wide and 30 high: R 50, so the bottom centre (cyB = -21)
+    // lies above the top one (cyT = 50). (50, 0) falls to the bottom-right
+    // corner, whose offsets are x - cxR = 1 and y - cyB = 21: inside the
+    // inner radius 38, so the ratio clamps to 0 and the pixel keeps the base.
+    const struct { int x, y; QRgb colour; } cases[] = {
+        {50, 0, qRgb(192, 192, 192)},
+        {55, 0, qRgb(192, 192, 192)},
+    };
+    QImage img = blank(100, 30);
+    std::int16_t b = 0;
+    DrawBevel(img, b, Face, Circular, ProfileCosine, false, false);
+    EXPECT_EQ(b, 13);
+    for (const auto& c : cases)
+        EXPECT_EQ(img.pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
