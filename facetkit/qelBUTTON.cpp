@@ -338,7 +338,7 @@ void qelBUTTON::setFont(const QFont& f)
     notifyPropertyChanged(QStringLiteral("Font"));
 }
 
-int qelBUTTON::hWnd() const { return static_cast<int>(internalWinId()); }
+int qelBUTTON::hWnd() const { return windowHandle(); }
 
 void qelBUTTON::setMouseIcon(const QImage& icon)
 {

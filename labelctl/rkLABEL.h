@@ -50,8 +50,7 @@ public:
     void setWordWrap(bool on);
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
-    // The native window's handle when there is one; never forces one to exist.
-    int hwnd() const { return static_cast<int>(effectiveWinId()); }
+    int hwnd() const { return windowHandle(); }
     QImage MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QImage& icon);
     short MousePointer() const { return m_mousePointer; }

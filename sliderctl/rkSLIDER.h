@@ -25,7 +25,7 @@ class SLIDERCTL_EXPORT rkSLIDER : public host::HostedControl {
     Q_OBJECT
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
-    Q_PROPERTY(qulonglong hwnd READ hwnd)
+    Q_PROPERTY(int hwnd READ hwnd)
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
     Q_PROPERTY(short MousePointer READ MousePointer WRITE setMousePointer)
     Q_PROPERTY(int Min READ Min WRITE setMin)
@@ -54,7 +54,7 @@ public:
     void setBackColor(uint colour);
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool on);
-    qulonglong hwnd() const { return static_cast<qulonglong>(effectiveWinId()); }
+    int hwnd() const { return windowHandle(); }
     QImage MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QImage& icon);
     short MousePointer() const { return m_mousePointer; }

@@ -300,6 +300,7 @@ TEST_F(Label, EveryPropertyIsReachableByNameAndNotifies)
     }
     EXPECT_EQ(label->cursor().shape(), Qt::BitmapCursor); // 99 shows the MouseIcon
     EXPECT_TRUE(label->property("hwnd").isValid());
+    EXPECT_EQ(label->property("hwnd").toInt(), static_cast<int>(window->effectiveWinId()));
 }
 
 TEST_F(Label, MouseEventsInTwips)

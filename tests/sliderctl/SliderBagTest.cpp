@@ -150,3 +150,12 @@ TEST(SliderBag, RegisteredAndReachableByPropertyName)
                                     "ShadowColor", "FocusRect", "HighlightColor"}));
     EXPECT_EQ(s->property("ArrowPicture").value<QImage>(), sliderctl::builtInArrowPicture());
 }
+
+TEST(SliderBag, HandleIsTheWindowTheSliderIsDrawnIn)
+{
+    SliderOnWindow f;
+    f.window->show();
+    EXPECT_EQ(f.slider->property("hwnd").toInt(), static_cast<int>(f.window->effectiveWinId()));
+    EXPECT_NE(f.slider->hwnd(), 0);
+    EXPECT_FALSE(f.slider->testAttribute(Qt::WA_NativeWindow));
+}
