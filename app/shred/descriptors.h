@@ -115,6 +115,10 @@ struct ListedItem {
 // left out. Links are listed as items, never as folders. Throws WalkError.
 std::vector<ListedItem> ListFolder(const OpenFolder& folder);
 
+// A walk holds one descriptor per folder level: lets a deep tree have as
+// many as the system allows this process.
+void RaiseOpenFileLimit();
+
 // The text with control characters written as escapes (\n, \t, \x1B ...), so
 // that a name can neither break a line nor steer a terminal.
 std::string EscapeControlCharacters(std::string_view text);
