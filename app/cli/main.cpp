@@ -1,8 +1,11 @@
 // tessivane-shred: the command-line front end. Takes paths in as the program
 // does, asks for the words "Confirm Delete", runs, and prints the error log.
 
+#include "shred/descriptors.h"
 #include "shred/intake.h"
+#include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
+#include "shred/storage.h"
 #include "terminalsurface.h"
 
 #include <unistd.h>
@@ -20,6 +23,7 @@ constexpr int kExitClean = 0;
 constexpr int kExitLogged = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitRefused = 3;
+constexpr int kExitWarned = 4;
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
 constexpr int kDefaultPasses = 8;
@@ -102,14 +106,37 @@ bool confirmed(const tessivane::cFiles& list, int passes)
     return answer == kConfirmation;
 }
 
-void printLog(const tessivane::ErrorLog& log, bool terminal)
+void printLines(const std::vector<const std::string*>& lines)
 {
-    for (const std::string& line : log) {
+    for (const std::string* linePtr : lines) {
+        const std::string& line = *linePtr;
         // The description follows the last bar; a path may hold bars itself.
         const std::size_t bar = line.rfind('|');
-        std::string text = bar == std::string::npos ? line : line.substr(0, bar) + " " + line.substr(bar + 1);
-        std::cerr << (terminal ? Printable(text) : text) << "\n";
+        const std::string text = bar == std::string::npos ? line : line.substr(0, bar) + " " + line.substr(bar + 1);
+        // Escaped, so that a name can neither break the line nor steer a terminal.
+        std::cerr << tessivane::EscapeControlCharacters(text) << "\n";
     }
+}
+
+// Errors first, then the warnings of files that were shredded but may have
+// left their old data behind. Returns the exit status the log stands for.
+int printLog(const tessivane::ErrorLog& log)
+{
+    std::vector<const std::string*> errors, warnings;
+    for (const std::string& line : log)
+        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(&line);
+    printLines(errors);
+    printLines(warnings);
+    if (!errors.empty())
+        return kExitLogged;
+    return warnings.empty() ? kExitClean : kExitWarned;
+}
+
+// Where overwriting cannot guarantee that the old data is gone.
+void printStorageNotice(const tessivane::cFiles& list)
+{
+    for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
+        std::cerr << "tessivane-shred: note: " << tessivane::DescribeNotice(notice) << "\n";
 }
 
 }  // namespace
@@ -120,21 +147,39 @@ int main(int argc, char** argv)
     if (const int status = parseArguments(argc, argv, options); status >= 0)
         return status;
 
+    // Protected paths are refused before anything is listed.
+    bool refused = false;
+    for (const std::string& path : options.paths) {
+        if (const auto reason = tessivane::ProtectedPathReason(path)) {
+            std::cerr << "tessivane-shred: '" << tessivane::EscapeControlCharacters(path) << "' " << *reason << "\n";
+            refused = true;
+        }
+    }
+    if (refused) {
+        std::cerr << "tessivane-shred: nothing was changed\n";
+        return kExitUsage;
+    }
+
+    tessivane::RaiseOpenFileLimit();
     const bool errTerminal = ::isatty(STDERR_FILENO);
     tessivane::FileSystemObject fs;
     tessivane::cFiles list;
     tessivane::Intake intake(fs, list);
+    bool pathProblem = false;
     for (const std::string& path : options.paths) {
-        if (!fs.FolderExists(path) && !fs.FileExists(path))
-            std::cerr << "tessivane-shred: skipped '" << (errTerminal ? Printable(path) : path)
-                      << "': no such file or folder\n";
-        intake.TakePath(path);
+        const tessivane::TakeResult result = intake.TakePath(path);
+        if (result.kind == tessivane::TakeResult::Kind::Taken)
+            continue;
+        pathProblem = true;
+        std::cerr << "tessivane-shred: cannot shred '" << tessivane::EscapeControlCharacters(path)
+                  << "': " << result.reason << "\n";
     }
     if (list.Count() == 0) {
         std::cerr << "tessivane-shred: nothing to shred\n";
-        return kExitClean;
+        return pathProblem ? kExitLogged : kExitClean;
     }
 
+    printStorageNotice(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {
             std::cerr << "tessivane-shred: no terminal to confirm on; nothing was changed (give --yes to confirm)\n";
@@ -153,6 +198,6 @@ int main(int argc, char** argv)
     run.ShredAll();
     surface.Finish();
 
-    printLog(log, errTerminal);
-    return log.empty() ? kExitClean : kExitLogged;
+    const int status = printLog(log);
+    return pathProblem ? kExitLogged : status;
 }

@@ -1,6 +1,8 @@
 #include "app/windows/frmErrorList.h"
 
 #include "app/windows/HostedAccess.h"
+#include "shred/descriptors.h"
+#include "shred/storage.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -12,13 +14,19 @@ namespace tessivane::windows {
 const QString frmErrorList::Explanation = QStringLiteral(
     "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the reason.");
 
+const QString frmErrorList::WarningExplanation = QStringLiteral(
+    "Lines that begin with <b>Warning</b> name files that were shredded and are gone, but whose old data may still "
+    "be on the storage.");
+
 frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErrorList"), parent) {}
 
 QString frmErrorList::rowText(const std::string& logLine)
 {
     // The message holds a path, which may itself hold a vertical bar; the
     // reason after the last one never does.
-    const QString line = QFile::decodeName(QByteArray::fromStdString(logLine));
+    // Control characters of a name are shown escaped: a newline in a name
+    // must not look like two rows.
+    const QString line = QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(logLine)));
     const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
     if (bar < 0)
         return line;
@@ -27,7 +35,14 @@ QString frmErrorList::rowText(const std::string& logLine)
 
 void frmErrorList::Fill(const std::vector<std::string>& vErrors)
 {
-    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", Explanation);
+    bool errors = false;
+    bool warnings = false;
+    for (const std::string& line : vErrors)
+        (IsWarningLine(line) ? warnings : errors) = true;
+    QString caption = errors ? Explanation : QString();
+    if (warnings)
+        caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation;
+    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", caption);
     QWidget* list = control(QStringLiteral("List1"));
     if (!list)
         return;

@@ -4,8 +4,10 @@
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "host/MessageBoxService.h"
+#include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
+#include "shred/storage.h"
 
 #include <QCoreApplication>
 
@@ -85,8 +87,19 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     oFS = std::make_unique<FileSystemObject>();
     oFiles = std::make_unique<cFiles>();
 
-    // 3. The arguments, each one path as it is.
-    intake().TakeArguments(arguments);
+    // 3. The arguments, each one path as it is. Protected paths (the root
+    // folder, mount points, the system's own file systems) stay off the list.
+    const std::vector<TakeResult> results = intake().TakeArguments(arguments);
+    QStringList refused;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (results[i].kind == TakeResult::Kind::Refused)
+            refused << QStringLiteral("'%1' %2").arg(QString::fromStdString(EscapeControlCharacters(arguments[i])),
+                                                    QString::fromStdString(results[i].reason));
+    if (!refused.isEmpty())
+        host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),
+                           QStringLiteral("These were not added to the list and will not be shredded:\n") +
+                               refused.join(QLatin1Char('\n')),
+                           QMessageBox::Ok});
 
     // 4. The list button.
     updateListButton();
@@ -180,10 +193,41 @@ void frmMain::btnDelete_Click()
         warn(NoFilesWarning);
     else if (withoutOuterBlanks(typed).isEmpty())
         warn(EnterPhraseWarning);
-    else if (typed == ConfirmPhrase)
-        runShred();
-    else
+    else if (typed == ConfirmPhrase) {
+        if (shredOnThisStorage())
+            runShred();
+        else
+            focusConfirm();
+    } else
         warn(QStringLiteral("You entered '") + typed + QStringLiteral("'.\n") + EnterPhraseWarning);
+}
+
+bool frmMain::shredOnThisStorage()
+{
+    // Copy-on-write and network storage keep old data out of reach of any
+    // overwrite: say so once, before anything is touched. Flash is in the
+    // README: a box on nearly every machine would teach people to ignore it.
+    QStringList lines;
+    for (const StorageNotice& notice : NoticeForList(*oFiles))
+        if (notice.kind == StorageKind::CopyOnWrite || notice.kind == StorageKind::Network)
+            lines << QString::fromStdString(DescribeNotice(notice));
+    if (lines.isEmpty())
+        return true;
+    const auto answer = host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                                           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nShred anyway?"),
+                                           QMessageBox::Yes | QMessageBox::No});
+    return answer == QMessageBox::Yes;
+}
+
+int frmMain::exitStatusFor(const ErrorLog& log)
+{
+    bool warned = false;
+    for (const std::string& line : log) {
+        if (!IsWarningLine(line))
+            return ExitErrors;
+        warned = true;
+    }
+    return warned ? ExitWarned : ExitClean;
 }
 
 void frmMain::runShred()
@@ -215,7 +259,7 @@ void frmMain::runShred()
     // What failed is shown before the program ends, rather than lost.
     if (!vErrors.empty() && m_showErrors)
         m_showErrors(vErrors);
-    emit ended(vErrors.empty() ? ExitClean : ExitErrors);
+    emit ended(exitStatusFor(vErrors));
 }
 
 } // namespace tessivane::windows
