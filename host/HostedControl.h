@@ -39,11 +39,13 @@ public:
     // Reading it never makes the control native.
     int windowHandle() const { return static_cast<int>(effectiveWinId()); }
 
+    // Tells the host that property `name` changed (so that a designer saves it).
+    void notifyPropertyChanged(const QString& name) { emit propertyChanged(name); }
+
 signals:
     void propertyChanged(const QString& name);
 
 protected:
-    void notifyPropertyChanged(const QString& name) { emit propertyChanged(name); }
 
 private:
     bool m_userMode = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
 #include "host/SystemColours.h"
 #include "sliderctl/Export.h"
 
@@ -147,9 +148,9 @@ private:
     // Places the arrow for the current value; skipped on a zero range.
     void placeArrowForValue();
     void setArrowPosition(double leftTwips, double topTwips);
-    // Stores a look property, repaints without the focus frame, tells the host.
-    template <typename T>
-    void setLook(T& member, const T& value, const char* name);
+    static const host::PropertyTable<rkSLIDER>& properties();
+    // What a change of a look property redraws: the groove, without the focus frame.
+    void repaintLook();
     void applyPointer();
     // Arrow events carry the arrow's left/top plus the pointer's offset on it.
     void arrowMouse(QMouseEvent* event);
