@@ -1,6 +1,7 @@
 #include "app/controls/AdvProgressBar.h"
 
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
 #include "app/controls/ProgressBarPictures.h"
 
 #include <QCoreApplication>
@@ -57,20 +58,40 @@ AdvProgressBar::AdvProgressBar(QWidget* parent) : HostedControl(parent)
 
 AdvProgressBar::~AdvProgressBar() = default;
 
+// In bag order, with the defaults of a new control (the same as for a missing
+// entry) and what a change redraws.
+const host::PropertyTable<AdvProgressBar>& AdvProgressBar::properties()
+{
+    using host::Colour;
+    using host::Picture;
+    using Self = AdvProgressBar;
+    static const auto table = [] {
+        host::PropertyTable<Self> t;
+        // Our surface always keeps its picture; AutoRedraw is kept for the host.
+        t.member("AutoRedraw", &Self::m_autoRedraw, Defaults::AutoRedraw)
+            .member("Max", &Self::m_max, Defaults::Max, &Self::redrawIfShown)
+            // ShowText and Appearance show with the next repaint (the
+            // surface's border when it is next rebuilt).
+            .member("ShowText", &Self::m_showText, Defaults::ShowText)
+            .member("Appearance", &Self::m_appearance, Defaults::Appearance)
+            .member("BorderStyle", &Self::m_borderStyle, Defaults::BorderStyle, &Self::redrawSurface)
+            .member("Value", &Self::m_value, Defaults::Value, &Self::redrawIfShown)
+            .member("Style", &Self::m_style, Defaults::Style)
+            .member<Colour>("TextColor", &Self::m_textColor, Defaults::TextColor, &Self::redrawFull)
+            .member<Colour>("BarColor2", &Self::m_barColor2, Defaults::BarColor2, &Self::redrawFull)
+            .member<Colour>("BarColor1", &Self::m_barColor1, Defaults::BarColor1, &Self::redrawFull)
+            // Held for styles 6 to 8; it shows with the next repaint.
+            .member<Picture>("CustomPicture", &Self::m_customPicture, QImage())
+            // Kept and saved with the control; no style draws it.
+            .member<Picture>("CustomFrame", &Self::m_customFrame, QImage());
+        return t;
+    }();
+    return table;
+}
+
 void AdvProgressBar::initProperties()
 {
-    m_autoRedraw = Defaults::AutoRedraw;
-    m_max = Defaults::Max;
-    m_value = Defaults::Value;
-    m_showText = Defaults::ShowText;
-    m_appearance = Defaults::Appearance;
-    m_borderStyle = Defaults::BorderStyle;
-    m_style = Defaults::Style;
-    m_textColor = Defaults::TextColor;
-    m_barColor2 = Defaults::BarColor2;
-    m_barColor1 = Defaults::BarColor1;
-    m_customPicture = QImage();
-    m_customFrame = QImage();
+    properties().initialise(*this);
     m_lblVal->hide();
     repaintBar(Redraw::Surface);
 }
@@ -79,58 +100,17 @@ void AdvProgressBar::readProperties(const host::PropertyBag& bag)
 {
     // Straight into the state: no setter runs (lblVal's visibility and the
     // chunk style's border handling stay as they are).
-    m_autoRedraw = bag.read<bool>(QStringLiteral("AutoRedraw"), Defaults::AutoRedraw);
-    m_max = bag.read<std::int32_t>(QStringLiteral("Max"), Defaults::Max);
-    m_showText = bag.read<bool>(QStringLiteral("ShowText"), Defaults::ShowText);
-    m_appearance = bag.read<std::int16_t>(QStringLiteral("Appearance"), Defaults::Appearance);
-    m_borderStyle = bag.read<std::int16_t>(QStringLiteral("BorderStyle"), Defaults::BorderStyle);
-    m_value = bag.read<std::int32_t>(QStringLiteral("Value"), Defaults::Value);
-    m_style = bag.read<std::int32_t>(QStringLiteral("Style"), Defaults::Style);
-    m_textColor = bag.read<host::Colour>(QStringLiteral("TextColor"), {Defaults::TextColor}).value;
-    m_barColor2 = bag.read<host::Colour>(QStringLiteral("BarColor2"), {Defaults::BarColor2}).value;
-    m_barColor1 = bag.read<host::Colour>(QStringLiteral("BarColor1"), {Defaults::BarColor1}).value;
-    m_customPicture = bag.read<host::Picture>(QStringLiteral("CustomPicture"), {}).image;
-    m_customFrame = bag.read<host::Picture>(QStringLiteral("CustomFrame"), {}).image;
+    properties().read(*this, bag);
     repaintBar(Redraw::Surface);
 }
 
-void AdvProgressBar::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write<bool>(QStringLiteral("AutoRedraw"), m_autoRedraw, Defaults::AutoRedraw);
-    bag.write<std::int32_t>(QStringLiteral("Max"), m_max, Defaults::Max);
-    bag.write<bool>(QStringLiteral("ShowText"), m_showText, Defaults::ShowText);
-    bag.write<std::int16_t>(QStringLiteral("Appearance"), m_appearance, Defaults::Appearance);
-    bag.write<std::int16_t>(QStringLiteral("BorderStyle"), m_borderStyle, Defaults::BorderStyle);
-    bag.write<std::int32_t>(QStringLiteral("Value"), m_value, Defaults::Value);
-    bag.write<std::int32_t>(QStringLiteral("Style"), m_style, Defaults::Style);
-    bag.write<host::Colour>(QStringLiteral("TextColor"), {m_textColor}, {Defaults::TextColor});
-    bag.write<host::Colour>(QStringLiteral("BarColor2"), {m_barColor2}, {Defaults::BarColor2});
-    bag.write<host::Colour>(QStringLiteral("BarColor1"), {m_barColor1}, {Defaults::BarColor1});
-    bag.write<host::Picture>(QStringLiteral("CustomPicture"), {m_customPicture}, {});
-    bag.write<host::Picture>(QStringLiteral("CustomFrame"), {m_customFrame}, {});
-}
+void AdvProgressBar::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
-template <typename T>
-void AdvProgressBar::assign(T& field, const T& value, const char* name, Redraw redraw)
-{
-    // An equal value skips only what has no visible effect: the repaint still
-    // runs (a system colour may have changed; value and range compare the
-    // picture themselves), the host hears only of a real change.
-    const bool changed = !(field == value);
-    field = value;
-    if (!changed && redraw == Redraw::None)
-        return;
-    if (!repaintBar(redraw))
-        return; // destroyed by a handler during the chunk style's pump
-    if (changed)
-        notifyPropertyChanged(QString::fromLatin1(name));
-}
+void AdvProgressBar::redrawIfShown() { repaintBar(Redraw::IfShown); }
+void AdvProgressBar::redrawFull() { repaintBar(Redraw::Full); }
+void AdvProgressBar::redrawSurface() { repaintBar(Redraw::Surface); }
 
-void AdvProgressBar::setAutoRedraw(bool on)
-{
-    // Our surface always keeps its picture; the setting is kept for the host.
-    assign(m_autoRedraw, on, "AutoRedraw", Redraw::None);
-}
+void AdvProgressBar::setAutoRedraw(bool on) { properties().set(*this, "AutoRedraw", on); }
 
 void AdvProgressBar::setMax(int max)
 {
@@ -139,28 +119,19 @@ void AdvProgressBar::setMax(int max)
         return;
     }
     // A larger Value is kept: the bar shows over-full until Value is set again.
-    assign(m_max, max, "Max", Redraw::IfShown);
+    properties().set<std::int32_t>(*this, "Max", max);
 }
 
-void AdvProgressBar::setValue(int value) { assign(m_value, std::min(value, m_max), "Value", Redraw::IfShown); }
+void AdvProgressBar::setValue(int value) { properties().set<std::int32_t>(*this, "Value", std::min(value, m_max)); }
 
 void AdvProgressBar::setShowText(bool on)
 {
-    // Shows or hides lblVal; the text appears or goes with the next repaint.
     m_lblVal->setVisible(on);
-    assign(m_showText, on, "ShowText", Redraw::None);
+    properties().set(*this, "ShowText", on);
 }
 
-void AdvProgressBar::setAppearance(short appearance)
-{
-    // Passed to the surface: its border shows it when next rebuilt.
-    assign(m_appearance, appearance, "Appearance", Redraw::None);
-}
-
-void AdvProgressBar::setBorderStyle(short borderStyle)
-{
-    assign(m_borderStyle, borderStyle, "BorderStyle", Redraw::Surface);
-}
+void AdvProgressBar::setAppearance(short appearance) { properties().set(*this, "Appearance", appearance); }
+void AdvProgressBar::setBorderStyle(short borderStyle) { properties().set(*this, "BorderStyle", borderStyle); }
 
 void AdvProgressBar::setStyle(int style)
 {
@@ -195,30 +166,13 @@ void AdvProgressBar::setTextColor(uint colour)
     QPalette pal = m_lblVal->palette();
     pal.setColor(QPalette::WindowText, host::toQColor(colour));
     m_lblVal->setPalette(pal);
-    assign(m_textColor, static_cast<host::OleColour>(colour), "TextColor", Redraw::Full);
+    properties().set<host::OleColour>(*this, "TextColor", colour);
 }
 
-void AdvProgressBar::setBarColor2(uint colour)
-{
-    assign(m_barColor2, static_cast<host::OleColour>(colour), "BarColor2", Redraw::Full);
-}
-
-void AdvProgressBar::setBarColor1(uint colour)
-{
-    assign(m_barColor1, static_cast<host::OleColour>(colour), "BarColor1", Redraw::Full);
-}
-
-void AdvProgressBar::setCustomPicture(const QImage& picture)
-{
-    // Held for styles 6 to 8; it shows with the next repaint.
-    assign(m_customPicture, picture, "CustomPicture", Redraw::None);
-}
-
-void AdvProgressBar::setCustomFrame(const QImage& picture)
-{
-    // Kept and saved with the control; no style draws it.
-    assign(m_customFrame, picture, "CustomFrame", Redraw::None);
-}
+void AdvProgressBar::setBarColor2(uint colour) { properties().set<host::OleColour>(*this, "BarColor2", colour); }
+void AdvProgressBar::setBarColor1(uint colour) { properties().set<host::OleColour>(*this, "BarColor1", colour); }
+void AdvProgressBar::setCustomPicture(const QImage& picture) { properties().set(*this, "CustomPicture", picture); }
+void AdvProgressBar::setCustomFrame(const QImage& picture) { properties().set(*this, "CustomFrame", picture); }
 
 const QImage& AdvProgressBar::image() const
 {
