@@ -4,6 +4,7 @@
 
 #include "host/HostedControl.h"
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
 #include "host/SystemColours.h"
 
 #include <QImage>
@@ -95,7 +96,7 @@ private:
     // The height Autosize asks for, in pixels, never under the minimum.
     int autosizedHeight() const;
     void applyPointer();
-    void propertyChangedAndRefresh(const char* name, bool changed);
+    static const host::PropertyTable<rkLABEL>& properties();
     void raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event, short button);
 
     host::OleColour m_backColor = NewBackColor;
