@@ -2,6 +2,7 @@
 #include "facetkit/mdlSHPCLR.h"
 
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
 #include "host/MessageBoxService.h"
 #include "host/Rounding.h"
 #include "host/Twips.h"
@@ -121,41 +122,69 @@ qelBUTTON::qelBUTTON(QWidget* parent) : host::HostedControl(parent)
 
 qelBUTTON::~qelBUTTON() { m_terminating = true; }
 
+// In bag order, with what a change redraws. Offsets, Value and Font have
+// setters of their own; the table reads and writes them.
+const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
+{
+    using host::Colour;
+    using host::Picture;
+    using Self = qelBUTTON;
+    const auto constant = [](auto v) { return [v](const Self&) { return v; }; };
+    const auto name = [](const Self& c) { return c.displayName(); };
+    static const auto table = [&] {
+        host::PropertyTable<Self> t;
+        t.accessor<QString>(
+             "AccessKeys", [](const Self& c) { return c.m_accessKeys; },
+             [](Self& c, const QString& keys) { c.registerAccessKeys(keys); }, constant(QString()), constant(QString()))
+            .member("Appearance", &Self::m_appearance, int(RoundedRectangle), &Self::fullResize)
+            .member<Colour>("BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::Rebuild)
+            .member("Behaviour", &Self::m_behaviour, std::uint8_t(CommandButton))
+            .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild)
+            .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::Rebuild)
+            .accessor<QString>(
+                "Caption", [](const Self& c) { return c.m_caption; }, [](Self& c, const QString& v) { c.m_caption = v; },
+                name, name, &Self::redrawForced)
+            .member("CaptionJustify", &Self::m_captionJustify, int(MiddleCentred), &Self::relayout)
+            .member<Colour>("CaptionColour", &Self::m_captionColour, host::SysColour::WindowText, &Self::redrawForced)
+            .member<Colour>("CaptionHoverColour", &Self::m_captionHoverColour, host::SysColour::HighlightText)
+            .member("CaptionOffset", &Self::m_captionOffset, QStringLiteral("(0,0)"))
+            .accessor<bool>(
+                "Enabled", [](const Self& c) { return c.m_enabled; }, [](Self& c, const bool& on) { c.storeEnabled(on); },
+                constant(true), constant(true), &Self::redrawForced)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
+            .member("MouseKeys", &Self::m_mouseKeys, int(LeftButton))
+            .accessor<QImage, Picture>(
+                "Picture", [](const Self& c) { return c.m_picBASIC; },
+                [](Self& c, const QImage& p) { c.m_picBASIC = asRgb32(p); }, constant(QImage()), constant(QImage()),
+                &Self::rebuildPicture)
+            .member("PictureJustify", &Self::m_pictureJustify, int(MiddleCentred), &Self::relayout)
+            .accessor<QImage, Picture>(
+                "PictureHover", [](const Self& c) { return c.m_picHOVER; },
+                [](Self& c, const QImage& p) { c.m_picHOVER = asRgb32(p); }, constant(QImage()), constant(QImage()),
+                &Self::BuildPictureStrip)
+            .member("PictureOffset", &Self::m_pictureOffset, QStringLiteral("(0,0)"))
+            .member<Colour>("Transparency", &Self::m_transparency, OleColour(0x00C0C0C0u), &Self::rebuildPicture)
+            .member("UseTransparency", &Self::m_useTransparency, true, &Self::rebuildPicture)
+            .member("Value", &Self::m_value, false)
+            .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyMousePointer)
+            .member("MousePointer", &Self::m_mousePointer, std::int16_t(0), &Self::applyMousePointer);
+        return t;
+    }();
+    return table;
+}
+
 void qelBUTTON::initProperties()
 {
-    m_caption = displayName();
-    QWidget::setFont(ambientFont());
+    properties().initialise(*this);
     Redraw(true);
 }
 
 void qelBUTTON::readProperties(const host::PropertyBag& bag)
 {
     m_loading = true;
-    setAccessKeys(bag.read<QString>(QStringLiteral("AccessKeys"), QString()));
-    m_appearance = bag.read<std::int32_t>(QStringLiteral("Appearance"), RoundedRectangle);
-    m_backColour = bag.read<host::Colour>(QStringLiteral("BackColour"), {0x8000000Fu}).value;
-    m_behaviour = bag.read<std::uint8_t>(QStringLiteral("Behaviour"), CommandButton);
-    m_bevelAutoAdjust = bag.read<bool>(QStringLiteral("BevelAutoAdjust"), true);
-    m_bevelHeight = bag.read<std::int16_t>(QStringLiteral("BevelHeight"), 0);
-    m_caption = bag.read<QString>(QStringLiteral("Caption"), displayName());
-    m_captionJustify = bag.read<std::int32_t>(QStringLiteral("CaptionJustify"), MiddleCentred);
-    m_captionColour = bag.read<host::Colour>(QStringLiteral("CaptionColour"), {0x80000008u}).value;
-    m_captionHoverColour = bag.read<host::Colour>(QStringLiteral("CaptionHoverColour"), {0x8000000Eu}).value;
-    m_captionOffset = bag.read<QString>(QStringLiteral("CaptionOffset"), QStringLiteral("(0,0)"));
-    m_enabled = bag.read<bool>(QStringLiteral("Enabled"), true);
-    m_state = m_enabled ? m_state & ~StateDisabled : m_state | StateDisabled;
-    QWidget::setFont(bag.read<QFont>(QStringLiteral("Font"), ambientFont()));
-    m_mouseKeys = bag.read<std::int32_t>(QStringLiteral("MouseKeys"), LeftButton);
-    m_picBASIC = asRgb32(bag.read<host::Picture>(QStringLiteral("Picture"), {}).image);
-    m_pictureJustify = bag.read<std::int32_t>(QStringLiteral("PictureJustify"), MiddleCentred);
-    m_picHOVER = asRgb32(bag.read<host::Picture>(QStringLiteral("PictureHover"), {}).image);
-    m_pictureOffset = bag.read<QString>(QStringLiteral("PictureOffset"), QStringLiteral("(0,0)"));
-    m_transparency = bag.read<host::Colour>(QStringLiteral("Transparency"), {0x00C0C0C0u}).value;
-    m_useTransparency = bag.read<bool>(QStringLiteral("UseTransparency"), true);
-    m_value = bag.read<bool>(QStringLiteral("Value"), false);
-    m_mouseIcon = bag.read<host::Picture>(QStringLiteral("MouseIcon"), {}).image;
-    m_mousePointer = bag.read<std::int16_t>(QStringLiteral("MousePointer"), 0);
-
+    properties().read(*this, bag);
     std::int16_t x = 0, y = 0;
     if (ParseOffset(m_captionOffset, x, y, this)) {
         m_captionX = x;
@@ -173,40 +202,32 @@ void qelBUTTON::readProperties(const host::PropertyBag& bag)
     }
 }
 
-void qelBUTTON::writeProperties(host::PropertyBag& bag) const
+void qelBUTTON::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
+
+void qelBUTTON::redrawForced() { Redraw(true); }
+
+void qelBUTTON::relayout()
 {
-    using host::Colour;
-    using host::Picture;
-    bag.write<QString>(QStringLiteral("AccessKeys"), m_accessKeys, QString());
-    bag.write<std::int32_t>(QStringLiteral("Appearance"), m_appearance, RoundedRectangle);
-    bag.write<Colour>(QStringLiteral("BackColour"), {m_backColour}, {0x8000000Fu});
-    bag.write<std::uint8_t>(QStringLiteral("Behaviour"), m_behaviour, CommandButton);
-    bag.write<bool>(QStringLiteral("BevelAutoAdjust"), m_bevelAutoAdjust, true);
-    bag.write<std::int16_t>(QStringLiteral("BevelHeight"), m_bevelHeight, 0);
-    bag.write<QString>(QStringLiteral("Caption"), m_caption, displayName());
-    bag.write<std::int32_t>(QStringLiteral("CaptionJustify"), m_captionJustify, MiddleCentred);
-    bag.write<Colour>(QStringLiteral("CaptionColour"), {m_captionColour}, {0x80000008u});
-    bag.write<Colour>(QStringLiteral("CaptionHoverColour"), {m_captionHoverColour}, {0x8000000Eu});
-    bag.write<QString>(QStringLiteral("CaptionOffset"), m_captionOffset, QStringLiteral("(0,0)"));
-    bag.write<bool>(QStringLiteral("Enabled"), m_enabled, true);
-    bag.write<QFont>(QStringLiteral("Font"), font(), ambientFont());
-    bag.write<std::int32_t>(QStringLiteral("MouseKeys"), m_mouseKeys, LeftButton);
-    bag.write<Picture>(QStringLiteral("Picture"), {m_picBASIC}, {});
-    bag.write<std::int32_t>(QStringLiteral("PictureJustify"), m_pictureJustify, MiddleCentred);
-    bag.write<Picture>(QStringLiteral("PictureHover"), {m_picHOVER}, {});
-    bag.write<QString>(QStringLiteral("PictureOffset"), m_pictureOffset, QStringLiteral("(0,0)"));
-    bag.write<Colour>(QStringLiteral("Transparency"), {m_transparency}, {0x00C0C0C0u});
-    bag.write<bool>(QStringLiteral("UseTransparency"), m_useTransparency, true);
-    bag.write<bool>(QStringLiteral("Value"), m_value, false);
-    bag.write<Picture>(QStringLiteral("MouseIcon"), {m_mouseIcon}, {});
-    bag.write<std::int16_t>(QStringLiteral("MousePointer"), m_mousePointer, 0);
+    LayoutContent();
+    Redraw(true);
 }
 
-// ---------------------------------------------------------------- properties
-
-void qelBUTTON::setAccessKeys(const QString& keys)
+void qelBUTTON::rebuildPicture()
 {
-    const bool changed = keys != m_accessKeys;
+    BuildPictureStrip();
+    Redraw(true);
+}
+
+void qelBUTTON::storeEnabled(bool on)
+{
+    // The button's own state, not the widget's: a disabled button keeps its
+    // focus and key events and ignores only the mouse.
+    m_enabled = on;
+    m_state = on ? m_state & ~StateDisabled : m_state | StateDisabled;
+}
+
+void qelBUTTON::registerAccessKeys(const QString& keys)
+{
     m_accessKeys = keys;
     qDeleteAll(m_accessShortcuts);
     m_accessShortcuts.clear();
@@ -217,90 +238,20 @@ void qelBUTTON::setAccessKeys(const QString& keys)
         connect(shortcut, &QShortcut::activated, this, &qelBUTTON::onAccessKey);
         m_accessShortcuts.append(shortcut);
     }
-    if (changed && !m_loading)
-        notifyPropertyChanged(QStringLiteral("AccessKeys"));
 }
 
-void qelBUTTON::setAppearance(int shape)
-{
-    const bool changed = shape != m_appearance;
-    m_appearance = shape;
-    fullResize();
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("Appearance"));
-}
+// ---------------------------------------------------------------- properties
 
-void qelBUTTON::setBackColour(uint colour)
-{
-    const bool changed = colour != m_backColour;
-    m_backColour = colour;
-    Rebuild();
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("BackColour"));
-}
-
-void qelBUTTON::setBehaviour(int style)
-{
-    const auto stored = static_cast<std::uint8_t>(style);
-    if (stored == m_behaviour)
-        return;
-    m_behaviour = stored;
-    notifyPropertyChanged(QStringLiteral("Behaviour"));
-}
-
-void qelBUTTON::setBevelAutoAdjust(bool on)
-{
-    const bool changed = on != m_bevelAutoAdjust;
-    m_bevelAutoAdjust = on;
-    Rebuild();
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
-}
-
-void qelBUTTON::setBevelHeight(short pixels)
-{
-    const bool changed = pixels != m_bevelHeight;
-    m_bevelHeight = pixels;
-    Rebuild();
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("BevelHeight"));
-}
-
-void qelBUTTON::setCaption(const QString& caption)
-{
-    const bool changed = caption != m_caption;
-    m_caption = caption;
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("Caption"));
-}
-
-void qelBUTTON::setCaptionColour(uint colour)
-{
-    const bool changed = colour != m_captionColour;
-    m_captionColour = colour;
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("CaptionColour"));
-}
-
-void qelBUTTON::setCaptionHoverColour(uint colour)
-{
-    if (colour == m_captionHoverColour)
-        return;
-    m_captionHoverColour = colour;
-    notifyPropertyChanged(QStringLiteral("CaptionHoverColour"));
-}
-
-void qelBUTTON::setCaptionJustify(int justify)
-{
-    const bool changed = justify != m_captionJustify;
-    m_captionJustify = justify;
-    LayoutContent();
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("CaptionJustify"));
-}
+void qelBUTTON::setAccessKeys(const QString& keys) { properties().set(*this, "AccessKeys", keys); }
+void qelBUTTON::setAppearance(int shape) { properties().set(*this, "Appearance", shape); }
+void qelBUTTON::setBackColour(uint colour) { properties().set<OleColour>(*this, "BackColour", colour); }
+void qelBUTTON::setBehaviour(int style) { properties().set(*this, "Behaviour", static_cast<std::uint8_t>(style)); }
+void qelBUTTON::setBevelAutoAdjust(bool on) { properties().set(*this, "BevelAutoAdjust", on); }
+void qelBUTTON::setBevelHeight(short pixels) { properties().set<std::int16_t>(*this, "BevelHeight", pixels); }
+void qelBUTTON::setCaption(const QString& caption) { properties().set(*this, "Caption", caption); }
+void qelBUTTON::setCaptionColour(uint colour) { properties().set<OleColour>(*this, "CaptionColour", colour); }
+void qelBUTTON::setCaptionHoverColour(uint colour) { properties().set<OleColour>(*this, "CaptionHoverColour", colour); }
+void qelBUTTON::setCaptionJustify(int justify) { properties().set(*this, "CaptionJustify", justify); }
 
 void qelBUTTON::setCaptionOffset(const QString& offset)
 {
@@ -316,17 +267,7 @@ void qelBUTTON::setCaptionOffset(const QString& offset)
     notifyPropertyChanged(QStringLiteral("CaptionOffset"));
 }
 
-void qelBUTTON::setEnabled(bool on)
-{
-    const bool changed = on != m_enabled;
-    // The button's own state, not the widget's: a disabled button keeps its
-    // focus and key events and ignores only the mouse.
-    m_enabled = on;
-    m_state = on ? m_state & ~StateDisabled : m_state | StateDisabled;
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("Enabled"));
-}
+void qelBUTTON::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
 
 void qelBUTTON::setFont(const QFont& f)
 {
@@ -340,62 +281,12 @@ void qelBUTTON::setFont(const QFont& f)
 
 int qelBUTTON::hWnd() const { return windowHandle(); }
 
-void qelBUTTON::setMouseIcon(const QImage& icon)
-{
-    if (icon == m_mouseIcon)
-        return;
-    m_mouseIcon = icon;
-    applyMousePointer();
-    notifyPropertyChanged(QStringLiteral("MouseIcon"));
-}
-
-void qelBUTTON::setMouseKeys(int keys)
-{
-    if (keys == m_mouseKeys)
-        return;
-    m_mouseKeys = keys;
-    notifyPropertyChanged(QStringLiteral("MouseKeys"));
-}
-
-void qelBUTTON::setMousePointer(short pointer)
-{
-    if (pointer == m_mousePointer)
-        return;
-    m_mousePointer = pointer;
-    applyMousePointer();
-    notifyPropertyChanged(QStringLiteral("MousePointer"));
-}
-
-void qelBUTTON::setPicture(const QImage& picture)
-{
-    const QImage p = asRgb32(picture);
-    const bool changed = p != m_picBASIC;
-    m_picBASIC = p;
-    BuildPictureStrip();
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("Picture"));
-}
-
-void qelBUTTON::setPictureHover(const QImage& picture)
-{
-    const QImage p = asRgb32(picture);
-    if (p == m_picHOVER)
-        return;
-    m_picHOVER = p;
-    BuildPictureStrip();
-    notifyPropertyChanged(QStringLiteral("PictureHover"));
-}
-
-void qelBUTTON::setPictureJustify(int justify)
-{
-    const bool changed = justify != m_pictureJustify;
-    m_pictureJustify = justify;
-    LayoutContent();
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("PictureJustify"));
-}
+void qelBUTTON::setMouseIcon(const QImage& icon) { properties().set(*this, "MouseIcon", icon); }
+void qelBUTTON::setMouseKeys(int keys) { properties().set(*this, "MouseKeys", keys); }
+void qelBUTTON::setMousePointer(short pointer) { properties().set<std::int16_t>(*this, "MousePointer", pointer); }
+void qelBUTTON::setPicture(const QImage& picture) { properties().set(*this, "Picture", asRgb32(picture)); }
+void qelBUTTON::setPictureHover(const QImage& picture) { properties().set(*this, "PictureHover", asRgb32(picture)); }
+void qelBUTTON::setPictureJustify(int justify) { properties().set(*this, "PictureJustify", justify); }
 
 void qelBUTTON::setPictureOffset(const QString& offset)
 {
@@ -411,25 +302,8 @@ void qelBUTTON::setPictureOffset(const QString& offset)
     notifyPropertyChanged(QStringLiteral("PictureOffset"));
 }
 
-void qelBUTTON::setTransparency(uint colour)
-{
-    const bool changed = colour != m_transparency;
-    m_transparency = colour;
-    BuildPictureStrip();
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("Transparency"));
-}
-
-void qelBUTTON::setUseTransparency(bool on)
-{
-    const bool changed = on != m_useTransparency;
-    m_useTransparency = on;
-    BuildPictureStrip();
-    Redraw(true);
-    if (changed)
-        notifyPropertyChanged(QStringLiteral("UseTransparency"));
-}
+void qelBUTTON::setTransparency(uint colour) { properties().set<OleColour>(*this, "Transparency", colour); }
+void qelBUTTON::setUseTransparency(bool on) { properties().set(*this, "UseTransparency", on); }
 
 void qelBUTTON::setValue(bool on)
 {

@@ -2,6 +2,7 @@
 #include "facetkit/Export.h"
 
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
 
 #include <QFont>
 #include <QImage>
@@ -173,6 +174,13 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    static const host::PropertyTable<qelBUTTON>& properties();
+    // What a change redraws, as the property table names it.
+    void redrawForced();
+    void relayout();
+    void rebuildPicture();
+    void storeEnabled(bool on);
+    void registerAccessKeys(const QString& keys);
     void fullResize();
     void refuseSize(int a, int b);
     void Rebuild();
