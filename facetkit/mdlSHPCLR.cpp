@@ -427,12 +427,14 @@ QString offsetRangeMessage()
                   "range -32768 to +32767 only."});
 }
 
-bool ParseOffset(QString& text, std::int16_t& x, std::int16_t& y, QWidget* parent)
+void showOffsetMessage(const QString& message, QWidget* parent)
 {
-    auto fail = [parent](const QString& message) {
-        host::showMessage({parent, QMessageBox::Warning, offsetMessageTitle(), message, QMessageBox::Ok});
-        return false;
-    };
+    host::showMessage({parent, QMessageBox::Warning, offsetMessageTitle(), message, QMessageBox::Ok});
+}
+
+OffsetResult ParseOffset(QString& text, std::int16_t& x, std::int16_t& y)
+{
+    auto fail = [](const QString& message) { return OffsetResult{false, message}; };
     QString s = text;
     s.remove(QLatin1Char(' '));
     if (s.isEmpty())
@@ -480,7 +482,7 @@ bool ParseOffset(QString& text, std::int16_t& x, std::int16_t& y, QWidget* paren
     if (!to16(*xv, x) || !to16(*yv, y))
         return fail(offsetRangeMessage());
     text = QStringLiteral("(%1,%2)").arg(x).arg(y);
-    return true;
+    return OffsetResult{true, QString()};
 }
 
 // ---------------------------------------------------------------- pointer

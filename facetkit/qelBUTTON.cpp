@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 
 using namespace mdlSHPCLR;
 using host::rnd16;
@@ -185,14 +186,17 @@ void qelBUTTON::readProperties(const host::PropertyBag& bag)
 {
     m_loading = true;
     properties().read(*this, bag);
-    std::int16_t x = 0, y = 0;
-    if (ParseOffset(m_captionOffset, x, y, this)) {
-        m_captionX = x;
-        m_captionY = y;
-    }
-    if (ParseOffset(m_pictureOffset, x, y, this)) {
-        m_pictureX = x;
-        m_pictureY = y;
+    // Stored offsets are parsed as the setters would; their messages may
+    // appear at load.
+    for (auto [text, ox, oy] : {std::tuple{&m_captionOffset, &m_captionX, &m_captionY},
+                                std::tuple{&m_pictureOffset, &m_pictureX, &m_pictureY}}) {
+        std::int16_t x = 0, y = 0;
+        if (const OffsetResult parsed = ParseOffset(*text, x, y)) {
+            *ox = x;
+            *oy = y;
+        } else {
+            showOffsetMessage(parsed.message, this);
+        }
     }
     m_loading = false;
     applyMousePointer();
@@ -257,8 +261,10 @@ void qelBUTTON::setCaptionOffset(const QString& offset)
 {
     QString text = offset;
     std::int16_t x = 0, y = 0;
-    if (!ParseOffset(text, x, y, this))
-        return; // the message has been shown; the old offset stays
+    if (const OffsetResult parsed = ParseOffset(text, x, y); !parsed) {
+        showOffsetMessage(parsed.message, this);
+        return; // the old offset stays
+    }
     m_captionOffset = text;
     m_captionX = x;
     m_captionY = y;
@@ -292,8 +298,10 @@ void qelBUTTON::setPictureOffset(const QString& offset)
 {
     QString text = offset;
     std::int16_t x = 0, y = 0;
-    if (!ParseOffset(text, x, y, this))
+    if (const OffsetResult parsed = ParseOffset(text, x, y); !parsed) {
+        showOffsetMessage(parsed.message, this);
         return;
+    }
     m_pictureOffset = text;
     m_pictureX = x;
     m_pictureY = y;

@@ -263,30 +263,33 @@ TEST(ParseOffset, NormalisesValidTextsAndReportsInvalidOnes)
         {"(40000,0)", "(40000,0)", false, 0, 0, "INVALID CARTESIAN CO-ORDINATES VALUES."},
         {"()", "(,0)", false, 0, 0, "INVALID CARTESIAN CO-ORDINATES FORMAT."},
     };
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c.in);
+        std::int16_t x = 0, y = 0;
+        const OffsetResult parsed = ParseOffset(text, x, y);
+        EXPECT_EQ(bool(parsed), c.ok) << c.in;
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.in;
+        if (c.ok) {
+            EXPECT_EQ(x, c.x) << c.in;
+            EXPECT_EQ(y, c.y) << c.in;
+            EXPECT_TRUE(parsed.message.isEmpty()) << c.in;
+        } else {
+            EXPECT_TRUE(parsed.message.startsWith(QString::fromLatin1(c.messageHead))) << c.in;
+        }
+    }
+    // The caller shows the message: a modal warning with its own title.
     QList<host::MessageRequest> shown;
     host::setMessageInterceptor([&](const host::MessageRequest& r) {
         shown.append(r);
         return QMessageBox::Ok;
     });
-    for (const auto& c : cases) {
-        shown.clear();
-        QString text = QString::fromLatin1(c.in);
-        std::int16_t x = 0, y = 0;
-        EXPECT_EQ(ParseOffset(text, x, y), c.ok) << c.in;
-        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.in;
-        if (c.ok) {
-            EXPECT_EQ(x, c.x) << c.in;
-            EXPECT_EQ(y, c.y) << c.in;
-            EXPECT_TRUE(shown.isEmpty()) << c.in;
-        } else {
-            ASSERT_EQ(shown.size(), 1) << c.in;
-            EXPECT_TRUE(shown[0].text.startsWith(QString::fromLatin1(c.messageHead))) << c.in;
-            EXPECT_EQ(shown[0].title, QStringLiteral("Cartesian Co-ordinates Validation"));
-            EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-            EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
-        }
-    }
+    showOffsetMessage(offsetRangeMessage(), nullptr);
     host::setMessageInterceptor({});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, offsetRangeMessage());
+    EXPECT_EQ(shown[0].title, QStringLiteral("Cartesian Co-ordinates Validation"));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(offsetFormatMessage(),
               QStringLiteral("INVALID CARTESIAN CO-ORDINATES FORMAT.\r\n\r\nCo-ordinates must be in the format\r\n"
                              "\"(x,y)\" where x and y are Integers\r\nin the range -32768 to +32767."));
