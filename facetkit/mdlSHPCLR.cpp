@@ -21,6 +21,18 @@ using host::rnd32;
 
 // ---------------------------------------------------------------- colours
 
+namespace {
+
+// The hue circle of the 0-to-240 scale in its named parts.
+constexpr int HueSixth = ScaleMax / 6;        // 40: one colour zone
+constexpr int HueThird = ScaleMax / 3;        // 80: between red, green and blue
+constexpr int HueHalf = ScaleMax / 2;         // 120
+constexpr int HueTwoThirds = 2 * HueThird;    // 160: greys carry this hue
+constexpr int HalfSixth = HueSixth / 2;       // 20: rounds a division by a sixth
+constexpr int HalfScale = ScaleMax / 2;       // 120: rounds a division by the scale
+
+} // namespace
+
 HlsColour RgbToHls(OleColour colour)
 {
     const auto r = static_cast<std::int16_t>(colour & 0xFF);
@@ -28,13 +40,13 @@ HlsColour RgbToHls(OleColour colour)
     const auto b = static_cast<std::int16_t>((colour & 0xFF0000) / 65536);
     const std::int16_t mx = MaxOf(MaxOf(r, g), b);
     const std::int16_t mn = MinOf(MinOf(r, g), b);
-    constexpr double Sixth = ScaleMax / 6.0;   // 40
-    constexpr double Third = ScaleMax / 3.0;   // 80
-    constexpr double TwoThirds = 2.0 * Third; // 160
+    constexpr double Sixth = HueSixth;
+    constexpr double Third = HueThird;
+    constexpr double TwoThirds = HueTwoThirds;
 
     const double l = ((mx + mn) * double(ScaleMax) + ChannelMax) / (2.0 * ChannelMax);
     double s = 0;
-    double h = TwoThirds; // greys carry hue 160
+    double h = TwoThirds; // greys
     if (mx != mn) {
         const double span = mx - mn;
         s = l <= ScaleMax / 2 ? (span * ScaleMax + 0.5) / (mx + mn)
@@ -61,12 +73,12 @@ std::int32_t HueToChannel(std::int16_t m1, std::int16_t m2, std::int32_t hue)
     else if (hue > ScaleMax)
         hue -= ScaleMax;
     const double span = double(m2) - m1;
-    if (hue < 40)
-        return rnd32((span * hue + 20) / 40 + m1);
-    if (hue < 120)
+    if (hue < HueSixth)
+        return rnd32((span * hue + HalfSixth) / HueSixth + m1);
+    if (hue < HueHalf)
         return m2;
-    if (hue < 160)
-        return rnd32(((160 - hue) * span + 20) / 40 + m1);
+    if (hue < HueTwoThirds)
+        return rnd32(((HueTwoThirds - hue) * span + HalfSixth) / HueSixth + m1);
     return m1;
 }
 
@@ -81,15 +93,15 @@ OleColour HlsToRgb(const HlsColour& hls)
         const OleColour grey = channel(l * ChannelMax / ScaleMax);
         return grey + 256 * grey + 65536 * grey;
     }
-    const std::int16_t m2 = l <= ScaleMax / 2 ? rnd16((l * (ScaleMax + s) + 120) / ScaleMax)
-                                              : rnd16((l + s) - (l * s + 120) / ScaleMax);
+    const std::int16_t m2 = l <= HalfScale ? rnd16((l * (ScaleMax + s) + HalfScale) / ScaleMax)
+                                           : rnd16((l + s) - (l * s + HalfScale) / ScaleMax);
     const auto m1 = static_cast<std::int16_t>(2 * hls.Luminance - m2);
     auto fromHue = [&](std::int32_t hue) {
-        return channel((HueToChannel(m1, m2, hue) * double(ChannelMax) + 120) / ScaleMax);
+        return channel((HueToChannel(m1, m2, hue) * double(ChannelMax) + HalfScale) / ScaleMax);
     };
-    const OleColour red = fromHue(hls.Hue + 80);
+    const OleColour red = fromHue(hls.Hue + HueThird);
     const OleColour green = fromHue(hls.Hue);
-    const OleColour blue = fromHue(hls.Hue - 80);
+    const OleColour blue = fromHue(hls.Hue - HueThird);
     return red + 256 * green + 65536 * blue;
 }
 

@@ -200,13 +200,13 @@ private:
     // Properties.
     QString m_accessKeys;
     int m_appearance = RoundedRectangle;
-    uint m_backColour = 0x8000000Fu;
+    uint m_backColour = host::SysColour::ButtonFace;
     std::uint8_t m_behaviour = CommandButton;
     bool m_bevelAutoAdjust = true;
     std::int16_t m_bevelHeight = 0;
     QString m_caption;
-    uint m_captionColour = 0x80000008u;
-    uint m_captionHoverColour = 0x8000000Eu;
+    uint m_captionColour = host::SysColour::WindowText;
+    uint m_captionHoverColour = host::SysColour::HighlightText;
     int m_captionJustify = MiddleCentred;
     QString m_captionOffset = QStringLiteral("(0,0)");
     QImage m_mouseIcon;

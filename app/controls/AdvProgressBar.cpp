@@ -14,10 +14,6 @@
 namespace appcontrols {
 namespace {
 
-constexpr int ButtonFaceIndex = 15;
-constexpr int ButtonShadowIndex = 16;
-constexpr int ButtonHighlightIndex = 20;
-constexpr int WindowFrameIndex = 6;
 // The chunk style pumps pending messages between chunks; at most this often.
 
 const QString DesignTimeMaxMessage = QStringLiteral("Max cannot be set at design time");
@@ -217,21 +213,21 @@ void AdvProgressBar::rebuildSurface()
     m_drawnKey.reset();
     if (m_image.isNull())
         return;
-    m_image.fill(host::systemColour(ButtonFaceIndex));
+    m_image.fill(host::toQColor(host::SysColour::ButtonFace));
     if (m_borderStyle == 0)
         return;
     const QRect r = m_image.rect();
     QPainter p(&m_image);
     if (m_appearance != 0) {
         // Sunken: dark above and left, light below and right.
-        const QColor dark = host::systemColour(ButtonShadowIndex);
-        const QColor light = host::systemColour(ButtonHighlightIndex);
+        const QColor dark = host::toQColor(host::SysColour::ButtonShadow);
+        const QColor light = host::toQColor(host::SysColour::ButtonHighlight);
         p.fillRect(QRect(r.left(), r.top(), r.width(), 1), dark);
         p.fillRect(QRect(r.left(), r.top(), 1, r.height()), dark);
         p.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), light);
         p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), light);
     } else {
-        p.setPen(host::systemColour(WindowFrameIndex));
+        p.setPen(host::toQColor(host::SysColour::WindowFrame));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
 }
