@@ -1,5 +1,6 @@
 #include "facetkit/qelBUTTON.h"
 #include "facetkit/mdlSHPCLR.h"
+#include "facetkit/ButtonPainter.h"
 
 #include "host/InputCodes.h"
 #include "host/PropertyTable.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int ProfileRaised = ProfileCosine;
 constexpr int ProfileSunken = ProfileSine;
-constexpr int GreyLift = 20;           // the grey picture copy is this much lighter
-constexpr int GreyLiftLimit = 220;
-constexpr double DisabledLift = 1.2;   // disabled caption: face luminance times this
-
-
 constexpr std::array<qelBUTTON::EnumMember, 4> ShapeMembers{{
     {0, "Rectangular"}, {1, "Circular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
 constexpr std::array<qelBUTTON::EnumMember, 3> StyleMembers{{
@@ -42,43 +38,11 @@ constexpr std::array<qelBUTTON::EnumMember, 7> MouseKeysMembers{{
     {1, "Left Button"}, {2, "Right Button"}, {3, "Left and Right"}, {4, "Middle Button"},
     {5, "Left and Middle"}, {6, "Middle and Right"}, {7, "All Buttons"}}};
 
-QRgb rgbOf(OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
-OleColour oleOf(QRgb c) { return host::oleRgb(qRed(c), qGreen(c), qBlue(c)); }
-
 QImage asRgb32(const QImage& picture)
 {
     return picture.isNull() || picture.format() == QImage::Format_RGB32
                ? picture
                : picture.convertToFormat(QImage::Format_RGB32);
-}
-
-enum class Blit { Copy, And, Or };
-
-// Block copy of `from` (the part `source`) onto `to` at `at`, plain or
-// combined bit by bit with what is there.
-void blit(QImage& to, QPoint at, const QImage& from, QRect source, Blit op)
-{
-    if (to.isNull() || from.isNull())
-        return;
-    source &= from.rect();
-    for (int sy = source.top(); sy <= source.bottom(); ++sy) {
-        const int ty = at.y() + (sy - source.top());
-        if (ty < 0 || ty >= to.height())
-            continue;
-        const auto* src = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
-        auto* dst = reinterpret_cast<QRgb*>(to.scanLine(ty));
-        for (int sx = source.left(); sx <= source.right(); ++sx) {
-            const int tx = at.x() + (sx - source.left());
-            if (tx < 0 || tx >= to.width())
-                continue;
-            const QRgb s = src[sx] | 0xFF000000u;
-            switch (op) {
-            case Blit::Copy: dst[tx] = s; break;
-            case Blit::And: dst[tx] &= s; break;
-            case Blit::Or: dst[tx] |= s; break;
-            }
-        }
-    }
 }
 
 } // namespace
@@ -498,57 +462,7 @@ void qelBUTTON::BuildPictureStrip()
     if (m_loading)
         return;
     LayoutContent();
-    if (m_picBASIC.isNull() && m_picHOVER.isNull()) {
-        m_picWORK = QImage();
-        return;
-    }
-    const int w = m_picBASIC.width(), h = m_picBASIC.height();
-    const int hw = m_picHOVER.width(), hh = m_picHOVER.height();
-    m_picWORK = QImage(std::max(2 * hw, 4 * w), h + hh, QImage::Format_RGB32);
-    m_picWORK.fill(Qt::black);
-    const OleColour transparent = TranslateColour(m_transparency);
-    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
-
-    if (!m_picBASIC.isNull()) {
-        for (int cell = 0; cell < 4; ++cell)
-            blit(m_picWORK, QPoint(cell * w, 0), m_picBASIC, m_picBASIC.rect(), Blit::Copy);
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(m_picWORK.scanLine(y));
-            const auto* src = reinterpret_cast<const QRgb*>(m_picBASIC.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const OleColour c = oleOf(src[x]);
-                const HlsColour hls = RgbToHls(c);
-                const auto lum = static_cast<std::int16_t>(hls.Luminance < GreyLiftLimit ? hls.Luminance + GreyLift
-                                                                                         : ScaleMax);
-                const QRgb grey = rgbOf(HlsToRgb({hls.Hue, 0, lum}));
-                if (c == transparent) {
-                    row[x] = white;
-                    row[w + x] = black;
-                    row[3 * w + x] = black;
-                } else {
-                    row[x] = black;
-                    row[3 * w + x] = grey;
-                }
-                row[2 * w + x] = grey;
-            }
-        }
-    }
-    if (!m_picHOVER.isNull()) {
-        blit(m_picWORK, QPoint(0, h), m_picHOVER, m_picHOVER.rect(), Blit::Copy);
-        blit(m_picWORK, QPoint(hw, h), m_picHOVER, m_picHOVER.rect(), Blit::Copy);
-        for (int y = 0; y < hh; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(m_picWORK.scanLine(h + y));
-            const auto* src = reinterpret_cast<const QRgb*>(m_picHOVER.constScanLine(y));
-            for (int x = 0; x < hw; ++x) {
-                if (oleOf(src[x]) == transparent) {
-                    row[x] = white;
-                    row[hw + x] = black;
-                } else {
-                    row[x] = black;
-                }
-            }
-        }
-    }
+    m_picWORK = facetkit::buildPictureStrip(m_picBASIC, m_picHOVER, TranslateColour(m_transparency));
 }
 
 void qelBUTTON::Redraw(bool forced)
@@ -562,7 +476,7 @@ void qelBUTTON::Redraw(bool forced)
     if (m_surface.isNull())
         return; // not sized yet: the first resize paints
     const QImage& face = (m_state & StatePressed) ? m_picSUNKEN : m_picRAISED;
-    blit(m_surface, QPoint(0, 0), face, face.rect(), Blit::Copy);
+    m_surface = face; // shared until the picture and caption are drawn on it
     DrawPicture();
     DrawCaption();
     m_painted = m_state;
@@ -570,68 +484,21 @@ void qelBUTTON::Redraw(bool forced)
 
 void qelBUTTON::DrawPicture()
 {
-    const bool pressed = m_state & StatePressed;
-    const bool disabled = m_state & StateDisabled;
-    const QPoint shift = pressed ? QPoint(1, 1) : QPoint(0, 0);
-    const int w = m_picBASIC.width(), h = m_picBASIC.height();
-    const int hw = m_picHOVER.width(), hh = m_picHOVER.height();
-    if ((m_state & StateHover) && !disabled && !m_picHOVER.isNull()) {
-        const QPoint at = m_placeHover.topLeft() + shift;
-        if (m_useTransparency) {
-            blit(m_surface, at, m_picWORK, QRect(0, h, hw, hh), Blit::And);
-            blit(m_surface, at, m_picWORK, QRect(hw, h, hw, hh), Blit::Or);
-        } else {
-            blit(m_surface, at, m_picHOVER, m_picHOVER.rect(), Blit::Copy);
-        }
-    } else if (!m_picBASIC.isNull()) {
-        const QPoint at = m_placeBasic.topLeft() + shift;
-        if (m_useTransparency) {
-            blit(m_surface, at, m_picWORK, QRect(0, 0, w, h), Blit::And);
-            blit(m_surface, at, m_picWORK, QRect((disabled ? 3 : 1) * w, 0, w, h), Blit::Or);
-        } else if (disabled) {
-            blit(m_surface, at, m_picWORK, QRect(2 * w, 0, w, h), Blit::Copy);
-        } else {
-            blit(m_surface, at, m_picBASIC, m_picBASIC.rect(), Blit::Copy);
-        }
-    }
+    facetkit::PictureLook look;
+    look.hover = m_state & StateHover;
+    look.disabled = m_state & StateDisabled;
+    look.pressed = m_state & StatePressed;
+    look.useTransparency = m_useTransparency;
+    facetkit::drawButtonPicture(m_surface, m_picWORK, m_picBASIC, m_picHOVER, m_placeBasic.topLeft(),
+                                m_placeHover.topLeft(), look);
 }
 
 void qelBUTTON::DrawCaption()
 {
-    static constexpr std::array<int, 9> Alignments{
-        Qt::AlignLeft | Qt::AlignTop,     Qt::AlignHCenter | Qt::AlignTop,     Qt::AlignRight | Qt::AlignTop,
-        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
-        Qt::AlignLeft | Qt::AlignBottom,  Qt::AlignHCenter | Qt::AlignBottom,  Qt::AlignRight | Qt::AlignBottom};
-    int flags = Qt::AlignLeft | Qt::AlignTop; // anything else: top left, several lines
-    if (m_captionJustify >= 0 && m_captionJustify < int(Alignments.size()))
-        flags = Alignments[std::size_t(m_captionJustify)] | Qt::TextSingleLine;
-    flags |= Qt::TextShowMnemonic;
-
-    OleColour colour = 0;
-    if (m_state & StateDisabled) {
-        HlsColour face = RgbToHls(TranslateColour(m_backColour));
-        const double lifted = face.Luminance * DisabledLift;
-        face.Luminance = lifted < ScaleMax ? rnd16(lifted) : static_cast<std::int16_t>(ScaleMax);
-        colour = HlsToRgb(face);
-    } else {
-        colour = TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
-    }
-
-    QRect box = m_captionRect;
-    if (m_state & StatePressed)
-        box.translate(1, 1);
-    // Grey-scale smoothing with full hinting: mono-hinted glyphs at small
-    // sizes lose bold and space letters unevenly. The bevel stays unsmoothed.
-    QFont f = font();
-    f.setHintingPreference(QFont::PreferFullHinting);
-    f.setStyleStrategy(QFont::StyleStrategy((f.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
-    QPainter p(&m_surface);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(f);
-    p.setPen(QColor(rgbOf(colour)));
-    p.drawText(box, flags, m_caption);
-    p.end();
+    const OleColour colour = (m_state & StateDisabled) ? facetkit::disabledCaptionColour(m_backColour)
+                             : TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
+    facetkit::drawButtonCaption(m_surface, m_caption, font(), m_captionRect, m_captionJustify, m_state & StatePressed,
+                                colour);
     update();
 }
 
