@@ -4,6 +4,7 @@
 #include "host/MessageBoxService.h"
 #include "shred/errors.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -59,11 +60,23 @@ void frmBusy::pump()
 
 void frmBusy::dxColorBtn1_Click()
 {
+    // One question at a time, however often STOP or the close box is used.
+    if (m_asking || m_stopRequested)
+        return;
+    m_asking = true;
     const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
                                            QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"),
                                            QMessageBox::Yes | QMessageBox::No});
+    m_asking = false;
     if (answer == QMessageBox::Yes)
         m_stopRequested = true;
+}
+
+void frmBusy::closeEvent(QCloseEvent* event)
+{
+    // The window stays: the run ends only through the STOP question.
+    event->ignore();
+    dxColorBtn1_Click();
 }
 
 } // namespace tessivane::windows

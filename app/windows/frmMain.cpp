@@ -7,6 +7,7 @@
 #include "shred/errors.h"
 #include "shred/intake.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 namespace tessivane::windows {
@@ -167,6 +168,18 @@ void frmMain::btnCancel_Click()
     emit ended(ExitClean);
 }
 
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // During a run the window is hidden and the progress window decides.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    FormWindow::closeEvent(event);
+    if (event->isAccepted())
+        btnCancel_Click();
+}
+
 void frmMain::warn(const QString& text)
 {
     host::showMessage({this, QMessageBox::Warning, host::applicationTitle(), text, QMessageBox::Ok});
@@ -188,6 +201,7 @@ void frmMain::btnDelete_Click()
 
 void frmMain::runShred()
 {
+    m_running = true;
     hide();
     auto busy = std::make_unique<frmBusy>();
     busy->Load();
