@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,8 @@ int waitFor(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Standard input from /dev/null, standard error captured.
-Outcome runPiped(std::vector<std::string> args)
+// Standard input from /dev/null, standard error captured; in `cwd` when given.
+Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {})
 {
     int err[2];
     if (::pipe(err) != 0)
@@ -69,6 +71,8 @@ Outcome runPiped(std::vector<std::string> args)
         ::dup2(in, STDIN_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         ::dup2(err[1], STDOUT_FILENO);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
+            ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -137,14 +141,21 @@ TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
             a = A;
     const Outcome o = runPiped(args);
     EXPECT_EQ(o.status, 2) << o.output;
-    EXPECT_NE(o.output.find("usage: tessivane-shred"), std::string::npos);
+    // One line that says what is wrong, one that says where help is.
+    const std::string tryHelp = "Try 'tessivane-shred --help'.\n";
+    EXPECT_EQ(o.output.rfind("tessivane-shred: ", 0), 0u) << o.output;
+    ASSERT_GE(o.output.size(), tryHelp.size());
+    EXPECT_EQ(o.output.substr(o.output.size() - tryHelp.size()), tryHelp) << o.output;
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 2) << o.output;
     EXPECT_TRUE(exists(A + "/a1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliUsageTest,
                          ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
                                            UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}},
-                                           UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}}));
+                                           UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}},
+                                           UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}}, UsageCase{{"-yn", "9x", "DIR"}},
+                                           UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
@@ -179,8 +190,115 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     EXPECT_FALSE(exists(A + "/a1"));
 
     ::unlink((A + "/linked").c_str());
-    const Outcome clean = runPiped({"--yes", A, root + "/missing"});
+    const Outcome clean = runPiped({"--yes", A});
     EXPECT_EQ(clean.status, 0) << clean.output;
     EXPECT_FALSE(exists(A));
     EXPECT_TRUE(exists(root + "/other"));
+    // Not on a terminal: no summary line.
+    EXPECT_EQ(clean.output.find("Shredded"), std::string::npos) << clean.output;
+}
+
+TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    const Outcome help = runPiped({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"Usage: tessivane-shred [OPTION]... [--] PATH...", "-n, --passes=N", "-y, --yes",
+                             "--version", "Exit status:", "130", "Example:"})
+        EXPECT_NE(help.output.find(part), std::string::npos) << part << "\n" << help.output;
+    const Outcome version = runPiped({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "tessivane-shred (Tessivane) " TESSIVANE_VERSION "\n");
+    // Asked for help among paths, it still only helps.
+    EXPECT_EQ(runPiped({"--yes", A, "--help"}).status, 0);
+    EXPECT_TRUE(exists(A + "/a1"));
+}
+
+TEST_F(CliTest, ShortOptionsAndOptionsAfterPaths)
+{
+    writeFile(root + "/b", "b");
+    writeFile(root + "/-dash", "d");
+    writeFile(root + "/-y", "y");
+    // Options after a path count; after "--" everything is a path.
+    const Outcome o = runPiped({"A", "-yn9", "--", "b", "-dash"}, root);
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_FALSE(exists(A));
+    EXPECT_FALSE(exists(root + "/b"));
+    EXPECT_FALSE(exists(root + "/-dash"));
+    EXPECT_TRUE(exists(root + "/-y"));
+}
+
+TEST_F(CliTest, AMissingPathIsNamedAndTheStatusIsOne)
+{
+    const std::string missing = root + "/missing";
+    const Outcome some = runPiped({"--yes", A, missing});
+    EXPECT_EQ(some.status, 1) << some.output;
+    EXPECT_NE(some.output.find("tessivane-shred: cannot shred '" + missing + "': No such file or directory"),
+              std::string::npos)
+        << some.output;
+    EXPECT_FALSE(exists(A));
+    const Outcome none = runPiped({"--yes", missing});
+    EXPECT_EQ(none.status, 1) << none.output;
+}
+
+TEST_F(CliTest, OnATerminalASummaryLineEndsTheRun)
+{
+    makeDir(A + "/B");
+    writeFile(A + "/B/b1", "b1");
+    writeFile(root + "/other", "x");
+    ::link((root + "/other").c_str(), (A + "/B/linked").c_str());
+    const Outcome o = runOnTerminal({"-n", "8", A}, "Confirm Delete\n");
+    EXPECT_EQ(o.status, 1) << o.output;
+    // a1 and b1 are gone; B and A stay around the refused file, which the
+    // log names three times (its entry, B's walk, A's walk).
+    EXPECT_NE(o.output.find("Shredded 2 files and 0 folders; 1 item failed."), std::string::npos) << o.output;
+
+    ::unlink((A + "/B/linked").c_str());
+    const Outcome clean = runOnTerminal({A}, "Confirm Delete\n");
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_NE(clean.output.find("Shredded 0 files and 2 folders."), std::string::npos) << clean.output;
+}
+
+TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
+{
+    // Large and sparse: made at once, and the run is stopped long before
+    // it has written much of it.
+    const std::string big = root + "/big";
+    {
+        const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(256) << 20), 0);
+        ::close(fd);
+    }
+    std::vector<std::string> args{"--yes", big};
+    auto argv = argvOf(args);
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Ctrl-C once the progress line shows the file's overwriting under way.
+    std::string output;
+    bool underWay = false;
+    char buf[4096];
+    while (!underWay) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 30000) <= 0)
+            break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        output.append(buf, static_cast<std::size_t>(n));
+        for (const char* step : {"  1%", "  2%", "  3%", "  4%", "  5%"})
+            underWay = underWay || output.find(step) != std::string::npos;
+    }
+    ASSERT_TRUE(underWay) << output;
+    ::kill(pid, SIGINT);
+    output += drain(master);
+    ::close(master);
+    EXPECT_EQ(waitFor(pid), 130) << output;
+    EXPECT_NE(output.find("tessivane-shred: interrupted; '" + big + "' was left partly overwritten"), std::string::npos)
+        << output;
+    EXPECT_TRUE(exists(big));
 }
