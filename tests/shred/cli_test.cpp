@@ -84,16 +84,24 @@ Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {})
     return o;
 }
 
-// On a pseudo-terminal, typing the answer.
-Outcome runOnTerminal(std::vector<std::string> args, const std::string& typed)
+// Starts the program on a new pseudo-terminal; `master` is the terminal's
+// other end. Returns the process id (negative on failure).
+pid_t startOnTerminal(std::vector<std::string> args, int& master)
 {
     auto argv = argvOf(args);
-    int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// On a pseudo-terminal, typing the answer.
+Outcome runOnTerminal(std::vector<std::string> args, const std::string& typed)
+{
+    int master = -1;
+    const pid_t pid = startOnTerminal(std::move(args), master);
     if (pid < 0)
         return {};
     // Canonical input is queued by the terminal until the program reads it.
@@ -269,14 +277,8 @@ TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
         ASSERT_EQ(::ftruncate(fd, off_t(256) << 20), 0);
         ::close(fd);
     }
-    std::vector<std::string> args{"--yes", big};
-    auto argv = argvOf(args);
     int master = -1;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    const pid_t pid = startOnTerminal({"--yes", big}, master);
     ASSERT_GT(pid, 0);
     // Ctrl-C once the progress line shows the file's overwriting under way.
     std::string output;
