@@ -1,12 +1,11 @@
 #include "app/windows/frmBusy.h"
 
+#include "app/windows/DataFiles.h"
 #include "app/windows/HostedAccess.h"
 #include "host/MessageBoxService.h"
 #include "shred/errors.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 namespace tessivane::windows {
@@ -22,8 +21,7 @@ frmBusy::frmBusy(QWidget* parent)
 
 void frmBusy::Load()
 {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(AnimationFile));
-    setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", file);
+    setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", DataFilePath(QLatin1String(AnimationFile)));
 }
 
 void frmBusy::SetOverallMax(int max) { setControlProperty(m_overallBar, "Max", max); }

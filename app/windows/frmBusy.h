@@ -17,7 +17,7 @@ public:
     // Builds the window from its layout; Load() is its start-up.
     explicit frmBusy(QWidget* parent = nullptr);
 
-    // Window load: the animation plays gears.gif from the program's folder.
+    // Window load: the animation plays gears.gif from the program's data.
     void Load();
 
     // Where the pass count comes from (the main window's slider).
