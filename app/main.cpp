@@ -7,6 +7,7 @@
 
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
+#include "shred/descriptors.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     // run must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerAllControls();
+    // A walk holds a descriptor per folder level of a deep tree.
+    tessivane::RaiseOpenFileLimit();
 
     tessivane::windows::frmMain main;
     QObject::connect(&main, &tessivane::windows::frmMain::ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);

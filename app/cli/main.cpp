@@ -2,9 +2,11 @@
 // does, asks for the words "Confirm Delete", runs, and prints the error log.
 
 #include "interruptiblesurface.h"
+#include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/failures.h"
 #include "shred/intake.h"
+#include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
 #include "terminalsurface.h"
 
@@ -54,7 +56,8 @@ constexpr char kHelp[] =
     "Exit status:\n"
     "  0    every item was shredded\n"
     "  1    some items could not be shredded, or a PATH was not found\n"
-    "  2    usage error\n"
+    "  2    usage error, or a protected PATH (such as / or a mount point) was\n"
+    "       refused; nothing was changed\n"
     "  3    the confirmation was refused; nothing was changed\n"
     "  130  interrupted by Ctrl-C\n"
     "\n"
@@ -143,21 +146,19 @@ int parseArguments(int argc, char** argv, Options& options)
 
 // --- intake --------------------------------------------------------------------
 
-// Takes every path in; one that names nothing is reported by name with the
-// system's reason. Returns false when some path was not taken in.
-bool takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake, bool errTerminal)
+// Takes every path in; one that names nothing, or that the system will not
+// let us examine, is reported by name with the reason. Returns false when
+// some path was not taken in.
+bool takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
 {
     bool allFound = true;
     for (const std::string& path : paths) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            const int error = errno;
-            std::cerr << kProgram << ": cannot shred '" << (errTerminal ? Printable(path) : path)
-                      << "': " << tessivane::SystemMessage(error) << "\n";
-            allFound = false;
+        const tessivane::TakeResult result = intake.TakePath(path);
+        if (result.kind == tessivane::TakeResult::Kind::Taken)
             continue;
-        }
-        intake.TakePath(path);
+        allFound = false;
+        std::cerr << kProgram << ": cannot shred '" << tessivane::EscapeControlCharacters(path) << "': " << result.reason
+                  << "\n";
     }
     return allFound;
 }
@@ -178,12 +179,13 @@ bool confirmed(const tessivane::cFiles& list, int passes)
 
 // --- after the run --------------------------------------------------------------
 
-void printLog(const tessivane::ErrorLog& log, bool terminal)
+void printLog(const tessivane::ErrorLog& log)
 {
     for (const std::string& line : log) {
         const auto [message, description] = tessivane::SplitLogLine(line);
         const std::string text = description.empty() ? message : message + " " + description;
-        std::cerr << (terminal ? Printable(text) : text) << "\n";
+        // Escaped, so that a name can neither break the line nor steer a terminal.
+        std::cerr << tessivane::EscapeControlCharacters(text) << "\n";
     }
 }
 
@@ -219,11 +221,25 @@ int main(int argc, char** argv)
     if (const int status = parseArguments(argc, argv, options); status >= 0)
         return status;
 
+    // Protected paths are refused before anything is listed.
+    bool refused = false;
+    for (const std::string& path : options.paths) {
+        if (const auto reason = tessivane::ProtectedPathReason(path)) {
+            std::cerr << "tessivane-shred: '" << tessivane::EscapeControlCharacters(path) << "' " << *reason << "\n";
+            refused = true;
+        }
+    }
+    if (refused) {
+        std::cerr << "tessivane-shred: nothing was changed\n";
+        return kExitUsage;
+    }
+
+    tessivane::RaiseOpenFileLimit();
     const bool errTerminal = ::isatty(STDERR_FILENO);
     tessivane::FileSystemObject fs;
     tessivane::cFiles list;
     tessivane::Intake intake(fs, list);
-    const bool allFound = takeIn(options.paths, intake, errTerminal);
+    const bool allFound = takeIn(options.paths, intake);
     if (list.Count() == 0) {
         std::cerr << kProgram << ": nothing to shred\n";
         return allFound ? kExitClean : kExitFailed;
@@ -257,12 +273,12 @@ int main(int argc, char** argv)
     }
     shown.Finish();
 
-    printLog(log, errTerminal);
+    printLog(log);
     if (interrupted) {
         if (partlyOverwritten.empty())
             std::cerr << kProgram << ": interrupted between files; no file was left partly overwritten\n";
         else
-            std::cerr << kProgram << ": interrupted; '" << (errTerminal ? Printable(partlyOverwritten) : partlyOverwritten)
+            std::cerr << kProgram << ": interrupted; '" << tessivane::EscapeControlCharacters(partlyOverwritten)
                       << "' was left partly overwritten and was not deleted\n";
     }
     if (::isatty(STDOUT_FILENO))

@@ -2,6 +2,7 @@
 
 #include "app/windows/HostedAccess.h"
 #include "app/windows/controls/ListBox.h"
+#include "shred/descriptors.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -21,8 +22,12 @@ const QString frmErrorList::Explanation = QStringLiteral(
     "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the reason.");
 
 namespace {
-// Paths and reasons are bytes as the system gave them.
-QString decoded(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
+// Paths and reasons are bytes as the system gave them. Control characters
+// of a name are shown escaped: a newline in a name must not look like two rows.
+QString decoded(const std::string& text)
+{
+    return QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(text)));
+}
 
 // Rows wrapped at the list's visible width, at blanks where it can and
 // anywhere else where it must (a long path has no blanks), so that a row

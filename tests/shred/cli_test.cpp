@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,19 +237,6 @@ TEST_F(CliTest, ShortOptionsAndOptionsAfterPaths)
     EXPECT_TRUE(exists(root + "/-y"));
 }
 
-TEST_F(CliTest, AMissingPathIsNamedAndTheStatusIsOne)
-{
-    const std::string missing = root + "/missing";
-    const Outcome some = runPiped({"--yes", A, missing});
-    EXPECT_EQ(some.status, 1) << some.output;
-    EXPECT_NE(some.output.find("tessivane-shred: cannot shred '" + missing + "': No such file or directory"),
-              std::string::npos)
-        << some.output;
-    EXPECT_FALSE(exists(A));
-    const Outcome none = runPiped({"--yes", missing});
-    EXPECT_EQ(none.status, 1) << none.output;
-}
-
 TEST_F(CliTest, OnATerminalASummaryLineEndsTheRun)
 {
     makeDir(A + "/B");
@@ -268,17 +257,12 @@ TEST_F(CliTest, OnATerminalASummaryLineEndsTheRun)
 
 TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
 {
-    // Large and sparse: made at once, and the run is stopped long before
-    // it has written much of it.
+    // Written in full (holes would be skipped) and overwritten 50 times: the
+    // run is stopped long before it is done.
     const std::string big = root + "/big";
-    {
-        const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t(256) << 20), 0);
-        ::close(fd);
-    }
+    writeFile(big, std::string(std::size_t(16) << 20, 'b'));
     int master = -1;
-    const pid_t pid = startOnTerminal({"--yes", big}, master);
+    const pid_t pid = startOnTerminal({"--yes", "-n", "50", big}, master);
     ASSERT_GT(pid, 0);
     // Ctrl-C once the progress line shows the file's overwriting under way.
     std::string output;
@@ -303,4 +287,121 @@ TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
     EXPECT_NE(output.find("tessivane-shred: interrupted; '" + big + "' was left partly overwritten"), std::string::npos)
         << output;
     EXPECT_TRUE(exists(big));
+}
+
+TEST_F(CliTest, PathsThatCannotBeExaminedAreNamedAndEndWithStatusOne)
+{
+    const Outcome missing = runPiped({"--yes", A, root + "/missing"});
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("cannot shred '" + root + "/missing': No such file or directory"), std::string::npos)
+        << missing.output;
+    EXPECT_FALSE(exists(A));  // the rest was still shredded
+
+    const Outcome nothing = runPiped({"--yes", root + "/missing"});
+    EXPECT_EQ(nothing.status, 1) << nothing.output;
+    EXPECT_NE(nothing.output.find("nothing to shred"), std::string::npos) << nothing.output;
+}
+
+TEST_F(CliTest, ProtectedPathsAreRefusedBeforeAnythingIsListed)
+{
+    // Without --yes and without a terminal: a refusal exits 2; a missing
+    // refusal would stop at the confirmation (3) and change nothing.
+    ::symlink("/", (root + "/to-root").c_str());
+    const std::vector<std::vector<std::string>> cases = {
+        {"/"}, {"/proc"}, {"/sys"}, {"."}, {A + "/.."}, {root + "/to-root/"}, {A, "/dev"},
+    };
+    for (const auto& args : cases) {
+        const Outcome o = runPiped(args);
+        EXPECT_EQ(o.status, 2) << args.back() << "\n" << o.output;
+        EXPECT_NE(o.output.find("'" + args.back() + "' refused: "), std::string::npos) << o.output;
+        EXPECT_TRUE(exists(A + "/a1"));
+    }
+}
+
+TEST_F(CliTest, ControlCharactersInNamesAreShownEscaped)
+{
+    const std::string name = A + "/new\nline\x1b[31m";
+    writeFile(name, "x");
+    ::link(name.c_str(), (root + "/other").c_str());
+    const Outcome o = runPiped({"--yes", A});
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find("'" + A + "/new\\nline\\x1B[31m'"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find('\x1b'), std::string::npos);
+}
+
+namespace {
+
+// Runs tessivane-shred --yes as the unprivileged user "nobody" on a tree that
+// user owns; empty when that cannot be done here.
+std::optional<Outcome> runAsNobody(const std::string& top, std::vector<std::string> args)
+{
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        return std::nullopt;
+    if (std::system(("chown -R 65534:65534 '" + top + "'").c_str()) != 0)
+        return std::nullopt;
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", TESSIVANE_SHRED_BIN, "--yes"});
+    int err[2];
+    if (::pipe(err) != 0)
+        return std::nullopt;
+    std::vector<char*> argv{const_cast<char*>("/usr/bin/setpriv")};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::dup2(err[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    Outcome o;
+    o.output = drain(err[0]);
+    ::close(err[0]);
+    o.status = waitFor(pid);
+    return o;
+}
+
+}  // namespace
+
+TEST_F(CliTest, OwnReadOnlyAndLockedFoldersAreShreddedLikeAnyOther)
+{
+    // The temporary folder itself must be reachable by the other user.
+    ::chmod(root.c_str(), 0755);
+    const std::string top = root + "/mine";
+    makeDir(top);
+    makeDir(top + "/ro");
+    writeFile(top + "/ro/f1", "f1");
+    writeFile(top + "/ro/f2", "f2");
+    makeDir(top + "/locked");
+    makeDir(top + "/locked/inner");
+    writeFile(top + "/locked/inner/f3", "f3");
+    if (std::system(("chown -R 65534:65534 '" + top + "'").c_str()) != 0)
+        GTEST_SKIP() << "cannot hand the tree to another user";
+    ::chmod((top + "/ro").c_str(), 0555);
+    ::chmod((top + "/locked/inner").c_str(), 0000);
+    ::chmod((top + "/locked").c_str(), 0000);
+    const auto o = runAsNobody(top, {top + "/ro", top + "/locked"});
+    if (!o)
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    EXPECT_EQ(o->status, 0) << o->output;
+    EXPECT_FALSE(exists(top + "/ro"));
+    EXPECT_FALSE(exists(top + "/locked"));
+}
+
+TEST_F(CliTest, PathThatCannotBeExaminedIsReportedWithTheReason)
+{
+    ::chmod(root.c_str(), 0755);
+    const std::string shut = root + "/shut";
+    makeDir(shut);
+    writeFile(shut + "/g", "g");
+    ::chmod(shut.c_str(), 0700);  // root's, and no search for anyone else
+    const auto o = runAsNobody(shut + "/g", {shut + "/g"});
+    if (!o)
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    EXPECT_EQ(o->status, 1) << o->output;
+    EXPECT_NE(o->output.find("cannot shred '" + shut + "/g': Permission denied"), std::string::npos) << o->output;
+    EXPECT_TRUE(exists(shut + "/g"));
 }

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int TimeoutMs = 30000;
 constexpr int PollMs = 20;
+constexpr int BigFileMiB = 96;
 // The DELETE and CANCEL buttons' centres, from the main window's layout (twips / 15).
 constexpr int DeleteX = (600 + 1470 / 2) / 15;
 constexpr int CancelX = (2160 + 1470 / 2) / 15;
@@ -250,13 +251,16 @@ TEST_F(ClosingFromOutside, TheMainWindowIsCancel)
 
 TEST_F(ClosingFromOutside, TheProgressWindowAsksAsStopDoes)
 {
-    // Large and sparse: made at once, and the run is stopped long before it
-    // has written much of it.
+    // Large enough that the run is still overwriting it when the close
+    // arrives (holes would be skipped, so it is written in full); the run is
+    // stopped long before it is done.
     const QString big = tmp.filePath(QStringLiteral("big"));
     {
         QFile f(big);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(qint64(1) << 30));
+        const QByteArray block(1 << 20, 'b');
+        for (int i = 0; i < BigFileMiB; ++i)
+            ASSERT_EQ(f.write(block), block.size());
     }
     start({big});
     typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
