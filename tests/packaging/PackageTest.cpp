@@ -75,6 +75,22 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
         }
     }
 
+    // The man pages render without a complaint.
+    if (haveTool(QStringLiteral("man"))) {
+        for (const char* page : {"tessivane.1", "tessivane-shred.1"}) {
+            QProcess man;
+            QProcessEnvironment manEnv = env;
+            manEnv.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+            man.setProcessEnvironment(manEnv);
+            man.start(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                                              usr + QStringLiteral("/share/man/man1/") + QLatin1String(page)});
+            ASSERT_TRUE(man.waitForFinished());
+            EXPECT_EQ(man.exitCode(), 0) << page;
+            EXPECT_TRUE(man.readAllStandardOutput().contains("tessivane")) << page;
+            EXPECT_EQ(man.readAllStandardError(), QByteArray()) << page;
+        }
+    }
+
     const Outcome version = runTool(usr + QStringLiteral("/bin/tessivane-shred"), {QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "tessivane-shred (Tessivane) " TESSIVANE_VERSION "\n");
