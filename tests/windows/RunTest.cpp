@@ -179,8 +179,10 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Some Errors Were Encountered"));
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(), frmErrorList::Explanation);
     // A name with a newline or an escape stays on its row, escaped.
-    EXPECT_EQ(frmErrorList::rowText("Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"),
-              QStringLiteral("Error attempting to delete file '/t/x\\ny\\x1B'. \u2014 refused: busy"));
+    list.Fill({"Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"});
+    QString escaped;
+    QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, escaped), Q_ARG(int, 0));
+    EXPECT_EQ(escaped, QStringLiteral("Error attempting to delete file '/t/x\\ny\\x1B'. \u2014 refused: busy"));
 }
 
 TEST_F(RunTest, ErrorListShowsEachFailingItemOnceWithItsAttempts)
