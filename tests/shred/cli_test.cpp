@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -140,6 +141,22 @@ struct UsageCase {
 };
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+// True when the progress output shows a per cent from `low` to `high`.
+bool somePercentBetween(const std::string& output, int low, int high)
+{
+    for (std::size_t at = output.find('%'); at != std::string::npos; at = output.find('%', at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(output[start - 1])))
+            --start;
+        if (start == at)
+            continue;
+        const int percent = std::stoi(output.substr(start, at - start));
+        if (percent >= low && percent <= high)
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -276,8 +293,7 @@ TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
         if (n <= 0)
             break;
         output.append(buf, static_cast<std::size_t>(n));
-        for (const char* step : {"  1%", "  2%", "  3%", "  4%", "  5%"})
-            underWay = underWay || output.find(step) != std::string::npos;
+        underWay = somePercentBetween(output, 1, 99);
     }
     ASSERT_TRUE(underWay) << output;
     ::kill(pid, SIGINT);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int TimeoutMs = 30000;
 constexpr int PollMs = 20;
-constexpr int BigFileMiB = 96;
+constexpr int BigFileMiB = 128;
 // The DELETE and CANCEL buttons' centres, from the main window's layout (twips / 15).
 constexpr int DeleteX = (600 + 1470 / 2) / 15;
 constexpr int CancelX = (2160 + 1470 / 2) / 15;
