@@ -3,7 +3,7 @@
 //
 // Exit status: 0 after a clean run or CANCEL, 1 when some items could not be
 // shredded (or there is no display to show the window on), 2 when the run
-// was stopped.
+// was stopped, 4 when everything was shredded but old data may remain.
 
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"

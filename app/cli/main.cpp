@@ -8,6 +8,7 @@
 #include "shred/intake.h"
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
+#include "shred/storage.h"
 #include "terminalsurface.h"
 
 #include <getopt.h>
@@ -29,6 +30,7 @@ constexpr int kExitClean = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitRefused = 3;
+constexpr int kExitWarned = 4;
 constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as a shell reports it
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
@@ -59,6 +61,8 @@ constexpr char kHelp[] =
     "  2    usage error, or a protected PATH (such as / or a mount point) was\n"
     "       refused; nothing was changed\n"
     "  3    the confirmation was refused; nothing was changed\n"
+    "  4    everything was shredded, but some old data may remain on the storage\n"
+    "       (copy-on-write, shared or unmappable storage; see the warnings)\n"
     "  130  interrupted by Ctrl-C\n"
     "\n"
     "Example:\n"
@@ -179,14 +183,35 @@ bool confirmed(const tessivane::cFiles& list, int passes)
 
 // --- after the run --------------------------------------------------------------
 
-void printLog(const tessivane::ErrorLog& log)
+void printLines(const std::vector<const std::string*>& lines)
 {
-    for (const std::string& line : log) {
-        const auto [message, description] = tessivane::SplitLogLine(line);
+    for (const std::string* line : lines) {
+        const auto [message, description] = tessivane::SplitLogLine(*line);
         const std::string text = description.empty() ? message : message + " " + description;
         // Escaped, so that a name can neither break the line nor steer a terminal.
         std::cerr << tessivane::EscapeControlCharacters(text) << "\n";
     }
+}
+
+// Errors first, then the warnings of files that were shredded but may have
+// left their old data behind. Returns the exit status the log stands for.
+int printLog(const tessivane::ErrorLog& log)
+{
+    std::vector<const std::string*> errors, warnings;
+    for (const std::string& line : log)
+        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(&line);
+    printLines(errors);
+    printLines(warnings);
+    if (!errors.empty())
+        return kExitFailed;
+    return warnings.empty() ? kExitClean : kExitWarned;
+}
+
+// Where overwriting cannot guarantee that the old data is gone.
+void printStorageNotice(const tessivane::cFiles& list)
+{
+    for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
+        std::cerr << kProgram << ": note: " << tessivane::DescribeNotice(notice) << "\n";
 }
 
 std::string counted(std::size_t n, const char* one, const char* many)
@@ -194,8 +219,8 @@ std::string counted(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// "Shredded 3 files and 1 folder; 1 item failed." What is gone from the
-// list counts as shredded; each failing item counts once.
+// "Shredded 3 files and 1 folder; 1 item failed; 1 warning." What is gone
+// from the list counts as shredded; each failing item counts once.
 std::string summary(const tessivane::cFiles& list, const tessivane::ErrorLog& log)
 {
     std::size_t files = 0;
@@ -206,10 +231,14 @@ std::string summary(const tessivane::cFiles& list, const tessivane::ErrorLog& lo
             continue;
         ++(entry.IsFolder() ? folders : files);
     }
+    tessivane::ErrorLog errors, warnings;
+    for (const std::string& line : log)
+        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(line);
     std::string text = "Shredded " + counted(files, "file", "files") + " and " + counted(folders, "folder", "folders");
-    const std::size_t failed = tessivane::FailedItems(log).size();
-    if (failed > 0)
+    if (const std::size_t failed = tessivane::FailedItems(errors).size(); failed > 0)
         text += "; " + counted(failed, "item", "items") + " failed";
+    if (const std::size_t warned = tessivane::FailedItems(warnings).size(); warned > 0)
+        text += "; " + counted(warned, "warning", "warnings");
     return text + ".";
 }
 
@@ -245,6 +274,7 @@ int main(int argc, char** argv)
         return allFound ? kExitClean : kExitFailed;
     }
 
+    printStorageNotice(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {
             std::cerr << kProgram << ": no terminal to confirm on; nothing was changed (give --yes to confirm)\n";
@@ -273,7 +303,7 @@ int main(int argc, char** argv)
     }
     shown.Finish();
 
-    printLog(log);
+    const int status = printLog(log);
     if (interrupted) {
         if (partlyOverwritten.empty())
             std::cerr << kProgram << ": interrupted between files; no file was left partly overwritten\n";
@@ -285,5 +315,5 @@ int main(int argc, char** argv)
         std::cout << summary(list, log) << "\n";
     if (interrupted)
         return kExitInterrupted;
-    return log.empty() && allFound ? kExitClean : kExitFailed;
+    return allFound ? status : kExitFailed;
 }

@@ -3,13 +3,14 @@
 #include "app/windows/HostedAccess.h"
 #include "app/windows/controls/ListBox.h"
 #include "shred/descriptors.h"
+#include "shred/storage.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMetaObject>
-#include <QApplication>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -20,6 +21,10 @@ namespace tessivane::windows {
 
 const QString frmErrorList::Explanation = QStringLiteral(
     "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the reason.");
+
+const QString frmErrorList::WarningExplanation = QStringLiteral(
+    "Lines that begin with <b>Warning</b> name files that were shredded and are gone, but whose old data may still "
+    "be on the storage.");
 
 namespace {
 // Paths and reasons are bytes as the system gave them. Control characters
@@ -116,7 +121,14 @@ QString frmErrorList::rowText(const FailedItem& item)
 
 void frmErrorList::Fill(const std::vector<std::string>& vErrors)
 {
-    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", Explanation);
+    bool errors = false;
+    bool warnings = false;
+    for (const std::string& line : vErrors)
+        (IsWarningLine(line) ? warnings : errors) = true;
+    QString caption = errors ? Explanation : QString();
+    if (warnings)
+        caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation;
+    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", caption);
     QWidget* list = control(QStringLiteral("List1"));
     if (!list)
         return;

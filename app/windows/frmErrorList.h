@@ -28,6 +28,7 @@ public:
     void showModal();
 
     static const QString Explanation;
+    static const QString WarningExplanation;
     // "message — reason", then " (N attempts)" when there was more than one.
     static QString rowText(const FailedItem& item);
 

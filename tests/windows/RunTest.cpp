@@ -7,6 +7,7 @@
 #include "app/windows/frmMain.h"
 #include "app/windows/controls/ListBox.h"
 #include "host/HostedControl.h"
+#include "shred/storage.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -297,4 +298,21 @@ TEST_F(RunTest, ClosingTheErrorListEndsWithStatusOne)
     EXPECT_EQ(rowsShown, 1);
     EXPECT_EQ(endedWith, frmMain::ExitErrors);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(linked)));
+}
+
+TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
+{
+    const std::string warning = tessivane::WarningLine("/t/w", "btrfs wrote the passes to new blocks (copy-on-write)");
+    const std::string error = "Error attempting to delete file '/t/e'.|refused: busy";
+    EXPECT_EQ(frmMain::exitStatusFor({}), frmMain::ExitClean);
+    EXPECT_EQ(frmMain::exitStatusFor({warning}), frmMain::ExitWarned);
+    EXPECT_EQ(frmMain::exitStatusFor({warning, error}), frmMain::ExitErrors);
+
+    frmErrorList list;
+    list.Fill({warning});
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
+              frmErrorList::WarningExplanation);
+    list.Fill({error, warning});
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
+              frmErrorList::Explanation + QStringLiteral(" ") + frmErrorList::WarningExplanation);
 }
