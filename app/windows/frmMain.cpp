@@ -9,6 +9,7 @@
 #include "shred/intake.h"
 #include "shred/storage.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 namespace tessivane::windows {
@@ -180,6 +181,18 @@ void frmMain::btnCancel_Click()
     emit ended(ExitClean);
 }
 
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // During a run the window is hidden and the progress window decides.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    FormWindow::closeEvent(event);
+    if (event->isAccepted())
+        btnCancel_Click();
+}
+
 void frmMain::warn(const QString& text)
 {
     host::showMessage({this, QMessageBox::Warning, host::applicationTitle(), text, QMessageBox::Ok});
@@ -232,6 +245,7 @@ int frmMain::exitStatusFor(const ErrorLog& log)
 
 void frmMain::runShred()
 {
+    m_running = true;
     hide();
     auto busy = std::make_unique<frmBusy>();
     busy->Load();

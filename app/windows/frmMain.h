@@ -81,6 +81,10 @@ public slots:
     void btnCancel_Click();
     void cmdHelp_Click();
 
+protected:
+    // Closed from outside (the window manager): leaves as CANCEL does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     bool firstRunTest(const std::vector<std::string>& arguments) const;
     void updateListButton();
@@ -93,6 +97,7 @@ private:
     Intake intake();
 
     FirstUseRecord m_firstUse;
+    bool m_running = false;
     host::EventPump m_intakePump;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;
