@@ -34,6 +34,12 @@ FormWindow::FormWindow(const QString& formName, QWidget* parent) : QWidget(paren
         return;
     }
     m_controls = *controls;
+    // The extender's tool tip, kept in the control's bag.
+    for (const host::ControlLayout& c : m_layout.controls) {
+        const QString tip = c.properties.read(QStringLiteral("ToolTipText"), QString());
+        if (!tip.isEmpty())
+            m_controls.value(c.name)->setToolTip(tip);
+    }
     m_built = true;
 }
 
