@@ -12,6 +12,7 @@ namespace tessivane::art {
 namespace {
 
 constexpr QRgb DesktopColour = qRgb(236, 240, 246);
+constexpr QRgb PageColour = qRgb(255, 255, 255);
 constexpr QRgb MenuColour = qRgb(252, 252, 252);
 constexpr QRgb MenuEdge = qRgb(150, 156, 168);
 constexpr QRgb MenuText = qRgb(30, 30, 36);
@@ -68,27 +69,33 @@ void drawItem(QPainter& p, QPointF at, double s, bool folder)
 
 QImage contextMenuExample(QSize size, bool folder)
 {
+    // On the help page's white; the folder's example keeps its top free for
+    // the text and the note drawn over it.
     QImage img(size, QImage::Format_RGB32);
-    img.fill(DesktopColour);
+    img.fill(PageColour);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     // The item that was right-clicked, with its name.
     const double itemSize = 30;
-    drawItem(p, QPointF(10, 12), itemSize, folder);
+    const double itemTop = folder ? 34 : 12;
+    drawItem(p, QPointF(12, itemTop), itemSize, folder);
     p.setFont(uiFont(TextPixels));
     p.setPen(QColor(MenuText));
-    p.drawText(QRectF(0, 12 + itemSize + 3, 56, 14), Qt::AlignHCenter,
+    p.drawText(QRectF(0, itemTop + itemSize + 3, 62, 14), Qt::AlignHCenter,
                folder ? QStringLiteral("Photos") : QStringLiteral("letter.odt"));
 
     const QStringList rows = folder ? QStringList{QStringLiteral("Open"), QString(), QStringLiteral("Shred Folder And Contents"),
-                                                  QStringLiteral("Compress..."), QString(), QStringLiteral("Properties")}
+                                                  QString(), QStringLiteral("Properties")}
                                     : QStringList{QStringLiteral("Open"), QStringLiteral("Open With..."), QString(),
                                                   QStringLiteral("Shred File"), QString(), QStringLiteral("Properties")};
     const int highlighted = folder ? 2 : 3;
-    const int left = 46;
-    const int top = 22;
-    const QRect menu(left, top, size.width() - left - 4, std::min(size.height() - top - 4, MenuRowPixels * 5));
+    const int left = folder ? 58 : 64;
+    const int top = folder ? 48 : 22;
+    int menuHeight = 6;
+    for (const QString& r : rows)
+        menuHeight += r.isEmpty() ? 5 : MenuRowPixels;
+    const QRect menu(left, top, size.width() - left - 4, std::min(size.height() - top - 4, menuHeight));
     p.setPen(QColor(MenuEdge));
     p.setBrush(QColor(MenuColour));
     p.drawRect(menu.adjusted(0, 0, -1, -1));
@@ -114,7 +121,7 @@ QImage contextMenuExample(QSize size, bool folder)
     }
     // The pointer resting on the command.
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QPointF tip(menu.left() + menu.width() * 0.7, menu.top() + 3 + MenuRowPixels * (folder ? 1.5 : 2.6) + 5);
+    const QPointF tip(menu.left() + menu.width() * 0.7, menu.top() + 3 + MenuRowPixels * (folder ? 1.3 : 2.6) + 5);
     QPolygonF pointer;
     pointer << tip << tip + QPointF(0, 14) << tip + QPointF(4, 10) << tip + QPointF(7, 16) << tip + QPointF(9, 15)
             << tip + QPointF(6, 9) << tip + QPointF(11, 9);

@@ -65,7 +65,12 @@ void ScrollPanel::scrollTo(int offset)
 
 int ScrollPanel::Value() const { return m_bar->value(); }
 
-void ScrollPanel::setValue(int value) { m_bar->setValue(value); }
+void ScrollPanel::setValue(int value)
+{
+    // Controls may have been placed since the last resize.
+    updateRange();
+    m_bar->setValue(value);
+}
 
 void ScrollPanel::setBackColor(uint colour)
 {
