@@ -3,7 +3,9 @@
 #include "app/controls/listbox/FileSystemModes.h"
 
 #include <QFileIconProvider>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QIcon>
 
 #include <sys/stat.h>
@@ -62,6 +64,21 @@ EntryKind entryKindOf(const QString& path, bool isDrive)
 QString ensureIconTheme()
 {
     static const QString probe = QStringLiteral("folder");
+    // Some platform plugins (the offscreen one among them) look in the
+    // program's resources only: the desktop's icon folders are added.
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList wanted{QDir::homePath() + QStringLiteral("/.icons")};
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        wanted << data + QStringLiteral("/icons");
+    wanted << QStringLiteral("/usr/share/icons");
+    bool added = false;
+    for (const QString& w : std::as_const(wanted))
+        if (!paths.contains(w) && QFileInfo(w).isDir()) {
+            paths << w;
+            added = true;
+        }
+    if (added)
+        QIcon::setThemeSearchPaths(paths);
     if (!QIcon::themeName().isEmpty() && QIcon::hasThemeIcon(probe))
         return QIcon::themeName();
     const QString previous = QIcon::themeName();

@@ -3,7 +3,9 @@
 #include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/ItemIcons.h"
 #include "app/controls/listbox/ListDrawing.h"
+#include "app/controls/listbox/ItemTip.h"
 #include "app/controls/listbox/ListItems.h"
+#include "app/controls/listbox/McImageList.h"
 #include "app/controls/listbox/ListScrolling.h"
 #include "app/controls/listbox/ListSelection.h"
 #include "app/controls/listbox/McListBoxProperties.h"
@@ -18,12 +20,6 @@
 class QScrollBar;
 
 namespace appcontrols {
-
-class McImageList;
-
-namespace listbox {
-class ItemTip;
-}
 
 // McListBox: an owner-drawn, single-column list whose rows carry a text, an
 // optional picture and a bold flag, with single or multiple selection, its
