@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -176,11 +175,10 @@ std::optional<std::string> labelByUdev(const std::string& device)
 
 QString decodeName(std::string_view bytes)
 {
-    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = strict(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (!strict.hasError())
-        return text;
-    text.clear();
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    if (view.isValidUtf8())
+        return QString::fromUtf8(view);
+    QString text;
     text.reserve(qsizetype(bytes.size()));
     for (std::size_t i = 0; i < bytes.size();) {
         const int n = utf8Length(bytes, i);
@@ -405,12 +403,20 @@ bool expandToggle(ListItems& items, int index, int mode, const QString& filter, 
         return true;
     std::vector<QString> children;
     children.reserve(std::size_t(entries.folders.size() + (mode == 5 ? entries.files.size() : 0)));
+    // Each record built in one allocation: a folder of many entries is the common heavy case.
+    static const QString tail = ItemSeparator + QStringLiteral("-1") + ItemSeparator + QStringLiteral("False");
+    auto child = [&](const QString& name) {
+        QString r;
+        r.reserve(prefix.size() + name.size() + tail.size());
+        r.append(prefix).append(name).append(tail);
+        return r;
+    };
     for (const QString& name : std::as_const(entries.folders))
-        children.push_back(joinItem(prefix + name, -1, false));
+        children.push_back(child(name));
     if (mode == 5)
         for (const QString& name : std::as_const(entries.files))
             if (matchesPattern(name, filter))
-                children.push_back(joinItem(prefix + name, -1, false));
+                children.push_back(child(name));
     items.insertMany(index + 1, std::move(children), depth + 1);
     return true;
 }
