@@ -4,6 +4,7 @@
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"
+#include "app/windows/frmFileSelect.h"
 #include "app/windows/frmHelp.h"
 #include "app/windows/frmMain.h"
 
@@ -33,6 +34,8 @@ QWidget* createWindowWithoutStartup(const QString& name)
         return new frmFileList();
     if (name == QLatin1String("frmHelp"))
         return new frmHelp();
+    if (name == QLatin1String("frmFileSelect"))
+        return new frmFileSelect();
     return nullptr;
 }
 

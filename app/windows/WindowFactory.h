@@ -5,7 +5,7 @@
 class QWidget;
 
 // Builds one of the program's windows ("frmMain", "frmBusy", "frmErrorList",
-// "frmFileList", "frmHelp")
+// "frmFileList", "frmFileSelect", "frmHelp")
 // from its layout, with its handlers connected but without its start-up
 // logic; nullptr for an unknown name. The caller owns the window.
 QWidget* createWindowWithoutStartup(const QString& name);

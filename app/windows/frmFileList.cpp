@@ -3,13 +3,18 @@
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/CheckListBox.h"
+#include "app/windows/frmFileSelect.h"
 #include "app/windows/frmMain.h"
+#include "host/MessageBoxService.h"
 #include "shred/cfiles.h"
 #include "shred/errors.h"
+#include "shred/protectedpaths.h"
 
 #include <QEventLoop>
 
 namespace tessivane::windows {
+
+const QString frmFileList::ProtectedPathMessage = QStringLiteral("This was not added to the list and will not be shredded:\n");
 
 frmFileList::frmFileList(frmMain* owner, QWidget* parent)
     : FormWindow(QStringLiteral("frmFileList"), parent), m_owner(owner), m_list(control(QStringLiteral("lstFiles")))
@@ -67,7 +72,10 @@ std::string frmFileList::pickTarget()
 {
     if (m_picker)
         return m_picker();
-    return {};
+    // Hidden by OK or closed by Cancel; unloaded once its answer is read.
+    frmFileSelect picker(this);
+    picker.showModal();
+    return picker.ReturnValue;
 }
 
 void frmFileList::qelBUTTON1_Click()
@@ -77,7 +85,13 @@ void frmFileList::qelBUTTON1_Click()
         return;
     m_adding = true;
     const std::string picked = pickTarget();
-    if (!picked.empty()) {
+    // The root folder, a mount point (a drive row hands over its mount
+    // point) or the system's own file systems are never taken in.
+    if (const auto reason = picked.empty() ? std::nullopt : ProtectedPathReason(picked)) {
+        host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                           ProtectedPathMessage + QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
+                           QMessageBox::Ok});
+    } else if (!picked.empty()) {
         if (m_owner->oFS->FolderExists(picked)) {
             m_owner->EnumerateFolder(picked);
             m_owner->PopulateViewFiles();

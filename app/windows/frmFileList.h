@@ -36,6 +36,10 @@ public:
     // default the picker window is shown; tests give their own answer.
     void setPicker(std::function<std::string()> picker) { m_picker = std::move(picker); }
 
+    // Begins the message that refuses a protected path; the path and the
+    // reason follow.
+    static const QString ProtectedPathMessage;
+
 
 public slots:
     void lstFiles_ItemCheck(int Item);
