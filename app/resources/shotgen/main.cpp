@@ -7,13 +7,17 @@
 #include "app/windows/HostedAccess.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/art/HelpArtwork.h"
+#include "app/controls/listbox/McListBox.h"
 #include "app/windows/frmFileList.h"
+#include "app/windows/frmFileSelect.h"
 #include "host/Fonts.h"
 #include "shred/cfiles.h"
+#include "shred/protectedpaths.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -38,6 +42,9 @@ const char* const SampleFiles[] = {
     "/home/alex/Downloads/contract-draft.docx",
 };
 constexpr std::size_t UncheckedSample = 4;
+// In the picker: the row chosen, a folder near the top of the opened drive.
+constexpr int ChosenRow = 2;
+constexpr int FirstRowPoint = 8;
 
 QImage framed(QWidget& window, QSize fit)
 {
@@ -80,14 +87,24 @@ int main(int argc, char** argv)
     list.Populate(files);
     ok = framed(list, FileListFit).save(dir.filePath(QStringLiteral("filelist.png"))) && ok;
 
-    // The picker, when the program has one.
-    std::unique_ptr<QWidget> picker(createWindowWithoutStartup(QStringLiteral("frmFileSelect")));
-    QImage pickerShot = picker ? framed(*picker, PickerFit) : QImage();
-    if (pickerShot.isNull()) {
-        pickerShot = QImage(PickerFit, QImage::Format_RGB32);
-        pickerShot.fill(Qt::white);
+    // The picker with the first drive (the root folder) opened and a folder
+    // in it chosen, as the user browses.
+    tessivane::windows::frmFileSelect picker;
+    auto* tree = qobject_cast<appcontrols::McListBox*>(picker.control(QStringLiteral("McListBox1")));
+    if (tree && tree->ListCount() > 0) {
+        picker.show();
+        tree->setListIndex(0);
+        const QPointF onFirstRow(tree->clientRect().left() + FirstRowPoint, tree->clientRect().top() + FirstRowPoint);
+        QMouseEvent open(QEvent::MouseButtonDblClick, onFirstRow, tree->mapToGlobal(onFirstRow), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree, &open);
+        // A folder that could be picked (not one of the system's own).
+        int chosen = std::min(ChosenRow, tree->ListCount() - 1);
+        while (chosen + 1 < tree->ListCount() && tessivane::ProtectedPathReason(tree->List(chosen).toStdString()))
+            ++chosen;
+        tree->setListIndex(chosen);
     }
-    ok = pickerShot.save(dir.filePath(QStringLiteral("picker.png"))) && ok;
+    ok = framed(picker, PickerFit).save(dir.filePath(QStringLiteral("picker.png"))) && ok;
 
     if (!ok) {
         std::fprintf(stderr, "tessivane_shotgen: cannot write the screenshots\n");
