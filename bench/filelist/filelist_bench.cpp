@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using tessivane::windows::CheckListBox;
@@ -39,6 +40,7 @@ namespace {
 
 constexpr int DefaultEntries = 100000;
 constexpr int DefaultRounds = 5;
+constexpr int MaxPages = 20000;
 
 std::string entryPath(int i)
 {
@@ -80,8 +82,10 @@ double openList(frmMain& main, const std::function<void(frmFileList&)>& inside)
 {
     QElapsedTimer clock;
     double ms = -1;
+    bool seen = false;
     main.setFileListObserver([&](frmFileList& list) {
-        main.setFileListObserver({});
+        if (std::exchange(seen, true))
+            return;
         auto* view = qobject_cast<CheckListBox*>(list.control(QStringLiteral("lstFiles")))->view();
         auto* watch = new PaintWatch;
         watch->setParent(&list);
@@ -100,6 +104,7 @@ double openList(frmMain& main, const std::function<void(frmFileList&)>& inside)
     });
     clock.start();
     QMetaObject::invokeMethod(main.control(QStringLiteral("qelBUTTON1")), "Click");
+    main.setFileListObserver({});
     return ms;
 }
 
@@ -134,7 +139,7 @@ int main(int argc, char** argv)
             QElapsedTimer clock;
             clock.start();
             int pages = 0;
-            while (bar->value() < bar->maximum() && pages < 2000) {
+            while (bar->value() < bar->maximum() && pages < MaxPages) {
                 bar->setValue(bar->value() + bar->pageStep());
                 view->viewport()->repaint();
                 ++pages;
