@@ -5,6 +5,7 @@
 #include "host/Twips.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -92,6 +93,23 @@ void FormWindow::placeOnScreen()
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+void FormWindow::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    placeOnScreen();
+    QEventLoop loop;
+    connect(this, &FormWindow::hidden, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+}
+
+void FormWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

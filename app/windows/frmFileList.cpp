@@ -10,7 +10,6 @@
 #include "shred/errors.h"
 #include "shred/protectedpaths.h"
 
-#include <QEventLoop>
 
 namespace tessivane::windows {
 
@@ -108,13 +107,8 @@ void frmFileList::dxColorBtn1_Click() { close(); }
 
 void frmFileList::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
-    placeOnScreen();
-    QEventLoop loop;
-    connect(this, &FormWindow::closed, &loop, &QEventLoop::quit);
     m_modal = true;
-    show();
-    loop.exec();
+    FormWindow::showModal();
     m_modal = false;
 }
 

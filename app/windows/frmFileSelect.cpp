@@ -2,7 +2,6 @@
 
 #include "app/controls/listbox/McListBox.h"
 
-#include <QEventLoop>
 
 namespace tessivane::windows {
 
@@ -37,22 +36,6 @@ void frmFileSelect::btnCancel_Click()
 {
     ReturnValue.clear();
     close();
-}
-
-void frmFileSelect::hideEvent(QHideEvent* event)
-{
-    FormWindow::hideEvent(event);
-    emit hidden();
-}
-
-void frmFileSelect::showModal()
-{
-    setWindowModality(Qt::ApplicationModal);
-    placeOnScreen();
-    QEventLoop loop;
-    connect(this, &frmFileSelect::hidden, &loop, &QEventLoop::quit);
-    show();
-    loop.exec();
 }
 
 } // namespace tessivane::windows

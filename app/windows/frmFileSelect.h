@@ -21,19 +21,9 @@ public:
     // Kept for callers that name the picker's purpose; nothing reads it.
     QString Title;
 
-    // Shows the window modally; returns once it is hidden (OK) or closed
-    // (Cancel).
-    void showModal();
-
 public slots:
     void btnSave_Click();
     void btnCancel_Click();
-
-signals:
-    void hidden();
-
-protected:
-    void hideEvent(QHideEvent* event) override;
 };
 
 } // namespace tessivane::windows

@@ -3,7 +3,6 @@
 #include "app/windows/HostedAccess.h"
 
 #include <QDesktopServices>
-#include <QEventLoop>
 
 #ifndef TESSIVANE_VERSION_MAJOR
 #error "the build sets the version (TESSIVANE_VERSION_MAJOR, _MINOR, _PATCH)"
@@ -61,15 +60,5 @@ void frmHelp::qelBUTTON1_Click()
 }
 
 void frmHelp::dxColorBtn1_Click() { close(); }
-
-void frmHelp::showModal()
-{
-    setWindowModality(Qt::ApplicationModal);
-    placeOnScreen();
-    QEventLoop loop;
-    connect(this, &FormWindow::closed, &loop, &QEventLoop::quit);
-    show();
-    loop.exec();
-}
 
 } // namespace tessivane::windows

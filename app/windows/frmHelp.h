@@ -17,9 +17,6 @@ public:
     // Builds the window from its layout; the load sets the version line.
     explicit frmHelp(QWidget* parent = nullptr);
 
-    // Shows the window modally; returns when it has been closed.
-    void showModal();
-
     // "Tessivane Version " + major.minor.revision of this build.
     static QString versionLine();
     // The project's web site as set in the build; empty when the setting
