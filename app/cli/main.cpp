@@ -5,6 +5,7 @@
 #include "shred/intake.h"
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
+#include "shred/storage.h"
 #include "terminalsurface.h"
 
 #include <unistd.h>
@@ -22,6 +23,7 @@ constexpr int kExitClean = 0;
 constexpr int kExitLogged = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitRefused = 3;
+constexpr int kExitWarned = 4;
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
 constexpr int kDefaultPasses = 8;
@@ -104,15 +106,37 @@ bool confirmed(const tessivane::cFiles& list, int passes)
     return answer == kConfirmation;
 }
 
-void printLog(const tessivane::ErrorLog& log)
+void printLines(const std::vector<const std::string*>& lines)
 {
-    for (const std::string& line : log) {
+    for (const std::string* linePtr : lines) {
+        const std::string& line = *linePtr;
         // The description follows the last bar; a path may hold bars itself.
         const std::size_t bar = line.rfind('|');
         const std::string text = bar == std::string::npos ? line : line.substr(0, bar) + " " + line.substr(bar + 1);
         // Escaped, so that a name can neither break the line nor steer a terminal.
         std::cerr << tessivane::EscapeControlCharacters(text) << "\n";
     }
+}
+
+// Errors first, then the warnings of files that were shredded but may have
+// left their old data behind. Returns the exit status the log stands for.
+int printLog(const tessivane::ErrorLog& log)
+{
+    std::vector<const std::string*> errors, warnings;
+    for (const std::string& line : log)
+        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(&line);
+    printLines(errors);
+    printLines(warnings);
+    if (!errors.empty())
+        return kExitLogged;
+    return warnings.empty() ? kExitClean : kExitWarned;
+}
+
+// Where overwriting cannot guarantee that the old data is gone.
+void printStorageNotice(const tessivane::cFiles& list)
+{
+    for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
+        std::cerr << "tessivane-shred: note: " << tessivane::DescribeNotice(notice) << "\n";
 }
 
 }  // namespace
@@ -155,6 +179,7 @@ int main(int argc, char** argv)
         return pathProblem ? kExitLogged : kExitClean;
     }
 
+    printStorageNotice(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {
             std::cerr << "tessivane-shred: no terminal to confirm on; nothing was changed (give --yes to confirm)\n";
@@ -173,6 +198,6 @@ int main(int argc, char** argv)
     run.ShredAll();
     surface.Finish();
 
-    printLog(log);
-    return log.empty() && !pathProblem ? kExitClean : kExitLogged;
+    const int status = printLog(log);
+    return pathProblem ? kExitLogged : status;
 }

@@ -140,13 +140,17 @@ void ShredRun::ShredFile(const std::string& path)
     step([&] { surface_.SetCurrentItem(kCurrentItemPrefix + path); });
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
+    OverwriteCheck check;
     step([&] {
         const auto [folder, name] = SplitFullPath(FullPath(path));
         const OpenFolder& open = folders().Open(folder);
-        wiper_.WipeAt(open, name, listedIdentity(path), surface_.PassCount());
+        check = wiper_.WipeAt(open, name, listedIdentity(path), surface_.PassCount());
     });
     if (lastError)
         AddToArray(errors_, "Error attempting to delete file '" + path + "'.|" + *lastError);
+    // Shredded, but the passes may not have reached the old blocks.
+    if (check.warning())
+        AddToArray(errors_, WarningLine(path, check.reason));
 }
 
 void ShredRun::logFolder(const std::string& path, const std::string& remainder, const std::string& description)

@@ -2,6 +2,7 @@
 
 #include "app/windows/HostedAccess.h"
 #include "shred/descriptors.h"
+#include "shred/storage.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -12,6 +13,10 @@ namespace tessivane::windows {
 
 const QString frmErrorList::Explanation = QStringLiteral(
     "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the reason.");
+
+const QString frmErrorList::WarningExplanation = QStringLiteral(
+    "Lines that begin with <b>Warning</b> name files that were shredded and are gone, but whose old data may still "
+    "be on the storage.");
 
 frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErrorList"), parent) {}
 
@@ -30,7 +35,14 @@ QString frmErrorList::rowText(const std::string& logLine)
 
 void frmErrorList::Fill(const std::vector<std::string>& vErrors)
 {
-    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", Explanation);
+    bool errors = false;
+    bool warnings = false;
+    for (const std::string& line : vErrors)
+        (IsWarningLine(line) ? warnings : errors) = true;
+    QString caption = errors ? Explanation : QString();
+    if (warnings)
+        caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation;
+    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", caption);
     QWidget* list = control(QStringLiteral("List1"));
     if (!list)
         return;

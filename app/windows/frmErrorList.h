@@ -22,6 +22,7 @@ public:
     void showModal();
 
     static const QString Explanation;
+    static const QString WarningExplanation;
     // "message|description" -> "message — description".
     static QString rowText(const std::string& logLine);
 

@@ -9,6 +9,7 @@
 #include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
+#include "shred/storage.h"
 
 #include <QCoreApplication>
 
@@ -233,10 +234,41 @@ void frmMain::btnDelete_Click()
         warn(NoFilesWarning);
     else if (withoutOuterBlanks(typed).isEmpty())
         warn(EnterPhraseWarning);
-    else if (typed == ConfirmPhrase)
-        runShred();
-    else
+    else if (typed == ConfirmPhrase) {
+        if (shredOnThisStorage())
+            runShred();
+        else
+            focusConfirm();
+    } else
         warn(QStringLiteral("You entered '") + typed + QStringLiteral("'.\n") + EnterPhraseWarning);
+}
+
+bool frmMain::shredOnThisStorage()
+{
+    // Copy-on-write and network storage keep old data out of reach of any
+    // overwrite: say so once, before anything is touched. Flash is in the
+    // README: a box on nearly every machine would teach people to ignore it.
+    QStringList lines;
+    for (const StorageNotice& notice : NoticeForList(*oFiles))
+        if (notice.kind == StorageKind::CopyOnWrite || notice.kind == StorageKind::Network)
+            lines << QString::fromStdString(DescribeNotice(notice));
+    if (lines.isEmpty())
+        return true;
+    const auto answer = host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                                           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nShred anyway?"),
+                                           QMessageBox::Yes | QMessageBox::No});
+    return answer == QMessageBox::Yes;
+}
+
+int frmMain::exitStatusFor(const ErrorLog& log)
+{
+    bool warned = false;
+    for (const std::string& line : log) {
+        if (!IsWarningLine(line))
+            return ExitErrors;
+        warned = true;
+    }
+    return warned ? ExitWarned : ExitClean;
 }
 
 void frmMain::runShred()
@@ -268,7 +300,7 @@ void frmMain::runShred()
     // What failed is shown before the program ends, rather than lost.
     if (!vErrors.empty() && m_showErrors)
         m_showErrors(vErrors);
-    emit ended(vErrors.empty() ? ExitClean : ExitErrors);
+    emit ended(exitStatusFor(vErrors));
 }
 
 } // namespace tessivane::windows

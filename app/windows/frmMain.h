@@ -73,6 +73,9 @@ public:
     static constexpr int ExitClean = 0;
     static constexpr int ExitErrors = 1;
     static constexpr int ExitStopped = 2;
+    // Everything was shredded, but some old data may remain on the storage.
+    static constexpr int ExitWarned = 4;
+    static int exitStatusFor(const ErrorLog& log);
 
     static const QString FirstRunWord;
     static const QString FirstRunQuestion;
@@ -98,6 +101,8 @@ private:
     void focusConfirm();
     void warn(const QString& text);
     void runShred();
+    // Asks before a run on storage that overwriting cannot clear; true to go on.
+    bool shredOnThisStorage();
     int passCount() const;
     Intake intake();
 

@@ -1,9 +1,11 @@
+#include "LoopImage.h"
 #include "WindowsTestSupport.h"
 
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/HostedAccess.h"
 #include "app/windows/frmMain.h"
 
+#include <QFile>
 #include <QMetaObject>
 
 using namespace tessivane::windows;
@@ -84,6 +86,45 @@ TEST_F(MainWindowTest, ListButtonCountsTheTakenInEntries)
         auto w = load(c.arguments);
         EXPECT_EQ(controlProperty(w->control(QStringLiteral("qelBUTTON1")), "Caption").toString(), c.caption);
     }
+}
+
+TEST_F(MainWindowTest, ProtectedPathsAreLeftOffTheListWithAMessage)
+{
+    makeFile(QStringLiteral("A/a1"));
+    MessageLog messages;
+    auto w = load({"/", path(QStringLiteral("A")), "/proc"});
+    // A's two entries only; one box names both refused paths.
+    EXPECT_EQ(w->oFiles->Count(), 2u);
+    ASSERT_EQ(messages.requests.size(), 1);
+    EXPECT_EQ(messages.requests[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/' refused: this is the root folder")))
+        << messages.requests[0].text.toStdString();
+    EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/proc' refused: ")));
+}
+
+TEST_F(MainWindowTest, CopyOnWriteStorageAsksFirstAndNoChangesNothing)
+{
+    LoopImage fs(tmp.path().toStdString(), "mkfs.btrfs -q -f", 128);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string file = fs.mountPoint() + "/kept.txt";
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kept");
+    }
+    auto w = load({file});
+    MessageLog messages(QMessageBox::No);
+    type(*w, frmMain::ConfirmPhrase);
+    click(*w, "btnDelete");
+    ASSERT_EQ(messages.requests.size(), 1);
+    EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("1 entry is on copy-on-write storage (btrfs)")))
+        << messages.requests[0].text.toStdString();
+    EXPECT_TRUE(messages.requests[0].text.endsWith(QStringLiteral("Shred anyway?")));
+    EXPECT_EQ(endedWith, -1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_EQ(w->oFiles->Count(), 1u);
 }
 
 TEST_F(MainWindowTest, SliderChangeRewritesThePassCountLabel)

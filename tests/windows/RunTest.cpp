@@ -6,6 +6,7 @@
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmMain.h"
 #include "host/HostedControl.h"
+#include "shred/storage.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -174,4 +175,24 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
     EXPECT_EQ(first, QStringLiteral("Error attempting to delete file '/t/a|b'. \u2014 refused: busy"));
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Some Errors Were Encountered"));
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(), frmErrorList::Explanation);
+    // A name with a newline or an escape stays on its row, escaped.
+    EXPECT_EQ(frmErrorList::rowText("Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"),
+              QStringLiteral("Error attempting to delete file '/t/x\\ny\\x1B'. \u2014 refused: busy"));
+}
+
+TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
+{
+    const std::string warning = tessivane::WarningLine("/t/w", "btrfs wrote the passes to new blocks (copy-on-write)");
+    const std::string error = "Error attempting to delete file '/t/e'.|refused: busy";
+    EXPECT_EQ(frmMain::exitStatusFor({}), frmMain::ExitClean);
+    EXPECT_EQ(frmMain::exitStatusFor({warning}), frmMain::ExitWarned);
+    EXPECT_EQ(frmMain::exitStatusFor({warning, error}), frmMain::ExitErrors);
+
+    frmErrorList list;
+    list.Fill({warning});
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
+              frmErrorList::WarningExplanation);
+    list.Fill({error, warning});
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
+              frmErrorList::Explanation + QStringLiteral(" ") + frmErrorList::WarningExplanation);
 }
