@@ -6,6 +6,7 @@
 
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
+#include "shred/descriptors.h"
 
 #include <QApplication>
 #include <string>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     // run must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerAllControls();
+    // A walk holds a descriptor per folder level of a deep tree.
+    tessivane::RaiseOpenFileLimit();
 
     // Each argument is one path, as the system handed it over (bytes); the
     // toolkit's own options were taken out of argv above.

@@ -1,7 +1,9 @@
 // tessivane-shred: the command-line front end. Takes paths in as the program
 // does, asks for the words "Confirm Delete", runs, and prints the error log.
 
+#include "shred/descriptors.h"
 #include "shred/intake.h"
+#include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
 #include "terminalsurface.h"
 
@@ -102,13 +104,14 @@ bool confirmed(const tessivane::cFiles& list, int passes)
     return answer == kConfirmation;
 }
 
-void printLog(const tessivane::ErrorLog& log, bool terminal)
+void printLog(const tessivane::ErrorLog& log)
 {
     for (const std::string& line : log) {
         // The description follows the last bar; a path may hold bars itself.
         const std::size_t bar = line.rfind('|');
-        std::string text = bar == std::string::npos ? line : line.substr(0, bar) + " " + line.substr(bar + 1);
-        std::cerr << (terminal ? Printable(text) : text) << "\n";
+        const std::string text = bar == std::string::npos ? line : line.substr(0, bar) + " " + line.substr(bar + 1);
+        // Escaped, so that a name can neither break the line nor steer a terminal.
+        std::cerr << tessivane::EscapeControlCharacters(text) << "\n";
     }
 }
 
@@ -120,19 +123,36 @@ int main(int argc, char** argv)
     if (const int status = parseArguments(argc, argv, options); status >= 0)
         return status;
 
+    // Protected paths are refused before anything is listed.
+    bool refused = false;
+    for (const std::string& path : options.paths) {
+        if (const auto reason = tessivane::ProtectedPathReason(path)) {
+            std::cerr << "tessivane-shred: '" << tessivane::EscapeControlCharacters(path) << "' " << *reason << "\n";
+            refused = true;
+        }
+    }
+    if (refused) {
+        std::cerr << "tessivane-shred: nothing was changed\n";
+        return kExitUsage;
+    }
+
+    tessivane::RaiseOpenFileLimit();
     const bool errTerminal = ::isatty(STDERR_FILENO);
     tessivane::FileSystemObject fs;
     tessivane::cFiles list;
     tessivane::Intake intake(fs, list);
+    bool pathProblem = false;
     for (const std::string& path : options.paths) {
-        if (!fs.FolderExists(path) && !fs.FileExists(path))
-            std::cerr << "tessivane-shred: skipped '" << (errTerminal ? Printable(path) : path)
-                      << "': no such file or folder\n";
-        intake.TakePath(path);
+        const tessivane::TakeResult result = intake.TakePath(path);
+        if (result.kind == tessivane::TakeResult::Kind::Taken)
+            continue;
+        pathProblem = true;
+        std::cerr << "tessivane-shred: cannot shred '" << tessivane::EscapeControlCharacters(path)
+                  << "': " << result.reason << "\n";
     }
     if (list.Count() == 0) {
         std::cerr << "tessivane-shred: nothing to shred\n";
-        return kExitClean;
+        return pathProblem ? kExitLogged : kExitClean;
     }
 
     if (!options.yes) {
@@ -153,6 +173,6 @@ int main(int argc, char** argv)
     run.ShredAll();
     surface.Finish();
 
-    printLog(log, errTerminal);
-    return log.empty() ? kExitClean : kExitLogged;
+    printLog(log);
+    return log.empty() && !pathProblem ? kExitClean : kExitLogged;
 }

@@ -1,5 +1,6 @@
 #include "terminalsurface.h"
 
+#include "shred/descriptors.h"
 #include "shred/shredrun.h"
 
 #include <sys/ioctl.h>
@@ -15,15 +16,6 @@ constexpr std::size_t kDefaultWidth = 80;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 }  // namespace
-
-std::string Printable(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return out;
-}
 
 TerminalSurface::TerminalSurface(std::FILE* out, bool isTerminal, int passes)
     : out_(out), terminal_(isTerminal), passes_(passes), start_(std::chrono::steady_clock::now())
@@ -81,7 +73,7 @@ void TerminalSurface::draw(bool force)
     winsize ws{};
     if (::ioctl(::fileno(out_), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
         width = ws.ws_col;
-    std::string line = head + Printable(path_);
+    std::string line = head + tessivane::EscapeControlCharacters(path_);
     if (line.size() >= width)
         line = line.substr(0, width - 1);
     std::fprintf(out_, "\r\033[K%s", line.c_str());

@@ -40,7 +40,3 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;
 };
-
-// The text with control characters replaced, so that a file name cannot
-// steer the terminal.
-std::string Printable(const std::string& text);

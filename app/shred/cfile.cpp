@@ -4,8 +4,8 @@
 
 namespace tessivane {
 
-cFile::cFile(std::string file, bool del, bool isFolder)
-    : file_(std::move(file)), delete_(del), isFolder_(isFolder) {}
+cFile::cFile(std::string file, bool del, bool isFolder, ItemIdentity identity)
+    : file_(std::move(file)), identity_(identity), delete_(del), isFolder_(isFolder) {}
 
 void cFile::setFile(std::string vData)
 {

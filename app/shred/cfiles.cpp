@@ -51,7 +51,7 @@ void cFiles::grow()
     }
 }
 
-cFile& cFiles::Add(std::string path, bool del, bool isFolder)
+cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity identity)
 {
     const std::uint32_t hash = hashOf(path);
     if (findSlot(path, hash) != kNotFound)
@@ -64,7 +64,7 @@ cFile& cFiles::Add(std::string path, bool del, bool isFolder)
     // Room first, so that nothing can fail once the entry is in the arena.
     if (order_.size() == order_.capacity())
         order_.reserve(std::max<std::size_t>(kInitialSlots, order_.capacity() * 2));
-    cFile& entry = arena_.emplace_back(std::move(path), del, isFolder);
+    cFile& entry = arena_.emplace_back(std::move(path), del, isFolder, identity);
     const auto index = static_cast<std::uint32_t>(arena_.size());
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;

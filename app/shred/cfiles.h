@@ -24,7 +24,7 @@ public:
 
     // Appends a new entry; throws DuplicateKeyError (list unchanged) when the
     // key is already present.
-    cFile& Add(std::string path, bool del, bool isFolder);
+    cFile& Add(std::string path, bool del, bool isFolder, ItemIdentity identity = {});
     // By key, or by 1-based position; throw NotFoundError.
     cFile& Item(std::string_view key);
     cFile& Item(std::size_t position);

@@ -1,5 +1,6 @@
 #include "shred/edcrypt.h"
 
+#include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/filesystemobject.h"
 
@@ -9,6 +10,7 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <climits>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -29,6 +31,8 @@ constexpr std::size_t kBufferAlign = 4096;
 // keeps the dirty data of one file small.
 constexpr std::size_t kChunksInFlight = 4;
 constexpr int kRenameTries = 32;
+constexpr int kRenameTriesLonger = 8;
+constexpr std::size_t kLongestName = NAME_MAX;
 constexpr char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kNameCharCount = sizeof kNameChars - 1;
 
@@ -53,22 +57,6 @@ static_assert(EDCrypt::kBufferBytes % kBufferAlign == 0);
 {
     throw WipeError(std::string(step) + ": " + SystemMessage(errnum));
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint8_t, 3>& p)
 {
@@ -244,125 +232,311 @@ private:
 
 }  // namespace
 
-void EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
+namespace {
+
+// Rounds up to a multiple of the block size.
+std::uint64_t roundUp(std::uint64_t value, std::uint64_t block)
+{
+    return (value + block - 1) / block * block;
+}
+
+}  // namespace
+
+// One wipe, in three steps that each report their own failure: examine the
+// item (and open it), overwrite its data, then hide and remove its name.
+class EDCrypt::Job {
+public:
+    Job(EDCrypt& wiper, const OpenFolder& folder, const std::string& name, ItemIdentity expected)
+        : wiper_(wiper), folder_(folder), name_(name), expected_(expected) {}
+
+    void run(std::int32_t passes)
+    {
+        if (!examine())
+            return;
+        wiper_.impl_->seed();
+        try {
+            overwrite(passes);
+            hideAndRemove();
+        } catch (...) {
+            // A file that stays keeps its size: the last block's slack was
+            // written past the end only to overwrite it.
+            if (extended_)
+                ::ftruncate(file_.get(), st_.st_size);
+            throw;
+        }
+    }
+
+private:
+    void report(int percent)
+    {
+        if (percent != last_) {
+            last_ = percent;
+            if (wiper_.progress_)
+                wiper_.progress_(percent);
+        }
+    }
+
+    void syncFolder()
+    {
+        if (::fsync(folder_.fd.get()) != 0)
+            fail("cannot sync the folder", errno);
+    }
+
+    [[noreturn]] static void replaced() { throw WipeError(kReplacedDescription); }
+
+    // Opens the file for writing once every check that may refuse it has
+    // passed; only then is an owned read-only file made writable. Returns
+    // false when the item held no data and was removed already.
+    bool examine()
+    {
+        const int dir = folder_.fd.get();
+        if (::fstatat(dir, name_.c_str(), &st_, AT_SYMLINK_NOFOLLOW) != 0)
+            fail("cannot examine", errno);
+        if (expected_.known() && IdentityOf(st_) != expected_)
+            replaced();
+        if (st_.st_dev != folder_.st.st_dev)
+            throw WipeError(kOtherFileSystemDescription);
+        if (S_ISLNK(st_.st_mode) || S_ISFIFO(st_.st_mode) || S_ISSOCK(st_.st_mode)) {
+            // No data of their own: removing the name is all there is to do,
+            // and opening them would reach a link's target or block on a FIFO.
+            if (::unlinkat(dir, name_.c_str(), 0) != 0)
+                fail("cannot remove", errno);
+            syncFolder();
+            report(100);
+            return false;
+        }
+        if (S_ISCHR(st_.st_mode) || S_ISBLK(st_.st_mode))
+            throw WipeError("refused: the item is a device node; overwriting it would write to the device");
+        if (S_ISDIR(st_.st_mode))
+            fail("cannot open for writing", EISDIR);
+        if (st_.st_nlink > 1)
+            refuseHardLinks(st_.st_nlink);
+
+        // O_NONBLOCK keeps a FIFO swapped in meanwhile from blocking the open.
+        constexpr int kWriteFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        file_ = Fd(::openat(dir, name_.c_str(), kWriteFlags | O_NOFOLLOW));
+        if (!file_ && errno == EACCES && st_.st_uid == ::geteuid() && !(st_.st_mode & S_IWUSR))
+            file_ = openReadOnlyOwnFile(kWriteFlags);
+        if (!file_)
+            fail("cannot open for writing", errno);
+        struct stat now {};
+        if (::fstat(file_.get(), &now) != 0)
+            fail("cannot examine", errno);
+        if (IdentityOf(now) != IdentityOf(st_))
+            replaced();
+        if (!S_ISREG(now.st_mode))
+            throw WipeError("refused: the item changed into something that is not a regular file");
+        if (now.st_nlink > 1)
+            refuseHardLinks(now.st_nlink);
+        st_ = now;
+        return true;
+    }
+
+    [[noreturn]] static void refuseHardLinks(nlink_t links)
+    {
+        throw WipeError("refused: the file has " + std::to_string(links) +
+                        " hard links; overwriting it would change files outside the selection");
+    }
+
+    // The owner's read-only file: made writable through a descriptor of the
+    // item that was examined, then opened through that same descriptor.
+    Fd openReadOnlyOwnFile(int flags)
+    {
+        const Fd item(::openat(folder_.fd.get(), name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!item)
+            fail("cannot examine", errno);
+        struct stat now {};
+        if (::fstat(item.get(), &now) != 0)
+            fail("cannot examine", errno);
+        if (IdentityOf(now) != IdentityOf(st_))
+            replaced();
+        try {
+            ChangeModeOfDescriptor(item.get(), (now.st_mode & 07777) | S_IWUSR);
+        } catch (const WalkError&) {
+            fail("cannot open for writing", EACCES);
+        }
+        char link[40];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", item.get());
+        return Fd(::open(link, flags));
+    }
+
+    // The parts of the file that hold data, each as [offset, end); a hole
+    // holds nothing to overwrite, and writing it would fill the disk. The
+    // last block's slack past the end of the file is included.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dataSegments(std::uint64_t blockSize) const
+    {
+        const auto size = static_cast<std::uint64_t>(st_.st_size);
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> segments;
+        if (size == 0)
+            return segments;
+        const std::uint64_t tail = roundUp(size, blockSize);
+        // Fully allocated files, the common case, need no search.
+        if (static_cast<std::uint64_t>(st_.st_blocks) * 512 >= size) {
+            segments.emplace_back(0, tail);
+            return segments;
+        }
+        off_t at = 0;
+        while (static_cast<std::uint64_t>(at) < size) {
+            const off_t data = ::lseek(file_.get(), at, SEEK_DATA);
+            if (data < 0) {
+                if (errno == ENXIO)
+                    break;  // only a hole is left
+                segments.assign(1, {0, tail});  // no search offered: all of it
+                return segments;
+            }
+            off_t hole = ::lseek(file_.get(), data, SEEK_HOLE);
+            if (hole < 0)
+                hole = static_cast<off_t>(size);
+            const auto end = static_cast<std::uint64_t>(hole) >= size ? tail : static_cast<std::uint64_t>(hole);
+            segments.emplace_back(static_cast<std::uint64_t>(data), end);
+            at = hole;
+        }
+        return segments;
+    }
+
+    void overwrite(std::int32_t passes)
+    {
+        const std::uint64_t blockSize = st_.st_blksize > 0 ? static_cast<std::uint64_t>(st_.st_blksize) : kBufferAlign;
+        const auto segments = dataSegments(blockSize);
+        std::uint64_t length = 0;
+        for (const auto& [from, to] : segments)
+            length += to - from;
+        const std::uint64_t total = length * static_cast<std::uint64_t>(passes);
+        if (total == 0)
+            return;
+        extended_ = segments.back().second > static_cast<std::uint64_t>(st_.st_size);
+
+        Impl& impl = *wiper_.impl_;
+        struct statfs fsInfo {};
+        const bool inMemory = ::fstatfs(file_.get(), &fsInfo) == 0 &&
+                              (fsInfo.f_type == TMPFS_MAGIC || fsInfo.f_type == RAMFS_MAGIC);
+        report(0);
+        std::uint8_t* buf = impl.buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes)));
+        const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl.capacity(), length));
+        std::uint64_t done = 0;
+        for (const WipePass& pass : PassSchedule(passes)) {
+            PassWriter writer(file_.get(), length <= chunkSize, inMemory);
+            if (!pass.random)
+                fillPattern(buf, chunkSize, pass.pattern);
+            for (const auto& [from, to] : segments) {
+                for (std::uint64_t offset = from; offset < to; offset += chunkSize) {
+                    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, to - offset));
+                    if (pass.random)
+                        impl.randomise(buf, n);
+                    writer.write(buf, n, static_cast<off_t>(offset));
+                    done += n;
+                    if (wiper_.chunk_)
+                        wiper_.chunk_();
+                    // 100 is kept for the moment the file is gone.
+                    report(static_cast<int>(std::min<std::uint64_t>(99, done * 100 / total)));
+                }
+            }
+            writer.finishPass();
+        }
+    }
+
+    // True when the name in the folder is the file that was overwritten.
+    bool nameIsOurFile(const std::string& name) const
+    {
+        struct stat now {};
+        return ::fstatat(folder_.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+               IdentityOf(now) == IdentityOf(st_);
+    }
+
+    // A random name hides the old one; RENAME_NOREPLACE keeps the rename from
+    // replacing another item of that name. Names of the same length come
+    // first; when they are all taken, longer ones.
+    std::string renameToRandomName()
+    {
+        const int dir = folder_.fd.get();
+        std::size_t length = name_.size();
+        int triesAtLength = kRenameTries;
+        for (;;) {
+            for (int attempt = 0; attempt < triesAtLength; ++attempt) {
+                std::string newName = wiper_.impl_->randomName(length);
+                if (::renameat2(dir, name_.c_str(), dir, newName.c_str(), RENAME_NOREPLACE) == 0)
+                    return newName;
+                int err = errno;
+                if (err == EINVAL) {
+                    // A file system without RENAME_NOREPLACE: check, then rename.
+                    struct stat other {};
+                    if (::fstatat(dir, newName.c_str(), &other, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+                        if (::renameat(dir, name_.c_str(), dir, newName.c_str()) == 0)
+                            return newName;
+                        err = errno;
+                    } else {
+                        err = EEXIST;
+                    }
+                }
+                if (err != EEXIST)
+                    fail("cannot rename", err);
+            }
+            if (length >= kLongestName)
+                fail("cannot rename", EEXIST);
+            ++length;
+            triesAtLength = kRenameTriesLonger;
+        }
+    }
+
+    void hideAndRemove()
+    {
+        const int dir = folder_.fd.get();
+        const std::string newName = renameToRandomName();
+        if (!nameIsOurFile(newName)) {
+            // The name held another item by the time it was renamed: put it
+            // back and leave it alone.
+            ::renameat2(dir, newName.c_str(), dir, name_.c_str(), RENAME_NOREPLACE);
+            throw WipeError("cannot rename: the item was replaced during its wipe; the other item was put back "
+                            "and left alone");
+        }
+        syncFolder();
+        if (::ftruncate(file_.get(), 0) != 0)
+            fail("cannot truncate", errno);
+        extended_ = false;
+        if (!nameIsOurFile(newName))
+            throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
+        if (::unlinkat(dir, newName.c_str(), 0) != 0)
+            fail("cannot remove", errno);
+        syncFolder();
+        if (const int err = file_.close(); err != 0)
+            fail("cannot close", err);
+        report(100);
+    }
+
+    EDCrypt& wiper_;
+    const OpenFolder& folder_;
+    const std::string& name_;
+    ItemIdentity expected_;
+    struct stat st_ {};
+    Fd file_;
+    bool extended_ = false;
+    int last_ = -1;
+};
+
+void EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected, std::int32_t passes)
 {
     if (passes < 1)
         throw WipeError("refused: the pass count must be at least 1");
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        fail("cannot examine", EINVAL);
+    Job(*this, folder, name, expected).run(passes);
+}
+
+void EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
+{
     const std::string item = WithoutTrailingSeparators(path);
     const std::size_t slash = item.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
     const std::string name = slash == std::string::npos ? item : item.substr(slash + 1);
     if (name.empty() || name == "." || name == "..")
         fail("cannot examine", EINVAL);
-
-    int last = -1;
-    auto report = [this, &last](int percent) {
-        if (percent != last) {
-            last = percent;
-            if (progress_)
-                progress_(percent);
-        }
-    };
-
-    // Everything below works relative to the folder's descriptor, so the
-    // item cannot be swapped out through a changed path between the steps.
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        fail("cannot open the folder", errno);
-    auto syncFolder = [&dir] {
-        if (::fsync(dir.get()) != 0)
-            fail("cannot sync the folder", errno);
-    };
-
-    struct stat st {};
-    if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        fail("cannot examine", errno);
-    if (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
-        // No data of their own: removing the name is all there is to do, and
-        // opening them would reach a link's target or block on a FIFO.
-        if (::unlinkat(dir.get(), name.c_str(), 0) != 0)
-            fail("cannot remove", errno);
-        syncFolder();
-        report(100);
-        return;
+    OpenFolder open;
+    try {
+        open = OpenFolderByPath(folder, FolderAccess::AsItIs);
+    } catch (const WalkError& e) {
+        throw WipeError(std::string("cannot open the folder: ") + e.what());
     }
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        throw WipeError("refused: the item is a device node; overwriting it would write to the device");
-    if (S_ISDIR(st.st_mode))
-        fail("cannot open for writing", EISDIR);
-
-    // O_NONBLOCK keeps a FIFO swapped in meanwhile from blocking the open.
-    const Descriptor file(::openat(dir.get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
-        fail("cannot open for writing", errno);
-    if (::fstat(file.get(), &st) != 0)
-        fail("cannot examine", errno);
-    if (!S_ISREG(st.st_mode))
-        throw WipeError("refused: the item changed into something that is not a regular file");
-    if (st.st_nlink > 1)
-        throw WipeError("refused: the file has " + std::to_string(st.st_nlink) +
-                        " hard links; overwriting it would change files outside the selection");
-
-    impl_->seed();
-    const std::uint64_t blockSize = st.st_blksize > 0 ? static_cast<std::uint64_t>(st.st_blksize) : kBufferAlign;
-    const std::uint64_t length = (static_cast<std::uint64_t>(st.st_size) + blockSize - 1) / blockSize * blockSize;
-    const std::uint64_t total = length * static_cast<std::uint64_t>(passes);
-    if (total > 0) {
-        struct statfs fsInfo {};
-        const bool inMemory = ::fstatfs(file.get(), &fsInfo) == 0 &&
-                              (fsInfo.f_type == TMPFS_MAGIC || fsInfo.f_type == RAMFS_MAGIC);
-        report(0);
-        std::uint8_t* buf = impl_->buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes)));
-        const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl_->capacity(), length));
-        std::uint64_t done = 0;
-        for (const WipePass& pass : PassSchedule(passes)) {
-            PassWriter writer(file.get(), length <= chunkSize, inMemory);
-            if (!pass.random)
-                fillPattern(buf, chunkSize, pass.pattern);
-            for (std::uint64_t offset = 0; offset < length; offset += chunkSize) {
-                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, length - offset));
-                if (pass.random)
-                    impl_->randomise(buf, n);
-                writer.write(buf, n, static_cast<off_t>(offset));
-                done += n;
-                if (chunk_)
-                    chunk_();
-                // 100 is kept for the moment the file is gone.
-                report(static_cast<int>(std::min<std::uint64_t>(99, done * 100 / total)));
-            }
-            writer.finishPass();
-        }
-    }
-
-    // A random name of the same length hides the old one; RENAME_NOREPLACE
-    // keeps the rename from replacing another file that has that name.
-    std::string newName;
-    for (int attempt = 0;; ++attempt) {
-        newName = impl_->randomName(name.size());
-        if (::renameat2(dir.get(), name.c_str(), dir.get(), newName.c_str(), RENAME_NOREPLACE) == 0)
-            break;
-        int err = errno;
-        if (err == EINVAL) {
-            // A file system without RENAME_NOREPLACE: check, then rename.
-            struct stat other {};
-            if (::fstatat(dir.get(), newName.c_str(), &other, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-                if (::renameat(dir.get(), name.c_str(), dir.get(), newName.c_str()) == 0)
-                    break;
-                err = errno;
-            } else {
-                err = EEXIST;
-            }
-        }
-        if (err != EEXIST || attempt + 1 >= kRenameTries)
-            fail("cannot rename", err);
-    }
-    syncFolder();
-    if (::ftruncate(file.get(), 0) != 0)
-        fail("cannot truncate", errno);
-    if (::unlinkat(dir.get(), newName.c_str(), 0) != 0)
-        fail("cannot remove", errno);
-    syncFolder();
-    report(100);
+    WipeAt(open, name, {}, passes);
 }
 
 }  // namespace tessivane

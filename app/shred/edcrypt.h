@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shred/descriptors.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,13 @@ public:
     void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
     void setChunkHandler(ChunkHandler handler) { chunk_ = std::move(handler); }
 
+    // Overwrites and removes the item `name` of an open folder. When
+    // `expected` is known the item must still be that one; an item replaced
+    // since it was listed, or during its wipe, is left alone and reported.
+    // An owned read-only file is made writable only after every check that
+    // may refuse it. Only the parts that hold data are overwritten.
+    void WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected, std::int32_t passes);
+    // The same for a path; the folder is opened by its path.
     void WipeFile(const std::string& path, std::int32_t passes);
 
     // The schedule used for a pass count: random first and last, fixed
@@ -51,6 +60,7 @@ public:
 
 private:
     class Impl;
+    class Job;
     std::unique_ptr<Impl> impl_;
     ProgressHandler progress_;
     ChunkHandler chunk_;

@@ -1,8 +1,12 @@
 #include "shred/intake.h"
 
 #include "shred/errors.h"
+#include "shred/protectedpaths.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace tessivane {
@@ -10,32 +14,51 @@ namespace tessivane {
 Intake::Intake(const FileSystemObject& oFS, cFiles& oFiles, std::function<void()> pump)
     : fs_(oFS), files_(oFiles), pump_(std::move(pump)) {}
 
-void Intake::addFolderEntry(const std::string& path)
+namespace {
+
+std::string childPath(const std::string& folder, const std::string& name)
 {
-    if (!files_.Contains(path))
-        files_.Add(path, true, true);
+    std::string p;
+    p.reserve(folder.size() + 1 + name.size());
+    p = folder;
+    if (p.back() != '/')
+        p += '/';
+    p += name;
+    return p;
 }
 
-void Intake::walk(const Folder& folder)
+// lstat of the item itself (a trailing separator would follow a link).
+int examine(const std::string& path, struct stat& st)
 {
-    FolderContents contents;
+    return ::lstat(WithoutTrailingSeparators(path).c_str(), &st) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity)
+{
+    if (!files_.Contains(path))
+        files_.Add(path, true, isFolder, identity);
+}
+
+void Intake::walk(const OpenFolder& folder, const std::string& path)
+{
+    std::vector<ListedItem> items;
     try {
-        contents = folder.Contents();
+        items = ListFolder(folder);
     } catch (const std::exception&) {
         // A folder that cannot be listed contributes nothing but its own entry.
+        return;
     }
-    for (const Folder& sub : contents.subFolders) {
+    for (const ListedItem& item : items)
+        if (item.folder)
+            walkSubFolder(folder, item, childPath(path, item.name));
+    for (const ListedItem& item : items) {
+        if (item.folder)
+            continue;
         try {
-            EnumerateFolder(sub.Path());
-        } catch (const std::exception&) {
-        }
-    }
-    for (const File& file : contents.files) {
-        try {
-            // The listing has just told us this is not a folder, which is
-            // the folder flag AddToList would ask the file system for again.
-            if (!files_.Contains(file.Path()))
-                files_.Add(file.Path(), true, false);
+            // The listing has just said this is not a folder.
+            addEntry(childPath(path, item.name), false, item.identity);
         } catch (const std::exception&) {
         }
         if (pump_)
@@ -43,41 +66,93 @@ void Intake::walk(const Folder& folder)
     }
 }
 
-void Intake::EnumerateFolder(const std::string& sDirectory)
+void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path)
 {
     try {
-        walk(fs_.GetFolder(sDirectory));
+        mode_t original = 0;
+        const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, FolderAccess::GrantToList, &original);
+        walk(sub, path);
+        RestoreMode(sub, original);
+    } catch (const WalkError& e) {
+        if (e.kind() == WalkError::Kind::Gone)
+            return;
+        // Another file system, a folder that cannot be opened, or one just
+        // replaced: listed without its contents, so the run reports it.
+    } catch (const std::exception&) {
+    }
+    try {
+        addEntry(path, true, item.identity);
+    } catch (const std::exception&) {
+    }
+}
+
+void Intake::enumerate(const std::string& sDirectory, const struct stat& st)
+{
+    try {
+        mode_t original = 0;
+        const OpenFolder folder = OpenFolderByPath(sDirectory, FolderAccess::GrantToList, &original);
+        if (IdentityOf(folder.st) == IdentityOf(st)) {
+            walk(folder, FullPath(sDirectory));
+        }
+        RestoreMode(folder, original);
     } catch (const std::exception&) {
     }
     try {
         // The folder's own entry keeps the path as it was given.
-        addFolderEntry(sDirectory);
+        addEntry(sDirectory, true, IdentityOf(st));
     } catch (const std::exception&) {
     }
+}
+
+void Intake::EnumerateFolder(const std::string& sDirectory)
+{
+    if (ProtectedPathReason(sDirectory))
+        return;
+    struct stat st {};
+    if (examine(sDirectory, st) == 0 && S_ISDIR(st.st_mode))
+        enumerate(sDirectory, st);
 }
 
 void Intake::AddToList(const std::string& sFile)
 {
+    if (ProtectedPathReason(sFile))
+        return;
     try {
-        const bool isFolder = fs_.FolderExists(sFile);
-        if (!files_.Contains(sFile))
-            files_.Add(sFile, true, isFolder);
+        struct stat st {};
+        if (examine(sFile, st) == 0)
+            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st));
     } catch (const std::exception&) {
     }
 }
 
-void Intake::TakePath(const std::string& path)
+TakeResult Intake::TakePath(const std::string& path)
 {
-    if (fs_.FolderExists(path))
-        EnumerateFolder(path);
-    else if (fs_.FileExists(path))
-        AddToList(path);
+    if (auto reason = ProtectedPathReason(path))
+        return {TakeResult::Kind::Refused, std::move(*reason)};
+    struct stat st {};
+    const int err = examine(path, st);
+    if (err == ENOENT || err == ENOTDIR || (err == EINVAL && path.empty()))
+        return {TakeResult::Kind::Missing, SystemMessage(ENOENT)};
+    if (err != 0)
+        return {TakeResult::Kind::CannotExamine, SystemMessage(err)};
+    if (S_ISDIR(st.st_mode)) {
+        enumerate(path, st);
+    } else {
+        try {
+            addEntry(path, false, IdentityOf(st));
+        } catch (const std::exception&) {
+        }
+    }
+    return {};
 }
 
-void Intake::TakeArguments(const std::vector<std::string>& arguments)
+std::vector<TakeResult> Intake::TakeArguments(const std::vector<std::string>& arguments)
 {
+    std::vector<TakeResult> results;
+    results.reserve(arguments.size());
     for (const std::string& a : arguments)
-        TakePath(a);
+        results.push_back(TakePath(a));
+    return results;
 }
 
 void Intake::TakeCommandLine(std::string_view text)

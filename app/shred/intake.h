@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shred/cfiles.h"
+#include "shred/descriptors.h"
 #include "shred/filesystemobject.h"
 
 #include <functional>
@@ -10,10 +11,28 @@
 
 namespace tessivane {
 
+// What became of one path handed to intake.
+struct TakeResult {
+    enum class Kind {
+        Taken,          // on the list (or already there)
+        Missing,        // nothing by that name
+        CannotExamine,  // the system would not say what is there (reason)
+        Refused,        // a protected path (reason); nothing was listed
+    };
+    Kind kind = Kind::Taken;
+    std::string reason;
+};
+
 // Turns paths handed to the program into entries of the shred list. A folder
 // is added after its whole contents (post-order), so a run meets a folder's
-// entry only after everything inside it. No failure is reported: paths that
-// name nothing and paths already on the list are dropped.
+// entry only after everything inside it. Every entry records the device and
+// inode of its item. Folders are walked through descriptors, each opened
+// inside its parent without following links and without entering another
+// file system (such a folder is listed, not entered). An owned folder that
+// cannot be read is opened for the listing and given its mode back after.
+// Protected paths (the root folder, ".", "..", mount points, the kernel's
+// file systems) are refused. Nothing here shows a message; paths that name
+// nothing and paths already on the list add nothing.
 class Intake {
 public:
     // pump is called after each file of a folder walk so that windows stay
@@ -22,18 +41,21 @@ public:
 
     // Adds the folder's sub-folders (recursively), then its files, then itself.
     void EnumerateFolder(const std::string& sDirectory);
-    // Adds one entry for the path; its folder flag is FolderExists(path).
+    // Adds one entry for the path; its folder flag says whether a folder
+    // stands there.
     void AddToList(const std::string& sFile);
     // One path: a folder is walked, a file added, anything else dropped.
-    void TakePath(const std::string& path);
-    // The program's arguments, each one path used as it is.
-    void TakeArguments(const std::vector<std::string>& arguments);
+    TakeResult TakePath(const std::string& path);
+    // The program's arguments, each one path used as it is; one result each.
+    std::vector<TakeResult> TakeArguments(const std::vector<std::string>& arguments);
     // One command-line text: split by SplitCommandLine, then each piece taken.
     void TakeCommandLine(std::string_view text);
 
 private:
-    void walk(const Folder& folder);
-    void addFolderEntry(const std::string& path);
+    void enumerate(const std::string& sDirectory, const struct stat& st);
+    void walk(const OpenFolder& folder, const std::string& path);
+    void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path);
+    void addEntry(const std::string& path, bool isFolder, ItemIdentity identity);
 
     const FileSystemObject& fs_;
     cFiles& files_;

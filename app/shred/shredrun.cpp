@@ -2,6 +2,8 @@
 
 #include "shred/errors.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,11 @@ void guarded(Step&& step)
 std::string describe(const std::exception& e)
 {
     return e.what();
+}
+
+std::string childPath(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? folder + name : folder + "/" + name;
 }
 
 }  // namespace
@@ -61,6 +68,13 @@ void ShredRun::ShredAll()
 {
     const std::size_t count = files_.Count();
     const int n = static_cast<int>(count);
+    RunFolders folders(files_);
+    folders_ = &folders;
+    struct Detach {
+        ShredRun* run;
+        ~Detach() { run->folders_ = nullptr; }
+    } detach{this};
+
     guarded([&] { surface_.SetOverallMax(n); });
     for (std::size_t position = 1; position <= count; ++position) {
         const int i = static_cast<int>(position);
@@ -73,11 +87,43 @@ void ShredRun::ShredAll()
             const std::string path = entry.File();
             if (entry.IsFolder())
                 ShredFolder(path);
-            else if (fs_.FileExists(path))
+            else if (!gone(path))
                 ShredFile(path);
             // A file already gone (shredded within its folder, or removed
             // by someone else) is passed over without a line.
         });
+    }
+}
+
+RunFolders& ShredRun::folders()
+{
+    if (!folders_) {
+        // Called outside ShredAll: a walk of its own for this call.
+        ownFolders_ = std::make_unique<RunFolders>(files_);
+        folders_ = ownFolders_.get();
+    }
+    return *folders_;
+}
+
+bool ShredRun::gone(const std::string& path)
+{
+    const auto [folder, name] = SplitFullPath(FullPath(path));
+    try {
+        const OpenFolder& open = folders().Open(folder);
+        struct stat st {};
+        return ::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    } catch (const WalkError& e) {
+        // Its folder is gone with it; anything else is for ShredFile to report.
+        return e.kind() == WalkError::Kind::Gone;
+    }
+}
+
+ItemIdentity ShredRun::listedIdentity(const std::string& path) const
+{
+    try {
+        return files_.Item(path).Identity();
+    } catch (const std::exception&) {
+        return {};
     }
 }
 
@@ -92,61 +138,91 @@ void ShredRun::ShredFile(const std::string& path)
         }
     };
     step([&] { surface_.SetCurrentItem(kCurrentItemPrefix + path); });
-    // A file whose attributes cannot be cleared is still handed to the wiper.
-    step([&] { fs_.GetFile(path).setAttributes(0); });
-    step([&] { wiper_.WipeFile(path, surface_.PassCount()); });
+    // The wiper makes an owned read-only file writable itself, once it has
+    // checked that the file is the one that was listed.
+    step([&] {
+        const auto [folder, name] = SplitFullPath(FullPath(path));
+        const OpenFolder& open = folders().Open(folder);
+        wiper_.WipeAt(open, name, listedIdentity(path), surface_.PassCount());
+    });
     if (lastError)
         AddToArray(errors_, "Error attempting to delete file '" + path + "'.|" + *lastError);
 }
 
+void ShredRun::logFolder(const std::string& path, const std::string& remainder, const std::string& description)
+{
+    AddToArray(errors_, "Error attempting to delete folder '" + path + "'." + remainder + "|" + description);
+}
+
 void ShredRun::ShredFolder(const std::string& path)
 {
-    std::optional<Folder> folder;
-    std::optional<FileSystemError> notObtained;
+    const std::string full = FullPath(path);
     try {
-        folder.emplace(fs_.GetFolder(path));
-    } catch (const FileSystemError& e) {
-        notObtained = e;
+        folders().Open(full);
+    } catch (const WalkError& e) {
+        // A folder gone at its turn passes the failure to the caller (no line
+        // here); one that is there but cannot be entered is reported.
+        if (e.kind() == WalkError::Kind::Gone)
+            throw;
+        logFolder(full, "", e.description());
+        return;
     }
     try {
-        if (!folder)
-            throw *notObtained;
+        const std::vector<ListedItem> items = ListFolder(folders().Open(full));
         // Every sub-folder is entered, checked or not.
-        for (const Folder& sub : folder->SubFolders())
-            ShredFolder(sub.Path());
-        for (const File& file : folder->Files()) {
+        for (const ListedItem& item : items)
+            if (item.folder)
+                ShredFolder(childPath(full, item.name));
+        for (const ListedItem& item : items) {
+            if (item.folder)
+                continue;
             // A file that is not on the list (made after the list was built)
             // fails the lookup, which ends this folder's walk.
-            const cFile& entry = files_.Item(file.Path());
-            if (entry.Delete()) {
-                file.setAttributes(0);
-                ShredFile(file.Path());
-            }
+            const std::string file = childPath(full, item.name);
+            if (files_.Item(file).Delete())
+                ShredFile(file);
         }
-        const FolderContents left = folder->Contents();
+        const std::vector<ListedItem> left = ListFolder(folders().Open(full));
         // A folder still holding unchecked or surviving items merely stays.
-        if (left.files.empty() && left.subFolders.empty())
-            RemoveFolderTree(*folder);
+        if (left.empty())
+            RemoveFolderTree(Folder(full));
     } catch (const std::exception& e) {
-        // Without a folder object, or when its contents cannot be counted,
-        // the failure passes to the caller and no line is written here.
-        if (!folder)
-            throw;
-        const FolderContents left = folder->Contents();
-        AddToArray(errors_, "Error attempting to delete folder '" + folder->Path() + "'." +
-                                FolderRemainder(left.files.size(), left.subFolders.size()) + "|" + describe(e));
+        std::size_t files = 0;
+        std::size_t subFolders = 0;
+        try {
+            for (const ListedItem& item : ListFolder(folders().Open(full)))
+                ++(item.folder ? subFolders : files);
+        } catch (const WalkError& counting) {
+            // Gone meanwhile: the failure passes to the caller, no line.
+            if (counting.kind() == WalkError::Kind::Gone)
+                throw;
+            // Still there but cannot be counted: the line says why it stays.
+        }
+        logFolder(full, FolderRemainder(files, subFolders), describe(e));
     }
 }
 
 void ShredRun::RemoveFolderTree(const Folder& folder)
 {
+    const std::string full = FullPath(folder.Path());
     guarded([&] {
-        for (const Folder& sub : folder.SubFolders())
-            RemoveFolderTree(sub);
+        for (const ListedItem& item : ListFolder(folders().Open(full)))
+            if (item.folder)
+                RemoveFolderTree(Folder(childPath(full, item.name)));
     });
-    guarded([&] { folder.setAttributes(0); });
-    // rmdir fails on a folder that still holds anything; that is ignored.
-    ::rmdir(folder.Path().c_str());
+    const auto [above, name] = SplitFullPath(full);
+    // The folder's own descriptor says what it is; the name is checked
+    // against it right before the removal.
+    const ItemIdentity identity = IdentityOf(folders().Open(full).st);
+    const OpenFolder& parent = folders().Open(above);
+    struct stat now {};
+    if (::fstatat(parent.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        throw WalkError::FromErrno(errno);
+    if (IdentityOf(now) != identity)
+        throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+    if (::unlinkat(parent.fd.get(), name.c_str(), AT_REMOVEDIR) != 0)
+        throw FileSystemError("cannot remove the folder: " + SystemMessage(errno));
+    folders().Forget(full);
 }
 
 }  // namespace tessivane

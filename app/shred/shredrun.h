@@ -3,8 +3,10 @@
 #include "shred/cfiles.h"
 #include "shred/edcrypt.h"
 #include "shred/filesystemobject.h"
+#include "shred/runfolders.h"
 #include "shred/shredsurface.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,11 @@ inline constexpr char kCurrentItemPrefix[] = "File: ";
 // One run over the shred list: every checked file is wiped, every checked
 // folder emptied of its checked contents and removed when empty; progress
 // goes to the surface, failures to the error log. Nothing here shows a
-// message or stops at a failure.
+// message or stops at a failure. Folders are reached through descriptors
+// (RunFolders): no link is followed, no other file system entered, and an
+// item replaced since it was listed is left alone with a line of its own.
+// After a run, every checked item that still exists either holds something
+// the user left unchecked or has a line in the log.
 class ShredRun {
 public:
     ShredRun(const FileSystemObject& oFS, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface);
@@ -32,19 +38,26 @@ public:
     // Shreds what is checked inside the folder and removes the folder when
     // it is empty; a failure ends the walk and gives one folder line.
     void ShredFolder(const std::string& path);
-    // Removes the folder after its sub-folders; failures are ignored.
+    // Removes the folder after its sub-folders; failures below it are
+    // ignored, a failure to remove the folder itself is thrown.
     void RemoveFolderTree(const Folder& folder);
 
     void ClearErrorList();
     static void AddToArray(ErrorLog& vArray, std::string vValue);
 
-
 private:
+    RunFolders& folders();
+    bool gone(const std::string& path);
+    ItemIdentity listedIdentity(const std::string& path) const;
+    void logFolder(const std::string& path, const std::string& remainder, const std::string& description);
+
     const FileSystemObject& fs_;
     cFiles& files_;
     ErrorLog& errors_;
     ShredSurface& surface_;
     EDCrypt wiper_;
+    RunFolders* folders_ = nullptr;
+    std::unique_ptr<RunFolders> ownFolders_;
 };
 
 // The remainder of a folder line for what is still directly in the folder.

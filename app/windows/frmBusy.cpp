@@ -2,6 +2,7 @@
 
 #include "app/windows/HostedAccess.h"
 #include "host/MessageBoxService.h"
+#include "shred/descriptors.h"
 #include "shred/errors.h"
 
 #include <QCoreApplication>
@@ -36,8 +37,10 @@ void frmBusy::SetCounterCaption(const std::string& caption)
 
 void frmBusy::SetCurrentItem(const std::string& text)
 {
-    // Paths are bytes as on disk; show them as the file system names them.
-    setControlProperty(m_currentItem, "Text", QFile::decodeName(QByteArray::fromStdString(text)));
+    // Paths are bytes as on disk; show them as the file system names them,
+    // control characters escaped.
+    setControlProperty(m_currentItem, "Text",
+                       QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(text))));
 }
 
 void frmBusy::FileProgress(int percent)

@@ -1,6 +1,7 @@
 #include "app/windows/frmErrorList.h"
 
 #include "app/windows/HostedAccess.h"
+#include "shred/descriptors.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -18,7 +19,9 @@ QString frmErrorList::rowText(const std::string& logLine)
 {
     // The message holds a path, which may itself hold a vertical bar; the
     // reason after the last one never does.
-    const QString line = QFile::decodeName(QByteArray::fromStdString(logLine));
+    // Control characters of a name are shown escaped: a newline in a name
+    // must not look like two rows.
+    const QString line = QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(logLine)));
     const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
     if (bar < 0)
         return line;

@@ -4,6 +4,7 @@
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "host/MessageBoxService.h"
+#include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 
@@ -85,8 +86,19 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     oFS = std::make_unique<FileSystemObject>();
     oFiles = std::make_unique<cFiles>();
 
-    // 3. The arguments, each one path as it is.
-    intake().TakeArguments(arguments);
+    // 3. The arguments, each one path as it is. Protected paths (the root
+    // folder, mount points, the system's own file systems) stay off the list.
+    const std::vector<TakeResult> results = intake().TakeArguments(arguments);
+    QStringList refused;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (results[i].kind == TakeResult::Kind::Refused)
+            refused << QStringLiteral("'%1' %2").arg(QString::fromStdString(EscapeControlCharacters(arguments[i])),
+                                                    QString::fromStdString(results[i].reason));
+    if (!refused.isEmpty())
+        host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),
+                           QStringLiteral("These were not added to the list and will not be shredded:\n") +
+                               refused.join(QLatin1Char('\n')),
+                           QMessageBox::Ok});
 
     // 4. The list button.
     updateListButton();

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,8 +181,125 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     EXPECT_FALSE(exists(A + "/a1"));
 
     ::unlink((A + "/linked").c_str());
-    const Outcome clean = runPiped({"--yes", A, root + "/missing"});
+    const Outcome clean = runPiped({"--yes", A});
     EXPECT_EQ(clean.status, 0) << clean.output;
     EXPECT_FALSE(exists(A));
     EXPECT_TRUE(exists(root + "/other"));
+}
+
+TEST_F(CliTest, PathsThatCannotBeExaminedAreNamedAndEndWithStatusOne)
+{
+    const Outcome missing = runPiped({"--yes", A, root + "/missing"});
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("cannot shred '" + root + "/missing': No such file or directory"), std::string::npos)
+        << missing.output;
+    EXPECT_FALSE(exists(A));  // the rest was still shredded
+
+    const Outcome nothing = runPiped({"--yes", root + "/missing"});
+    EXPECT_EQ(nothing.status, 1) << nothing.output;
+    EXPECT_NE(nothing.output.find("nothing to shred"), std::string::npos) << nothing.output;
+}
+
+TEST_F(CliTest, ProtectedPathsAreRefusedBeforeAnythingIsListed)
+{
+    // Without --yes and without a terminal: a refusal exits 2; a missing
+    // refusal would stop at the confirmation (3) and change nothing.
+    ::symlink("/", (root + "/to-root").c_str());
+    const std::vector<std::vector<std::string>> cases = {
+        {"/"}, {"/proc"}, {"/sys"}, {"."}, {A + "/.."}, {root + "/to-root/"}, {A, "/dev"},
+    };
+    for (const auto& args : cases) {
+        const Outcome o = runPiped(args);
+        EXPECT_EQ(o.status, 2) << args.back() << "\n" << o.output;
+        EXPECT_NE(o.output.find("'" + args.back() + "' refused: "), std::string::npos) << o.output;
+        EXPECT_TRUE(exists(A + "/a1"));
+    }
+}
+
+TEST_F(CliTest, ControlCharactersInNamesAreShownEscaped)
+{
+    const std::string name = A + "/new\nline\x1b[31m";
+    writeFile(name, "x");
+    ::link(name.c_str(), (root + "/other").c_str());
+    const Outcome o = runPiped({"--yes", A});
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find("'" + A + "/new\\nline\\x1B[31m'"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find('\x1b'), std::string::npos);
+}
+
+namespace {
+
+// Runs tessivane-shred --yes as the unprivileged user "nobody" on a tree that
+// user owns; empty when that cannot be done here.
+std::optional<Outcome> runAsNobody(const std::string& top, std::vector<std::string> args)
+{
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        return std::nullopt;
+    if (std::system(("chown -R 65534:65534 '" + top + "'").c_str()) != 0)
+        return std::nullopt;
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", TESSIVANE_SHRED_BIN, "--yes"});
+    int err[2];
+    if (::pipe(err) != 0)
+        return std::nullopt;
+    std::vector<char*> argv{const_cast<char*>("/usr/bin/setpriv")};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::dup2(err[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    Outcome o;
+    o.output = drain(err[0]);
+    ::close(err[0]);
+    o.status = waitFor(pid);
+    return o;
+}
+
+}  // namespace
+
+TEST_F(CliTest, OwnReadOnlyAndLockedFoldersAreShreddedLikeAnyOther)
+{
+    // The temporary folder itself must be reachable by the other user.
+    ::chmod(root.c_str(), 0755);
+    const std::string top = root + "/mine";
+    makeDir(top);
+    makeDir(top + "/ro");
+    writeFile(top + "/ro/f1", "f1");
+    writeFile(top + "/ro/f2", "f2");
+    makeDir(top + "/locked");
+    makeDir(top + "/locked/inner");
+    writeFile(top + "/locked/inner/f3", "f3");
+    if (std::system(("chown -R 65534:65534 '" + top + "'").c_str()) != 0)
+        GTEST_SKIP() << "cannot hand the tree to another user";
+    ::chmod((top + "/ro").c_str(), 0555);
+    ::chmod((top + "/locked/inner").c_str(), 0000);
+    ::chmod((top + "/locked").c_str(), 0000);
+    const auto o = runAsNobody(top, {top + "/ro", top + "/locked"});
+    if (!o)
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    EXPECT_EQ(o->status, 0) << o->output;
+    EXPECT_FALSE(exists(top + "/ro"));
+    EXPECT_FALSE(exists(top + "/locked"));
+}
+
+TEST_F(CliTest, PathThatCannotBeExaminedIsReportedWithTheReason)
+{
+    ::chmod(root.c_str(), 0755);
+    const std::string shut = root + "/shut";
+    makeDir(shut);
+    writeFile(shut + "/g", "g");
+    ::chmod(shut.c_str(), 0700);  // root's, and no search for anyone else
+    const auto o = runAsNobody(shut + "/g", {shut + "/g"});
+    if (!o)
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    EXPECT_EQ(o->status, 1) << o->output;
+    EXPECT_NE(o->output.find("cannot shred '" + shut + "/g': Permission denied"), std::string::npos) << o->output;
+    EXPECT_TRUE(exists(shut + "/g"));
 }

@@ -1,0 +1,278 @@
+#include "shred/descriptors.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/openat2.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace tessivane {
+
+namespace {
+
+constexpr mode_t kListBits = S_IRUSR | S_IXUSR;
+constexpr mode_t kShredBits = S_IRUSR | S_IWUSR | S_IXUSR;
+// Where readdir's inode numbers may differ from the items' own (overlay
+// file systems without xino), the listing asks each item.
+constexpr unsigned long kOverlayMagic = 0x794c7630;
+
+std::atomic<bool> openat2Missing{false};  // the kernel or a sandbox refused openat2 once
+
+int openBeneath(int parent, const char* name, int flags)
+{
+    if (!openat2Missing) {
+        open_how how{};
+        how.flags = static_cast<std::uint64_t>(flags);
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+        const long fd = ::syscall(SYS_openat2, parent, name, &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+            return static_cast<int>(fd);
+        openat2Missing = true;
+    }
+    // Older kernels: one component, the link refused by O_NOFOLLOW together
+    // with O_DIRECTORY; a mount crossing is caught by the caller's device and
+    // mount checks.
+    return ::openat(parent, name, flags | O_NOFOLLOW);
+}
+
+// The mount a descriptor lives on, or 0 where the kernel cannot say.
+std::uint64_t mountIdOf(int fd)
+{
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID))
+        return 0;
+    return sx.stx_mnt_id;
+}
+
+mode_t wantedBits(FolderAccess access)
+{
+    switch (access) {
+    case FolderAccess::AsItIs:
+        return 0;
+    case FolderAccess::GrantToList:
+        return kListBits;
+    case FolderAccess::GrantToShred:
+        return kShredBits;
+    }
+    return 0;
+}
+
+// From an O_PATH descriptor of a checked folder to one that can be listed
+// and synced, giving an owned folder the owner bits it lacks first.
+OpenFolder finishOpen(Fd pathFd, const struct stat& st, FolderAccess access, mode_t* originalMode)
+{
+    if (originalMode)
+        *originalMode = st.st_mode & 07777;
+    const mode_t bits = wantedBits(access);
+    if (bits != 0 && st.st_uid == ::geteuid() && (st.st_mode & bits) != bits)
+        ChangeModeOfDescriptor(pathFd.get(), (st.st_mode & 07777) | bits);
+    OpenFolder out;
+    // "." of the descriptor is the folder itself, whatever its name is now.
+    out.fd = Fd(::openat(pathFd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!out.fd)
+        throw WalkError::FromErrno(errno);
+    if (::fstat(out.fd.get(), &out.st) != 0)
+        throw WalkError::FromErrno(errno);
+    return out;
+}
+
+}  // namespace
+
+void Fd::reset()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+int Fd::close()
+{
+    if (fd_ < 0)
+        return 0;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 ? 0 : errno;
+}
+
+ItemIdentity IdentityOf(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+WalkError WalkError::FromErrno(int errnum)
+{
+    switch (errnum) {
+    case ENOENT:
+        return WalkError(Kind::Gone, SystemMessage(errnum));
+    case ELOOP:
+        return WalkError(Kind::Replaced, kReplacedByLinkDescription);
+    case ENOTDIR:
+        return WalkError(Kind::Replaced, kReplacedDescription);
+    case EXDEV:
+        return WalkError(Kind::OtherFileSystem, kOtherFileSystemDescription);
+    default:
+        return WalkError(Kind::Failed, SystemMessage(errnum));
+    }
+}
+
+void ChangeModeOfDescriptor(int fd, mode_t mode)
+{
+    // chmod through the descriptor's own entry in /proc reaches exactly the
+    // item that was checked; an O_PATH descriptor cannot be given to fchmod.
+    char link[40];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    if (::chmod(link, mode) == 0)
+        return;
+    const int e = errno;
+    if (::fchmod(fd, mode) == 0)
+        return;
+    throw WalkError(WalkError::Kind::Failed, "cannot give the owner access: " + SystemMessage(e));
+}
+
+OpenFolder OpenFolderByPath(const std::string& path, FolderAccess access, mode_t* originalMode)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    Fd pathFd(::open(p.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!pathFd)
+        throw WalkError::FromErrno(errno);
+    struct stat st {};
+    if (::fstat(pathFd.get(), &st) != 0)
+        throw WalkError::FromErrno(errno);
+    return finishOpen(std::move(pathFd), st, access, originalMode);
+}
+
+OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, ItemIdentity expected,
+                         FolderAccess access, mode_t* originalMode)
+{
+    Fd pathFd(openBeneath(parent.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!pathFd) {
+        const int e = errno;
+        if (e == ENOTDIR || e == ELOOP) {
+            // Something that is not a folder stands there now.
+            struct stat now {};
+            if (::fstatat(parent.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(now.st_mode))
+                throw WalkError(WalkError::Kind::Replaced, kReplacedByLinkDescription);
+            throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+        }
+        throw WalkError::FromErrno(e);
+    }
+    struct stat st {};
+    if (::fstat(pathFd.get(), &st) != 0)
+        throw WalkError::FromErrno(errno);
+    // Another device below the folder (a sub-volume, or a mount that an older
+    // kernel let through): not part of this file system.
+    if (st.st_dev != parent.st.st_dev)
+        throw WalkError(WalkError::Kind::OtherFileSystem, kOtherFileSystemDescription);
+    if (openat2Missing) {
+        const std::uint64_t mine = mountIdOf(pathFd.get());
+        if (mine != 0 && mine != mountIdOf(parent.fd.get()))
+            throw WalkError(WalkError::Kind::OtherFileSystem, kOtherFileSystemDescription);
+    }
+    if (expected.known() && IdentityOf(st) != expected)
+        throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+    return finishOpen(std::move(pathFd), st, access, originalMode);
+}
+
+void RestoreMode(const OpenFolder& folder, mode_t mode)
+{
+    if ((folder.st.st_mode & 07777) != mode)
+        ::fchmod(folder.fd.get(), mode);
+}
+
+std::vector<ListedItem> ListFolder(const OpenFolder& folder)
+{
+    // A descriptor of its own: the directory stream takes it over.
+    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw WalkError::FromErrno(errno);
+    struct DirCloser {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
+    if (!dir) {
+        const int e = errno;
+        ::close(fd);
+        throw WalkError::FromErrno(e);
+    }
+    struct statfs fsInfo {};
+    const bool askEach = ::fstatfs(fd, &fsInfo) == 0 && static_cast<unsigned long>(fsInfo.f_type) == kOverlayMagic;
+    const auto device = static_cast<std::uint64_t>(folder.st.st_dev);
+
+    std::vector<ListedItem> out;
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir.get());
+        if (!d) {
+            if (errno != 0)
+                throw WalkError::FromErrno(errno);
+            break;
+        }
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        ListedItem item;
+        item.name = name;
+        item.folder = d->d_type == DT_DIR;
+        item.identity = {device, static_cast<std::uint64_t>(d->d_ino)};
+        if (d->d_type == DT_UNKNOWN || askEach) {
+            struct stat st {};
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;  // gone meanwhile
+            item.folder = S_ISDIR(st.st_mode);
+            item.identity = IdentityOf(st);
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+void RaiseOpenFileLimit()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+std::string EscapeControlCharacters(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default: {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+        }
+    }
+    return out;
+}
+
+}  // namespace tessivane

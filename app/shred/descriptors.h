@@ -1,0 +1,126 @@
+#pragma once
+
+#include "shred/cfile.h"
+#include "shred/errors.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace tessivane {
+
+// An owned file descriptor; -1 when empty.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset();
+    // Closes now and reports a failed close (a write that did not make it).
+    int close();
+
+private:
+    int fd_ = -1;
+};
+
+ItemIdentity IdentityOf(const struct stat& st);
+
+// A folder, a file or a link could not be reached the way it was listed.
+class WalkError : public FileSystemError {
+public:
+    enum class Kind {
+        Gone,             // nothing by that name any more
+        Replaced,         // something else stands there now
+        OtherFileSystem,  // a mount point, or another device below the folder
+        Failed,           // the system refused (permissions, I/O, ...)
+    };
+    WalkError(Kind kind, const std::string& description) : FileSystemError(description), kind_(kind) {}
+    static WalkError FromErrno(int errnum);
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// Descriptions the run writes into the log for items it will not touch.
+inline constexpr char kReplacedDescription[] =
+    "replaced since it was listed: what stands there now is not the item that was chosen, and it was left alone";
+inline constexpr char kReplacedByLinkDescription[] =
+    "replaced since it was listed by a symbolic link, which is never followed";
+inline constexpr char kOtherFileSystemDescription[] =
+    "another file system is mounted there; it is not part of the selection and was left as it is";
+
+// An open folder: a descriptor that can be listed and synced, and what it is.
+struct OpenFolder {
+    Fd fd;
+    struct stat st {};
+};
+
+// What a folder should be opened for.
+enum class FolderAccess {
+    AsItIs,           // change no mode
+    GrantToList,      // owner read and search, given back by RestoreMode
+    GrantToShred,     // owner read, write and search, kept
+};
+
+// Opens a folder by its path as given (the links of the path as the user
+// typed it are followed, the last component never). Throws WalkError.
+OpenFolder OpenFolderByPath(const std::string& path, FolderAccess access, mode_t* originalMode = nullptr);
+
+// Opens the folder `name` inside `parent` without following any link and
+// without crossing into another file system (a mount point, a bind mount or
+// another device). When `expected` is known the folder must be that item.
+// With a Grant access, a folder owned by the caller gets the missing owner
+// bits after those checks; originalMode receives its mode before. Throws
+// WalkError.
+OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, ItemIdentity expected,
+                         FolderAccess access, mode_t* originalMode = nullptr);
+
+// Gives the folder its mode back after a GrantToList.
+void RestoreMode(const OpenFolder& folder, mode_t mode);
+
+// Changes the mode of the item an O_PATH (or any) descriptor refers to, never
+// of anything reached through a name.
+void ChangeModeOfDescriptor(int fd, mode_t mode);
+
+// One entry of a folder listing.
+struct ListedItem {
+    std::string name;
+    bool folder = false;
+    ItemIdentity identity;  // the folder's device and the entry's inode
+};
+
+// The folder's entries in the order the system lists them, "." and ".."
+// left out. Links are listed as items, never as folders. Throws WalkError.
+std::vector<ListedItem> ListFolder(const OpenFolder& folder);
+
+// A walk holds one descriptor per folder level: lets a deep tree have as
+// many as the system allows this process.
+void RaiseOpenFileLimit();
+
+// The text with control characters written as escapes (\n, \t, \x1B ...), so
+// that a name can neither break a line nor steer a terminal.
+std::string EscapeControlCharacters(std::string_view text);
+
+}  // namespace tessivane

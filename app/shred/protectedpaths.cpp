@@ -1,0 +1,122 @@
+#include "shred/protectedpaths.h"
+
+#include "shred/descriptors.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace tessivane {
+
+namespace {
+
+// The kernel's own file systems: their files are views of the running
+// system, and writing to them reconfigures it.
+constexpr std::array<std::string_view, 22> kPseudoTypes{
+    "proc",      "sysfs",   "devtmpfs",    "devpts",  "cgroup",   "cgroup2", "debugfs",  "securityfs",
+    "configfs",  "tracefs", "bpf",         "pstore",  "efivarfs", "selinuxfs", "smackfs", "mqueue",
+    "binfmt_misc", "fusectl", "hugetlbfs", "autofs",  "nsfs",     "rpc_pipefs",
+};
+
+constexpr std::array<unsigned long, 16> kPseudoMagics{
+    PROC_SUPER_MAGIC,  SYSFS_MAGIC,       DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
+    CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,   SECURITYFS_MAGIC,   0x62656570 /* configfs */,
+    TRACEFS_MAGIC,     BPF_FS_MAGIC,      PSTOREFS_MAGIC,     EFIVARFS_MAGIC,
+    SELINUX_MAGIC,     SMACK_MAGIC,       0x19800202 /* mqueue */, BINFMTFS_MAGIC,
+};
+
+std::string lastComponent(std::string_view path)
+{
+    std::size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    const std::size_t slash = path.substr(0, end).rfind('/');
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    return std::string(path.substr(start, end - start));
+}
+
+// The file system type of a mount, by its id, from the mount table.
+std::string mountType(std::uint64_t mountId)
+{
+    std::ifstream in("/proc/self/mountinfo");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::uint64_t id = 0;
+        if (!(fields >> id) || id != mountId)
+            continue;
+        // After the optional fields comes " - " and the type.
+        const std::size_t dash = line.find(" - ");
+        if (dash == std::string::npos)
+            return {};
+        std::istringstream rest(line.substr(dash + 3));
+        std::string type;
+        rest >> type;
+        return type;
+    }
+    return {};
+}
+
+bool isPseudoType(std::string_view type)
+{
+    for (const std::string_view t : kPseudoTypes)
+        if (type == t)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> ProtectedPathReason(std::string_view path)
+{
+    const std::string name = lastComponent(path);
+    if (name == "." || name == "..")
+        return "refused: '.' and '..' name a folder by where it stands; give the folder's own name";
+
+    std::string p(path);
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    if (p.empty())
+        return std::nullopt;
+
+    // The root folder, however it is written: "/", "//", "/./", or a path
+    // whose links lead there.
+    struct stat root {};
+    struct stat target {};
+    if (::stat("/", &root) == 0 && ::stat(p.c_str(), &target) == 0 && target.st_dev == root.st_dev &&
+        target.st_ino == root.st_ino)
+        return std::string("refused: this is the root folder of the system");
+
+    // The item itself, never a link's target.
+    const Fd fd(::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
+        return std::nullopt;
+
+    struct statfs fs {};
+    if (::fstatfs(fd.get(), &fs) == 0) {
+        const auto magic = static_cast<unsigned long>(fs.f_type);
+        for (const unsigned long pseudo : kPseudoMagics)
+            if (magic == pseudo)
+                return std::string("refused: this is on one of the system's own file systems, not a place for files");
+    }
+    struct statx sx {};
+    const bool haveStatx =
+        ::statx(fd.get(), "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID | STATX_TYPE, &sx) == 0;
+    // devtmpfs says it is a tmpfs; only the mount table tells them apart.
+    if (haveStatx && (sx.stx_mask & STATX_MNT_ID) && static_cast<unsigned long>(fs.f_type) == TMPFS_MAGIC) {
+        const std::string type = mountType(sx.stx_mnt_id);
+        if (isPseudoType(type))
+            return "refused: this is on the system's " + type + " file system, not a place for files";
+    }
+    if (haveStatx && (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+        return std::string("refused: a file system is mounted here; shredding its mount point would reach "
+                           "everything on it");
+    return std::nullopt;
+}
+
+}  // namespace tessivane

@@ -1,0 +1,110 @@
+#include "shred/runfolders.h"
+
+#include "shred/filesystemobject.h"
+
+namespace tessivane {
+
+namespace {
+
+// True when `folder` is `path` or a folder above it.
+bool contains(const std::string& folder, const std::string& path)
+{
+    if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0)
+        return false;
+    return path.size() == folder.size() || folder == "/" || path[folder.size()] == '/';
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> SplitFullPath(const std::string& fullPath)
+{
+    const std::size_t slash = fullPath.rfind('/');
+    if (slash == std::string::npos)
+        return {".", fullPath};
+    return {slash == 0 ? "/" : fullPath.substr(0, slash), fullPath.substr(slash + 1)};
+}
+
+RunFolders::RunFolders(const cFiles& list) : list_(list)
+{
+    for (const cFile& entry : list) {
+        if (!entry.IsFolder())
+            continue;
+        std::string full = FullPath(entry.Key());
+        if (full != entry.Key())
+            chosenFolders_.emplace(std::move(full), entry.Identity());
+    }
+}
+
+bool RunFolders::listedFolder(const std::string& fullPath) const
+{
+    if (chosenFolders_.count(fullPath))
+        return true;
+    try {
+        return list_.Item(fullPath).IsFolder();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+ItemIdentity RunFolders::ListedIdentity(const std::string& fullPath) const
+{
+    if (const auto it = chosenFolders_.find(fullPath); it != chosenFolders_.end())
+        return it->second;
+    try {
+        return list_.Item(fullPath).Identity();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void RunFolders::openAnchor(const std::string& fullPath)
+{
+    stack_.clear();
+    // The topmost listed folder on the way down; the folder above it is not
+    // part of the selection and is the only one opened by its path.
+    std::string top = fullPath;
+    if (listedFolder(top)) {
+        for (;;) {
+            const std::string up = SplitFullPath(top).first;
+            if (up == top || !listedFolder(up))
+                break;
+            top = up;
+        }
+        top = SplitFullPath(top).first;
+    }
+    stack_.push_back({top, OpenFolderByPath(top, FolderAccess::AsItIs)});
+}
+
+void RunFolders::descendTo(const std::string& fullPath)
+{
+    while (stack_.back().path != fullPath) {
+        const std::string& above = stack_.back().path;
+        const std::size_t start = above == "/" ? 1 : above.size() + 1;
+        const std::size_t end = fullPath.find('/', start);
+        const std::string next = fullPath.substr(0, end);
+        const std::string name = next.substr(start);
+        // Everything below the anchor is inside the selection: an owned
+        // folder gets the owner access that emptying it needs.
+        OpenFolder folder =
+            OpenSubFolder(stack_.back().folder, name, ListedIdentity(next), FolderAccess::GrantToShred);
+        stack_.push_back({next, std::move(folder)});
+    }
+}
+
+const OpenFolder& RunFolders::Open(const std::string& fullPath)
+{
+    while (!stack_.empty() && !contains(stack_.back().path, fullPath))
+        stack_.pop_back();
+    if (stack_.empty())
+        openAnchor(fullPath);
+    descendTo(fullPath);
+    return stack_.back().folder;
+}
+
+void RunFolders::Forget(const std::string& fullPath)
+{
+    while (!stack_.empty() && contains(fullPath, stack_.back().path))
+        stack_.pop_back();
+}
+
+}  // namespace tessivane

@@ -1,0 +1,384 @@
+// A run reaches only what was chosen: items swapped during a run, other file
+// systems inside a chosen folder, protected paths, permissions, sparse files,
+// crowded folders and deep trees.
+
+#include "recordingsurface.h"
+#include "shred/descriptors.h"
+#include "shred/intake.h"
+#include "shred/protectedpaths.h"
+#include "shred/shredrun.h"
+#include "treehelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace tessivane;
+using namespace treehelpers;
+
+namespace {
+
+bool shell(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A file system mounted for one test, unmounted when it goes.
+class ScopedMount {
+public:
+    ScopedMount(const std::string& what, const std::string& at) : at_(at), ok_(::geteuid() == 0 && shell("mount " + what + " '" + at + "'")) {}
+    ~ScopedMount()
+    {
+        if (ok_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string at_;
+    bool ok_;
+};
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+class SafetyTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tempPath(tmp);
+        A = root + "/A";
+        makeDir(A);
+        makeDir(A + "/B");
+        writeFile(A + "/a1", std::string(5000, 'a'));
+        writeFile(A + "/B/b1", "b1");
+        X = root + "/X";
+        makeDir(X);
+        writeFile(X + "/x1", std::string(20000, 'x'));
+        outside = root + "/outside";
+        makeDir(outside);
+        writeFile(outside + "/secret", secret);
+    }
+
+    void take(const std::string& path) { Intake(fs, list).TakePath(path); }
+    void run()
+    {
+        ShredRun r(fs, list, log, surface);
+        r.ClearErrorList();
+        r.ShredAll();
+    }
+    std::string allLines() const
+    {
+        std::string s;
+        for (const std::string& l : log)
+            s += l + "\n";
+        return s;
+    }
+
+    QTemporaryDir tmp;
+    std::string root, A, X, outside;
+    const std::string secret = std::string(70000, 's');
+    FileSystemObject fs;
+    cFiles list;
+    ErrorLog log;
+    RecordingSurface surface;
+};
+
+struct SwapCase {
+    const char* name;
+    // Changes the tree once the run reaches the moment; returns the path
+    // whose content must survive and that content.
+    std::function<void(SafetyTest&)> arrange;
+    const char* expectedInLog;
+    friend void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SwapTest : public SafetyTest, public ::testing::WithParamInterface<SwapCase> {};
+
+void moveAway(const std::string& from, const std::string& to)
+{
+    ASSERT_EQ(::rename(from.c_str(), to.c_str()), 0) << from;
+}
+
+}  // namespace
+
+// X is listed first; while X's file is wiped (or, for the file cases, while
+// A's own file is), an item of A is replaced. Whatever stands there then is
+// left alone, and the log says so.
+TEST_P(SwapTest, ReplacedItemsAreLeftAloneAndLogged)
+{
+    take(X);
+    take(A);
+    GetParam().arrange(*this);
+    run();
+    EXPECT_EQ(readFile(outside + "/secret"), secret);
+    EXPECT_NE(allLines().find(GetParam().expectedInLog), std::string::npos) << allLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SwapTest,
+    ::testing::Values(
+        SwapCase{"FolderBecomesLinkToOutside",
+                 [](SafetyTest& t) {
+                     t.surface.onItem = [&t](const std::string& item) {
+                         if (item == "File: " + t.X + "/x1") {
+                             moveAway(t.A + "/B", t.root + "/B.moved");
+                             ::symlink(t.outside.c_str(), (t.A + "/B").c_str());
+                         }
+                     };
+                 },
+                 "by a symbolic link"},
+        SwapCase{"ChosenRootBecomesLink",
+                 [](SafetyTest& t) {
+                     t.surface.onItem = [&t](const std::string& item) {
+                         if (item == "File: " + t.X + "/x1") {
+                             moveAway(t.A, t.root + "/A.moved");
+                             ::symlink(t.outside.c_str(), t.A.c_str());
+                         }
+                     };
+                 },
+                 "by a symbolic link"},
+        SwapCase{"FileBecomesAnotherFileDuringItsWipe",
+                 [](SafetyTest& t) {
+                     t.surface.onPercent = [&t](const std::string& item, int percent) {
+                         if (item == "File: " + t.A + "/a1" && percent == 0) {
+                             moveAway(t.A + "/a1", t.root + "/a1.original");
+                             ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
+                         }
+                     };
+                 },
+                 "Error attempting to delete file '"},
+        SwapCase{"FileBecomesFolderDuringItsWipe",
+                 [](SafetyTest& t) {
+                     t.surface.onPercent = [&t](const std::string& item, int percent) {
+                         if (item == "File: " + t.A + "/a1" && percent == 0) {
+                             moveAway(t.A + "/a1", t.root + "/a1.original");
+                             makeDir(t.A + "/a1");
+                             writeFile(t.A + "/a1/inner", "inner");
+                         }
+                     };
+                 },
+                 "was replaced during its wipe"},
+        SwapCase{"FileReplacedBeforeItsTurn",
+                 [](SafetyTest& t) {
+                     t.surface.onItem = [&t](const std::string& item) {
+                         if (item == "File: " + t.X + "/x1") {
+                             moveAway(t.A + "/a1", t.root + "/a1.original");
+                             ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
+                         }
+                     };
+                 },
+                 "replaced since it was listed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafetyTest, FileSwappedDuringItsWipeIsPutBack)
+{
+    take(A);
+    surface.onPercent = [&](const std::string& item, int percent) {
+        if (item == "File: " + A + "/a1" && percent == 0) {
+            moveAway(A + "/a1", root + "/a1.original");
+            writeFile(A + "/a1", "someone else's");
+        }
+    };
+    run();
+    // The other file keeps its name and content; the overwritten one is
+    // reported, not silently left behind.
+    EXPECT_EQ(readFile(A + "/a1"), "someone else's");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "Error attempting to delete file '" + A +
+                          "/a1'.|cannot rename: the item was replaced during its wipe; the other item was put back and "
+                          "left alone");
+    EXPECT_TRUE(exists(A));
+}
+
+TEST_F(SafetyTest, ReadOnlyHardLinkedFileKeepsItsMode)
+{
+    ASSERT_EQ(::link((A + "/a1").c_str(), (outside + "/a1-link").c_str()), 0);
+    ::chmod((A + "/a1").c_str(), 0444);
+    take(A);
+    run();
+    EXPECT_EQ(modeOf(A + "/a1"), 0444u);
+    EXPECT_EQ(modeOf(outside + "/a1-link"), 0444u);
+    EXPECT_EQ(readFile(outside + "/a1-link"), std::string(5000, 'a'));
+    EXPECT_NE(allLines().find("hard links"), std::string::npos);
+}
+
+TEST_F(SafetyTest, FolderThatCannotBeRemovedHasALine)
+{
+    makeDir(A + "/E");
+    take(A);
+    ImmutableGuard guard(A + "/E");
+    if (!guard.active())
+        GTEST_SKIP() << "no immutable flag on " << root;
+    run();
+    // At E's own entry, and again when A's walk enters E; A stays because of
+    // E, which has its lines, so A gets none.
+    ASSERT_EQ(log.size(), 2u) << allLines();
+    for (const std::string& line : log)
+        EXPECT_EQ(line.rfind("Error attempting to delete folder '" + A + "/E'.|cannot remove the folder: ", 0), 0u)
+            << line;
+    EXPECT_TRUE(exists(A + "/E"));
+    EXPECT_FALSE(exists(A + "/a1"));
+}
+
+TEST_F(SafetyTest, EveryOneCharacterNameTakenStillShreds)
+{
+    const std::string names = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string F = root + "/F";
+    makeDir(F);
+    for (const char c : names)
+        writeFile(F + "/" + c, std::string(1, c));
+    take(F);
+    run();
+    EXPECT_TRUE(log.empty()) << allLines();
+    EXPECT_FALSE(exists(F));
+}
+
+TEST_F(SafetyTest, TreeDeeperThanAPathCanBeIsShredded)
+{
+    // 200 levels of 40-character names: paths of about 8,200 bytes, built
+    // one level at a time since no single path could name the bottom.
+    const std::string level(40, 'd');
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::mkdirat(fd, "deep", 0755), 0);
+    int at = ::openat(fd, "deep", O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(::mkdirat(at, level.c_str(), 0755), 0);
+        const int next = ::openat(at, level.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+    }
+    const int file = ::openat(at, "bottom", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(file, "bottom", 6), 6);
+    ::close(file);
+    ::close(at);
+
+    take(root + "/deep");
+    EXPECT_EQ(list.Count(), 202u);
+    EXPECT_GT(list.Item(1).File().size(), 8000u);
+    run();
+    EXPECT_TRUE(log.empty()) << allLines().substr(0, 400);
+    EXPECT_FALSE(exists(root + "/deep"));
+}
+
+TEST_F(SafetyTest, SparseFileCostsItsDataNotItsSize)
+{
+    // On a 2 MiB file system, a 100 MB file with 8 KiB of data.
+    const std::string small = root + "/small";
+    makeDir(small);
+    ScopedMount mount("-t tmpfs -o size=2M tmpfs", small);
+    if (!mount.ok())
+        GTEST_SKIP() << "needs root and tmpfs mounts";
+    const std::string sparse = small + "/sparse";
+    {
+        const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string data(8192, 'D');
+        ASSERT_EQ(::pwrite(fd, data.data(), data.size(), 50'000'000), 8192);
+        ASSERT_EQ(::ftruncate(fd, 100'000'000), 0);
+        ::close(fd);
+    }
+    struct statvfs before {};
+    ::statvfs(small.c_str(), &before);
+    surface.percents.clear();
+    take(sparse);
+    run();
+    EXPECT_TRUE(log.empty()) << allLines();
+    EXPECT_FALSE(exists(sparse));
+    struct statvfs after {};
+    ::statvfs(small.c_str(), &after);
+    EXPECT_GE(after.f_bavail, before.f_bavail);
+}
+
+TEST_F(SafetyTest, OtherFileSystemsInsideAChosenFolderAreLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for mounts";
+    // A bind mount of a folder of the same file system, and a tmpfs.
+    makeDir(A + "/bound");
+    makeDir(A + "/B/mem");
+    ScopedMount bind("--bind '" + outside + "'", A + "/bound");
+    ScopedMount mem("-t tmpfs -o size=1M tmpfs", A + "/B/mem");
+    if (!bind.ok() || !mem.ok())
+        GTEST_SKIP() << "mounts do not work here";
+    writeFile(A + "/B/mem/inside", "kept");
+    take(A);
+    run();
+    EXPECT_EQ(readFile(outside + "/secret"), secret);
+    EXPECT_EQ(readFile(A + "/B/mem/inside"), "kept");
+    EXPECT_NE(allLines().find("Error attempting to delete folder '" + A + "/bound'.|another file system"),
+              std::string::npos)
+        << allLines();
+    EXPECT_NE(allLines().find("Error attempting to delete folder '" + A + "/B/mem'.|another file system"),
+              std::string::npos)
+        << allLines();
+    EXPECT_FALSE(exists(A + "/a1"));
+    EXPECT_FALSE(exists(A + "/B/b1"));
+}
+
+struct ProtectedCase {
+    const char* path;  // ROOT stands for the test's temporary folder
+    bool refused;
+    friend void PrintTo(const ProtectedCase& c, std::ostream* os) { *os << c.path; }
+};
+
+class ProtectedPathTest : public SafetyTest, public ::testing::WithParamInterface<ProtectedCase> {};
+
+TEST_P(ProtectedPathTest, RefusedBeforeAnythingIsListed)
+{
+    ::symlink("/", (root + "/to-root").c_str());
+    ::symlink(A.c_str(), (root + "/to-A").c_str());
+    std::string path = GetParam().path;
+    if (path.rfind("ROOT", 0) == 0)
+        path = root + path.substr(4);
+    EXPECT_EQ(ProtectedPathReason(path).has_value(), GetParam().refused) << path;
+    const TakeResult r = Intake(fs, list).TakePath(path);
+    if (GetParam().refused) {
+        EXPECT_EQ(r.kind, TakeResult::Kind::Refused);
+        EXPECT_EQ(list.Count(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProtectedPathTest,
+    ::testing::Values(ProtectedCase{"/", true}, ProtectedCase{"//", true}, ProtectedCase{"/./", true},
+                      ProtectedCase{"/tmp/..", true}, ProtectedCase{".", true}, ProtectedCase{"..", true},
+                      ProtectedCase{"ROOT/A/.", true}, ProtectedCase{"ROOT/A/..", true},
+                      ProtectedCase{"ROOT/to-root/", true}, ProtectedCase{"/proc", true},
+                      ProtectedCase{"/proc/self/status", true}, ProtectedCase{"/sys/kernel", true},
+                      ProtectedCase{"/dev", true}, ProtectedCase{"ROOT/A", false}, ProtectedCase{"ROOT/A/", false},
+                      ProtectedCase{"ROOT/to-A", false}, ProtectedCase{"ROOT/missing", false}));
+
+TEST_F(SafetyTest, MountPointGivenAsTargetIsRefused)
+{
+    const std::string mnt = root + "/mnt";
+    makeDir(mnt);
+    ScopedMount mount("-t tmpfs -o size=1M tmpfs", mnt);
+    if (!mount.ok())
+        GTEST_SKIP() << "needs root and tmpfs mounts";
+    writeFile(mnt + "/inside", "kept");
+    EXPECT_EQ(Intake(fs, list).TakePath(mnt).kind, TakeResult::Kind::Refused);
+    EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(EscapeControlCharacters, NamesCannotBreakLinesOrSteerTerminals)
+{
+    EXPECT_EQ(EscapeControlCharacters("plain name.txt"), "plain name.txt");
+    EXPECT_EQ(EscapeControlCharacters("a\nb\tc\rd"), "a\\nb\\tc\\rd");
+    EXPECT_EQ(EscapeControlCharacters("\x1b[31mred\x7f"), "\\x1B[31mred\\x7F");
+    EXPECT_EQ(EscapeControlCharacters("caf\xc3\xa9"), "caf\xc3\xa9");
+}
