@@ -602,10 +602,16 @@ void McListBox::setUpHorizontalBar(int textExtent)
         m_hMax = max;
     }
     syncBars();
-    if (wasShown != m_hShown) {
-        // The client area changed height: lay out and draw once more.
+    if (wasShown != m_hShown && m_relayouts < MaxRelayouts) {
+        // The client area changed height: the rows that fit are counted
+        // again and drawn once more (a bounded number of times, so bars that
+        // take each other's room cannot flip for ever).
+        ++m_relayouts;
         layoutChildren();
+        m_visibleRows = visibleRowsFor(clientRect().height(), m_p.rowHeight);
+        setUpVerticalBar();
         DrawList();
+        --m_relayouts;
     }
 }
 

@@ -301,6 +301,8 @@ private:
     bool m_hShown = true;
     bool m_hEnabled = false;
     bool m_syncing = false;
+    static constexpr int MaxRelayouts = 2;
+    int m_relayouts = 0;
     bool m_drawing = false;
     QScrollBar* m_vbar = nullptr;
     QScrollBar* m_hbar = nullptr;

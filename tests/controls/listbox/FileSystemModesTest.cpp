@@ -381,3 +381,50 @@ TEST_F(ScratchTree, TheTreeModeListsTheDrivesAndGivesFullPathsThroughText)
     EXPECT_EQ(list.ListCount(), drives.size());
     EXPECT_FALSE(list.ListBold(drive));
 }
+
+TEST_F(ScratchTree, FolderAndFileModesListBareNames)
+{
+    auto list = makeList();
+    list->setPath(root); // gets its separator
+    EXPECT_EQ(list->Path(), root + QLatin1Char('/'));
+    list->setFilter(QStringLiteral("*.txt"));
+    list->setMode(2);
+    QStringList names;
+    for (int i = 0; i < list->ListCount(); ++i)
+        names << list->List(i);
+    EXPECT_EQ(asSet(names), (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")})) << "the filter hides no folder";
+    list->setMode(3);
+    ASSERT_EQ(list->ListCount(), 1);
+    list->setListIndex(0);
+    EXPECT_EQ(list->Text(), QStringLiteral("f.txt"));
+    list->setPath(p("b"));
+    EXPECT_EQ(list->ListCount(), 0) << "an empty folder";
+    list->setMode(1);
+    EXPECT_EQ(list->ListCount(), listDrives().size());
+    list->setMode(0);
+    EXPECT_EQ(list->ListCount(), 0);
+}
+
+TEST(FileSystemWalk, TheTreeDrawsHostileNamesWithoutTrouble)
+{
+    QTemporaryDir dir(scratchTemplate());
+    const std::string root = encodePath(dir.path());
+    const std::vector<std::string> names = {"new\nline", std::string("bad\xff", 4), std::string(255, 'w'), "&&amp"};
+    for (const std::string& n : names)
+        writeBytes(root + "/" + n);
+    auto list = makeList(274, 246);
+    list->setShowIcon(true);
+    list->setMode(5);
+    const int before = list->ListCount();
+    openDownTo(*list, dir.path());
+    EXPECT_GE(list->ListCount(), before + int(names.size()));
+    for (const std::string& n : names) {
+        const int row = rowOf(*list, joinPath(dir.path(), decodeName(n)));
+        ASSERT_GE(row, 0);
+        list->setListIndex(row);
+        EXPECT_EQ(list->TextPath(), root + "/" + n);
+        QTest::mouseMove(list.get(), rowPoint(*list, row - list->topRow()));
+    }
+    for (const std::string& n : names)
+        ::unlink((root + "/" + n).c_str());
+}

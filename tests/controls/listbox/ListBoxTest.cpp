@@ -4,6 +4,7 @@
 #include "app/controls/listbox/McImageList.h"
 #include "host/ControlRegistry.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 using appcontrols::McImageList;
+using appcontrols::listbox::OleColour;
 using namespace listboxtest;
 
 namespace {
@@ -333,10 +335,12 @@ TEST(ListBox, TheItemTipShowsCutOffRowsAndWrapsAtTheScreenEdge)
 
     const QStringList lines = appcontrols::listbox::wrapText(
         QStringLiteral("alpha beta_gamma delta,epsilon zeta eta theta iota kappa"), 60, true, list->Font());
+    EXPECT_EQ(appcontrols::listbox::wrapText(QStringLiteral("a\r\nb"), 500, true, list->Font()), QStringList{QStringLiteral("ab")});
     EXPECT_GT(lines.size(), 2);
-    EXPECT_EQ(lines.join(QLatin1Char(' ')).remove(QLatin1Char(' ')),
-              QStringLiteral("alphabeta_gammadelta,epsilonzetaethetaiotakappa").replace(QStringLiteral("zetaethe"), QStringLiteral("zetaetathe")))
+    const QString original = QStringLiteral("alpha beta_gamma delta,epsilon zeta eta theta iota kappa");
+    EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(original).remove(QLatin1Char(' ')))
         << "no text is lost";
+    EXPECT_EQ(lines.first(), QStringLiteral("alpha")) << "cut after the blank, the underscore belongs to the word";
     for (const QString& l : lines)
         EXPECT_LT(QFontMetrics(list->Font()).horizontalAdvance(l), 60) << l.toStdString();
 }
@@ -408,4 +412,81 @@ TEST(ListBox, ModeZeroDrawsPicturesFromTheImageList)
     EXPECT_EQ(clientPixel(*list, 10, 10), qRgb(255, 0, 0));
     EXPECT_EQ(clientPixel(*list, 10, 22 + 10), qRgb(255, 255, 255));
     EXPECT_EQ(clientPixel(*list, 10, 44 + 10), qRgb(255, 255, 255));
+}
+
+TEST(ListBox, TheTipWrapsTheTextAtTheScreensRightEdge)
+{
+    auto list = listOf(0);
+    const QString text = QStringLiteral("words that go on and on past the edge of the screen, far beyond what the list can show in its two hundred pixels");
+    list->AddItem(text);
+    list->Refresh();
+    const QRect screen = list->screen()->geometry();
+    list->move(screen.right() - 260, screen.top() + 10);
+    QTest::mouseMove(list.get(), rowPoint(*list, 0));
+    ASSERT_TRUE(list->itemTip()->isVisible());
+    const QStringList lines = list->itemTip()->text().split(QStringLiteral("\r\n"));
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    EXPECT_GT(list->itemTip()->height(), list->rowPitch());
+    EXPECT_LE(list->itemTip()->geometry().right(), screen.right());
+}
+
+TEST(ListBox, EnteringAndLeavingRaiseTheirEventsOnce)
+{
+    auto list = listOf(3);
+    QSignalSpy enter(list.get(), &McListBox::MouseEnter), leave(list.get(), &McListBox::MouseLeave);
+    QTest::mouseMove(list.get(), rowPoint(*list, 0));
+    QTest::mouseMove(list.get(), rowPoint(*list, 1));
+    EXPECT_EQ(enter.count(), 1);
+    QEvent leaving(QEvent::Leave);
+    QCoreApplication::sendEvent(list.get(), &leaving);
+    EXPECT_EQ(leave.count(), 1);
+    QTest::mouseMove(list.get(), rowPoint(*list, 2));
+    EXPECT_EQ(enter.count(), 2);
+}
+
+TEST(ListBox, DraggingSelectsARangeOrWalksPastTheEdge)
+{
+    auto multi = listOf(8, 240, true);
+    QTest::mousePress(multi.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*multi, 1));
+    QMouseEvent move(QEvent::MouseMove, rowPoint(*multi, 4), multi->mapToGlobal(rowPoint(*multi, 4)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(multi.get(), &move);
+    EXPECT_EQ(multi->SelCount(), 4);
+    EXPECT_EQ(multi->ListIndex(), 4);
+    QTest::mouseRelease(multi.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*multi, 4));
+
+    auto single = listOf(40);
+    QSignalSpy sel(single.get(), &McListBox::SelChange);
+    QTest::mousePress(single.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*single, 8));
+    const QPoint below = rowPoint(*single, 0) + QPoint(0, single->clientRect().height() + 5);
+    QMouseEvent out(QEvent::MouseMove, below, single->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(single.get(), &out);
+    // Held below the list, the current row walks down, scrolling as it goes.
+    QTRY_VERIFY(single->ListIndex() >= 15);
+    EXPECT_GT(single->topRow(), 0);
+    EXPECT_EQ(single->SelCount(), 1);
+    QTest::mouseRelease(single.get(), Qt::LeftButton, Qt::NoModifier, below);
+    const int stopped = single->ListIndex();
+    QTest::qWait(60);
+    EXPECT_EQ(single->ListIndex(), stopped) << "the release ends the walk";
+    EXPECT_GT(sel.count(), 5);
+}
+
+TEST(ListBox, LosingTheFocusDrawsTheSelectionPaler)
+{
+    auto list = listOf(3);
+    QWidget other;
+    other.show();
+    list->activateWindow();
+    list->setFocus();
+    QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*list, 1));
+    const OleColour sel = list->SelColor();
+    const QRgb focused = host::toQColor(appcontrols::listbox::blendColour(sel, 0xFFFFFF, 150)).rgb() | 0xFF000000u;
+    const QRgb unfocused = host::toQColor(appcontrols::listbox::blendColour(sel, 0xFFFFFF, 75)).rgb() | 0xFF000000u;
+    if (list->hasFocus())
+        EXPECT_EQ(clientPixel(*list, 150, 34), focused);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(list.get(), &out);
+    EXPECT_EQ(clientPixel(*list, 150, 34), unfocused);
 }
