@@ -546,6 +546,7 @@ void McListBox::DrawList()
     if (m_drawing)
         return;
     m_drawing = true;
+    ++m_drawCount;
     const QSize client = clientRect().size();
     if (m_image.size() != client)
         m_image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);

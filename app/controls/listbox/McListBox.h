@@ -208,6 +208,7 @@ public:
     int visibleRows() const { return m_visibleRows; }
     double rowPitch() const;
     int refreshCount() const { return m_refreshCount; }
+    int drawCount() const { return m_drawCount; }
     int refreshTicks() const { return m_ticksAtLastRefresh; }
     QScrollBar* verticalBar() const { return m_vbar; }
     QScrollBar* horizontalBar() const { return m_hbar; }
@@ -313,6 +314,7 @@ private:
     QBasicTimer m_refreshTimer;
     int m_refreshCountdown = 0;
     int m_refreshCount = 0;
+    int m_drawCount = 0;
     int m_ticksAtLastRefresh = 0;
     QBasicTimer m_dragTimer;
     float m_dragY = 0;

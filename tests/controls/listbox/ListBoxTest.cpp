@@ -276,9 +276,24 @@ TEST(ListBox, TwelveItemsInTenRowsScrollFromZeroToTwo)
     list->setListIndex(2);
     EXPECT_NE(clientPixel(*list, 150, 10), qRgb(255, 255, 255));
 
-    // Dragging the thumb follows it.
-    list->verticalBar()->setValue(1);
+    // Dragging the thumb redraws as it goes; releasing it draws nothing more.
+    QScrollBar* bar = list->verticalBar();
+    bar->setSliderDown(true);
+    int draws = list->drawCount();
+    bar->setSliderPosition(1);
     EXPECT_EQ(list->topRow(), 1);
+    EXPECT_EQ(list->drawCount(), draws + 1);
+    bar->setSliderPosition(0);
+    EXPECT_EQ(list->drawCount(), draws + 2);
+    bar->setSliderDown(false);
+    EXPECT_EQ(list->drawCount(), draws + 2);
+
+    // Back to the very top from further down redraws.
+    list->scrollVertical(appcontrols::listbox::Bottom);
+    draws = list->drawCount();
+    list->scrollVertical(appcontrols::listbox::Top);
+    EXPECT_EQ(list->topRow(), 0);
+    EXPECT_EQ(list->drawCount(), draws + 1);
 }
 
 TEST(ListBox, BarsOfAShortListAreDisabledOrHidden)
