@@ -93,6 +93,8 @@ void McListBox::initProperties()
     QWidget::setFont(m_p.font);
     raiseRowHeightToFont();
     m_sel = SelectionState();
+    applyBarKind();
+    layoutChildren();
     FillList();
     Refresh();
 }
@@ -103,6 +105,8 @@ void McListBox::readProperties(const host::PropertyBag& bag)
     m_p = readPersisted(bag, ambientFont());
     QWidget::setFont(m_p.font);
     raiseRowHeightToFont();
+    applyBarKind();
+    layoutChildren(); // the border's width
     FillList();
     Refresh();
 }
@@ -258,14 +262,19 @@ void McListBox::setFlatScrollBar(bool on)
     if (on == m_p.flatScrollBar)
         return;
     m_p.flatScrollBar = on;
-    // Flat bars: plain face-coloured troughs and handles without bevels.
-    const QString flat = on ? QStringLiteral("QScrollBar { background: palette(button); border: none; }"
-                                             "QScrollBar::handle { background: palette(mid); border: none; }")
-                            : QString();
-    m_vbar->setStyleSheet(flat);
-    m_hbar->setStyleSheet(flat);
+    applyBarKind();
     notifyPropertyChanged(QStringLiteral("FlatScrollBar"));
     Refresh();
+}
+
+void McListBox::applyBarKind()
+{
+    // Flat bars: plain face-coloured troughs and handles without bevels.
+    const QString flat = m_p.flatScrollBar ? QStringLiteral("QScrollBar { background: palette(button); border: none; }"
+                                                            "QScrollBar::handle { background: palette(mid); border: none; }")
+                                           : QString();
+    m_vbar->setStyleSheet(flat);
+    m_hbar->setStyleSheet(flat);
 }
 
 void McListBox::setAutoHideScrollBars(bool on) { assign(m_p.autoHideScrollBars, on, "AutoHideScrollBars", Effect::Refresh); }
@@ -807,7 +816,7 @@ void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardM
             return;
     }
     m_sel.listIndex = index;
-    applyPress(m_sel, index, (button & LeftButtonBit) != 0, keys.testFlag(Qt::ControlModifier),
+    applyPress(m_sel, index, button == LeftButtonBit, keys.testFlag(Qt::ControlModifier),
                keys.testFlag(Qt::ShiftModifier), m_p.multiSelect);
 
     QPointer<McListBox> self(this);
@@ -978,7 +987,9 @@ void McListBox::keyPressEvent(QKeyEvent* event)
     if (target < 0 || target == m_sel.listIndex)
         return;
     ensureVisible(target);
-    press(KeyboardButton, 0, float(target), 0.0f, event->modifiers() & ~Qt::ControlModifier);
+    // The key states at the moment of the key: Shift extends a multiple
+    // selection, Ctrl does nothing (the keyboard's button is not the left one).
+    press(KeyboardButton, 0, float(target), 0.0f, event->modifiers());
 }
 
 void McListBox::keyReleaseEvent(QKeyEvent* event)

@@ -277,6 +277,7 @@ private:
     void hideTip();
 
     void layoutChildren();
+    void applyBarKind();
     void setUpVerticalBar();
     void setUpHorizontalBar(int textExtent);
     void syncBars();

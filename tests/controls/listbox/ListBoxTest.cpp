@@ -192,6 +192,10 @@ TEST(ListBox, CtrlAndShiftPressesBuildMultipleSelections)
     QTest::mouseClick(list.get(), Qt::LeftButton, Qt::ControlModifier, rowPoint(*list, 7));
     EXPECT_EQ(list->SelCount(), 4);
     EXPECT_EQ(list->ListIndex(), 7);
+    // A right-button press selects like a plain left one, Ctrl or not.
+    QTest::mouseClick(list.get(), Qt::RightButton, Qt::ControlModifier, rowPoint(*list, 6));
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_EQ(list->SelItem(0), 6);
 }
 
 TEST(ListBox, KeysRaiseSelChangeThenMouseDownWithTheKeyboardButton)
@@ -380,7 +384,11 @@ TEST(ListBox, PropertiesRoundTripThroughTheBagInTheirOrder)
     EXPECT_EQ(bag.names(), (QStringList{"SelColor", "BorderStyle", "FullRowSelect", "SelGradient", "BackGradientCol",
                                         "ShowIcon", "AutoHideScrollBars", "Path", "ShowHiddenFiles"}));
     McListBox loaded;
+    loaded.resize(200, 200);
+    bag.set(QStringLiteral("BorderStyle"), std::int32_t(131072));
     loaded.readProperties(bag);
+    EXPECT_EQ(loaded.clientRect().topLeft(), QPoint(2, 2)) << "a line and the thin static edge";
+    EXPECT_EQ(loaded.verticalBar()->geometry().right(), 200 - 3);
     host::PropertyBag again;
     loaded.writeProperties(again);
     EXPECT_EQ(again, bag);
