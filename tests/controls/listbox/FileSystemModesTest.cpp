@@ -428,3 +428,27 @@ TEST(FileSystemWalk, TheTreeDrawsHostileNamesWithoutTrouble)
     for (const std::string& n : names)
         ::unlink((root + "/" + n).c_str());
 }
+
+TEST(ItemIcons, AMissingIconThemeLeavesTheListDrawing)
+{
+    IconCache cache; // picks a theme now
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QTemporaryDir nowhere(scratchTemplate());
+    QIcon::setThemeSearchPaths({nowhere.path()});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+
+    // The theme has no pictures: the style's stand in, or none; nothing fails.
+    cache.clear();
+    cache.get(nowhere.path(), EntryKind::Folder, 0);
+    cache.get(nowhere.path() + QStringLiteral("/x.txt"), EntryKind::File, 0);
+    // A new list finds an installed theme again and draws its drives.
+    auto list = makeList(274, 246);
+    list->setShowIcon(true);
+    list->setMode(5);
+    list->setListIndex(0);
+    EXPECT_GT(list->ListCount(), 0);
+
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+}
