@@ -32,7 +32,7 @@ constexpr int TipPadding = 12;
 constexpr int TipMargin = 5;
 constexpr int TipTextNudge = 2;
 constexpr int TipOffset = 3;
-constexpr short LeftButtonBit = 1;
+constexpr short LeftButton = 1; // the button code of the left button alone
 
 const QString Placeholder = QStringLiteral("McListBox");
 
@@ -40,7 +40,7 @@ const QString Placeholder = QStringLiteral("McListBox");
 
 } // namespace
 
-McListBox::McListBox(QWidget* parent) : HostedControl(parent), m_items(), m_icons()
+McListBox::McListBox(QWidget* parent) : HostedControl(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -816,7 +816,7 @@ void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardM
             return;
     }
     m_sel.listIndex = index;
-    applyPress(m_sel, index, button == LeftButtonBit, keys.testFlag(Qt::ControlModifier),
+    applyPress(m_sel, index, button == LeftButton, keys.testFlag(Qt::ControlModifier),
                keys.testFlag(Qt::ShiftModifier), m_p.multiSelect);
 
     QPointer<McListBox> self(this);
@@ -862,7 +862,7 @@ void McListBox::mouseReleaseEvent(QMouseEvent* event)
 
 void McListBox::mouseDoubleClickEvent(QMouseEvent*)
 {
-    QPointer<McListBox> self(this);
+    // The second press of a double click is this event alone: no MouseDown.
     if (m_p.mode == 4 || m_p.mode == 5)
         ExpandToggle();
     Refresh();

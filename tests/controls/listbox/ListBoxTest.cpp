@@ -499,16 +499,13 @@ TEST(ListBox, DraggingSelectsARangeOrWalksPastTheEdge)
 TEST(ListBox, LosingTheFocusDrawsTheSelectionPaler)
 {
     auto list = listOf(3);
-    QWidget other;
-    other.show();
-    list->activateWindow();
-    list->setFocus();
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(list.get(), &in);
     QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*list, 1));
     const OleColour sel = list->SelColor();
     const QRgb focused = host::toQColor(appcontrols::listbox::blendColour(sel, 0xFFFFFF, 150)).rgb() | 0xFF000000u;
     const QRgb unfocused = host::toQColor(appcontrols::listbox::blendColour(sel, 0xFFFFFF, 75)).rgb() | 0xFF000000u;
-    if (list->hasFocus())
-        EXPECT_EQ(clientPixel(*list, 150, 34), focused);
+    EXPECT_EQ(clientPixel(*list, 150, 34), focused);
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(list.get(), &out);
     EXPECT_EQ(clientPixel(*list, 150, 34), unfocused);
