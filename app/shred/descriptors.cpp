@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 namespace tessivane {
 
@@ -72,7 +71,7 @@ OpenFolder finishOpen(Fd pathFd, const struct stat& st, FolderAccess access, mod
     if (originalMode)
         *originalMode = st.st_mode & 07777;
     const mode_t bits = wantedBits(access);
-    if (bits != 0 && st.st_uid == ::geteuid() && (st.st_mode & bits) != bits)
+    if (bits != 0 && (st.st_mode & bits) != bits && st.st_uid == ::geteuid())
         ChangeModeOfDescriptor(pathFd.get(), (st.st_mode & 07777) | bits);
     OpenFolder out;
     // "." of the descriptor is the folder itself, whatever its name is now.
@@ -82,6 +81,20 @@ OpenFolder finishOpen(Fd pathFd, const struct stat& st, FolderAccess access, mod
     if (::fstat(out.fd.get(), &out.st) != 0)
         throw WalkError::FromErrno(errno);
     return out;
+}
+
+// Whether the folder's file system is one whose listings may carry other
+// inode numbers than its items; asked once per device in a row.
+bool inodesOnlyFromItems(int fd, dev_t device)
+{
+    thread_local dev_t lastDevice = 0;
+    thread_local bool lastAnswer = false;
+    if (device != lastDevice || device == 0) {
+        struct statfs fsInfo {};
+        lastAnswer = ::fstatfs(fd, &fsInfo) == 0 && static_cast<unsigned long>(fsInfo.f_type) == kOverlayMagic;
+        lastDevice = device;
+    }
+    return lastAnswer;
 }
 
 }  // namespace
@@ -154,8 +167,16 @@ OpenFolder OpenFolderByPath(const std::string& path, FolderAccess access, mode_t
 OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, ItemIdentity expected,
                          FolderAccess access, mode_t* originalMode)
 {
-    Fd pathFd(openBeneath(parent.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!pathFd) {
+    // Most folders can be read as they are: one open. A folder without read
+    // or search permission is opened as a path first, so that it can be
+    // checked before its owner gets access.
+    Fd fd(openBeneath(parent.fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    bool asPath = false;
+    if (!fd && errno == EACCES) {
+        fd = Fd(openBeneath(parent.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        asPath = true;
+    }
+    if (!fd) {
         const int e = errno;
         if (e == ENOTDIR || e == ELOOP) {
             // Something that is not a folder stands there now.
@@ -167,20 +188,30 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
         throw WalkError::FromErrno(e);
     }
     struct stat st {};
-    if (::fstat(pathFd.get(), &st) != 0)
+    if (::fstat(fd.get(), &st) != 0)
         throw WalkError::FromErrno(errno);
     // Another device below the folder (a sub-volume, or a mount that an older
     // kernel let through): not part of this file system.
     if (st.st_dev != parent.st.st_dev)
         throw WalkError(WalkError::Kind::OtherFileSystem, kOtherFileSystemDescription);
     if (openat2Missing) {
-        const std::uint64_t mine = mountIdOf(pathFd.get());
+        const std::uint64_t mine = mountIdOf(fd.get());
         if (mine != 0 && mine != mountIdOf(parent.fd.get()))
             throw WalkError(WalkError::Kind::OtherFileSystem, kOtherFileSystemDescription);
     }
     if (expected.known() && IdentityOf(st) != expected)
         throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
-    return finishOpen(std::move(pathFd), st, access, originalMode);
+    if (asPath)
+        return finishOpen(std::move(fd), st, access, originalMode);
+    if (originalMode)
+        *originalMode = st.st_mode & 07777;
+    const mode_t bits = wantedBits(access);
+    if (bits != 0 && (st.st_mode & bits) != bits && st.st_uid == ::geteuid()) {
+        if (::fchmod(fd.get(), (st.st_mode & 07777) | bits) != 0)
+            throw WalkError(WalkError::Kind::Failed, "cannot give the owner access: " + SystemMessage(errno));
+        st.st_mode |= bits;
+    }
+    return {std::move(fd), st};
 }
 
 void RestoreMode(const OpenFolder& folder, mode_t mode)
@@ -191,47 +222,45 @@ void RestoreMode(const OpenFolder& folder, mode_t mode)
 
 std::vector<ListedItem> ListFolder(const OpenFolder& folder)
 {
-    // A descriptor of its own: the directory stream takes it over.
-    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    // Read straight from the folder's own descriptor from its start: no
+    // second descriptor, no directory stream.
+    const int fd = folder.fd.get();
+    if (::lseek(fd, 0, SEEK_SET) != 0)
         throw WalkError::FromErrno(errno);
-    struct DirCloser {
-        void operator()(DIR* d) const { ::closedir(d); }
-    };
-    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
-    if (!dir) {
-        const int e = errno;
-        ::close(fd);
-        throw WalkError::FromErrno(e);
-    }
-    struct statfs fsInfo {};
-    const bool askEach = ::fstatfs(fd, &fsInfo) == 0 && static_cast<unsigned long>(fsInfo.f_type) == kOverlayMagic;
+    const bool askEach = inodesOnlyFromItems(fd, folder.st.st_dev);
     const auto device = static_cast<std::uint64_t>(folder.st.st_dev);
 
+    constexpr std::size_t kListingBuffer = 32 * 1024;
+    alignas(dirent64) char buffer[kListingBuffer];
     std::vector<ListedItem> out;
     for (;;) {
-        errno = 0;
-        const dirent* d = ::readdir(dir.get());
-        if (!d) {
-            if (errno != 0)
-                throw WalkError::FromErrno(errno);
+        const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw WalkError::FromErrno(errno);
+        }
+        if (n == 0)
             break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            at += d->d_reclen;
+            const char* name = d->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            ListedItem item;
+            item.name = name;
+            item.folder = d->d_type == DT_DIR;
+            item.identity = {device, static_cast<std::uint64_t>(d->d_ino)};
+            if (d->d_type == DT_UNKNOWN || askEach) {
+                struct stat st {};
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;  // gone meanwhile
+                item.folder = S_ISDIR(st.st_mode);
+                item.identity = IdentityOf(st);
+            }
+            out.push_back(std::move(item));
         }
-        const char* name = d->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        ListedItem item;
-        item.name = name;
-        item.folder = d->d_type == DT_DIR;
-        item.identity = {device, static_cast<std::uint64_t>(d->d_ino)};
-        if (d->d_type == DT_UNKNOWN || askEach) {
-            struct stat st {};
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;  // gone meanwhile
-            item.folder = S_ISDIR(st.st_mode);
-            item.identity = IdentityOf(st);
-        }
-        out.push_back(std::move(item));
     }
     return out;
 }

@@ -86,6 +86,20 @@ TEST_F(MainWindowTest, ListButtonCountsTheTakenInEntries)
     }
 }
 
+TEST_F(MainWindowTest, ProtectedPathsAreLeftOffTheListWithAMessage)
+{
+    makeFile(QStringLiteral("A/a1"));
+    MessageLog messages;
+    auto w = load({"/", path(QStringLiteral("A")), "/proc"});
+    // A's two entries only; one box names both refused paths.
+    EXPECT_EQ(w->oFiles->Count(), 2u);
+    ASSERT_EQ(messages.requests.size(), 1);
+    EXPECT_EQ(messages.requests[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/' refused: this is the root folder")))
+        << messages.requests[0].text.toStdString();
+    EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/proc' refused: ")));
+}
+
 TEST_F(MainWindowTest, SliderChangeRewritesThePassCountLabel)
 {
     auto w = load({});

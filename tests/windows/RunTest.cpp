@@ -174,4 +174,7 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
     EXPECT_EQ(first, QStringLiteral("Error attempting to delete file '/t/a|b'. \u2014 refused: busy"));
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Some Errors Were Encountered"));
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(), frmErrorList::Explanation);
+    // A name with a newline or an escape stays on its row, escaped.
+    EXPECT_EQ(frmErrorList::rowText("Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"),
+              QStringLiteral("Error attempting to delete file '/t/x\\ny\\x1B'. \u2014 refused: busy"));
 }
