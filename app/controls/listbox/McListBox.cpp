@@ -26,12 +26,6 @@ constexpr int ClientEdge = 0x200;   // sunken two-pixel edge
 constexpr int StaticEdge = 0x20000; // one-pixel edge
 constexpr int WindowEdge = 0x100;   // raised two-pixel edge
 constexpr int LineBorder = 1;       // the single-line border every style starts with
-constexpr int TipGap = 10;
-constexpr int TipWrapGap = 15;
-constexpr int TipPadding = 12;
-constexpr int TipMargin = 5;
-constexpr int TipTextNudge = 2;
-constexpr int TipOffset = 3;
 constexpr short LeftButton = 1; // the button code of the left button alone
 
 const QString Placeholder = QStringLiteral("McListBox");
@@ -809,8 +803,8 @@ void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardM
         index = static_cast<int>(x);
     } else {
         const double pitch = rowPitch();
-        if (y / pitch > count)
-            return;
+        if (y < 0 || y / pitch > count)
+            return; // on the border above the rows, or below the last item
         index = m_top + static_cast<int>(std::floor(y / pitch));
         if (index < 0 || index > count - 1)
             return;
@@ -1038,37 +1032,26 @@ void McListBox::updateItemTip(int row)
     }
     QFont font = m_p.font;
     font.setBold(f.bold);
-    const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
     const double pitch = rowPitch();
     const int iconColumn = m_p.showIcon ? host::rnd32(pitch + 3) : 0;
-    const int W = clientRect().width();
-    if (text.isEmpty() || W - iconColumn - indent > width) {
+    if (text.isEmpty() || clientRect().width() - iconColumn - indent > QFontMetrics(font).horizontalAdvance(text)) {
         hideTip();
         return;
     }
     if (row == m_tipRow)
         return;
-
-    const QPoint origin = mapToGlobal(clientRect().topLeft());
+    TipInput in;
+    in.text = text;
+    in.font = font;
+    in.rowPitch = pitch;
+    in.row = row;
+    in.clientOrigin = mapToGlobal(clientRect().topLeft());
+    in.iconColumn = iconColumn;
+    in.indent = indent;
     const QScreen* screen = this->screen();
-    const int screenRight = screen ? screen->geometry().right() + 1 : origin.x() + W;
-    const int room = screenRight - (origin.x() + iconColumn);
-    const int aHeight = letterHeight(font);
-    int textTop = host::rnd32((pitch - aHeight) / 2.0 - TipTextNudge);
-    int tipWidth = width + TipPadding;
-    int tipHeight = static_cast<int>(pitch) - 1;
-    QString shown = text;
-    if (room < width) {
-        tipWidth = room - TipGap;
-        shown = wrapText(text, room - TipWrapGap, true, font).join(QStringLiteral("\r\n"));
-        const int h = fm.boundingRect(QRect(0, 0, std::max(1, tipWidth), 100000), Qt::AlignLeft, shown).height();
-        textTop = h >= pitch ? TipMargin : host::rnd32((pitch - h) / 2.0 - TipTextNudge);
-        tipHeight = h + 2 * TipMargin;
-    }
-    const QRect at(origin.x() + iconColumn + indent + 2, static_cast<int>(std::floor(origin.y() + row * pitch + TipOffset)),
-                   std::max(1, tipWidth), std::max(1, tipHeight));
-    m_tip->showText(shown, font, textTop, at);
+    in.screenRight = screen ? screen->geometry().right() + 1 : in.clientOrigin.x() + clientRect().width();
+    const TipPlacement at = placeTip(in);
+    m_tip->showText(at.text, font, at.textTop, at.geometry);
     m_tipRow = row;
 }
 

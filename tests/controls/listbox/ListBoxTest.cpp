@@ -510,3 +510,25 @@ TEST(ListBox, LosingTheFocusDrawsTheSelectionPaler)
     QCoreApplication::sendEvent(list.get(), &out);
     EXPECT_EQ(clientPixel(*list, 150, 34), unfocused);
 }
+
+TEST(ListBox, TheTipSitsOverTheRowAndIsAsWideAsItsTextWhenThereIsRoom)
+{
+    appcontrols::listbox::TipInput in;
+    in.text = QStringLiteral("some text");
+    in.font = QFont(QStringLiteral("Liberation Sans"), 9);
+    in.rowPitch = 24;
+    in.row = 2;
+    in.clientOrigin = QPoint(100, 50);
+    in.iconColumn = 27;
+    in.indent = -5;
+    in.screenRight = 1000;
+    const int width = QFontMetrics(in.font).horizontalAdvance(in.text);
+    auto at = appcontrols::listbox::placeTip(in);
+    EXPECT_EQ(at.geometry, QRect(100 + 27 - 5 + 2, 50 + 2 * 24 + 3, width + 12, 23));
+    EXPECT_EQ(at.text, in.text);
+
+    in.screenRight = 100 + 27 + width - 1; // one pixel short
+    at = appcontrols::listbox::placeTip(in);
+    EXPECT_EQ(at.geometry.width(), width - 1 - 10);
+    EXPECT_TRUE(at.text.contains(QStringLiteral("\r\n")));
+}
