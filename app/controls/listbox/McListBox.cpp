@@ -224,11 +224,8 @@ void McListBox::setSortOrder(int order)
         return;
     m_p.sortOrder = order;
     notifyPropertyChanged(QStringLiteral("SortOrder"));
-    if (m_p.mode == 0 && order != 0) {
-        std::vector<QString> records = m_items.records();
-        sortRecords(records, order);
-        m_items.setRecords(std::move(records));
-    }
+    if (m_p.mode == 0)
+        m_items.sort(order);
     DrawList();
 }
 
@@ -416,11 +413,7 @@ void McListBox::Remove(int index)
     if (!m_items.valid(at))
         outOfRange();
     m_items.remove(at);
-    if (m_p.sortOrder != 0) {
-        std::vector<QString> records = m_items.records();
-        sortRecords(records, m_p.sortOrder);
-        m_items.setRecords(std::move(records));
-    }
+    m_items.sort(m_p.sortOrder);
     Refresh();
 }
 
@@ -440,11 +433,8 @@ void McListBox::Refresh()
     ++m_refreshCount;
     m_visibleRows = visibleRowsFor(clientRect().height(), m_p.rowHeight);
     setUpVerticalBar();
-    if (m_p.mode == 0 && m_p.sortOrder != 0) {
-        std::vector<QString> records = m_items.records();
-        sortRecords(records, m_p.sortOrder);
-        m_items.setRecords(std::move(records));
-    }
+    if (m_p.mode == 0)
+        m_items.sort(m_p.sortOrder);
     DrawList();
 }
 
