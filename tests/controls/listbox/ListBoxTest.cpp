@@ -228,11 +228,22 @@ TEST(ListBox, KeysRaiseSelChangeThenMouseDownWithTheKeyboardButton)
     log.names.clear();
     QTest::keyClick(list.get(), Qt::Key_Up);
     EXPECT_EQ(log.names, QStringList{QStringLiteral("KeyDown")});
+    QTest::keyClick(list.get(), Qt::Key_End);
+    log.names.clear();
+    QTest::keyClick(list.get(), Qt::Key_Down);
+    EXPECT_EQ(log.names, QStringList{QStringLiteral("KeyDown")}) << "Down on the last row";
+    QTest::keyClick(list.get(), Qt::Key_Home);
     log.names.clear();
     log.suppressKeys = true;
     QTest::keyClick(list.get(), Qt::Key_Down);
     EXPECT_EQ(log.names, QStringList{QStringLiteral("KeyDown")});
     EXPECT_EQ(list->ListIndex(), 0);
+
+    auto empty = listOf(0);
+    EventLog none(*empty);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(empty.get(), k);
+    EXPECT_EQ(none.names, (QStringList{"KeyDown", "KeyDown", "KeyDown"}));
 }
 
 TEST(ListBox, ShiftDownExtendsAMultipleSelectionAndCtrlDownMovesIt)
