@@ -180,11 +180,12 @@ int main(int argc, char** argv)
         scrollMean = ms(t) / ScrollSteps;
     }
 
-    auto fill = [](int n) {
+    auto fill = [](int n, int sortOrder = 0) {
         auto list = std::make_unique<McListBox>();
         list->initProperties();
         list->resize(274, 246);
         list->setAutoRefresh(false);
+        list->setSortOrder(sortOrder);
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < n; ++i)
@@ -193,6 +194,7 @@ int main(int argc, char** argv)
         return ms(t);
     };
     const double fullFill = fill(entries), halfFill = fill(entries / 2);
+    const double sortedFill = fill(entries, -1);
 
     std::printf("entries: %d\n", entries);
     std::printf("ls -f: %.1f ms\n", ls);
@@ -202,5 +204,6 @@ int main(int argc, char** argv)
     std::printf("memory: %ld heap bytes per row\n", bytesPerRow);
     std::printf("Mode 0 AddItem + Refresh: %d items %.1f ms, %d items %.1f ms (ratio %.2f)\n", entries, fullFill,
                 entries / 2, halfFill, fullFill / halfFill);
+    std::printf("Mode 0 AddItem + Refresh, ascending order: %d items %.1f ms\n", entries, sortedFill);
     return 0;
 }

@@ -7,6 +7,26 @@
 
 namespace appcontrols::listbox {
 
+// Where the tip goes for a cut-off row, in screen coordinates: over the row's
+// text, as wide as the text when the screen has room to its right, else
+// narrower with the text wrapped onto lines joined by CR LF.
+struct TipPlacement {
+    QRect geometry;
+    QString text;
+    int textTop = 0;
+};
+struct TipInput {
+    QString text;       // the row's text as the tip shows it (cut to its last component)
+    QFont font;         // bold for a bold row
+    double rowPitch = 0;
+    int row = 0;        // visible row, counted from the top row
+    QPoint clientOrigin; // the list's client area on the screen
+    int iconColumn = 0;
+    int indent = 0;
+    int screenRight = 0; // first x beyond the screen
+};
+APPCONTROLS_EXPORT TipPlacement placeTip(const TipInput& in);
+
 // PicComplete: a small borderless window that floats above every other
 // window and shows the full text of a cut-off row over the row itself. It
 // takes neither input nor focus and has no task-bar entry.

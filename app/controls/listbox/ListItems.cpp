@@ -49,6 +49,7 @@ void ListItems::insert(int i, QString record, int depth)
     const auto d = static_cast<std::uint16_t>(std::clamp(depth, 0, int(std::numeric_limits<std::uint16_t>::max())));
     m_records.insert(m_records.begin() + i, std::move(record));
     m_depths.insert(m_depths.begin() + i, d);
+    m_sortedAs = 0;
 }
 
 void ListItems::insertMany(int i, std::vector<QString> records, int depth)
@@ -58,6 +59,7 @@ void ListItems::insertMany(int i, std::vector<QString> records, int depth)
     const auto d = static_cast<std::uint16_t>(std::clamp(depth, 0, int(std::numeric_limits<std::uint16_t>::max())));
     m_depths.insert(m_depths.begin() + i, records.size(), d);
     m_records.insert(m_records.begin() + i, std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    m_sortedAs = 0;
 }
 
 void ListItems::remove(int i) { removeRange(i, 1); }
@@ -75,6 +77,7 @@ void ListItems::clear()
 {
     m_records.clear();
     m_depths.clear();
+    m_sortedAs = 0;
 }
 
 void ListItems::reserve(std::size_t n)
@@ -83,10 +86,13 @@ void ListItems::reserve(std::size_t n)
     m_depths.reserve(n);
 }
 
-void ListItems::setRecords(std::vector<QString> records)
+void ListItems::sort(int sortOrder)
 {
-    m_depths.resize(records.size(), 0);
-    m_records = std::move(records);
+    if ((sortOrder != -1 && sortOrder != 1) || sortOrder == m_sortedAs)
+        return;
+    // Only plain lists are sorted: their rows have no depth to carry along.
+    sortRecords(m_records, sortOrder);
+    m_sortedAs = sortOrder;
 }
 
 void sortRecords(std::vector<QString>& records, int sortOrder)
@@ -94,13 +100,28 @@ void sortRecords(std::vector<QString>& records, int sortOrder)
     if (sortOrder != -1 && sortOrder != 1)
         return;
     QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     // Placing each record in front of the first placed one it compares to as
-    // SortOrder says is a stable sort under that comparison.
-    std::stable_sort(records.begin(), records.end(), [&](const QString& a, const QString& b) {
-        const int c = collator.compare(a, b);
+    // SortOrder says is a stable sort under that comparison. Each record's
+    // collation key is made once rather than at every comparison, from the
+    // record with its case folded (keys of a case-blind collator may still
+    // tell "A" from "a").
+    struct Keyed {
+        QCollatorSortKey key;
+        std::size_t at;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        keyed.push_back({collator.sortKey(records[i].toCaseFolded()), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [sortOrder](const Keyed& a, const Keyed& b) {
+        const int c = a.key.compare(b.key);
         return (c < 0 ? -1 : c > 0 ? 1 : 0) == sortOrder;
     });
+    std::vector<QString> sorted;
+    sorted.reserve(records.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(std::move(records[k.at]));
+    records = std::move(sorted);
 }
 
 } // namespace appcontrols::listbox

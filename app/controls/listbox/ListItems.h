@@ -40,18 +40,24 @@ public:
     void append(QString record, int depth = 0) { insert(count(), std::move(record), depth); }
     // Inserts all of `records` at i, each with the same depth.
     void insertMany(int i, std::vector<QString> records, int depth);
-    void replace(int i, QString record) { m_records[static_cast<std::size_t>(i)] = std::move(record); }
+    void replace(int i, QString record)
+    {
+        m_records[static_cast<std::size_t>(i)] = std::move(record);
+        m_sortedAs = 0;
+    }
     void remove(int i);
     // Removes `n` rows from i on.
     void removeRange(int i, int n);
     void clear();
     void reserve(std::size_t n);
-    // Replaces every record, keeping the depths (the sort of a plain list, whose depths are 0).
-    void setRecords(std::vector<QString> records);
+    // Orders the records as sortRecords does. A list sorted that way and not
+    // changed since (removals keep the order) is not sorted again.
+    void sort(int sortOrder);
 
 private:
     std::vector<QString> m_records;
     std::vector<std::uint16_t> m_depths;
+    int m_sortedAs = 0; // the sort order the records are known to be in, 0 when unknown
 };
 
 // Stable order of the records: SortOrder -1 ascending, 1 descending, any other

@@ -3,18 +3,11 @@
 #include "app/controls/listbox/McImageList.h"
 #include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/ItemTip.h"
-#include "host/InputCodes.h"
 #include "host/Rounding.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
-#include <QWheelEvent>
-#include <cmath>
 #include <stdexcept>
 
 namespace appcontrols {
@@ -26,13 +19,6 @@ constexpr int ClientEdge = 0x200;   // sunken two-pixel edge
 constexpr int StaticEdge = 0x20000; // one-pixel edge
 constexpr int WindowEdge = 0x100;   // raised two-pixel edge
 constexpr int LineBorder = 1;       // the single-line border every style starts with
-constexpr int TipGap = 10;
-constexpr int TipWrapGap = 15;
-constexpr int TipPadding = 12;
-constexpr int TipMargin = 5;
-constexpr int TipTextNudge = 2;
-constexpr int TipOffset = 3;
-constexpr short LeftButtonBit = 1;
 
 const QString Placeholder = QStringLiteral("McListBox");
 
@@ -40,7 +26,7 @@ const QString Placeholder = QStringLiteral("McListBox");
 
 } // namespace
 
-McListBox::McListBox(QWidget* parent) : HostedControl(parent), m_items(), m_icons()
+McListBox::McListBox(QWidget* parent) : HostedControl(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -93,6 +79,8 @@ void McListBox::initProperties()
     QWidget::setFont(m_p.font);
     raiseRowHeightToFont();
     m_sel = SelectionState();
+    applyBarKind();
+    layoutChildren();
     FillList();
     Refresh();
 }
@@ -103,6 +91,8 @@ void McListBox::readProperties(const host::PropertyBag& bag)
     m_p = readPersisted(bag, ambientFont());
     QWidget::setFont(m_p.font);
     raiseRowHeightToFont();
+    applyBarKind();
+    layoutChildren(); // the border's width
     FillList();
     Refresh();
 }
@@ -226,11 +216,8 @@ void McListBox::setSortOrder(int order)
         return;
     m_p.sortOrder = order;
     notifyPropertyChanged(QStringLiteral("SortOrder"));
-    if (m_p.mode == 0 && order != 0) {
-        std::vector<QString> records = m_items.records();
-        sortRecords(records, order);
-        m_items.setRecords(std::move(records));
-    }
+    if (m_p.mode == 0)
+        m_items.sort(order);
     DrawList();
 }
 
@@ -258,14 +245,19 @@ void McListBox::setFlatScrollBar(bool on)
     if (on == m_p.flatScrollBar)
         return;
     m_p.flatScrollBar = on;
-    // Flat bars: plain face-coloured troughs and handles without bevels.
-    const QString flat = on ? QStringLiteral("QScrollBar { background: palette(button); border: none; }"
-                                             "QScrollBar::handle { background: palette(mid); border: none; }")
-                            : QString();
-    m_vbar->setStyleSheet(flat);
-    m_hbar->setStyleSheet(flat);
+    applyBarKind();
     notifyPropertyChanged(QStringLiteral("FlatScrollBar"));
     Refresh();
+}
+
+void McListBox::applyBarKind()
+{
+    // Flat bars: plain face-coloured troughs and handles without bevels.
+    const QString flat = m_p.flatScrollBar ? QStringLiteral("QScrollBar { background: palette(button); border: none; }"
+                                                            "QScrollBar::handle { background: palette(mid); border: none; }")
+                                           : QString();
+    m_vbar->setStyleSheet(flat);
+    m_hbar->setStyleSheet(flat);
 }
 
 void McListBox::setAutoHideScrollBars(bool on) { assign(m_p.autoHideScrollBars, on, "AutoHideScrollBars", Effect::Refresh); }
@@ -413,11 +405,7 @@ void McListBox::Remove(int index)
     if (!m_items.valid(at))
         outOfRange();
     m_items.remove(at);
-    if (m_p.sortOrder != 0) {
-        std::vector<QString> records = m_items.records();
-        sortRecords(records, m_p.sortOrder);
-        m_items.setRecords(std::move(records));
-    }
+    m_items.sort(m_p.sortOrder);
     Refresh();
 }
 
@@ -437,11 +425,8 @@ void McListBox::Refresh()
     ++m_refreshCount;
     m_visibleRows = visibleRowsFor(clientRect().height(), m_p.rowHeight);
     setUpVerticalBar();
-    if (m_p.mode == 0 && m_p.sortOrder != 0) {
-        std::vector<QString> records = m_items.records();
-        sortRecords(records, m_p.sortOrder);
-        m_items.setRecords(std::move(records));
-    }
+    if (m_p.mode == 0)
+        m_items.sort(m_p.sortOrder);
     DrawList();
 }
 
@@ -546,6 +531,7 @@ void McListBox::DrawList()
     if (m_drawing)
         return;
     m_drawing = true;
+    ++m_drawCount;
     const QSize client = clientRect().size();
     if (m_image.size() != client)
         m_image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -602,10 +588,16 @@ void McListBox::setUpHorizontalBar(int textExtent)
         m_hMax = max;
     }
     syncBars();
-    if (wasShown != m_hShown) {
-        // The client area changed height: lay out and draw once more.
+    if (wasShown != m_hShown && m_relayouts < MaxRelayouts) {
+        // The client area changed height: the rows that fit are counted
+        // again and drawn once more (a bounded number of times, so bars that
+        // take each other's room cannot flip for ever).
+        ++m_relayouts;
         layoutChildren();
+        m_visibleRows = visibleRowsFor(clientRect().height(), m_p.rowHeight);
+        setUpVerticalBar();
         DrawList();
+        --m_relayouts;
     }
 }
 
@@ -755,303 +747,6 @@ void McListBox::changeEvent(QEvent* event)
     HostedControl::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         DrawList();
-}
-
-// --- timers ------------------------------------------------------------------
-
-void McListBox::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == m_refreshTimer.timerId()) {
-        if (++m_refreshCountdown >= RefreshTicks) {
-            m_refreshTimer.stop();
-            m_ticksAtLastRefresh = m_refreshCountdown;
-            m_refreshCountdown = 0;
-            Refresh();
-        }
-        return;
-    }
-    if (event->timerId() == m_dragTimer.timerId()) {
-        const bool held = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton) || m_pressed;
-        if (!held || m_insideVertically || !dragStep(m_dragY))
-            m_dragTimer.stop();
-        return;
-    }
-    HostedControl::timerEvent(event);
-}
-
-// --- input -------------------------------------------------------------------
-
-QPointF McListBox::toClient(const QPointF& widgetPos) const { return widgetPos - QPointF(clientRect().topLeft()); }
-
-void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardModifiers keys)
-{
-    const int count = m_items.count();
-    if (count == 0)
-        return;
-    int index = 0;
-    if (button == KeyboardButton) {
-        index = static_cast<int>(x);
-    } else {
-        const double pitch = rowPitch();
-        if (y / pitch > count)
-            return;
-        index = m_top + static_cast<int>(std::floor(y / pitch));
-        if (index < 0 || index > count - 1)
-            return;
-    }
-    m_sel.listIndex = index;
-    applyPress(m_sel, index, (button & LeftButtonBit) != 0, keys.testFlag(Qt::ControlModifier),
-               keys.testFlag(Qt::ShiftModifier), m_p.multiSelect);
-
-    QPointer<McListBox> self(this);
-    QCoreApplication::processEvents();
-    if (!self)
-        return;
-    DrawList();
-    emit SelChange();
-    if (!self)
-        return;
-    emit MouseDown(button, shift, x, y);
-}
-
-void McListBox::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = true;
-    const QPointF c = toClient(event->position());
-    m_dragY = float(c.y());
-    press(host::classicButtons(event->button()), host::classicShift(event->modifiers()), float(c.x()), float(c.y()),
-          event->modifiers());
-}
-
-void McListBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    m_dragTimer.stop();
-    QPointer<McListBox> self(this);
-    if (!m_items.isEmpty()) {
-        if (m_p.multiSelect)
-            emit SelChange();
-        if (!self)
-            return;
-        const QPointF c = toClient(event->position());
-        short button = host::classicButtons(event->button());
-        short shift = host::classicShift(event->modifiers());
-        float x = float(c.x()), y = float(c.y());
-        emit MouseUp(button, shift, x, y);
-    }
-    if (self && wasPressed && rect().contains(event->position().toPoint()))
-        emit Click();
-}
-
-void McListBox::mouseDoubleClickEvent(QMouseEvent*)
-{
-    QPointer<McListBox> self(this);
-    if (m_p.mode == 4 || m_p.mode == 5)
-        ExpandToggle();
-    Refresh();
-    emit DbClick();
-}
-
-bool McListBox::dragStep(float y)
-{
-    const int count = m_items.count();
-    const int index = m_top + static_cast<int>(std::floor(y / rowPitch()));
-    if (index < 0) {
-        m_sel.listIndex = 0;
-        return false;
-    }
-    if (index > count - 1) {
-        m_sel.listIndex = count - 1;
-        return false;
-    }
-    if (index != m_sel.dragIndex) {
-        m_sel.dragIndex = index;
-        m_sel.listIndex = index;
-        m_sel.selectOnly(index);
-        ensureVisible(index);
-        DrawList();
-        emit SelChange();
-    }
-    return true;
-}
-
-void McListBox::pointerMove(short button, short shift, float x, float y, Qt::MouseButtons held, Qt::KeyboardModifiers keys)
-{
-    const int H = clientRect().height();
-    m_insideVertically = y >= 0 && y <= H;
-    const double pitch = rowPitch();
-    updateItemTip(static_cast<int>(std::floor(y / pitch)));
-
-    const bool left = held.testFlag(Qt::LeftButton);
-    const bool ctrl = keys.testFlag(Qt::ControlModifier), shiftKey = keys.testFlag(Qt::ShiftModifier);
-    const int count = m_items.count();
-    if (left && m_p.multiSelect && !ctrl && !shiftKey && count > 0) {
-        const int index = m_top + static_cast<int>(std::floor(y / pitch));
-        if (index < 0) {
-            m_sel.listIndex = 0;
-            return;
-        }
-        if (index > count - 1) {
-            m_sel.listIndex = count - 1;
-            return;
-        }
-        if (index == m_sel.dragIndex)
-            return;
-        m_sel.listIndex = index;
-        if (m_vShown && m_vEnabled) {
-            const int fullRows = H / std::max(1, m_p.rowHeight);
-            if (index < m_top)
-                setTop(m_top - 1);
-            else if (m_top + fullRows <= index)
-                setTop(m_top + 1);
-        }
-        m_sel.selectRange(index);
-        DrawList();
-    } else if (left && !m_p.multiSelect && count > 0 && m_pressed) {
-        m_dragY = y;
-        if (!dragStep(y))
-            return;
-        // Held beyond an edge: the list keeps walking towards it.
-        if (!m_insideVertically && !m_dragTimer.isActive())
-            m_dragTimer.start(DragStepMs, this);
-    }
-    setCursor(Qt::ArrowCursor);
-    m_sel.dragIndex = m_sel.listIndex;
-    emit MouseMove(button, shift, x, y);
-}
-
-void McListBox::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_mouseInside) {
-        m_mouseInside = true;
-        emit MouseEnter();
-    }
-    const QPointF c = toClient(event->position());
-    pointerMove(host::classicButtons(event->buttons()), host::classicShift(event->modifiers()), float(c.x()),
-                float(c.y()), event->buttons(), event->modifiers());
-}
-
-void McListBox::leaveEvent(QEvent* event)
-{
-    HostedControl::leaveEvent(event);
-    m_mouseInside = false;
-    hideTip();
-    emit MouseLeave();
-}
-
-void McListBox::wheelEvent(QWheelEvent* event)
-{
-    hideTip();
-    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    const int code = delta >= 0 ? LineUp : LineDown;
-    if (m_items.count() > m_visibleRows && !event->modifiers().testFlag(Qt::ControlModifier))
-        scrollVertical(code);
-    else
-        scrollHorizontal(code); // Ctrl, or every row fits: the wheel moves the rows sideways
-    event->accept();
-}
-
-void McListBox::keyPressEvent(QKeyEvent* event)
-{
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    QPointer<McListBox> self(this);
-    emit KeyDown(code, shift);
-    if (!self)
-        return;
-    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
-        short ascii = static_cast<short>(event->text().at(0).unicode());
-        emit KeyPress(ascii);
-        if (!self)
-            return;
-    }
-    m_sel.clamp(m_items.count());
-    const int target = keyTarget(code, m_sel.listIndex, m_items.count(), m_visibleRows);
-    if (target < 0 || target == m_sel.listIndex)
-        return;
-    ensureVisible(target);
-    press(KeyboardButton, 0, float(target), 0.0f, event->modifiers() & ~Qt::ControlModifier);
-}
-
-void McListBox::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->isAutoRepeat())
-        return;
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyUp(code, shift);
-}
-
-void McListBox::focusInEvent(QFocusEvent* event)
-{
-    HostedControl::focusInEvent(event);
-    m_focused = true;
-}
-
-void McListBox::focusOutEvent(QFocusEvent* event)
-{
-    HostedControl::focusOutEvent(event);
-    m_focused = false;
-    DrawList();
-}
-
-// --- item tip ------------------------------------------------------------------
-
-void McListBox::hideTip()
-{
-    m_tip->hide();
-    m_tipRow = NoTipRow;
-}
-
-void McListBox::updateItemTip(int row)
-{
-    const int index = m_top + row;
-    ItemFields f;
-    if (row >= 0 && m_items.valid(index))
-        f = splitItem(m_items.record(index));
-    QString text = f.text;
-    int indent = -m_hPos;
-    if (m_p.mode == 4 || m_p.mode == 5) {
-        if (m_items.valid(index))
-            checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_p.rowHeight);
-    } else {
-        CheckItem(text, indent, -1);
-    }
-    QFont font = m_p.font;
-    font.setBold(f.bold);
-    const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
-    const double pitch = rowPitch();
-    const int iconColumn = m_p.showIcon ? host::rnd32(pitch + 3) : 0;
-    const int W = clientRect().width();
-    if (text.isEmpty() || W - iconColumn - indent > width) {
-        hideTip();
-        return;
-    }
-    if (row == m_tipRow)
-        return;
-
-    const QPoint origin = mapToGlobal(clientRect().topLeft());
-    const QScreen* screen = this->screen();
-    const int screenRight = screen ? screen->geometry().right() + 1 : origin.x() + W;
-    const int room = screenRight - (origin.x() + iconColumn);
-    const int aHeight = letterHeight(font);
-    int textTop = host::rnd32((pitch - aHeight) / 2.0 - TipTextNudge);
-    int tipWidth = width + TipPadding;
-    int tipHeight = static_cast<int>(pitch) - 1;
-    QString shown = text;
-    if (room < width) {
-        tipWidth = room - TipGap;
-        shown = wrapText(text, room - TipWrapGap, true, font).join(QStringLiteral("\r\n"));
-        const int h = fm.boundingRect(QRect(0, 0, std::max(1, tipWidth), 100000), Qt::AlignLeft, shown).height();
-        textTop = h >= pitch ? TipMargin : host::rnd32((pitch - h) / 2.0 - TipTextNudge);
-        tipHeight = h + 2 * TipMargin;
-    }
-    const QRect at(origin.x() + iconColumn + indent + 2, static_cast<int>(std::floor(origin.y() + row * pitch + TipOffset)),
-                   std::max(1, tipWidth), std::max(1, tipHeight));
-    m_tip->showText(shown, font, textTop, at);
-    m_tipRow = row;
 }
 
 } // namespace appcontrols

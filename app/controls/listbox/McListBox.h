@@ -208,6 +208,7 @@ public:
     int visibleRows() const { return m_visibleRows; }
     double rowPitch() const;
     int refreshCount() const { return m_refreshCount; }
+    int drawCount() const { return m_drawCount; }
     int refreshTicks() const { return m_ticksAtLastRefresh; }
     QScrollBar* verticalBar() const { return m_vbar; }
     QScrollBar* horizontalBar() const { return m_hbar; }
@@ -276,6 +277,7 @@ private:
     void hideTip();
 
     void layoutChildren();
+    void applyBarKind();
     void setUpVerticalBar();
     void setUpHorizontalBar(int textExtent);
     void syncBars();
@@ -301,6 +303,8 @@ private:
     bool m_hShown = true;
     bool m_hEnabled = false;
     bool m_syncing = false;
+    static constexpr int MaxRelayouts = 2;
+    int m_relayouts = 0;
     bool m_drawing = false;
     QScrollBar* m_vbar = nullptr;
     QScrollBar* m_hbar = nullptr;
@@ -311,6 +315,7 @@ private:
     QBasicTimer m_refreshTimer;
     int m_refreshCountdown = 0;
     int m_refreshCount = 0;
+    int m_drawCount = 0;
     int m_ticksAtLastRefresh = 0;
     QBasicTimer m_dragTimer;
     float m_dragY = 0;

@@ -381,3 +381,74 @@ TEST_F(ScratchTree, TheTreeModeListsTheDrivesAndGivesFullPathsThroughText)
     EXPECT_EQ(list.ListCount(), drives.size());
     EXPECT_FALSE(list.ListBold(drive));
 }
+
+TEST_F(ScratchTree, FolderAndFileModesListBareNames)
+{
+    auto list = makeList();
+    list->setPath(root); // gets its separator
+    EXPECT_EQ(list->Path(), root + QLatin1Char('/'));
+    list->setFilter(QStringLiteral("*.txt"));
+    list->setMode(2);
+    QStringList names;
+    for (int i = 0; i < list->ListCount(); ++i)
+        names << list->List(i);
+    EXPECT_EQ(asSet(names), (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")})) << "the filter hides no folder";
+    list->setMode(3);
+    ASSERT_EQ(list->ListCount(), 1);
+    list->setListIndex(0);
+    EXPECT_EQ(list->Text(), QStringLiteral("f.txt"));
+    list->setPath(p("b"));
+    EXPECT_EQ(list->ListCount(), 0) << "an empty folder";
+    list->setMode(1);
+    EXPECT_EQ(list->ListCount(), listDrives().size());
+    list->setMode(0);
+    EXPECT_EQ(list->ListCount(), 0);
+}
+
+TEST(FileSystemWalk, TheTreeDrawsHostileNamesWithoutTrouble)
+{
+    QTemporaryDir dir(scratchTemplate());
+    const std::string root = encodePath(dir.path());
+    const std::vector<std::string> names = {"new\nline", std::string("bad\xff", 4), std::string(255, 'w'), "&&amp"};
+    for (const std::string& n : names)
+        writeBytes(root + "/" + n);
+    auto list = makeList(274, 246);
+    list->setShowIcon(true);
+    list->setMode(5);
+    const int before = list->ListCount();
+    openDownTo(*list, dir.path());
+    EXPECT_GE(list->ListCount(), before + int(names.size()));
+    for (const std::string& n : names) {
+        const int row = rowOf(*list, joinPath(dir.path(), decodeName(n)));
+        ASSERT_GE(row, 0);
+        list->setListIndex(row);
+        EXPECT_EQ(list->TextPath(), root + "/" + n);
+        QTest::mouseMove(list.get(), rowPoint(*list, row - list->topRow()));
+    }
+    for (const std::string& n : names)
+        ::unlink((root + "/" + n).c_str());
+}
+
+TEST(ItemIcons, AMissingIconThemeLeavesTheListDrawing)
+{
+    IconCache cache; // picks a theme now
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QTemporaryDir nowhere(scratchTemplate());
+    QIcon::setThemeSearchPaths({nowhere.path()});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+
+    // The theme has no pictures: the style's stand in, or none; nothing fails.
+    cache.clear();
+    cache.get(nowhere.path(), EntryKind::Folder, 0);
+    cache.get(nowhere.path() + QStringLiteral("/x.txt"), EntryKind::File, 0);
+    // A new list finds an installed theme again and draws its drives.
+    auto list = makeList(274, 246);
+    list->setShowIcon(true);
+    list->setMode(5);
+    list->setListIndex(0);
+    EXPECT_GT(list->ListCount(), 0);
+
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+}

@@ -4,6 +4,7 @@
 #include "app/controls/listbox/McImageList.h"
 #include "host/ControlRegistry.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 using appcontrols::McImageList;
+using appcontrols::listbox::OleColour;
 using namespace listboxtest;
 
 namespace {
@@ -190,6 +192,10 @@ TEST(ListBox, CtrlAndShiftPressesBuildMultipleSelections)
     QTest::mouseClick(list.get(), Qt::LeftButton, Qt::ControlModifier, rowPoint(*list, 7));
     EXPECT_EQ(list->SelCount(), 4);
     EXPECT_EQ(list->ListIndex(), 7);
+    // A right-button press selects like a plain left one, Ctrl or not.
+    QTest::mouseClick(list.get(), Qt::RightButton, Qt::ControlModifier, rowPoint(*list, 6));
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_EQ(list->SelItem(0), 6);
 }
 
 TEST(ListBox, KeysRaiseSelChangeThenMouseDownWithTheKeyboardButton)
@@ -222,11 +228,22 @@ TEST(ListBox, KeysRaiseSelChangeThenMouseDownWithTheKeyboardButton)
     log.names.clear();
     QTest::keyClick(list.get(), Qt::Key_Up);
     EXPECT_EQ(log.names, QStringList{QStringLiteral("KeyDown")});
+    QTest::keyClick(list.get(), Qt::Key_End);
+    log.names.clear();
+    QTest::keyClick(list.get(), Qt::Key_Down);
+    EXPECT_EQ(log.names, QStringList{QStringLiteral("KeyDown")}) << "Down on the last row";
+    QTest::keyClick(list.get(), Qt::Key_Home);
     log.names.clear();
     log.suppressKeys = true;
     QTest::keyClick(list.get(), Qt::Key_Down);
     EXPECT_EQ(log.names, QStringList{QStringLiteral("KeyDown")});
     EXPECT_EQ(list->ListIndex(), 0);
+
+    auto empty = listOf(0);
+    EventLog none(*empty);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(empty.get(), k);
+    EXPECT_EQ(none.names, (QStringList{"KeyDown", "KeyDown", "KeyDown"}));
 }
 
 TEST(ListBox, ShiftDownExtendsAMultipleSelectionAndCtrlDownMovesIt)
@@ -274,9 +291,24 @@ TEST(ListBox, TwelveItemsInTenRowsScrollFromZeroToTwo)
     list->setListIndex(2);
     EXPECT_NE(clientPixel(*list, 150, 10), qRgb(255, 255, 255));
 
-    // Dragging the thumb follows it.
-    list->verticalBar()->setValue(1);
+    // Dragging the thumb redraws as it goes; releasing it draws nothing more.
+    QScrollBar* bar = list->verticalBar();
+    bar->setSliderDown(true);
+    int draws = list->drawCount();
+    bar->setSliderPosition(1);
     EXPECT_EQ(list->topRow(), 1);
+    EXPECT_EQ(list->drawCount(), draws + 1);
+    bar->setSliderPosition(0);
+    EXPECT_EQ(list->drawCount(), draws + 2);
+    bar->setSliderDown(false);
+    EXPECT_EQ(list->drawCount(), draws + 2);
+
+    // Back to the very top from further down redraws.
+    list->scrollVertical(appcontrols::listbox::Bottom);
+    draws = list->drawCount();
+    list->scrollVertical(appcontrols::listbox::Top);
+    EXPECT_EQ(list->topRow(), 0);
+    EXPECT_EQ(list->drawCount(), draws + 1);
 }
 
 TEST(ListBox, BarsOfAShortListAreDisabledOrHidden)
@@ -333,10 +365,12 @@ TEST(ListBox, TheItemTipShowsCutOffRowsAndWrapsAtTheScreenEdge)
 
     const QStringList lines = appcontrols::listbox::wrapText(
         QStringLiteral("alpha beta_gamma delta,epsilon zeta eta theta iota kappa"), 60, true, list->Font());
+    EXPECT_EQ(appcontrols::listbox::wrapText(QStringLiteral("a\r\nb"), 500, true, list->Font()), QStringList{QStringLiteral("ab")});
     EXPECT_GT(lines.size(), 2);
-    EXPECT_EQ(lines.join(QLatin1Char(' ')).remove(QLatin1Char(' ')),
-              QStringLiteral("alphabeta_gammadelta,epsilonzetaethetaiotakappa").replace(QStringLiteral("zetaethe"), QStringLiteral("zetaetathe")))
+    const QString original = QStringLiteral("alpha beta_gamma delta,epsilon zeta eta theta iota kappa");
+    EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(original).remove(QLatin1Char(' ')))
         << "no text is lost";
+    EXPECT_EQ(lines.first(), QStringLiteral("alpha")) << "cut after the blank, the underscore belongs to the word";
     for (const QString& l : lines)
         EXPECT_LT(QFontMetrics(list->Font()).horizontalAdvance(l), 60) << l.toStdString();
 }
@@ -361,7 +395,11 @@ TEST(ListBox, PropertiesRoundTripThroughTheBagInTheirOrder)
     EXPECT_EQ(bag.names(), (QStringList{"SelColor", "BorderStyle", "FullRowSelect", "SelGradient", "BackGradientCol",
                                         "ShowIcon", "AutoHideScrollBars", "Path", "ShowHiddenFiles"}));
     McListBox loaded;
+    loaded.resize(200, 200);
+    bag.set(QStringLiteral("BorderStyle"), std::int32_t(131072));
     loaded.readProperties(bag);
+    EXPECT_EQ(loaded.clientRect().topLeft(), QPoint(2, 2)) << "a line and the thin static edge";
+    EXPECT_EQ(loaded.verticalBar()->geometry().right(), 200 - 3);
     host::PropertyBag again;
     loaded.writeProperties(again);
     EXPECT_EQ(again, bag);
@@ -408,4 +446,100 @@ TEST(ListBox, ModeZeroDrawsPicturesFromTheImageList)
     EXPECT_EQ(clientPixel(*list, 10, 10), qRgb(255, 0, 0));
     EXPECT_EQ(clientPixel(*list, 10, 22 + 10), qRgb(255, 255, 255));
     EXPECT_EQ(clientPixel(*list, 10, 44 + 10), qRgb(255, 255, 255));
+}
+
+TEST(ListBox, TheTipWrapsTheTextAtTheScreensRightEdge)
+{
+    auto list = listOf(0);
+    const QString text = QStringLiteral("words that go on and on past the edge of the screen, far beyond what the list can show in its two hundred pixels");
+    list->AddItem(text);
+    list->Refresh();
+    const QRect screen = list->screen()->geometry();
+    list->move(screen.right() - 260, screen.top() + 10);
+    QTest::mouseMove(list.get(), rowPoint(*list, 0));
+    ASSERT_TRUE(list->itemTip()->isVisible());
+    const QStringList lines = list->itemTip()->text().split(QStringLiteral("\r\n"));
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    EXPECT_GT(list->itemTip()->height(), list->rowPitch());
+    EXPECT_LE(list->itemTip()->geometry().right(), screen.right());
+}
+
+TEST(ListBox, EnteringAndLeavingRaiseTheirEventsOnce)
+{
+    auto list = listOf(3);
+    QSignalSpy enter(list.get(), &McListBox::MouseEnter), leave(list.get(), &McListBox::MouseLeave);
+    QTest::mouseMove(list.get(), rowPoint(*list, 0));
+    QTest::mouseMove(list.get(), rowPoint(*list, 1));
+    EXPECT_EQ(enter.count(), 1);
+    QEvent leaving(QEvent::Leave);
+    QCoreApplication::sendEvent(list.get(), &leaving);
+    EXPECT_EQ(leave.count(), 1);
+    QTest::mouseMove(list.get(), rowPoint(*list, 2));
+    EXPECT_EQ(enter.count(), 2);
+}
+
+TEST(ListBox, DraggingSelectsARangeOrWalksPastTheEdge)
+{
+    auto multi = listOf(8, 240, true);
+    QTest::mousePress(multi.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*multi, 1));
+    QMouseEvent move(QEvent::MouseMove, rowPoint(*multi, 4), multi->mapToGlobal(rowPoint(*multi, 4)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(multi.get(), &move);
+    EXPECT_EQ(multi->SelCount(), 4);
+    EXPECT_EQ(multi->ListIndex(), 4);
+    QTest::mouseRelease(multi.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*multi, 4));
+
+    auto single = listOf(40);
+    QSignalSpy sel(single.get(), &McListBox::SelChange);
+    QTest::mousePress(single.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*single, 8));
+    const QPoint below = rowPoint(*single, 0) + QPoint(0, single->clientRect().height() + 5);
+    QMouseEvent out(QEvent::MouseMove, below, single->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(single.get(), &out);
+    // Held below the list, the current row walks down, scrolling as it goes.
+    QTRY_VERIFY(single->ListIndex() >= 15);
+    EXPECT_GT(single->topRow(), 0);
+    EXPECT_EQ(single->SelCount(), 1);
+    QTest::mouseRelease(single.get(), Qt::LeftButton, Qt::NoModifier, below);
+    const int stopped = single->ListIndex();
+    QTest::qWait(60);
+    EXPECT_EQ(single->ListIndex(), stopped) << "the release ends the walk";
+    EXPECT_GT(sel.count(), 5);
+}
+
+TEST(ListBox, LosingTheFocusDrawsTheSelectionPaler)
+{
+    auto list = listOf(3);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(list.get(), &in);
+    QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(*list, 1));
+    const OleColour sel = list->SelColor();
+    const QRgb focused = host::toQColor(appcontrols::listbox::blendColour(sel, 0xFFFFFF, 150)).rgb() | 0xFF000000u;
+    const QRgb unfocused = host::toQColor(appcontrols::listbox::blendColour(sel, 0xFFFFFF, 75)).rgb() | 0xFF000000u;
+    EXPECT_EQ(clientPixel(*list, 150, 34), focused);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(list.get(), &out);
+    EXPECT_EQ(clientPixel(*list, 150, 34), unfocused);
+}
+
+TEST(ListBox, TheTipSitsOverTheRowAndIsAsWideAsItsTextWhenThereIsRoom)
+{
+    appcontrols::listbox::TipInput in;
+    in.text = QStringLiteral("some text");
+    in.font = QFont(QStringLiteral("Liberation Sans"), 9);
+    in.rowPitch = 24;
+    in.row = 2;
+    in.clientOrigin = QPoint(100, 50);
+    in.iconColumn = 27;
+    in.indent = -5;
+    in.screenRight = 1000;
+    const int width = QFontMetrics(in.font).horizontalAdvance(in.text);
+    auto at = appcontrols::listbox::placeTip(in);
+    EXPECT_EQ(at.geometry, QRect(100 + 27 - 5 + 2, 50 + 2 * 24 + 3, width + 12, 23));
+    EXPECT_EQ(at.text, in.text);
+
+    in.screenRight = 100 + 27 + width - 1; // one pixel short
+    at = appcontrols::listbox::placeTip(in);
+    EXPECT_EQ(at.geometry.width(), width - 1 - 10);
+    EXPECT_TRUE(at.text.contains(QStringLiteral("\r\n")));
 }

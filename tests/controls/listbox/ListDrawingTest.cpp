@@ -183,3 +183,46 @@ TEST(ListDrawing, GridLinesAndTheFocusRectangle)
     EXPECT_EQ(clientPixel(*list, 100, 44), qRgb(255, 0, 0)) << "the closing line under the last row";
     EXPECT_EQ(clientPixel(*list, 100, 66), qRgb(255, 255, 255));
 }
+
+TEST(ListDrawing, TreeRowsIndentByLevelAndDriveRowsCarryTheirLabel)
+{
+    ListItems items;
+    items.append(joinItem(QStringLiteral("/"), -1, true), 0);
+    items.append(joinItem(QStringLiteral("/home"), -1, true), 1);
+    items.append(joinItem(QStringLiteral("/home/user"), -1, false), 2);
+    items.append(joinItem(QStringLiteral("/media/usb"), -1, false), 0);
+    SelectionState sel;
+    sel.listIndex = 0;
+    DrawSettings s;
+    s.mode = 5;
+    s.visibleRows = 4;
+    s.iconFocus = false;
+    s.foreColor = 0;
+    s.font = QFont(QStringLiteral("Liberation Sans"), 9);
+    QStringList labelled;
+    RowSources sources;
+    sources.driveLabel = [&labelled](const QString& d) {
+        labelled << d;
+        return QStringLiteral("Disk");
+    };
+    QImage img = blank(200, 88);
+    const DrawResult r = drawList(img, items, sel, s, sources);
+    EXPECT_EQ(labelled, (QStringList{QStringLiteral("/"), QStringLiteral("/media/usb")})) << "drive rows only";
+    const QRgb grey = host::toQColor(host::SysColour::GrayText).rgb() | 0xFF000000u;
+    // Row 1 (y 22) has one level: a line at x = 11; row 2 (y 44) two: x = 11 and 33.
+    EXPECT_EQ(px(img, 11, 30), grey);
+    EXPECT_NE(px(img, 33, 30), grey);
+    EXPECT_EQ(px(img, 11, 50), grey);
+    EXPECT_EQ(px(img, 33, 50), grey);
+    // A row's text starts one RowHeight per level to the right: nothing dark left of it.
+    auto firstInk = [&](int y0) {
+        for (int x = 0; x < 200; ++x)
+            for (int y = y0 + 4; y < y0 + 18; ++y)
+                if (qGray(px(img, x, y)) < 60)
+                    return x;
+        return -1;
+    };
+    EXPECT_GE(firstInk(44), 44 + 5);
+    EXPECT_LT(firstInk(44), 44 + 5 + 4);
+    EXPECT_GT(r.textExtent, 44);
+}
