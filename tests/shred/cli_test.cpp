@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CliUsageTest,
                                            UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}},
                                            UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}},
                                            UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}}, UsageCase{{"-yn", "9x", "DIR"}},
-                                           UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}}));
+                                           UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}},
+                                           UsageCase{{"--jobs", "0", "DIR"}}, UsageCase{{"-j", "65", "DIR"}}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
