@@ -1,6 +1,8 @@
 #include "app/controls/Register.h"
 
 #include "app/controls/AdvProgressBar.h"
+#include "app/controls/listbox/McImageList.h"
+#include "app/controls/listbox/McListBox.h"
 #include "host/ControlRegistry.h"
 
 namespace appcontrols {
@@ -10,6 +12,10 @@ void registerClasses()
     // add() replaces an existing entry, so a second call changes nothing.
     host::ControlRegistry::add(QStringLiteral("Tessivane.AdvProgressBar"),
                                [](QWidget* parent) -> QWidget* { return new AdvProgressBar(parent); });
+    host::ControlRegistry::add(QStringLiteral("Tessivane.McListBox"),
+                               [](QWidget* parent) -> QWidget* { return new McListBox(parent); });
+    host::ControlRegistry::add(QStringLiteral("Tessivane.McImageList"),
+                               [](QWidget* parent) -> QWidget* { return new McImageList(parent); });
 }
 
 } // namespace appcontrols

@@ -55,7 +55,7 @@ static_assert(EDCrypt::kBufferBytes % kBufferAlign == 0);
 
 [[noreturn]] void fail(const char* step, int errnum)
 {
-    throw WipeError(std::string(step) + ": " + SystemMessage(errnum));
+    throw WipeError(std::string(step) + ": " + SystemMessage(errnum), errnum);
 }
 
 void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint8_t, 3>& p)

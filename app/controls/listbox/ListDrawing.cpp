@@ -1,0 +1,338 @@
+#include "app/controls/listbox/ListDrawing.h"
+
+#include "host/Rounding.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace appcontrols::listbox {
+namespace {
+
+using host::rnd32;
+
+constexpr QChar Separator = QLatin1Char('/');
+constexpr int BlendWhite = 0xFFFFFF;
+constexpr int BorderWeight = 250;
+constexpr int FocusedCurrentWeight = 150;
+constexpr int FocusedOtherWeight = 100;
+constexpr int UnfocusedWeight = 75;
+constexpr int TextLeftPad = 5;
+constexpr int IconInset = 2;
+constexpr int TreeLineOverrun = 2;
+
+QColor colour(OleColour c) { return host::toQColor(c); }
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb split(OleColour c) { return {host::oleRed(c), host::oleGreen(c), host::oleBlue(c)}; }
+
+// The platform's rectangle: outline in the pen, interior in the fill,
+// right and bottom edges left out.
+void rectangle(QPainter& p, int x1, int y1, int x2, int y2, const QColor& pen, const QColor& fill)
+{
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    p.setPen(pen);
+    p.setBrush(fill);
+    if (x2 - x1 == 1 || y2 - y1 == 1)
+        p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), pen);
+    else
+        p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+// A line without its end point.
+void line(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c)
+{
+    if (x1 == x2 && y1 == y2)
+        return;
+    p.setPen(c);
+    if (x1 == x2)
+        p.drawLine(x1, y1, x1, y2 + (y2 > y1 ? -1 : 1));
+    else if (y1 == y2)
+        p.drawLine(x1, y1, x2 + (x2 > x1 ? -1 : 1), y1);
+    else
+        p.drawLine(x1, y1, x2, y2);
+}
+
+void drawItemIcon(QPainter& p, const QImage& picture, int x, int y, int w, int h, bool stretch)
+{
+    if (picture.isNull())
+        return;
+    if (!stretch) {
+        x += rnd32((w - picture.width()) / 2.0);
+        y += rnd32((h - picture.height()) / 2.0);
+        p.drawImage(x, y, picture);
+        return;
+    }
+    if (w > 0 && h > 0)
+        p.drawImage(QRect(x, y, w, h), picture);
+}
+
+Qt::Alignment alignmentFor(int textAlignment)
+{
+    switch (textAlignment) {
+    case 1: return Qt::AlignHCenter;
+    case 2: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+} // namespace
+
+OleColour blendColour(OleColour a, OleColour b, int weight)
+{
+    const Rgb ca = split(host::translateColour(a));
+    const Rgb cb = split(host::translateColour(b));
+    auto mix = [weight](int x, int y) {
+        return std::clamp(rnd32((255.0 - weight) * y / 255.0 + double(weight) * x / 255.0), 0, 255);
+    };
+    return host::oleRgb(mix(ca.r, cb.r), mix(ca.g, cb.g), mix(ca.b, cb.b));
+}
+
+void paintGradient(QImage& image, int x, int y, int w, int h, OleColour from, OleColour to, int direction)
+{
+    if (w < 1 || h < 1)
+        return;
+    const std::int64_t n = direction == 1 ? w - 1 : direction == 3 ? h - 1 : std::int64_t(w) + h - 2;
+    const Rgb f = split(from), t = split(to);
+    std::vector<QRgb> table(static_cast<std::size_t>(n + 1));
+    if (n > 0) {
+        for (std::int64_t i = 0; i <= n; ++i)
+            table[static_cast<std::size_t>(i)] = qRgb(int(f.r + (t.r - f.r) * i / n), int(f.g + (t.g - f.g) * i / n),
+                                                      int(f.b + (t.b - f.b) * i / n));
+    } else {
+        table[0] = qRgb(f.r / 2 + t.r / 2, f.g / 2 + t.g / 2, f.b / 2 + t.b / 2);
+    }
+    // Only the part that lands on the image is built.
+    const QRect target = QRect(x, y, w, h).intersected(image.rect());
+    if (target.isEmpty())
+        return;
+    for (int r = target.top() - y; r <= target.bottom() - y; ++r) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y + r));
+        for (int c = target.left() - x; c <= target.right() - x; ++c) {
+            QRgb px = qRgb(0, 0, 0);
+            switch (direction) {
+            case 1: px = table[static_cast<std::size_t>(c)]; break;
+            case 3: px = table[static_cast<std::size_t>(r)]; break;
+            case 5: px = table[static_cast<std::size_t>(r + c)]; break;
+            case 6: px = table[static_cast<std::size_t>(h - 1 - r + c)]; break;
+            default: break;
+            }
+            line[x + c] = px;
+        }
+    }
+}
+
+void gradientFill(QImage& image, int x, int y, int width, int height, OleColour first, OleColour second, int style)
+{
+    if (style == 0)
+        return;
+    const OleColour start = host::translateColour(second);
+    const OleColour end = host::translateColour(first);
+    if (style == 2) {
+        paintGradient(image, x, y, rnd32(width / 2.0), height, start, end, 1);
+        paintGradient(image, rnd32(width / 2.0 + x - 1), y, rnd32(width / 2.0), height, end, start, 1);
+    } else if (style == 4) {
+        paintGradient(image, x, y, width, rnd32(height / 2.0), start, end, 3);
+        paintGradient(image, x, rnd32(height / 2.0 + y - 1), width, rnd32(height / 2.0), end, start, 3);
+    } else {
+        paintGradient(image, x, y, width, height, start, end, style);
+    }
+}
+
+void checkItemLevels(QImage* image, QString& text, int levels, int& shift, int top, int rowHeight)
+{
+    const bool draw = image && top != -1;
+    const QColor grey = colour(host::SysColour::GrayText);
+    std::optional<QPainter> p;
+    if (draw)
+        p.emplace(image);
+    const int half = rnd32(rowHeight / 2.0);
+    for (int k = 0; k < levels; ++k) {
+        if (draw)
+            line(*p, half + shift, top, half + shift, top + rowHeight + TreeLineOverrun, grey);
+        shift += rowHeight;
+    }
+    if (levels > 0) {
+        const int cut = text.lastIndexOf(Separator);
+        if (cut >= 0)
+            text = text.mid(cut + 1);
+    }
+    if (draw)
+        line(*p, shift - half, top + half, shift, top + half, grey);
+}
+
+int pathLevels(const QString& text, const QStringList& drives)
+{
+    int rootLength = 0;
+    for (const QString& d : drives) {
+        if (d.size() <= rootLength || !text.startsWith(d))
+            continue;
+        if (text.size() == d.size() || d.endsWith(Separator) || text.at(d.size()) == Separator)
+            rootLength = static_cast<int>(d.size());
+    }
+    QStringView rest = QStringView(text).mid(rootLength);
+    if (rootLength > 0) {
+        if (rest.startsWith(Separator))
+            rest = rest.mid(1);
+        return rest.isEmpty() ? 0 : 1 + static_cast<int>(rest.count(Separator));
+    }
+    return static_cast<int>(rest.count(Separator));
+}
+
+void focusRectangle(QImage& image, int x1, int y1, int x2, int y2)
+{
+    // Every other pixel along the edge, inverted: drawing it twice takes it away.
+    const QRect bounds = image.rect();
+    auto invert = [&](int x, int y) {
+        if (!bounds.contains(x, y))
+            return;
+        auto* px = reinterpret_cast<QRgb*>(image.scanLine(y)) + x;
+        *px = (*px ^ 0x00FFFFFFu) | 0xFF000000u;
+    };
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    for (int x = x1; x < x2; ++x) {
+        if ((x - x1) % 2 == 0) {
+            invert(x, y1);
+            if (y2 - 1 != y1)
+                invert(x, y2 - 1);
+        }
+    }
+    for (int y = y1 + 1; y < y2 - 1; ++y) {
+        if ((y - y1) % 2 == 0) {
+            invert(x1, y);
+            if (x2 - 1 != x1)
+                invert(x2 - 1, y);
+        }
+    }
+}
+
+int letterHeight(const QFont& font) { return QFontMetrics(font).height(); }
+
+DrawResult drawList(QImage& image, const ListItems& items, const SelectionState& sel, const DrawSettings& s,
+                    const RowSources& sources)
+{
+    DrawResult result;
+    if (image.isNull())
+        return result;
+    const int W = image.width();
+    const int H = image.height();
+    const int visible = std::max(1, s.visibleRows);
+    const double pitch = rowPitchFor(H, visible);
+
+    // Erase: background colour, then the background picture; a background
+    // gradient covers the picture.
+    image.fill(colour(s.backColor));
+    {
+        QPainter p(&image);
+        if (!s.picture.isNull())
+            p.drawImage(0, 0, s.picture);
+    }
+    if (s.backGradient != 0)
+        gradientFill(image, 0, 0, W, H, s.backColor, s.backGradientCol, s.backGradient);
+
+    const int count = items.count();
+    const int top = std::max(0, s.top);
+    const int last = std::min(top + visible, count - 1);
+    const int iconColumn = s.showIcon ? rnd32(pitch + 3) : 0;
+    const bool tree = s.mode == 4 || s.mode == 5;
+
+    OleColour border = s.selColor, currentFill = s.selColor, otherFill = s.selColor;
+    if (s.selectionStyle == 1) {
+        border = blendColour(s.selColor, 0x000000, BorderWeight);
+        currentFill = blendColour(s.selColor, BlendWhite, s.focused ? FocusedCurrentWeight : UnfocusedWeight);
+        otherFill = blendColour(s.selColor, BlendWhite, s.focused ? FocusedOtherWeight : UnfocusedWeight);
+    }
+
+    QFont normal = s.font;
+    normal.setBold(false);
+    QFont bold = s.font;
+    bold.setBold(true);
+    const QFontMetrics normalMetrics(normal), boldMetrics(bold);
+    const int aHeight = normalMetrics.height();
+    const Qt::Alignment align = alignmentFor(s.textAlignment) | Qt::AlignTop;
+    const int textFlags = int(align) | Qt::TextShowMnemonic;
+
+    int drawnY = -1;
+    int textExtent = 0;
+    for (int i = top; i <= last; ++i) {
+        const ItemFields f = splitItem(items.record(i));
+        QString text = f.text;
+        const bool selected = sel.isSelected(i);
+        const int y = rnd32((i - top) * pitch);
+        int indent = -s.hScroll;
+        drawnY = y;
+
+        if (tree)
+            checkItemLevels(&image, text, items.depth(i), indent, y, s.rowHeight);
+        QImage picture;
+        if (s.showIcon && sources.picture)
+            picture = sources.picture(i, f.text, f.icon);
+        const bool driveRow = (s.mode == 1 || tree) && indent + s.hScroll == 0 && items.depth(i) == 0;
+        if (driveRow && sources.driveLabel)
+            text = sources.driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+
+        QPainter p(&image);
+        QColor textColour = colour(s.foreColor);
+        if (!selected) {
+            if (tree && s.iconFocus)
+                rectangle(p, indent + 1, y + 1, rnd32(indent + pitch), rnd32(y + pitch), colour(host::SysColour::GrayText),
+                          colour(s.backColor));
+        } else {
+            if (s.selGradient != 0) {
+                p.end();
+                if (s.fullRowSelect)
+                    gradientFill(image, indent, y + 1, W, rnd32(pitch), s.selColor, s.selGradientCol, s.selGradient);
+                else
+                    gradientFill(image, indent + iconColumn, y + 1, rnd32(W - iconColumn), rnd32(pitch), s.selColor,
+                                 s.selGradientCol, s.selGradient);
+                p.begin(&image);
+            } else {
+                const int x1 = s.fullRowSelect ? indent + 1 : indent + iconColumn + 1;
+                rectangle(p, x1, y + 1, W, rnd32(y + pitch), colour(border), colour(i == sel.listIndex ? currentFill : otherFill));
+            }
+            if (s.iconFocus && !s.fullRowSelect && s.showIcon && s.focused) {
+                p.end();
+                focusRectangle(image, indent + 1, y + 1, rnd32(indent + pitch), rnd32(y + pitch));
+                p.begin(&image);
+            }
+            textColour = colour(s.selForeColor);
+        }
+
+        const QFont& rowFont = f.bold ? bold : normal;
+        const QFontMetrics& fm = f.bold ? boldMetrics : normalMetrics;
+        p.setFont(rowFont);
+        p.setPen(textColour);
+        const int tx = indent + iconColumn;
+        const int textTop = rnd32((s.rowHeight - aHeight) / 2.0 + y + 1);
+        const QRect textRect(tx + TextLeftPad, textTop, W - (tx + TextLeftPad), y + 1 + s.rowHeight - textTop);
+        if (textRect.width() > 0 && textRect.height() > 0)
+            p.drawText(textRect, textFlags, text);
+        textExtent = std::max(textExtent, rnd32(fm.horizontalAdvance(text) + indent));
+
+        if (s.showIcon && (s.mode != 0 || f.icon != -1))
+            drawItemIcon(p, picture, indent + IconInset, y + IconInset, rnd32(pitch - 4), rnd32(pitch - 4), s.strechIcon);
+        if (s.gridLines)
+            line(p, 0, y, W, y, colour(s.gridColor));
+        if (i == sel.listIndex && s.focusRectangle) {
+            p.end();
+            const int x1 = (s.fullRowSelect || !s.showIcon) ? indent - 1 : indent + iconColumn;
+            focusRectangle(image, x1, y, rnd32(W + 1), rnd32(y + pitch + 1));
+        }
+    }
+    if (s.gridLines) {
+        QPainter p(&image);
+        const int y = drawnY >= 0 ? drawnY + s.rowHeight : s.rowHeight;
+        line(p, 0, y, W, y, colour(s.gridColor));
+    }
+    result.textExtent = textExtent;
+    return result;
+}
+
+} // namespace appcontrols::listbox

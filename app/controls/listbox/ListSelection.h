@@ -1,0 +1,40 @@
+#pragma once
+#include "app/controls/Export.h"
+
+#include <vector>
+
+// The browser list's current item, selection list and anchor, and the rules
+// that move them (press, drag, keys), apart from the widget that raises the events.
+namespace appcontrols::listbox {
+
+struct SelectionState {
+    int listIndex = -1;
+    std::vector<int> selection; // ranges ascending; a plain selection holds the current item alone
+    int anchor = 0;
+    int dragIndex = -1;
+
+    bool isSelected(int i) const;
+    // Forced into range before every redraw: -1 for an empty list, else 0 .. count - 1.
+    void clamp(int count);
+    void selectOnly(int i) { selection.assign(1, i); }
+    // Every index from min(anchor, i) to max(anchor, i), ascending, negatives skipped.
+    void selectRange(int i);
+    void selectAll(int count);
+};
+
+// What a press at an item does to the selection (the current item is set by the caller).
+APPCONTROLS_EXPORT void applyPress(SelectionState& s, int index, bool leftButton, bool ctrl, bool shift, bool multiSelect);
+
+// Rows that fit: max(1, floor(height / rowHeight)).
+APPCONTROLS_EXPORT int visibleRowsFor(int clientHeight, int rowHeight);
+// The rows are stretched so that a whole number of them fills the height.
+inline double rowPitchFor(int clientHeight, int visibleRows) { return double(clientHeight) / visibleRows; }
+
+// The item a key moves to (Up, Down, Home, End, Page Up, Page Down), limited
+// to the list; -1 for any other key or an empty list.
+APPCONTROLS_EXPORT int keyTarget(int keyCode, int current, int count, int visibleRows);
+
+// The top row that shows `index` (only while the vertical bar is shown).
+APPCONTROLS_EXPORT int ensureVisibleTop(int top, int index, int fullRows, int visibleRows, int barMaximum);
+
+} // namespace appcontrols::listbox

@@ -1,0 +1,314 @@
+// The browser list's input: the delayed-refresh and drag timers, presses,
+// drags, keys, the wheel, entering and leaving, and the item tip.
+#include "app/controls/listbox/McListBox.h"
+
+#include "app/controls/listbox/ItemTip.h"
+#include "host/InputCodes.h"
+#include "host/Rounding.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace appcontrols {
+namespace {
+
+using namespace listbox;
+
+constexpr short LeftButton = 1; // the button code of the left button alone
+
+} // namespace
+
+// --- timers ------------------------------------------------------------------
+
+void McListBox::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_refreshTimer.timerId()) {
+        if (++m_refreshCountdown >= RefreshTicks) {
+            m_refreshTimer.stop();
+            m_ticksAtLastRefresh = m_refreshCountdown;
+            m_refreshCountdown = 0;
+            Refresh();
+        }
+        return;
+    }
+    if (event->timerId() == m_dragTimer.timerId()) {
+        const bool held = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton) || m_pressed;
+        if (!held || m_insideVertically || !dragStep(m_dragY))
+            m_dragTimer.stop();
+        return;
+    }
+    HostedControl::timerEvent(event);
+}
+
+// --- input -------------------------------------------------------------------
+
+QPointF McListBox::toClient(const QPointF& widgetPos) const { return widgetPos - QPointF(clientRect().topLeft()); }
+
+void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardModifiers keys)
+{
+    const int count = m_items.count();
+    if (count == 0)
+        return;
+    int index = 0;
+    if (button == KeyboardButton) {
+        index = static_cast<int>(x);
+    } else {
+        const double pitch = rowPitch();
+        if (y < 0 || y / pitch > count)
+            return; // on the border above the rows, or below the last item
+        index = m_top + static_cast<int>(std::floor(y / pitch));
+        if (index < 0 || index > count - 1)
+            return;
+    }
+    m_sel.listIndex = index;
+    applyPress(m_sel, index, button == LeftButton, keys.testFlag(Qt::ControlModifier),
+               keys.testFlag(Qt::ShiftModifier), m_p.multiSelect);
+
+    QPointer<McListBox> self(this);
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+    DrawList();
+    emit SelChange();
+    if (!self)
+        return;
+    emit MouseDown(button, shift, x, y);
+}
+
+void McListBox::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = true;
+    const QPointF c = toClient(event->position());
+    m_dragY = float(c.y());
+    press(host::classicButtons(event->button()), host::classicShift(event->modifiers()), float(c.x()), float(c.y()),
+          event->modifiers());
+}
+
+void McListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    m_dragTimer.stop();
+    QPointer<McListBox> self(this);
+    if (!m_items.isEmpty()) {
+        if (m_p.multiSelect)
+            emit SelChange();
+        if (!self)
+            return;
+        const QPointF c = toClient(event->position());
+        short button = host::classicButtons(event->button());
+        short shift = host::classicShift(event->modifiers());
+        float x = float(c.x()), y = float(c.y());
+        emit MouseUp(button, shift, x, y);
+    }
+    if (self && wasPressed && rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+void McListBox::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // The second press of a double click is this event alone: no MouseDown.
+    if (m_p.mode == 4 || m_p.mode == 5)
+        ExpandToggle();
+    Refresh();
+    emit DbClick();
+}
+
+bool McListBox::dragStep(float y)
+{
+    const int count = m_items.count();
+    const int index = m_top + static_cast<int>(std::floor(y / rowPitch()));
+    if (index < 0) {
+        m_sel.listIndex = 0;
+        return false;
+    }
+    if (index > count - 1) {
+        m_sel.listIndex = count - 1;
+        return false;
+    }
+    if (index != m_sel.dragIndex) {
+        m_sel.dragIndex = index;
+        m_sel.listIndex = index;
+        m_sel.selectOnly(index);
+        ensureVisible(index);
+        DrawList();
+        emit SelChange();
+    }
+    return true;
+}
+
+void McListBox::pointerMove(short button, short shift, float x, float y, Qt::MouseButtons held, Qt::KeyboardModifiers keys)
+{
+    const int H = clientRect().height();
+    m_insideVertically = y >= 0 && y <= H;
+    const double pitch = rowPitch();
+    updateItemTip(static_cast<int>(std::floor(y / pitch)));
+
+    const bool left = held.testFlag(Qt::LeftButton);
+    const bool ctrl = keys.testFlag(Qt::ControlModifier), shiftKey = keys.testFlag(Qt::ShiftModifier);
+    const int count = m_items.count();
+    if (left && m_p.multiSelect && !ctrl && !shiftKey && count > 0) {
+        const int index = m_top + static_cast<int>(std::floor(y / pitch));
+        if (index < 0) {
+            m_sel.listIndex = 0;
+            return;
+        }
+        if (index > count - 1) {
+            m_sel.listIndex = count - 1;
+            return;
+        }
+        if (index == m_sel.dragIndex)
+            return;
+        m_sel.listIndex = index;
+        if (m_vShown && m_vEnabled) {
+            const int fullRows = H / std::max(1, m_p.rowHeight);
+            if (index < m_top)
+                setTop(m_top - 1);
+            else if (m_top + fullRows <= index)
+                setTop(m_top + 1);
+        }
+        m_sel.selectRange(index);
+        DrawList();
+    } else if (left && !m_p.multiSelect && count > 0 && m_pressed) {
+        m_dragY = y;
+        if (!dragStep(y))
+            return;
+        // Held beyond an edge: the list keeps walking towards it.
+        if (!m_insideVertically && !m_dragTimer.isActive())
+            m_dragTimer.start(DragStepMs, this);
+    }
+    setCursor(Qt::ArrowCursor);
+    m_sel.dragIndex = m_sel.listIndex;
+    emit MouseMove(button, shift, x, y);
+}
+
+void McListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_mouseInside) {
+        m_mouseInside = true;
+        emit MouseEnter();
+    }
+    const QPointF c = toClient(event->position());
+    pointerMove(host::classicButtons(event->buttons()), host::classicShift(event->modifiers()), float(c.x()),
+                float(c.y()), event->buttons(), event->modifiers());
+}
+
+void McListBox::leaveEvent(QEvent* event)
+{
+    HostedControl::leaveEvent(event);
+    m_mouseInside = false;
+    hideTip();
+    emit MouseLeave();
+}
+
+void McListBox::wheelEvent(QWheelEvent* event)
+{
+    hideTip();
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    const int code = delta >= 0 ? LineUp : LineDown;
+    if (m_items.count() > m_visibleRows && !event->modifiers().testFlag(Qt::ControlModifier))
+        scrollVertical(code);
+    else
+        scrollHorizontal(code); // Ctrl, or every row fits: the wheel moves the rows sideways
+    event->accept();
+}
+
+void McListBox::keyPressEvent(QKeyEvent* event)
+{
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
+    QPointer<McListBox> self(this);
+    emit KeyDown(code, shift);
+    if (!self)
+        return;
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        short ascii = static_cast<short>(event->text().at(0).unicode());
+        emit KeyPress(ascii);
+        if (!self)
+            return;
+    }
+    m_sel.clamp(m_items.count());
+    const int target = keyTarget(code, m_sel.listIndex, m_items.count(), m_visibleRows);
+    if (target < 0 || target == m_sel.listIndex)
+        return;
+    ensureVisible(target);
+    // The key states at the moment of the key: Shift extends a multiple
+    // selection, Ctrl does nothing (the keyboard's button is not the left one).
+    press(KeyboardButton, 0, float(target), 0.0f, event->modifiers());
+}
+
+void McListBox::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
+    emit KeyUp(code, shift);
+}
+
+void McListBox::focusInEvent(QFocusEvent* event)
+{
+    HostedControl::focusInEvent(event);
+    m_focused = true;
+}
+
+void McListBox::focusOutEvent(QFocusEvent* event)
+{
+    HostedControl::focusOutEvent(event);
+    m_focused = false;
+    DrawList();
+}
+
+// --- item tip ------------------------------------------------------------------
+
+void McListBox::hideTip()
+{
+    m_tip->hide();
+    m_tipRow = NoTipRow;
+}
+
+void McListBox::updateItemTip(int row)
+{
+    const int index = m_top + row;
+    ItemFields f;
+    if (row >= 0 && m_items.valid(index))
+        f = splitItem(m_items.record(index));
+    QString text = f.text;
+    int indent = -m_hPos;
+    if (m_p.mode == 4 || m_p.mode == 5) {
+        if (m_items.valid(index))
+            checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_p.rowHeight);
+    } else {
+        CheckItem(text, indent, -1);
+    }
+    QFont font = m_p.font;
+    font.setBold(f.bold);
+    const double pitch = rowPitch();
+    const int iconColumn = m_p.showIcon ? host::rnd32(pitch + 3) : 0;
+    if (text.isEmpty() || clientRect().width() - iconColumn - indent > QFontMetrics(font).horizontalAdvance(text)) {
+        hideTip();
+        return;
+    }
+    if (row == m_tipRow)
+        return;
+    TipInput in;
+    in.text = text;
+    in.font = font;
+    in.rowPitch = pitch;
+    in.row = row;
+    in.clientOrigin = mapToGlobal(clientRect().topLeft());
+    in.iconColumn = iconColumn;
+    in.indent = indent;
+    const QScreen* screen = this->screen();
+    in.screenRight = screen ? screen->geometry().right() + 1 : in.clientOrigin.x() + clientRect().width();
+    const TipPlacement at = placeTip(in);
+    m_tip->showText(at.text, font, at.textTop, at.geometry);
+    m_tipRow = row;
+}
+
+} // namespace appcontrols

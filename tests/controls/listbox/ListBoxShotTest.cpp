@@ -1,0 +1,44 @@
+#include "app/controls/listbox/FileSystemModes.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The list as a reviewer renders it with controlshot: the picker's settings,
+// the drives of this machine, the first one current.
+TEST(ListBoxShot, ThePickersListShowsTheDrivesWithTheFirstRowShaded)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("drives.png"));
+    QProcess p;
+    p.start(QStringLiteral(CONTROLSHOT),
+            {QStringLiteral("Tessivane.McListBox"), QStringLiteral("274x246"), QStringLiteral("Mode=5"),
+             QStringLiteral("ShowIcon=true"), QStringLiteral("FullRowSelect=true"), QStringLiteral("SelectionStyle=0"),
+             QStringLiteral("SelGradient=3"), QStringLiteral("SelColor=0xC0C0C0"), QStringLiteral("SelGradientCol=0xE0E0E0"),
+             QStringLiteral("BorderStyle=131072"), QStringLiteral("ForeColor=0"), QStringLiteral("SelForeColor=0"),
+             QStringLiteral("ListIndex=0"), QStringLiteral("--print"), QStringLiteral("ListCount"), QStringLiteral("Text"),
+             QStringLiteral("-o"), png});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const int drives = int(appcontrols::listbox::listDrives().size());
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+              QStringLiteral("ListCount=%1\nText=/\n").arg(drives));
+
+    const QImage img(png);
+    ASSERT_EQ(img.size(), QSize(274, 246));
+    // A single-line border and a static edge: the client area starts at (2, 2).
+    // The current row's band starts one pixel down in the gradient's start colour
+    // and shades towards the selection colour.
+    const int x = 200;
+    EXPECT_EQ(img.pixelColor(x, 2 + 1), QColor(0xE0, 0xE0, 0xE0));
+    const QColor lower = img.pixelColor(x, 2 + 18);
+    EXPECT_LT(lower.red(), 0xE0);
+    EXPECT_GE(lower.red(), 0xC0);
+    // The drive's label is written in black on the band.
+    int dark = 0;
+    for (int y = 3; y < 22; ++y)
+        for (int xx = 30; xx < 150; ++xx)
+            dark += img.pixelColor(xx, y).lightness() < 80;
+    EXPECT_GT(dark, 20);
+}
