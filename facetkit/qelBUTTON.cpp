@@ -96,8 +96,7 @@ const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
     using Self = qelBUTTON;
     const auto constant = [](auto v) { return [v](const Self&) { return v; }; };
     const auto name = [](const Self& c) { return c.displayName(); };
-    static const auto table = [&] {
-        host::PropertyTable<Self> t;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
         t.accessor<QString>(
              "AccessKeys", [](const Self& c) { return c.m_accessKeys; },
              [](Self& c, const QString& keys) { c.registerAccessKeys(keys); }, constant(QString()), constant(QString()))
@@ -135,9 +134,7 @@ const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
             .member("Value", &Self::m_value, false)
             .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyMousePointer)
             .member("MousePointer", &Self::m_mousePointer, std::int16_t(0), &Self::applyMousePointer);
-        return t;
-    }();
-    return table;
+    });
 }
 
 void qelBUTTON::initProperties()

@@ -191,4 +191,16 @@ private:
     std::vector<std::unique_ptr<PropertyRow<C>>> m_rows;
 };
 
+// A control's table, built once on first use: `describe` adds its rows.
+template <class C, class Describe>
+const PropertyTable<C>& propertyTable(Describe describe)
+{
+    static const PropertyTable<C> table = [&] {
+        PropertyTable<C> t;
+        describe(t);
+        return t;
+    }();
+    return table;
+}
+
 } // namespace host

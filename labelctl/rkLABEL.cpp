@@ -42,8 +42,7 @@ const host::PropertyTable<rkLABEL>& rkLABEL::properties()
     using host::Colour;
     using host::Picture;
     using Self = rkLABEL;
-    static const auto table = [] {
-        host::PropertyTable<Self> t;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
         t.member<Colour>("ForeColor", &Self::m_foreColor, NewForeColor, StoredDefaultForeColor, &Self::Refresh)
             .member<Colour>("BackColor", &Self::m_backColor, NewBackColor, &Self::Refresh)
             .accessor<QFont>(
@@ -57,9 +56,7 @@ const host::PropertyTable<rkLABEL>& rkLABEL::properties()
             .member("WordWrap", &Self::m_wordWrap, false, &Self::Refresh)
             .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyPointer)
             .member<std::int16_t>("MousePointer", &Self::m_mousePointer, short(0), &Self::applyPointer);
-        return t;
-    }();
-    return table;
+    });
 }
 
 void rkLABEL::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }

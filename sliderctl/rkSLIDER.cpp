@@ -59,8 +59,7 @@ const host::PropertyTable<rkSLIDER>& rkSLIDER::properties()
     using host::Colour;
     using host::Picture;
     using Self = rkSLIDER;
-    static const auto table = [] {
-        host::PropertyTable<Self> t;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
         t.member("Ticks", &Self::m_ticks, DefaultTicks, &Self::repaintLook)
             .member("FocusRect", &Self::m_focusRect, false) // takes effect at the next focus change
             .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::repaintLook)
@@ -81,9 +80,7 @@ const host::PropertyTable<rkSLIDER>& rkSLIDER::properties()
                 [](const Self&) { return builtInArrowPicture(); }, [](const Self&) { return QImage(); })
             .member<Colour>("ShadowColor", &Self::m_shadowColor, DefaultShadowColor, &Self::repaintLook)
             .member<Colour>("HighlightColor", &Self::m_highlightColor, DefaultHighlightColor, &Self::repaintLook);
-        return t;
-    }();
-    return table;
+    });
 }
 
 void rkSLIDER::repaintLook() { PaintTrack(false); }

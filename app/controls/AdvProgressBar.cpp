@@ -61,8 +61,7 @@ const host::PropertyTable<AdvProgressBar>& AdvProgressBar::properties()
     using host::Colour;
     using host::Picture;
     using Self = AdvProgressBar;
-    static const auto table = [] {
-        host::PropertyTable<Self> t;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
         // Our surface always keeps its picture; AutoRedraw is kept for the host.
         t.member("AutoRedraw", &Self::m_autoRedraw, Defaults::AutoRedraw)
             .member("Max", &Self::m_max, Defaults::Max, &Self::redrawIfShown)
@@ -80,9 +79,7 @@ const host::PropertyTable<AdvProgressBar>& AdvProgressBar::properties()
             .member<Picture>("CustomPicture", &Self::m_customPicture, QImage())
             // Kept and saved with the control; no style draws it.
             .member<Picture>("CustomFrame", &Self::m_customFrame, QImage());
-        return t;
-    }();
-    return table;
+    });
 }
 
 void AdvProgressBar::initProperties()
