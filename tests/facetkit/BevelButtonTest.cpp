@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -440,12 +441,17 @@ TEST_F(BevelButton, PictureStripCellsAndTransparentDrawing)
     const QImage& strip = b->picWORK();
     ASSERT_EQ(strip.size(), QSize(64, 32));
     const QRgb transparent = qRgb(192, 192, 192);
+    // The grey copy is a picture: the test picture without saturation and a
+    // little lighter (red ink 200,0,0 becomes 122 grey, the 192 face 214).
+    const QString greyPath = QDir(QStringLiteral(FACETKIT_GOLDEN_DIR)).filePath(QStringLiteral("strip_grey.png"));
+    if (qEnvironmentVariableIntValue("FACETKIT_UPDATE_GOLDEN") == 1)
+        ASSERT_TRUE(strip.copy(32, 0, 16, 16).save(greyPath));
+    const QImage greyCopy = QImage(greyPath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(greyCopy.size(), QSize(16, 16));
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             const QRgb c = pic.pixel(x, y);
-            const mdlSHPCLR::HlsColour hls = mdlSHPCLR::RgbToHls(mdlSHPCLR::OleColour(host::fromQColor(QColor(c))));
-            const auto lum = static_cast<std::int16_t>(hls.Luminance < 220 ? hls.Luminance + 20 : 240);
-            const QRgb grey = QColor(host::toQColor(mdlSHPCLR::HlsToRgb({hls.Hue, 0, lum}))).rgb();
+            const QRgb grey = greyCopy.pixel(x, y);
             const bool clear = c == transparent;
             ASSERT_EQ(strip.pixel(x, y), clear ? White : Black);
             ASSERT_EQ(strip.pixel(16 + x, y), clear ? Black : c);
