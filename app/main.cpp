@@ -2,21 +2,56 @@
 // once the user has chosen the pass count and typed the confirmation.
 //
 // Exit status: 0 after a clean run or CANCEL, 1 when some items could not be
-// shredded, 2 when the run was stopped.
+// shredded (or there is no display to show the window on), 2 when the run
+// was stopped, 4 when everything was shredded but old data may remain.
 
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
 #include "shred/descriptors.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr int ExitNoDisplay = 1;
+
+// True when the toolkit has somewhere to show windows: an X or Wayland
+// display, or a platform chosen explicitly (offscreen, for instance).
+bool haveDisplay()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Every argument after the program's name is a path, even one that looks
+    // like a toolkit option ("-reverse", "-style", "-platform"): the toolkit
+    // sees only the program's name and takes its settings from the
+    // environment. Paths are bytes, as the system handed them over.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    if (!haveDisplay()) {
+        std::fputs("tessivane: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                   "On a terminal, tessivane-shred shreds the same way.\n",
+                   stderr);
+        return ExitNoDisplay;
+    }
+
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
+    // No display name: the toolkit would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("tessivane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessivane"));
     QApplication::setApplicationVersion(QStringLiteral(TESSIVANE_VERSION));
     // The windows end the program themselves; a hidden main window during a
     // run must not end it.
@@ -24,10 +59,6 @@ int main(int argc, char** argv)
     registerAllControls();
     // A walk holds a descriptor per folder level of a deep tree.
     tessivane::RaiseOpenFileLimit();
-
-    // Each argument is one path, as the system handed it over (bytes); the
-    // toolkit's own options were taken out of argv above.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     tessivane::windows::frmMain main;
     QObject::connect(&main, &tessivane::windows::frmMain::ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);

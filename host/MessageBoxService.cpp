@@ -1,6 +1,5 @@
 #include "host/MessageBoxService.h"
 
-#include <QGuiApplication>
 
 namespace host {
 namespace {
@@ -23,8 +22,9 @@ void setMessageInterceptor(MessageInterceptor f) { interceptor() = std::move(f);
 
 QString applicationTitle()
 {
-    const QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Tessivane") : name;
+    // The product's name, kept here rather than as the toolkit's display
+    // name, which the toolkit would append to every window caption.
+    return QStringLiteral("Tessivane");
 }
 
 } // namespace host

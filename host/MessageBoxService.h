@@ -25,8 +25,8 @@ HOST_EXPORT QMessageBox::StandardButton showMessage(const MessageRequest& reques
 // Installs an interceptor (an empty function removes it).
 HOST_EXPORT void setMessageInterceptor(MessageInterceptor interceptor);
 
-// The application title message boxes are captioned with: the application's
-// display name ("Tessivane" in the program).
+// The application title message boxes are captioned with: the product's
+// name, "Tessivane".
 HOST_EXPORT QString applicationTitle();
 
 } // namespace host

@@ -1,16 +1,24 @@
 // tessivane-shred: the command-line front end. Takes paths in as the program
 // does, asks for the words "Confirm Delete", runs, and prints the error log.
 
+#include "interruptiblesurface.h"
 #include "shred/descriptors.h"
+#include "shred/errors.h"
+#include "shred/failures.h"
 #include "shred/intake.h"
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
+#include "shred/storage.h"
 #include "terminalsurface.h"
 
+#include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -19,19 +27,46 @@
 namespace {
 
 constexpr int kExitClean = 0;
-constexpr int kExitLogged = 1;
+constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitRefused = 3;
+constexpr int kExitWarned = 4;
+constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as a shell reports it
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
 constexpr int kDefaultPasses = 8;
 constexpr std::string_view kConfirmation = "Confirm Delete";
+constexpr char kProgram[] = "tessivane-shred";
 
-constexpr char kUsage[] =
-    "usage: tessivane-shred [--passes N] [--yes] [--] PATH...\n"
-    "Overwrites every file at or under the PATHs N times (8 to 50, default 8),\n"
-    "then deletes it, and removes the emptied folders. Links are removed, never\n"
-    "followed. Asks for the words \"Confirm Delete\" unless --yes is given.\n";
+// --- options -----------------------------------------------------------------
+
+constexpr char kHelp[] =
+    "Usage: tessivane-shred [OPTION]... [--] PATH...\n"
+    "Overwrite every file at or under the PATHs several times, flushing each pass\n"
+    "to the storage, then delete it; remove the emptied folders. Links are\n"
+    "removed, never followed. Asks for the words \"Confirm Delete\" first.\n"
+    "\n"
+    "  -n, --passes=N   overwrite every file N times (8 to 50; default 8)\n"
+    "  -y, --yes        do not ask for the confirmation (needed without a terminal)\n"
+    "      --help       display this help and exit\n"
+    "      --version    output version information and exit\n"
+    "\n"
+    "Use -- before a PATH that begins with a dash. On a terminal a progress line\n"
+    "shows the run and a summary line ends it; Ctrl-C stops the run and names the\n"
+    "file it left partly overwritten.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    every item was shredded\n"
+    "  1    some items could not be shredded, or a PATH was not found\n"
+    "  2    usage error, or a protected PATH (such as / or a mount point) was\n"
+    "       refused; nothing was changed\n"
+    "  3    the confirmation was refused; nothing was changed\n"
+    "  4    everything was shredded, but some old data may remain on the storage\n"
+    "       (copy-on-write, shared or unmappable storage; see the warnings)\n"
+    "  130  interrupted by Ctrl-C\n"
+    "\n"
+    "Example:\n"
+    "  tessivane-shred -n 12 old-letters/ draft.txt\n";
 
 struct Options {
     int passes = kDefaultPasses;
@@ -39,9 +74,10 @@ struct Options {
     std::vector<std::string> paths;
 };
 
+// Returns kExitUsage after printing the reason and where help is found.
 int usageError(const std::string& why)
 {
-    std::cerr << "tessivane-shred: " << why << "\n" << kUsage;
+    std::cerr << kProgram << ": " << why << "\nTry '" << kProgram << " --help'.\n";
     return kExitUsage;
 }
 
@@ -55,39 +91,80 @@ bool parsePasses(std::string_view text, int& passes)
     return true;
 }
 
-// Returns -1 when the arguments are good, else the exit status.
+// The option as the user wrote it: "--name" without its value, or "-c".
+std::string optionName(const std::string& given, int shortOption)
+{
+    if (given.starts_with("--"))
+        return given.substr(0, given.find('='));
+    return "-" + std::string(1, static_cast<char>(shortOption));
+}
+
+// GNU conventions: short and long options anywhere among the paths, "--"
+// ends them. Returns -1 when the program is to go on, else the exit status.
 int parseArguments(int argc, char** argv, Options& options)
 {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            options.paths.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--yes") {
+    enum { kHelpOption = 256, kVersionOption };
+    static const option longOptions[] = {
+        {"passes", required_argument, nullptr, 'n'},
+        {"yes", no_argument, nullptr, 'y'},
+        {"help", no_argument, nullptr, kHelpOption},
+        {"version", no_argument, nullptr, kVersionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;  // the messages are ours, one line each
+    for (;;) {
+        const int previous = optind;
+        const int c = getopt_long(argc, argv, ":n:y", longOptions, nullptr);
+        if (c == -1)
+            break;
+        const std::string given = previous < argc ? argv[previous] : "";
+        switch (c) {
+        case 'n':
+            if (!parsePasses(optarg, options.passes))
+                return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(optarg) + "'");
+            break;
+        case 'y':
             options.yes = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            break;
+        case kHelpOption:
+            std::cout << kHelp;
             return kExitClean;
-        } else if (arg == "--passes" || arg.rfind("--passes=", 0) == 0) {
-            std::string_view value;
-            if (arg == "--passes") {
-                if (i + 1 >= argc)
-                    return usageError("--passes needs a number");
-                value = argv[++i];
-            } else {
-                value = arg.substr(std::string_view("--passes=").size());
-            }
-            if (!parsePasses(value, options.passes))
-                return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(value) + "'");
-        } else {
-            return usageError("unknown option '" + std::string(arg) + "'");
+        case kVersionOption:
+            std::cout << kProgram << " (Tessivane) " << TESSIVANE_VERSION << "\n";
+            return kExitClean;
+        case ':':
+            return usageError("option '" + optionName(given, optopt) + "' needs a value");
+        default:
+            // A known long option given a value it does not take keeps its optopt.
+            if (given.starts_with("--") && optopt != 0)
+                return usageError("option '" + optionName(given, optopt) + "' takes no value");
+            return usageError("unknown option '" + optionName(given, optopt) + "'");
         }
     }
+    for (int i = optind; i < argc; ++i)
+        options.paths.emplace_back(argv[i]);
     if (options.paths.empty())
-        return usageError("no paths given");
+        return usageError("no PATH given");
     return -1;
+}
+
+// --- intake --------------------------------------------------------------------
+
+// Takes every path in; one that names nothing, or that the system will not
+// let us examine, is reported by name with the reason. Returns false when
+// some path was not taken in.
+bool takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
+{
+    bool allFound = true;
+    for (const std::string& path : paths) {
+        const tessivane::TakeResult result = intake.TakePath(path);
+        if (result.kind == tessivane::TakeResult::Kind::Taken)
+            continue;
+        allFound = false;
+        std::cerr << kProgram << ": cannot shred '" << tessivane::EscapeControlCharacters(path) << "': " << result.reason
+                  << "\n";
+    }
+    return allFound;
 }
 
 bool confirmed(const tessivane::cFiles& list, int passes)
@@ -104,15 +181,65 @@ bool confirmed(const tessivane::cFiles& list, int passes)
     return answer == kConfirmation;
 }
 
-void printLog(const tessivane::ErrorLog& log)
+// --- after the run --------------------------------------------------------------
+
+void printLines(const std::vector<const std::string*>& lines)
 {
-    for (const std::string& line : log) {
-        // The description follows the last bar; a path may hold bars itself.
-        const std::size_t bar = line.rfind('|');
-        const std::string text = bar == std::string::npos ? line : line.substr(0, bar) + " " + line.substr(bar + 1);
+    for (const std::string* line : lines) {
+        const auto [message, description] = tessivane::SplitLogLine(*line);
+        const std::string text = description.empty() ? message : message + " " + description;
         // Escaped, so that a name can neither break the line nor steer a terminal.
         std::cerr << tessivane::EscapeControlCharacters(text) << "\n";
     }
+}
+
+// Errors first, then the warnings of files that were shredded but may have
+// left their old data behind. Returns the exit status the log stands for.
+int printLog(const tessivane::ErrorLog& log)
+{
+    std::vector<const std::string*> errors, warnings;
+    for (const std::string& line : log)
+        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(&line);
+    printLines(errors);
+    printLines(warnings);
+    if (!errors.empty())
+        return kExitFailed;
+    return warnings.empty() ? kExitClean : kExitWarned;
+}
+
+// Where overwriting cannot guarantee that the old data is gone.
+void printStorageNotice(const tessivane::cFiles& list)
+{
+    for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
+        std::cerr << kProgram << ": note: " << tessivane::DescribeNotice(notice) << "\n";
+}
+
+std::string counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "Shredded 3 files and 1 folder; 1 item failed; 1 warning." What is gone
+// from the list counts as shredded; each failing item counts once.
+std::string summary(const tessivane::cFiles& list, const tessivane::ErrorLog& log)
+{
+    std::size_t files = 0;
+    std::size_t folders = 0;
+    for (const tessivane::cFile& entry : list) {
+        struct stat st {};
+        if (::lstat(entry.File().c_str(), &st) == 0 || errno != ENOENT)
+            continue;
+        ++(entry.IsFolder() ? folders : files);
+    }
+    tessivane::ErrorLog errors, warnings;
+    for (const std::string& line : log)
+        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(line);
+    std::string text = "Shredded " + counted(files, "file", "files") + " and " + counted(folders, "folder", "folders");
+    if (const std::size_t failed = tessivane::FailedItems(errors).size(); failed > 0)
+        text += "; " + counted(failed, "item", "items") + " failed";
+    if (const std::size_t warned = tessivane::FailedItems(warnings).size(); warned > 0)
+        text += "; " + counted(warned, "warning", "warnings");
+    return text + ".";
 }
 
 }  // namespace
@@ -141,23 +268,16 @@ int main(int argc, char** argv)
     tessivane::FileSystemObject fs;
     tessivane::cFiles list;
     tessivane::Intake intake(fs, list);
-    bool pathProblem = false;
-    for (const std::string& path : options.paths) {
-        const tessivane::TakeResult result = intake.TakePath(path);
-        if (result.kind == tessivane::TakeResult::Kind::Taken)
-            continue;
-        pathProblem = true;
-        std::cerr << "tessivane-shred: cannot shred '" << tessivane::EscapeControlCharacters(path)
-                  << "': " << result.reason << "\n";
-    }
+    const bool allFound = takeIn(options.paths, intake);
     if (list.Count() == 0) {
-        std::cerr << "tessivane-shred: nothing to shred\n";
-        return pathProblem ? kExitLogged : kExitClean;
+        std::cerr << kProgram << ": nothing to shred\n";
+        return allFound ? kExitClean : kExitFailed;
     }
 
+    printStorageNotice(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {
-            std::cerr << "tessivane-shred: no terminal to confirm on; nothing was changed (give --yes to confirm)\n";
+            std::cerr << kProgram << ": no terminal to confirm on; nothing was changed (give --yes to confirm)\n";
             return kExitRefused;
         }
         if (!confirmed(list, options.passes)) {
@@ -167,12 +287,33 @@ int main(int argc, char** argv)
     }
 
     tessivane::ErrorLog log;
-    TerminalSurface surface(stderr, errTerminal, options.passes);
-    tessivane::ShredRun run(fs, list, log, surface);
-    run.ClearErrorList();
-    run.ShredAll();
-    surface.Finish();
+    TerminalSurface shown(stderr, errTerminal, options.passes);
+    bool interrupted = false;
+    std::string partlyOverwritten;
+    {
+        InterruptibleSurface surface(shown);
+        tessivane::ShredRun run(fs, list, log, surface);
+        run.ClearErrorList();
+        try {
+            run.ShredAll();
+        } catch (const tessivane::StopRequested&) {
+            interrupted = true;
+            partlyOverwritten = surface.partlyOverwritten();
+        }
+    }
+    shown.Finish();
 
-    printLog(log);
-    return log.empty() && !pathProblem ? kExitClean : kExitLogged;
+    const int status = printLog(log);
+    if (interrupted) {
+        if (partlyOverwritten.empty())
+            std::cerr << kProgram << ": interrupted between files; no file was left partly overwritten\n";
+        else
+            std::cerr << kProgram << ": interrupted; '" << tessivane::EscapeControlCharacters(partlyOverwritten)
+                      << "' was left partly overwritten and was not deleted\n";
+    }
+    if (::isatty(STDOUT_FILENO))
+        std::cout << summary(list, log) << "\n";
+    if (interrupted)
+        return kExitInterrupted;
+    return allFound ? status : kExitFailed;
 }

@@ -55,7 +55,7 @@ static_assert(EDCrypt::kBufferBytes % kBufferAlign == 0);
 
 [[noreturn]] void fail(const char* step, int errnum)
 {
-    throw WipeError(std::string(step) + ": " + SystemMessage(errnum));
+    throw WipeError(std::string(step) + ": " + SystemMessage(errnum), errnum);
 }
 
 void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint8_t, 3>& p)
@@ -249,14 +249,15 @@ public:
     Job(EDCrypt& wiper, const OpenFolder& folder, const std::string& name, ItemIdentity expected)
         : wiper_(wiper), folder_(folder), name_(name), expected_(expected) {}
 
-    void run(std::int32_t passes)
+    OverwriteCheck run(std::int32_t passes)
     {
         if (!examine())
-            return;
+            return {};
         wiper_.impl_->seed();
         try {
-            overwrite(passes);
+            OverwriteCheck check = overwrite(passes);
             hideAndRemove();
+            return check;
         } catch (...) {
             // A file that stays keeps its size: the last block's slack was
             // written past the end only to overwrite it.
@@ -394,7 +395,8 @@ private:
         return segments;
     }
 
-    void overwrite(std::int32_t passes)
+    // Overwrites the data and says whether it landed on the old blocks.
+    OverwriteCheck overwrite(std::int32_t passes)
     {
         const std::uint64_t blockSize = st_.st_blksize > 0 ? static_cast<std::uint64_t>(st_.st_blksize) : kBufferAlign;
         const auto segments = dataSegments(blockSize);
@@ -403,13 +405,14 @@ private:
             length += to - from;
         const std::uint64_t total = length * static_cast<std::uint64_t>(passes);
         if (total == 0)
-            return;
+            return {};
         extended_ = segments.back().second > static_cast<std::uint64_t>(st_.st_size);
 
         Impl& impl = *wiper_.impl_;
         struct statfs fsInfo {};
         const bool inMemory = ::fstatfs(file_.get(), &fsInfo) == 0 &&
                               (fsInfo.f_type == TMPFS_MAGIC || fsInfo.f_type == RAMFS_MAGIC);
+        const ExtentMap before = ReadExtents(file_.get());
         report(0);
         std::uint8_t* buf = impl.buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes)));
         const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl.capacity(), length));
@@ -433,6 +436,7 @@ private:
             }
             writer.finishPass();
         }
+        return CompareExtents(before, ReadExtents(file_.get()), FileSystemName(fsInfo));
     }
 
     // True when the name in the folder is the file that was overwritten.
@@ -513,16 +517,17 @@ private:
     int last_ = -1;
 };
 
-void EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected, std::int32_t passes)
+OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
+                              std::int32_t passes)
 {
     if (passes < 1)
         throw WipeError("refused: the pass count must be at least 1");
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail("cannot examine", EINVAL);
-    Job(*this, folder, name, expected).run(passes);
+    return Job(*this, folder, name, expected).run(passes);
 }
 
-void EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
+OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
 {
     const std::string item = WithoutTrailingSeparators(path);
     const std::size_t slash = item.rfind('/');
@@ -536,7 +541,7 @@ void EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
     } catch (const WalkError& e) {
         throw WipeError(std::string("cannot open the folder: ") + e.what());
     }
-    WipeAt(open, name, {}, passes);
+    return WipeAt(open, name, {}, passes);
 }
 
 }  // namespace tessivane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shred/descriptors.h"
+#include "shred/storage.h"
 
 #include <array>
 #include <cstddef>
@@ -49,10 +50,13 @@ public:
     // `expected` is known the item must still be that one; an item replaced
     // since it was listed, or during its wipe, is left alone and reported.
     // An owned read-only file is made writable only after every check that
-    // may refuse it. Only the parts that hold data are overwritten.
-    void WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected, std::int32_t passes);
+    // may refuse it. Only the parts that hold data are overwritten. The
+    // file's extent map, read before the first pass and after the last,
+    // says whether the passes reached the blocks that held the old data.
+    OverwriteCheck WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
+                          std::int32_t passes);
     // The same for a path; the folder is opened by its path.
-    void WipeFile(const std::string& path, std::int32_t passes);
+    OverwriteCheck WipeFile(const std::string& path, std::int32_t passes);
 
     // The schedule used for a pass count: random first and last, fixed
     // patterns in between with a random pass after every three of them.

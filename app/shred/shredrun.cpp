@@ -70,9 +70,24 @@ void ShredRun::ShredAll()
     const int n = static_cast<int>(count);
     RunFolders folders(files_);
     folders_ = &folders;
+    // Work ahead: a second walk of its own, so the run's stays where it is.
+    std::optional<RunFolders> aheadFolders;
+    std::optional<WorkAhead> ahead;
+    if (jobs_ > 1) {
+        aheadFolders.emplace(files_);
+        ahead.emplace(jobs_);
+        aheadFolders_ = &*aheadFolders;
+        ahead_ = &*ahead;
+    }
+    scanned_ = 0;
     struct Detach {
         ShredRun* run;
-        ~Detach() { run->folders_ = nullptr; }
+        ~Detach()
+        {
+            run->folders_ = nullptr;
+            run->ahead_ = nullptr;
+            run->aheadFolders_ = nullptr;
+        }
     } detach{this};
 
     guarded([&] { surface_.SetOverallMax(n); });
@@ -80,19 +95,95 @@ void ShredRun::ShredAll()
         const int i = static_cast<int>(position);
         guarded([&] { surface_.SetOverallValue(i); });
         guarded([&] { surface_.SetCounterCaption("File " + std::to_string(i) + " of " + std::to_string(n)); });
+        if (ahead_)
+            workAhead(position);
         guarded([&] {
             const cFile& entry = files_.Item(position);
             if (!entry.Delete())
                 return;
             const std::string path = entry.File();
-            if (entry.IsFolder())
+            if (entry.IsFolder()) {
+                // The walk must find the folder as a one-at-a-time run would.
+                if (ahead_)
+                    ahead_->waitInside(FullPath(path), [this](int p) { tick(p); });
                 ShredFolder(path);
-            else if (!gone(path))
+            } else if (const auto job = ahead_ ? ahead_->take(position) : nullptr) {
+                takeResult(path, *job);
+            } else if (!gone(path)) {
                 ShredFile(path);
+            }
             // A file already gone (shredded within its folder, or removed
             // by someone else) is passed over without a line.
         });
     }
+}
+
+void ShredRun::tick(int percent)
+{
+    // Like the wiper's own callbacks: a failing surface does not fail the
+    // wipe, a stop passes through.
+    if (percent >= 0)
+        guarded([&] { surface_.FileProgress(percent); });
+    else
+        guarded([&] { surface_.KeepResponsive(); });
+}
+
+void ShredRun::workAhead(std::size_t position)
+{
+    // A window of the list ahead of the run, as many jobs pending as there
+    // are workers and again as many queued.
+    constexpr std::size_t kWindowPerWorker = 16;
+    const auto workers = static_cast<std::size_t>(ahead_->workers());
+    const std::size_t last = std::min(files_.Count(), position + workers * kWindowPerWorker);
+    if (scanned_ < position)
+        scanned_ = position;
+    while (scanned_ < last && ahead_->pending() < 2 * workers) {
+        const std::size_t j = ++scanned_;
+        try {
+            const cFile& entry = files_.Item(j);
+            if (!entry.Delete() || entry.IsFolder())
+                continue;
+            const auto [folder, name] = SplitFullPath(FullPath(entry.File()));
+            const OpenFolder& open = aheadFolders_->Open(folder);
+            struct stat st {};
+            // Big files, and anything that is not plainly a small file of the
+            // list, wait for their own turn.
+            if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+                static_cast<std::uint64_t>(st.st_size) > WorkAhead::kLargestFileAhead)
+                continue;
+            auto job = std::make_shared<WorkAhead::Job>();
+            job->path = entry.File();
+            job->name = name;
+            job->folder.fd = Fd(::fcntl(open.fd.get(), F_DUPFD_CLOEXEC, 0));
+            job->folder.st = open.st;
+            if (!job->folder.fd)
+                continue;
+            job->identity = entry.Identity();
+            job->passes = surface_.PassCount();
+            ahead_->submit(j, std::move(job));
+        } catch (const std::exception&) {
+            // Left for its own turn, where a failure is reported.
+        }
+    }
+}
+
+void ShredRun::takeResult(const std::string& path, WorkAhead::Job& job)
+{
+    std::optional<std::string> lastError;
+    try {
+        surface_.SetCurrentItem(kCurrentItemPrefix + path);
+    } catch (const std::exception& e) {
+        lastError = describe(e);
+    }
+    ahead_->wait(job, [this](int p) { tick(p); });
+    if (job.gone && !lastError)
+        return;
+    if (job.error)
+        lastError = job.error;
+    if (lastError)
+        AddToArray(errors_, "Error attempting to delete file '" + path + "'.|" + *lastError);
+    if (job.check.warning())
+        AddToArray(errors_, WarningLine(path, job.check.reason));
 }
 
 RunFolders& ShredRun::folders()
@@ -140,13 +231,17 @@ void ShredRun::ShredFile(const std::string& path)
     step([&] { surface_.SetCurrentItem(kCurrentItemPrefix + path); });
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
+    OverwriteCheck check;
     step([&] {
         const auto [folder, name] = SplitFullPath(FullPath(path));
         const OpenFolder& open = folders().Open(folder);
-        wiper_.WipeAt(open, name, listedIdentity(path), surface_.PassCount());
+        check = wiper_.WipeAt(open, name, listedIdentity(path), surface_.PassCount());
     });
     if (lastError)
         AddToArray(errors_, "Error attempting to delete file '" + path + "'.|" + *lastError);
+    // Shredded, but the passes may not have reached the old blocks.
+    if (check.warning())
+        AddToArray(errors_, WarningLine(path, check.reason));
 }
 
 void ShredRun::logFolder(const std::string& path, const std::string& remainder, const std::string& description)

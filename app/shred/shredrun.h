@@ -5,6 +5,7 @@
 #include "shred/filesystemobject.h"
 #include "shred/runfolders.h"
 #include "shred/shredsurface.h"
+#include "shred/workahead.h"
 
 #include <memory>
 #include <string>
@@ -42,11 +43,20 @@ public:
     // ignored, a failure to remove the folder itself is thrown.
     void RemoveFolderTree(const Folder& folder);
 
+    // How many files may be wiped at once: 1 wipes each file at its turn;
+    // more lets small files further down the list be wiped ahead by that
+    // many workers. The log and what the surface is shown stay the same.
+    void setJobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs; }
+    static constexpr int kDefaultJobs = 8;
+
     void ClearErrorList();
     static void AddToArray(ErrorLog& vArray, std::string vValue);
 
 private:
     RunFolders& folders();
+    void workAhead(std::size_t position);
+    void takeResult(const std::string& path, WorkAhead::Job& job);
+    void tick(int percent);
     bool gone(const std::string& path);
     ItemIdentity listedIdentity(const std::string& path) const;
     void logFolder(const std::string& path, const std::string& remainder, const std::string& description);
@@ -56,6 +66,10 @@ private:
     ErrorLog& errors_;
     ShredSurface& surface_;
     EDCrypt wiper_;
+    int jobs_ = kDefaultJobs;
+    WorkAhead* ahead_ = nullptr;
+    RunFolders* aheadFolders_ = nullptr;
+    std::size_t scanned_ = 0;  // the last list position considered for work ahead
     RunFolders* folders_ = nullptr;
     std::unique_ptr<RunFolders> ownFolders_;
 };

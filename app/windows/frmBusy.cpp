@@ -1,12 +1,12 @@
 #include "app/windows/frmBusy.h"
 
+#include "app/windows/DataFiles.h"
 #include "app/windows/HostedAccess.h"
 #include "host/MessageBoxService.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QCloseEvent>
 #include <QFile>
 
 namespace tessivane::windows {
@@ -22,8 +22,7 @@ frmBusy::frmBusy(QWidget* parent)
 
 void frmBusy::Load()
 {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(AnimationFile));
-    setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", file);
+    setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", DataFilePath(QLatin1String(AnimationFile)));
 }
 
 void frmBusy::SetOverallMax(int max) { setControlProperty(m_overallBar, "Max", max); }
@@ -62,11 +61,23 @@ void frmBusy::pump()
 
 void frmBusy::dxColorBtn1_Click()
 {
+    // One question at a time, however often STOP or the close box is used.
+    if (m_asking || m_stopRequested)
+        return;
+    m_asking = true;
     const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
                                            QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"),
                                            QMessageBox::Yes | QMessageBox::No});
+    m_asking = false;
     if (answer == QMessageBox::Yes)
         m_stopRequested = true;
+}
+
+void frmBusy::closeEvent(QCloseEvent* event)
+{
+    // The window stays: the run ends only through the STOP question.
+    event->ignore();
+    dxColorBtn1_Click();
 }
 
 } // namespace tessivane::windows

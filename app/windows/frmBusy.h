@@ -17,7 +17,7 @@ public:
     // Builds the window from its layout; Load() is its start-up.
     explicit frmBusy(QWidget* parent = nullptr);
 
-    // Window load: the animation plays gears.gif from the program's folder.
+    // Window load: the animation plays gears.gif from the program's data.
     void Load();
 
     // Where the pass count comes from (the main window's slider).
@@ -41,6 +41,11 @@ public:
 public slots:
     void dxColorBtn1_Click();
 
+protected:
+    // Closing the window from outside (the window manager) is a STOP: the
+    // same question, and the run goes on unless it is answered Yes.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // Handles pending events (rate-limited), then abandons the run by
     // throwing StopRequested if STOP was confirmed meanwhile.
@@ -54,6 +59,7 @@ private:
     std::function<int()> m_passCount;
     host::EventPump m_pump;
     bool m_stopRequested = false;
+    bool m_asking = false;
 };
 
 } // namespace tessivane::windows

@@ -1,42 +1,140 @@
 #include "app/windows/frmErrorList.h"
 
 #include "app/windows/HostedAccess.h"
+#include "app/windows/controls/ListBox.h"
 #include "shred/descriptors.h"
+#include "shred/storage.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMetaObject>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace tessivane::windows {
 
 const QString frmErrorList::Explanation = QStringLiteral(
     "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the reason.");
 
-frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErrorList"), parent) {}
+const QString frmErrorList::WarningExplanation = QStringLiteral(
+    "Lines that begin with <b>Warning</b> name files that were shredded and are gone, but whose old data may still "
+    "be on the storage.");
 
-QString frmErrorList::rowText(const std::string& logLine)
+namespace {
+// Paths and reasons are bytes as the system gave them. Control characters
+// of a name are shown escaped: a newline in a name must not look like two rows.
+QString decoded(const std::string& text)
 {
-    // The message holds a path, which may itself hold a vertical bar; the
-    // reason after the last one never does.
-    // Control characters of a name are shown escaped: a newline in a name
-    // must not look like two rows.
-    const QString line = QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(logLine)));
-    const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return line;
-    return line.left(bar) + QStringLiteral(" \u2014 ") + line.mid(bar + 1);
+    return QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(text)));
+}
+
+// Rows wrapped at the list's visible width, at blanks where it can and
+// anywhere else where it must (a long path has no blanks), so that a row
+// takes more lines instead of running off the right edge.
+class WrappingRows : public QStyledItemDelegate {
+public:
+    explicit WrappingRows(QListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const int width = std::max(1, m_list->viewport()->width() - 2 * Margin);
+        QTextLayout layout(o.text, o.font);
+        layout.setTextOption(wrapping());
+        qreal height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            height += line.height();
+        }
+        layout.endLayout();
+        return QSize(width + 2 * Margin, qCeil(height) + 2 * Margin);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        // The row's background, selection and focus as the style draws them.
+        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        const bool selected = o.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setPen(o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(o.font);
+        painter->drawText(QRectF(o.rect.adjusted(Margin, Margin, -Margin, -Margin)), text, wrapping());
+        painter->restore();
+    }
+
+private:
+    static constexpr int Margin = 2;
+    static QTextOption wrapping()
+    {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return option;
+    }
+
+    QListWidget* m_list;
+};
+} // namespace
+
+frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErrorList"), parent)
+{
+    m_layoutSize = size();
+    // Can be made smaller than laid out, not so small that the rows vanish.
+    setMinimumSize(m_layoutSize / 2);
+    if (QWidget* list = control(QStringLiteral("List1"))) {
+        m_layoutList = list->geometry();
+        if (auto* box = qobject_cast<ListBox*>(list)) {
+            // A long path or reason wraps onto further lines of its row.
+            box->list()->setWordWrap(true);
+            box->list()->setTextElideMode(Qt::ElideNone);
+            box->list()->setResizeMode(QListView::Adjust);
+            box->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->list()->setItemDelegate(new WrappingRows(box->list()));
+        }
+    }
+    if (QWidget* label = control(QStringLiteral("rkLABEL1")))
+        m_layoutLabel = label->geometry();
+}
+
+QString frmErrorList::rowText(const FailedItem& item)
+{
+    QString row = decoded(item.message);
+    if (!item.reason.empty())
+        row += QStringLiteral(" \u2014 ") + decoded(item.reason);
+    if (item.attempts > 1)
+        row += QStringLiteral(" (%1 attempts)").arg(item.attempts);
+    return row;
 }
 
 void frmErrorList::Fill(const std::vector<std::string>& vErrors)
 {
-    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", Explanation);
+    bool errors = false;
+    bool warnings = false;
+    for (const std::string& line : vErrors)
+        (IsWarningLine(line) ? warnings : errors) = true;
+    QString caption = errors ? Explanation : QString();
+    if (warnings)
+        caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation;
+    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", caption);
     QWidget* list = control(QStringLiteral("List1"));
     if (!list)
         return;
     QMetaObject::invokeMethod(list, "Clear");
-    for (const std::string& line : vErrors)
-        QMetaObject::invokeMethod(list, "AddItem", Q_ARG(QString, rowText(line)));
+    for (const FailedItem& item : FailedItems(vErrors))
+        QMetaObject::invokeMethod(list, "AddItem", Q_ARG(QString, rowText(item)));
 }
 
 void frmErrorList::showModal()
@@ -57,6 +155,16 @@ void frmErrorList::keyPressEvent(QKeyEvent* event)
         return;
     }
     FormWindow::keyPressEvent(event);
+}
+
+void frmErrorList::resizeEvent(QResizeEvent* event)
+{
+    FormWindow::resizeEvent(event);
+    const QSize grown = size() - m_layoutSize;
+    if (QWidget* list = control(QStringLiteral("List1")); list && m_layoutList.isValid())
+        list->setGeometry(m_layoutList.adjusted(0, 0, grown.width(), grown.height()));
+    if (QWidget* label = control(QStringLiteral("rkLABEL1")); label && m_layoutLabel.isValid())
+        label->setGeometry(m_layoutLabel.adjusted(0, 0, grown.width(), 0));
 }
 
 } // namespace tessivane::windows

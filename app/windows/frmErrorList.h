@@ -1,15 +1,21 @@
 #pragma once
 
 #include "app/windows/FormWindow.h"
+#include "shred/failures.h"
 
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <string>
 #include <vector>
 
 namespace tessivane::windows {
 
-// Lists what a run could not shred: one row per error-log line, its message
-// followed by the reason, under a label that says what the rows mean.
+// Lists what a run could not shred: one row per failing item (however often
+// the run tried it), its message followed by the whole reason and, when it
+// was tried more than once, the number of attempts; under a label that says
+// what the rows mean. The window is resizable and the list fills it; long
+// rows wrap, and each row's tip holds its whole text.
 class frmErrorList : public FormWindow {
     Q_OBJECT
 public:
@@ -22,11 +28,20 @@ public:
     void showModal();
 
     static const QString Explanation;
-    // "message|description" -> "message — description".
-    static QString rowText(const std::string& logLine);
+    static const QString WarningExplanation;
+    // "message — reason", then " (N attempts)" when there was more than one.
+    static QString rowText(const FailedItem& item);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The layout's own geometry: the list and the label grow with the window
+    // from these.
+    QSize m_layoutSize;
+    QRect m_layoutList;
+    QRect m_layoutLabel;
 };
 
 } // namespace tessivane::windows

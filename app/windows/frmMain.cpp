@@ -7,7 +7,9 @@
 #include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
+#include "shred/storage.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 namespace tessivane::windows {
@@ -179,6 +181,18 @@ void frmMain::btnCancel_Click()
     emit ended(ExitClean);
 }
 
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // During a run the window is hidden and the progress window decides.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    FormWindow::closeEvent(event);
+    if (event->isAccepted())
+        btnCancel_Click();
+}
+
 void frmMain::warn(const QString& text)
 {
     host::showMessage({this, QMessageBox::Warning, host::applicationTitle(), text, QMessageBox::Ok});
@@ -192,14 +206,46 @@ void frmMain::btnDelete_Click()
         warn(NoFilesWarning);
     else if (withoutOuterBlanks(typed).isEmpty())
         warn(EnterPhraseWarning);
-    else if (typed == ConfirmPhrase)
-        runShred();
-    else
+    else if (typed == ConfirmPhrase) {
+        if (shredOnThisStorage())
+            runShred();
+        else
+            focusConfirm();
+    } else
         warn(QStringLiteral("You entered '") + typed + QStringLiteral("'.\n") + EnterPhraseWarning);
+}
+
+bool frmMain::shredOnThisStorage()
+{
+    // Copy-on-write and network storage keep old data out of reach of any
+    // overwrite: say so once, before anything is touched. Flash is in the
+    // README: a box on nearly every machine would teach people to ignore it.
+    QStringList lines;
+    for (const StorageNotice& notice : NoticeForList(*oFiles))
+        if (notice.kind == StorageKind::CopyOnWrite || notice.kind == StorageKind::Network)
+            lines << QString::fromStdString(DescribeNotice(notice));
+    if (lines.isEmpty())
+        return true;
+    const auto answer = host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                                           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nShred anyway?"),
+                                           QMessageBox::Yes | QMessageBox::No});
+    return answer == QMessageBox::Yes;
+}
+
+int frmMain::exitStatusFor(const ErrorLog& log)
+{
+    bool warned = false;
+    for (const std::string& line : log) {
+        if (!IsWarningLine(line))
+            return ExitErrors;
+        warned = true;
+    }
+    return warned ? ExitWarned : ExitClean;
 }
 
 void frmMain::runShred()
 {
+    m_running = true;
     hide();
     auto busy = std::make_unique<frmBusy>();
     busy->Load();
@@ -227,7 +273,7 @@ void frmMain::runShred()
     // What failed is shown before the program ends, rather than lost.
     if (!vErrors.empty() && m_showErrors)
         m_showErrors(vErrors);
-    emit ended(vErrors.empty() ? ExitClean : ExitErrors);
+    emit ended(exitStatusFor(vErrors));
 }
 
 } // namespace tessivane::windows

@@ -59,6 +59,9 @@ public:
     static constexpr int ExitClean = 0;
     static constexpr int ExitErrors = 1;
     static constexpr int ExitStopped = 2;
+    // Everything was shredded, but some old data may remain on the storage.
+    static constexpr int ExitWarned = 4;
+    static int exitStatusFor(const ErrorLog& log);
 
     static const QString FirstRunWord;
     static const QString FirstRunQuestion;
@@ -78,16 +81,23 @@ public slots:
     void btnCancel_Click();
     void cmdHelp_Click();
 
+protected:
+    // Closed from outside (the window manager): leaves as CANCEL does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     bool firstRunTest(const std::vector<std::string>& arguments) const;
     void updateListButton();
     void focusConfirm();
     void warn(const QString& text);
     void runShred();
+    // Asks before a run on storage that overwriting cannot clear; true to go on.
+    bool shredOnThisStorage();
     int passCount() const;
     Intake intake();
 
     FirstUseRecord m_firstUse;
+    bool m_running = false;
     host::EventPump m_intakePump;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;

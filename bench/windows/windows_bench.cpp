@@ -68,7 +68,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tessivane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessivane"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2)
         return usage();

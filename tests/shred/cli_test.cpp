@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -58,8 +61,8 @@ int waitFor(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Standard input from /dev/null, standard error captured.
-Outcome runPiped(std::vector<std::string> args)
+// Standard input from /dev/null, standard error captured; in `cwd` when given.
+Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {})
 {
     int err[2];
     if (::pipe(err) != 0)
@@ -71,6 +74,8 @@ Outcome runPiped(std::vector<std::string> args)
         ::dup2(in, STDIN_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         ::dup2(err[1], STDOUT_FILENO);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
+            ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -82,16 +87,24 @@ Outcome runPiped(std::vector<std::string> args)
     return o;
 }
 
-// On a pseudo-terminal, typing the answer.
-Outcome runOnTerminal(std::vector<std::string> args, const std::string& typed)
+// Starts the program on a new pseudo-terminal; `master` is the terminal's
+// other end. Returns the process id (negative on failure).
+pid_t startOnTerminal(std::vector<std::string> args, int& master)
 {
     auto argv = argvOf(args);
-    int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// On a pseudo-terminal, typing the answer.
+Outcome runOnTerminal(std::vector<std::string> args, const std::string& typed)
+{
+    int master = -1;
+    const pid_t pid = startOnTerminal(std::move(args), master);
     if (pid < 0)
         return {};
     // Canonical input is queued by the terminal until the program reads it.
@@ -129,6 +142,22 @@ struct UsageCase {
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
+// True when the progress output shows a per cent from `low` to `high`.
+bool somePercentBetween(const std::string& output, int low, int high)
+{
+    for (std::size_t at = output.find('%'); at != std::string::npos; at = output.find('%', at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(output[start - 1])))
+            --start;
+        if (start == at)
+            continue;
+        const int percent = std::stoi(output.substr(start, at - start));
+        if (percent >= low && percent <= high)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
@@ -139,14 +168,21 @@ TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
             a = A;
     const Outcome o = runPiped(args);
     EXPECT_EQ(o.status, 2) << o.output;
-    EXPECT_NE(o.output.find("usage: tessivane-shred"), std::string::npos);
+    // One line that says what is wrong, one that says where help is.
+    const std::string tryHelp = "Try 'tessivane-shred --help'.\n";
+    EXPECT_EQ(o.output.rfind("tessivane-shred: ", 0), 0u) << o.output;
+    ASSERT_GE(o.output.size(), tryHelp.size());
+    EXPECT_EQ(o.output.substr(o.output.size() - tryHelp.size()), tryHelp) << o.output;
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 2) << o.output;
     EXPECT_TRUE(exists(A + "/a1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliUsageTest,
                          ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
                                            UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}},
-                                           UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}}));
+                                           UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}},
+                                           UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}}, UsageCase{{"-yn", "9x", "DIR"}},
+                                           UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
@@ -185,6 +221,88 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     EXPECT_EQ(clean.status, 0) << clean.output;
     EXPECT_FALSE(exists(A));
     EXPECT_TRUE(exists(root + "/other"));
+    // Not on a terminal: no summary line.
+    EXPECT_EQ(clean.output.find("Shredded"), std::string::npos) << clean.output;
+}
+
+TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    const Outcome help = runPiped({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"Usage: tessivane-shred [OPTION]... [--] PATH...", "-n, --passes=N", "-y, --yes",
+                             "--version", "Exit status:", "130", "Example:"})
+        EXPECT_NE(help.output.find(part), std::string::npos) << part << "\n" << help.output;
+    const Outcome version = runPiped({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "tessivane-shred (Tessivane) " TESSIVANE_VERSION "\n");
+    // Asked for help among paths, it still only helps.
+    EXPECT_EQ(runPiped({"--yes", A, "--help"}).status, 0);
+    EXPECT_TRUE(exists(A + "/a1"));
+}
+
+TEST_F(CliTest, ShortOptionsAndOptionsAfterPaths)
+{
+    writeFile(root + "/b", "b");
+    writeFile(root + "/-dash", "d");
+    writeFile(root + "/-y", "y");
+    // Options after a path count; after "--" everything is a path.
+    const Outcome o = runPiped({"A", "-yn9", "--", "b", "-dash"}, root);
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_FALSE(exists(A));
+    EXPECT_FALSE(exists(root + "/b"));
+    EXPECT_FALSE(exists(root + "/-dash"));
+    EXPECT_TRUE(exists(root + "/-y"));
+}
+
+TEST_F(CliTest, OnATerminalASummaryLineEndsTheRun)
+{
+    makeDir(A + "/B");
+    writeFile(A + "/B/b1", "b1");
+    writeFile(root + "/other", "x");
+    ::link((root + "/other").c_str(), (A + "/B/linked").c_str());
+    const Outcome o = runOnTerminal({"-n", "8", A}, "Confirm Delete\n");
+    EXPECT_EQ(o.status, 1) << o.output;
+    // a1 and b1 are gone; B and A stay around the refused file, which the
+    // log names three times (its entry, B's walk, A's walk).
+    EXPECT_NE(o.output.find("Shredded 2 files and 0 folders; 1 item failed."), std::string::npos) << o.output;
+
+    ::unlink((A + "/B/linked").c_str());
+    const Outcome clean = runOnTerminal({A}, "Confirm Delete\n");
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_NE(clean.output.find("Shredded 0 files and 2 folders."), std::string::npos) << clean.output;
+}
+
+TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
+{
+    // Written in full (holes would be skipped) and overwritten 50 times: the
+    // run is stopped long before it is done.
+    const std::string big = root + "/big";
+    writeFile(big, std::string(std::size_t(16) << 20, 'b'));
+    int master = -1;
+    const pid_t pid = startOnTerminal({"--yes", "-n", "50", big}, master);
+    ASSERT_GT(pid, 0);
+    // Ctrl-C once the progress line shows the file's overwriting under way.
+    std::string output;
+    bool underWay = false;
+    char buf[4096];
+    while (!underWay) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 30000) <= 0)
+            break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        output.append(buf, static_cast<std::size_t>(n));
+        underWay = somePercentBetween(output, 1, 99);
+    }
+    ASSERT_TRUE(underWay) << output;
+    ::kill(pid, SIGINT);
+    output += drain(master);
+    ::close(master);
+    EXPECT_EQ(waitFor(pid), 130) << output;
+    EXPECT_NE(output.find("tessivane-shred: interrupted; '" + big + "' was left partly overwritten"), std::string::npos)
+        << output;
+    EXPECT_TRUE(exists(big));
 }
 
 TEST_F(CliTest, PathsThatCannotBeExaminedAreNamedAndEndWithStatusOne)

@@ -76,6 +76,8 @@ public:
     void run()
     {
         ShredRun r(fs, list, log, surface);
+        // One at a time: the swaps happen at moments of the run's own thread.
+        r.setJobs(1);
         r.ClearErrorList();
         r.ShredAll();
     }

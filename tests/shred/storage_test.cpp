@@ -1,14 +1,20 @@
-// Proves that the passes reach the storage: a marker written to a file on a
-// loop-mounted ext4 image is nowhere in the image after the file is wiped.
+// Proves what the passes reach on real file systems in loop-mounted images:
+// on ext4 the old blocks themselves (no copy of a marker left in the image),
+// on copy-on-write storage new blocks, which the run then says in a warning,
+// and the warning is shown to be true by finding the marker in the image.
 
+#include "LoopImage.h"
 #include "shred/edcrypt.h"
+#include "shred/storage.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <linux/fiemap.h>
 #include <sys/mount.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace tessivane;
@@ -17,58 +23,141 @@ using namespace treehelpers;
 namespace {
 
 constexpr char kMarker[] = "TESSIVANE-STORAGE-MARKER-5b1e0c";
-constexpr int kImageMiB = 32;
 constexpr int kFileKiB = 512;
 
-bool shell(const std::string& command)
+std::string markerContent()
 {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    std::string content;
+    while (content.size() < kFileKiB * 1024)
+        content += kMarker;
+    return content;
 }
 
-class Mount {
-public:
-    Mount(const std::string& image, const std::string& at)
-        : at_(at), ok_(shell("mount -o loop '" + image + "' '" + at + "'")) {}
-    ~Mount() { unmount(); }
-    bool ok() const { return ok_; }
-    bool unmount()
-    {
-        if (ok_ && ::umount(at_.c_str()) == 0)
-            ok_ = false;
-        return !ok_;
-    }
+// Writes the marker file and makes sure it reached the image.
+void writeMarker(const std::string& path)
+{
+    writeFile(path, markerContent());
+    ::sync();
+}
 
-private:
-    std::string at_;
-    bool ok_;
+struct CommandRun {
+    int status = -1;
+    std::string output;
+};
+
+// tessivane-shred with the given arguments, standard input from /dev/null.
+CommandRun shredCommand(const std::string& args)
+{
+    CommandRun r;
+    const std::string command = std::string(TESSIVANE_SHRED_BIN) + " " + args + " </dev/null 2>&1";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        r.output.append(buf, n);
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tempPath(tmp);
+    }
+    QTemporaryDir tmp;
+    std::string root;
 };
 
 }  // namespace
 
-TEST(Storage, PassesReachTheDevice)
+TEST_F(StorageTest, PassesReachTheOldBlocksOnExt4)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root for a loop mount";
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const std::string root = tempPath(tmp);
-    const std::string image = root + "/fs.img";
-    const std::string mnt = root + "/mnt";
-    makeDir(mnt);
-    if (!shell("truncate -s " + std::to_string(kImageMiB) + "M '" + image + "' && mkfs.ext4 -q -F '" + image + "'"))
-        GTEST_SKIP() << "cannot make an ext4 image (mkfs.ext4 missing?)";
-    Mount mount(image, mnt);
-    if (!mount.ok())
-        GTEST_SKIP() << "loop mounts do not work here";
+    LoopImage fs(root, "mkfs.ext4 -q -F", 32);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string file = fs.mountPoint() + "/secret.txt";
+    writeMarker(file);
+    ASSERT_NE(readFile(fs.image()).find(kMarker), std::string::npos) << "the marker never reached the image";
 
-    std::string content;
-    while (content.size() < kFileKiB * 1024)
-        content += kMarker;
-    writeFile(mnt + "/secret.txt", content);
+    const OverwriteCheck check = EDCrypt().WipeFile(file, 8);
+    EXPECT_EQ(check.result, OverwriteCheck::Result::Verified) << check.reason;
+    ASSERT_TRUE(fs.unmount());
+    EXPECT_EQ(readFile(fs.image()).find(kMarker), std::string::npos);
+}
+
+TEST_F(StorageTest, CopyOnWriteIsNoticedBeforeAndWarnedAfterAndTheWarningIsTrue)
+{
+    LoopImage fs(root, "mkfs.btrfs -q -f", 128);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string file = fs.mountPoint() + "/secret.txt";
+    writeMarker(file);
+
+    // Before the confirmation: the notice names the storage; nothing changes.
+    const CommandRun refused = shredCommand("'" + file + "'");
+    EXPECT_EQ(refused.status, 3) << refused.output;
+    EXPECT_NE(refused.output.find("1 entry is on copy-on-write storage (btrfs)"), std::string::npos) << refused.output;
+
+    const CommandRun run = shredCommand("--yes '" + file + "'");
+    EXPECT_EQ(run.status, 4) << run.output;
+    EXPECT_NE(run.output.find("Warning: the file '" + file +
+                              "' was overwritten, but its old data may remain on the storage. btrfs wrote the passes "
+                              "to new blocks (copy-on-write)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(exists(file));
+    ASSERT_TRUE(fs.unmount());
+    EXPECT_NE(readFile(fs.image()).find(kMarker), std::string::npos) << "the warning would be false";
+}
+
+TEST_F(StorageTest, SharedExtentsAreWarnedAndTheOtherFileIsUnchanged)
+{
+    LoopImage fs(root, "mkfs.xfs -q -f -m reflink=1", 320);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string original = fs.mountPoint() + "/original";
+    const std::string copy = fs.mountPoint() + "/copy";
+    writeMarker(original);
+    if (!LoopImage::run("cp --reflink=always '" + original + "' '" + copy + "'"))
+        GTEST_SKIP() << "no reflinks on this XFS";
     ::sync();
-    ASSERT_NE(readFile(image).find(kMarker), std::string::npos) << "the marker never reached the image";
 
-    EDCrypt().WipeFile(mnt + "/secret.txt", 8);
-    ASSERT_TRUE(mount.unmount());
-    EXPECT_EQ(readFile(image).find(kMarker), std::string::npos);
+    const OverwriteCheck check = EDCrypt().WipeFile(copy, 8);
+    EXPECT_EQ(check.result, OverwriteCheck::Result::NotInPlace);
+    EXPECT_NE(check.reason.find("shared the file's blocks"), std::string::npos) << check.reason;
+    EXPECT_FALSE(exists(copy));
+    EXPECT_EQ(readFile(original), markerContent());
+}
+
+TEST_F(StorageTest, MemoryOnlyIsNotAWarning)
+{
+    const std::string mnt = root + "/mem";
+    makeDir(mnt);
+    if (::geteuid() != 0 || !LoopImage::run("mount -t tmpfs -o size=4M tmpfs '" + mnt + "'"))
+        GTEST_SKIP() << "needs root and tmpfs mounts";
+    writeFile(mnt + "/f", "data");
+    const OverwriteCheck check = EDCrypt().WipeFile(mnt + "/f", 8);
+    ::umount(mnt.c_str());
+    EXPECT_EQ(check.result, OverwriteCheck::Result::MemoryOnly);
+    EXPECT_EQ(check.reason, "not verifiable: the data lived in memory only");
+    EXPECT_FALSE(check.warning());
+}
+
+TEST(CompareExtents, SameBlocksVerifyMovedOrSharedOnesDoNot)
+{
+    const ExtentMap a{true, {{0, 4096, 8192, 0}}, {}, false};
+    const ExtentMap moved{true, {{0, 65536, 8192, 0}}, {}, false};
+    const ExtentMap shared{true, {{0, 4096, 8192, FIEMAP_EXTENT_SHARED}}, {}, false};
+    const ExtentMap unmapped{false, {}, "not verifiable: the file system cannot tell", false};
+    EXPECT_EQ(CompareExtents(a, a, "ext4").result, OverwriteCheck::Result::Verified);
+    EXPECT_EQ(CompareExtents(a, moved, "btrfs").result, OverwriteCheck::Result::NotInPlace);
+    EXPECT_EQ(CompareExtents(shared, shared, "xfs").result, OverwriteCheck::Result::NotInPlace);
+    const OverwriteCheck none = CompareExtents(unmapped, unmapped, "nfs");
+    EXPECT_EQ(none.result, OverwriteCheck::Result::NotVerifiable);
+    EXPECT_TRUE(none.warning());
+    EXPECT_EQ(none.reason, unmapped.reason);
 }

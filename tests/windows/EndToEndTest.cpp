@@ -2,6 +2,7 @@
 // type the phrase, click DELETE, and watch what happens to the files.
 
 #include <QDeadlineTimer>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int TimeoutMs = 30000;
 constexpr int PollMs = 20;
+constexpr int BigFileMiB = 128;
 // The DELETE and CANCEL buttons' centres, from the main window's layout (twips / 15).
 constexpr int DeleteX = (600 + 1470 / 2) / 15;
 constexpr int CancelX = (2160 + 1470 / 2) / 15;
@@ -60,19 +62,55 @@ protected:
             program.kill();
             program.waitForFinished();
         }
+        if (windowManager.state() != QProcess::NotRunning) {
+            windowManager.terminate();
+            windowManager.waitForFinished();
+        }
         if (display.state() != QProcess::NotRunning) {
             display.terminate();
             display.waitForFinished();
         }
     }
 
-    QString xdotool(const QStringList& args)
+    // Runs a tool on the display; its standard output, trimmed.
+    QString tool(const QString& name, const QStringList& args, int* status = nullptr)
     {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), args);
+        p.start(name, args);
         p.waitForFinished();
+        if (status)
+            *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+    QString xdotool(const QStringList& args) { return tool(QStringLiteral("xdotool"), args); }
+
+    // A window manager from the distribution, so that windows can be closed
+    // from outside as a user does (its close button, Alt+F4). Returns false
+    // when there is none to be had; the caller skips.
+    bool startWindowManager()
+    {
+        const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (wm.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty())
+            return false;
+        windowManager.setProcessEnvironment(env);
+        windowManager.start(wm, {QStringLiteral("--sm-disable")});
+        if (!windowManager.waitForStarted())
+            return false;
+        // Up once it answers for the screen (wmctrl -m names it).
+        int status = -1;
+        return poll([&] {
+            tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, &status);
+            return status == 0;
+        });
+    }
+    // Asks the window manager to close the window with exactly this title,
+    // as its close button does.
+    void closeFromOutside(const QString& title)
+    {
+        int status = -1;
+        tool(QStringLiteral("wmctrl"), {QStringLiteral("-F"), QStringLiteral("-c"), title}, &status);
+        EXPECT_EQ(status, 0) << "wmctrl found no window titled " << title.toStdString();
     }
     // The id of the first visible window whose title matches, or empty.
     QString findWindow(const QString& titlePattern)
@@ -80,9 +118,11 @@ protected:
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
             .section(QLatin1Char('\n'), 0, 0);
     }
-    void start(const QStringList& paths)
+    void start(const QStringList& paths, const QString& folder = QString())
     {
         program.setProcessEnvironment(env);
+        if (!folder.isEmpty())
+            program.setWorkingDirectory(folder);
         program.start(QStringLiteral(TESSIVANE_BINARY), paths);
         ASSERT_TRUE(program.waitForStarted());
         ASSERT_TRUE(poll([&] { return !(mainWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty(); }))
@@ -111,6 +151,7 @@ protected:
 
     QTemporaryDir tmp;
     QProcess display;
+    QProcess windowManager;
     QProcess program;
     QProcessEnvironment env;
     QString mainWindow;
@@ -156,4 +197,99 @@ TEST_F(EndToEnd, WrongPhraseWarnsAndDeletesNothing)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/one.txt"))));
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
+}
+
+TEST_F(EndToEnd, ArgumentsThatLookLikeToolkitOptionsArePaths)
+{
+    // Named as the toolkit's own options: each is a file here, and with
+    // "-platform offscreen" taken as an option the window would not even
+    // appear on this display.
+    const QStringList names{QStringLiteral("-reverse"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                            QStringLiteral("-style"), QStringLiteral("windows"), QStringLiteral("--help")};
+    for (const QString& name : names) {
+        QFile f(tmp.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    start(names, tmp.path());
+    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after DELETE";
+    EXPECT_EQ(program.exitCode(), 0);
+    for (const QString& name : names)
+        EXPECT_FALSE(QFileInfo::exists(tmp.filePath(name))) << name.toStdString();
+}
+
+class ClosingFromOutside : public EndToEnd {
+protected:
+    void SetUp() override
+    {
+        EndToEnd::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!startWindowManager())
+            GTEST_SKIP() << "no window manager to close windows with (scripts/setup installs openbox and wmctrl)";
+    }
+    QString waitForWindow(const QString& titlePattern)
+    {
+        QString id;
+        EXPECT_TRUE(poll([&] { return !(id = findWindow(titlePattern)).isEmpty(); }))
+            << "no window titled " << titlePattern.toStdString();
+        return id;
+    }
+};
+
+TEST_F(ClosingFromOutside, TheMainWindowIsCancel)
+{
+    const QString tree = makeTree();
+    start({tree});
+    closeFromOutside(QStringLiteral("Quellmoor"));
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program kept running without a window";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
+}
+
+TEST_F(ClosingFromOutside, TheProgressWindowAsksAsStopDoes)
+{
+    // Large enough that the run is still overwriting it when the close
+    // arrives (holes would be skipped, so it is written in full); the run is
+    // stopped long before it is done.
+    const QString big = tmp.filePath(QStringLiteral("big"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'b');
+        for (int i = 0; i < BigFileMiB; ++i)
+            ASSERT_EQ(f.write(block), block.size());
+    }
+    start({big});
+    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    waitForWindow(QStringLiteral("^Please wait\\.\\.\\.\\.$"));
+    closeFromOutside(QStringLiteral("Please wait...."));
+    // The STOP question, captioned with the program's name; the run waits for it.
+    const QString question = waitForWindow(QStringLiteral("^Tessivane$"));
+    EXPECT_FALSE(ended()) << "closing the progress window must ask first";
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    xdotool({QStringLiteral("key"), QStringLiteral("y")});
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after Yes";
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(QFileInfo::exists(big));
+}
+
+TEST_F(ClosingFromOutside, TheErrorListEndsWithStatusOne)
+{
+    const QString tree = makeTree();
+    // A second name outside the tree: the wiper refuses the file.
+    ASSERT_EQ(::link(QFile::encodeName(tmp.filePath(QStringLiteral("tree/one.txt"))).constData(),
+                     QFile::encodeName(tmp.filePath(QStringLiteral("second-name"))).constData()),
+              0);
+    start({tree});
+    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    waitForWindow(QStringLiteral("^Some Errors Were Encountered$"));
+    EXPECT_FALSE(ended());
+    closeFromOutside(QStringLiteral("Some Errors Were Encountered"));
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program kept running without a window";
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/one.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
 }

@@ -1,9 +1,11 @@
+#include "LoopImage.h"
 #include "WindowsTestSupport.h"
 
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/HostedAccess.h"
 #include "app/windows/frmMain.h"
 
+#include <QFile>
 #include <QMetaObject>
 
 using namespace tessivane::windows;
@@ -98,6 +100,31 @@ TEST_F(MainWindowTest, ProtectedPathsAreLeftOffTheListWithAMessage)
     EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/' refused: this is the root folder")))
         << messages.requests[0].text.toStdString();
     EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/proc' refused: ")));
+}
+
+TEST_F(MainWindowTest, CopyOnWriteStorageAsksFirstAndNoChangesNothing)
+{
+    LoopImage fs(tmp.path().toStdString(), "mkfs.btrfs -q -f", 128);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string file = fs.mountPoint() + "/kept.txt";
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kept");
+    }
+    auto w = load({file});
+    MessageLog messages(QMessageBox::No);
+    type(*w, frmMain::ConfirmPhrase);
+    click(*w, "btnDelete");
+    ASSERT_EQ(messages.requests.size(), 1);
+    EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("1 entry is on copy-on-write storage (btrfs)")))
+        << messages.requests[0].text.toStdString();
+    EXPECT_TRUE(messages.requests[0].text.endsWith(QStringLiteral("Shred anyway?")));
+    EXPECT_EQ(endedWith, -1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_EQ(w->oFiles->Count(), 1u);
 }
 
 TEST_F(MainWindowTest, SliderChangeRewritesThePassCountLabel)

@@ -5,9 +5,14 @@
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmMain.h"
+#include "app/windows/controls/ListBox.h"
 #include "host/HostedControl.h"
+#include "shred/storage.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QMetaObject>
+#include <QTest>
 #include <QTimer>
 #include <unistd.h>
 
@@ -175,6 +180,139 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Some Errors Were Encountered"));
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(), frmErrorList::Explanation);
     // A name with a newline or an escape stays on its row, escaped.
-    EXPECT_EQ(frmErrorList::rowText("Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"),
-              QStringLiteral("Error attempting to delete file '/t/x\\ny\\x1B'. \u2014 refused: busy"));
+    list.Fill({"Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"});
+    QString escaped;
+    QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, escaped), Q_ARG(int, 0));
+    EXPECT_EQ(escaped, QStringLiteral("Error attempting to delete file '/t/x\\ny\\x1B'. \u2014 refused: busy"));
+}
+
+TEST_F(RunTest, ErrorListShowsEachFailingItemOnceWithItsAttempts)
+{
+    frmErrorList list;
+    const std::string line = "Error attempting to delete file '/t/A/B/f'.|refused: the file has 2 hard links";
+    list.Fill({line, "Error attempting to delete file '/t/g'.|cannot open for writing: Permission denied", line, line});
+    QWidget* rows = list.control(QStringLiteral("List1"));
+    ASSERT_EQ(controlProperty(rows, "ListCount").toInt(), 2);
+    QString first;
+    QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, first), Q_ARG(int, 0));
+    EXPECT_EQ(first, QStringLiteral("Error attempting to delete file '/t/A/B/f'. \u2014 refused: the file has 2 hard links (3 attempts)"));
+    QString second;
+    QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, second), Q_ARG(int, 1));
+    EXPECT_EQ(second, QStringLiteral("Error attempting to delete file '/t/g'. \u2014 cannot open for writing: Permission denied"));
+}
+
+TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
+{
+    frmErrorList list;
+    const std::string longPath = "/t/" + std::string(300, 'p');
+    list.Fill({"Error attempting to delete file '" + longPath + "'.|cannot open for writing: Permission denied",
+               "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would change files outside the selection", "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would change files outside the selection"});
+    list.show();
+    auto* box = qobject_cast<ListBox*>(list.control(QStringLiteral("List1")));
+    ASSERT_NE(box, nullptr);
+    const QSize laidOut = list.size();
+    const QRect before = box->geometry();
+    const int rowBefore = box->list()->visualItemRect(box->list()->item(0)).height();
+    const int lineHeight = box->list()->fontMetrics().height();
+    // The whole row is in view: it wraps onto several lines, nothing is cut.
+    EXPECT_GT(rowBefore, 2 * lineHeight);
+    EXPECT_EQ(box->list()->item(0)->toolTip(), box->list()->item(0)->text());
+
+    list.resize(laidOut + QSize(300, 200));
+    QTest::qWait(0);
+    EXPECT_EQ(box->geometry(), before.adjusted(0, 0, 300, 200));
+    EXPECT_EQ(list.control(QStringLiteral("rkLABEL1"))->width(), before.width() + 300);
+    EXPECT_TRUE(waitUntil([&] { return box->list()->visualItemRect(box->list()->item(0)).height() < rowBefore; }))
+        << "a wider list should need fewer lines for the row";
+    EXPECT_LE(box->list()->visualItemRect(box->list()->item(0)).right(), box->list()->viewport()->width());
+}
+
+TEST_F(RunTest, ClosingTheMainWindowIsCancel)
+{
+    const std::string file = makeFile(QStringLiteral("keep"), 100);
+    auto w = load({file});
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+}
+
+TEST_F(RunTest, ClosingTheProgressWindowAsksAsStopDoes)
+{
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        changes.clear();
+        endedWith = -1;
+        const std::string big = makeFile(QStringLiteral("big"), 4 << 20);
+        const std::string small = makeFile(QStringLiteral("small"), 10);
+        auto w = load({big, small});
+        MessageLog boxes(answer);
+        bool closeAccepted = true;
+        bool asked = false;
+        // The window manager's close arrives once the big file's wiping has started.
+        onChange = [&](const Change& c) {
+            if (c.control == QLatin1String("ProgressBar.Value") && c.value.toInt() > 0 && !asked) {
+                asked = true;
+                QTimer::singleShot(0, busy, [&] { closeAccepted = busy->close(); });
+            }
+        };
+        confirmAndDelete(*w);
+
+        ASSERT_TRUE(asked);
+        EXPECT_FALSE(closeAccepted) << "the progress window must stay up until the run ends";
+        ASSERT_EQ(boxes.requests.size(), 1);
+        EXPECT_EQ(boxes.requests.first().text, QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"));
+        if (answer == QMessageBox::Yes) {
+            EXPECT_EQ(endedWith, frmMain::ExitStopped);
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(big)));
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(small)));
+        } else {
+            EXPECT_EQ(endedWith, frmMain::ExitClean);
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(big)));
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(small)));
+        }
+    }
+}
+
+TEST_F(RunTest, ClosingTheErrorListEndsWithStatusOne)
+{
+    const std::string linked = makeFile(QStringLiteral("A/B/linked"), 100);
+    ASSERT_EQ(::link(linked.c_str(), path(QStringLiteral("other-name")).c_str()), 0);
+    // The program's own presenter: the modal error list.
+    frmMain w;
+    w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
+    QObject::connect(&w, &frmMain::ended, [this](int status) { endedWith = status; });
+    ASSERT_TRUE(w.Load({path(QStringLiteral("A"))}));
+    int rowsShown = -1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* list = qobject_cast<frmErrorList*>(top); list && list->isVisible()) {
+                rowsShown = controlProperty(list->control(QStringLiteral("List1")), "ListCount").toInt();
+                list->close();
+            }
+    });
+    closer.start(5);
+    confirmAndDelete(w);
+    // Three tries of the same file (its entry, B's walk, A's walk): one row.
+    EXPECT_EQ(rowsShown, 1);
+    EXPECT_EQ(endedWith, frmMain::ExitErrors);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(linked)));
+}
+
+TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
+{
+    const std::string warning = tessivane::WarningLine("/t/w", "btrfs wrote the passes to new blocks (copy-on-write)");
+    const std::string error = "Error attempting to delete file '/t/e'.|refused: busy";
+    EXPECT_EQ(frmMain::exitStatusFor({}), frmMain::ExitClean);
+    EXPECT_EQ(frmMain::exitStatusFor({warning}), frmMain::ExitWarned);
+    EXPECT_EQ(frmMain::exitStatusFor({warning, error}), frmMain::ExitErrors);
+
+    frmErrorList list;
+    list.Fill({warning});
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
+              frmErrorList::WarningExplanation);
+    list.Fill({error, warning});
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
+              frmErrorList::Explanation + QStringLiteral(" ") + frmErrorList::WarningExplanation);
 }

@@ -34,8 +34,6 @@ MessageLog::~MessageLog() { host::setMessageInterceptor({}); }
 void WindowsTest::SetUp()
 {
     registerAllControls();
-    // As the program names itself: message boxes carry this title.
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessivane"));
     ASSERT_TRUE(tmp.isValid());
 }
 

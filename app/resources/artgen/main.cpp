@@ -1,8 +1,10 @@
 // Writes the program's pictures: banner.png and icon.png into the given
-// folder (they are compiled into the program), and the gears animation to
-// the given file (it ships beside the program).
+// folder (they are compiled into the program), the gears animation to the
+// given file (it ships with the program's data), and, when a third folder is
+// given, the icon at the icon theme's usual sizes under it
+// (NxN/apps/tessivane.png, as the hicolor theme lays them out).
 //
-//   tessivane_artgen ART_FOLDER GEARS_GIF [ICON_PNG_FOR_PACKAGING]
+//   tessivane_artgen ART_FOLDER GEARS_GIF [ICON_THEME_FOLDER]
 
 #include "app/windows/art/Artwork.h"
 #include "app/windows/art/GifWriter.h"
@@ -16,20 +18,31 @@ namespace {
 constexpr int BannerWidth = 29;   // 435 twips
 constexpr int BannerHeight = 300; // 4500 twips
 constexpr int IconPixels = 64;
+constexpr int ThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool writeThemeIcons(const QString& folder)
+{
+    bool ok = true;
+    for (const int size : ThemeIconSizes) {
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
+        ok = QDir().mkpath(dir) && tessivane::art::icon(size).save(dir + QStringLiteral("/tessivane.png")) && ok;
+    }
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv); // fonts for the banner's lettering
     if (argc < 3) {
-        std::fprintf(stderr, "usage: tessivane_artgen ART_FOLDER GEARS_GIF [ICON_PNG]\n");
+        std::fprintf(stderr, "usage: tessivane_artgen ART_FOLDER GEARS_GIF [ICON_THEME_FOLDER]\n");
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = tessivane::art::banner(QSize(BannerWidth, BannerHeight)).save(dir.filePath(QStringLiteral("banner.png")));
     ok = tessivane::art::icon(IconPixels).save(dir.filePath(QStringLiteral("icon.png"))) && ok;
     if (argc > 3)
-        ok = tessivane::art::icon(IconPixels).save(QString::fromLocal8Bit(argv[3])) && ok;
+        ok = writeThemeIcons(QString::fromLocal8Bit(argv[3])) && ok;
     QFile gif(QString::fromLocal8Bit(argv[2]));
     ok = gif.open(QIODevice::WriteOnly) &&
          gif.write(tessivane::gif::encodeAnimation(tessivane::art::gearFrames(), tessivane::art::gearPalette(),

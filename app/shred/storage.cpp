@@ -1,0 +1,250 @@
+#include "shred/storage.h"
+
+#include "shred/descriptors.h"
+#include "shred/errors.h"
+
+#include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <utility>
+
+namespace tessivane {
+
+namespace {
+
+constexpr std::uint32_t kExtentsPerCall = 64;
+// Flags that say the same blocks are used the same way; the rest (last,
+// delayed allocation before the sync) may change without a move.
+constexpr std::uint32_t kComparedFlags = FIEMAP_EXTENT_SHARED | FIEMAP_EXTENT_ENCODED | FIEMAP_EXTENT_DATA_INLINE |
+                                         FIEMAP_EXTENT_DATA_ENCRYPTED | FIEMAP_EXTENT_UNKNOWN;
+
+struct FsType {
+    unsigned long magic;
+    const char* name;
+    StorageKind kind;
+};
+
+constexpr unsigned long kZfsMagic = 0x2fc12fc1;
+constexpr unsigned long kBcachefsMagic = 0xca451a4e;
+constexpr unsigned long kF2fsMagic = 0xf2f52010;
+constexpr unsigned long kNilfsMagic = 0x3434;
+constexpr unsigned long kXfsMagic = 0x58465342;
+constexpr unsigned long kFuseMagic = 0x65735546;
+constexpr unsigned long kCifsMagic = 0xff534d42;
+constexpr unsigned long kSmb2Magic = 0xfe534d42;
+constexpr unsigned long kCephMagic = 0x00c36400;
+constexpr unsigned long kV9fsMagic = 0x01021997;
+constexpr unsigned long kOverlayMagic = 0x794c7630;
+
+constexpr std::array<FsType, 19> kFileSystems{{
+    {EXT4_SUPER_MAGIC, "ext4", StorageKind::Ordinary},  // ext2/3/4 share it
+    {kXfsMagic, "xfs", StorageKind::Ordinary},
+    {BTRFS_SUPER_MAGIC, "btrfs", StorageKind::CopyOnWrite},
+    {kZfsMagic, "zfs", StorageKind::CopyOnWrite},
+    {kBcachefsMagic, "bcachefs", StorageKind::CopyOnWrite},
+    {kF2fsMagic, "f2fs", StorageKind::CopyOnWrite},
+    {kNilfsMagic, "nilfs2", StorageKind::CopyOnWrite},
+    {NFS_SUPER_MAGIC, "nfs", StorageKind::Network},
+    {kCifsMagic, "cifs", StorageKind::Network},
+    {kSmb2Magic, "smb3", StorageKind::Network},
+    {kCephMagic, "ceph", StorageKind::Network},
+    {kV9fsMagic, "9p", StorageKind::Network},
+    {AFS_SUPER_MAGIC, "afs", StorageKind::Network},
+    {CODA_SUPER_MAGIC, "coda", StorageKind::Network},
+    {kFuseMagic, "fuse", StorageKind::Network},
+    {TMPFS_MAGIC, "tmpfs", StorageKind::Memory},
+    {RAMFS_MAGIC, "ramfs", StorageKind::Memory},
+    {kOverlayMagic, "overlay", StorageKind::Ordinary},
+    {MSDOS_SUPER_MAGIC, "vfat", StorageKind::Ordinary},
+}};
+
+const FsType* findType(unsigned long magic)
+{
+    for (const FsType& t : kFileSystems)
+        if (t.magic == magic)
+            return &t;
+    return nullptr;
+}
+
+std::string nameOf(const struct statfs& fs)
+{
+    if (const FsType* t = findType(static_cast<unsigned long>(fs.f_type)))
+        return t->name;
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "0x%lx", static_cast<unsigned long>(fs.f_type));
+    return std::string("file system ") + hex;
+}
+
+// Whether the block device holding a file system is non-rotational (an SSD,
+// an SD card, a USB stick). Unknown devices (network, virtual) say no.
+bool onFlash(dev_t device)
+{
+    const std::string base = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    for (const char* queue : {"/queue/rotational", "/../queue/rotational"}) {
+        std::ifstream in(base + queue);
+        int rotational = 1;
+        if (in >> rotational)
+            return rotational == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+ExtentMap ReadExtents(int fd)
+{
+    ExtentMap map;
+    // The request's header and room for its extents, in one block.
+    alignas(struct fiemap) unsigned char buffer[sizeof(struct fiemap) + kExtentsPerCall * sizeof(struct fiemap_extent)];
+    auto* head = reinterpret_cast<struct fiemap*>(buffer);
+    std::uint64_t start = 0;
+    for (;;) {
+        std::memset(buffer, 0, sizeof buffer);
+        head->fm_start = start;
+        head->fm_length = FIEMAP_MAX_OFFSET - start;
+        head->fm_flags = FIEMAP_FLAG_SYNC;
+        head->fm_extent_count = kExtentsPerCall;
+        if (::ioctl(fd, FS_IOC_FIEMAP, head) != 0) {
+            const int e = errno;
+            struct statfs fs {};
+            const bool memory = ::fstatfs(fd, &fs) == 0 && findType(static_cast<unsigned long>(fs.f_type)) &&
+                                findType(static_cast<unsigned long>(fs.f_type))->kind == StorageKind::Memory;
+            map.memoryOnly = memory;
+            map.reason = memory ? "not verifiable: the data lived in memory only"
+                                : "not verifiable: the file system cannot tell where the file's blocks are (" +
+                                      SystemMessage(e) + ")";
+            map.extents.clear();
+            return map;
+        }
+        const std::uint32_t got = head->fm_mapped_extents;
+        const fiemap_extent* extents = head->fm_extents;
+        for (std::uint32_t i = 0; i < got; ++i)
+            map.extents.push_back({extents[i].fe_logical, extents[i].fe_physical, extents[i].fe_length, extents[i].fe_flags});
+        if (got == 0 || (extents[got - 1].fe_flags & FIEMAP_EXTENT_LAST) || got < kExtentsPerCall)
+            break;
+        start = extents[got - 1].fe_logical + extents[got - 1].fe_length;
+    }
+    map.mapped = true;
+    return map;
+}
+
+OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, const std::string& fileSystem)
+{
+    if (!before.mapped || !after.mapped) {
+        const ExtentMap& why = before.mapped ? after : before;
+        if (why.memoryOnly)
+            return {OverwriteCheck::Result::MemoryOnly, why.reason};
+        return {OverwriteCheck::Result::NotVerifiable, why.reason};
+    }
+    for (const Extent& e : before.extents)
+        if (e.flags & FIEMAP_EXTENT_SHARED)
+            return {OverwriteCheck::Result::NotInPlace,
+                    fileSystem + " shared the file's blocks with another file or a snapshot; the passes went to new "
+                                 "blocks and the shared ones kept the old data"};
+    bool same = before.extents.size() == after.extents.size();
+    for (std::size_t i = 0; same && i < before.extents.size(); ++i) {
+        const Extent& b = before.extents[i];
+        const Extent& a = after.extents[i];
+        // The slack of the last block may extend the last extent; what held
+        // the data must still be where it was.
+        same = b.logical == a.logical && b.physical == a.physical && a.length >= b.length &&
+               (b.flags & kComparedFlags) == (a.flags & kComparedFlags);
+    }
+    if (!same)
+        return {OverwriteCheck::Result::NotInPlace, fileSystem + " wrote the passes to new blocks (copy-on-write)"};
+    return {OverwriteCheck::Result::Verified, {}};
+}
+
+std::string FileSystemName(const struct statfs& fs)
+{
+    return nameOf(fs);
+}
+
+StorageInfo ClassifyStorage(const std::string& path)
+{
+    StorageInfo info;
+    const Fd fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct statfs fs {};
+    struct stat st {};
+    if (!fd || ::fstatfs(fd.get(), &fs) != 0 || ::fstat(fd.get(), &st) != 0)
+        return info;
+    info.fileSystem = nameOf(fs);
+    if (const FsType* t = findType(static_cast<unsigned long>(fs.f_type)))
+        info.kind = t->kind;
+    if (info.kind == StorageKind::Ordinary && onFlash(st.st_dev))
+        info.kind = StorageKind::Flash;
+    return info;
+}
+
+std::vector<StorageNotice> NoticeForList(const cFiles& list)
+{
+    // Each device is classified once, through the first entry met on it.
+    std::map<std::uint64_t, StorageInfo> byDevice;
+    std::map<StorageKind, StorageNotice> byKind;
+    for (const cFile& entry : list) {
+        const std::uint64_t device = entry.Identity().device;
+        auto it = byDevice.find(device);
+        if (it == byDevice.end())
+            it = byDevice.emplace(device, ClassifyStorage(entry.File())).first;
+        const StorageInfo& info = it->second;
+        if (info.kind == StorageKind::Ordinary || info.kind == StorageKind::Memory)
+            continue;
+        StorageNotice& n = byKind.try_emplace(info.kind, StorageNotice{info.kind, {}, 0}).first->second;
+        ++n.entries;
+        if (n.fileSystems.find(info.fileSystem) == std::string::npos)
+            n.fileSystems += (n.fileSystems.empty() ? "" : ", ") + info.fileSystem;
+    }
+    std::vector<StorageNotice> out;
+    for (StorageKind kind : {StorageKind::CopyOnWrite, StorageKind::Network, StorageKind::Flash})
+        if (const auto it = byKind.find(kind); it != byKind.end())
+            out.push_back(it->second);
+    return out;
+}
+
+std::string DescribeNotice(const StorageNotice& notice)
+{
+    const std::string count = std::to_string(notice.entries) + (notice.entries == 1 ? " entry is" : " entries are");
+    switch (notice.kind) {
+    case StorageKind::CopyOnWrite:
+        return count + " on copy-on-write storage (" + notice.fileSystems +
+               "): overwriting writes new blocks, and the old data may remain.";
+    case StorageKind::Network:
+        return count + " on network storage (" + notice.fileSystems +
+               "): the data lives on another machine, and overwriting cannot be checked there.";
+    case StorageKind::Flash:
+        return count + " on flash storage (" + notice.fileSystems +
+               "): the device may keep old copies of the data that overwriting cannot reach.";
+    case StorageKind::Ordinary:
+    case StorageKind::Memory:
+        break;
+    }
+    return {};
+}
+
+namespace {
+constexpr char kWarningStart[] = "Warning: the file '";
+}
+
+std::string WarningLine(const std::string& path, const std::string& reason)
+{
+    return kWarningStart + path + "' was overwritten, but its old data may remain on the storage.|" + reason;
+}
+
+bool IsWarningLine(const std::string& line)
+{
+    return line.rfind(kWarningStart, 0) == 0;
+}
+
+}  // namespace tessivane

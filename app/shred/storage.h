@@ -1,0 +1,86 @@
+#pragma once
+
+#include "shred/cfiles.h"
+
+#include <sys/vfs.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessivane {
+
+// Where a file's data lives on the device, as the file system reports it.
+struct Extent {
+    std::uint64_t logical = 0;
+    std::uint64_t physical = 0;
+    std::uint64_t length = 0;
+    std::uint32_t flags = 0;
+    bool operator==(const Extent&) const = default;
+};
+
+// The extent map of an open file (FIEMAP, synced first), or the reason it
+// cannot be had.
+struct ExtentMap {
+    bool mapped = false;
+    std::vector<Extent> extents;
+    std::string reason;  // when not mapped
+    bool memoryOnly = false;  // not mapped because the file system lives in memory
+};
+ExtentMap ReadExtents(int fd);
+
+// What comparing the maps before the first pass and after the last says
+// about the old blocks.
+struct OverwriteCheck {
+    enum class Result {
+        Verified,       // the passes went to the very blocks that held the data
+        MemoryOnly,     // nothing on storage to verify (tmpfs): not a warning
+        NotInPlace,     // new blocks or shared blocks: old data may remain
+        NotVerifiable,  // the file system cannot map extents
+    };
+    Result result = Result::Verified;
+    std::string reason;
+    bool warning() const { return result == Result::NotInPlace || result == Result::NotVerifiable; }
+};
+OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, const std::string& fileSystem);
+
+// The file system's type name ("ext4", "btrfs", ...).
+std::string FileSystemName(const struct statfs& fs);
+
+// Kinds of storage on which overwriting cannot guarantee the old data is gone.
+enum class StorageKind {
+    Ordinary,
+    CopyOnWrite,  // btrfs, ZFS, bcachefs, F2FS, NILFS: writes go to new blocks
+    Network,      // NFS, SMB, FUSE, ...: the blocks are on another machine
+    Flash,        // a non-rotational device: its firmware remaps writes
+    Memory,       // tmpfs, ramfs: nothing on storage
+};
+
+struct StorageInfo {
+    StorageKind kind = StorageKind::Ordinary;
+    std::string fileSystem;
+};
+// Classifies the storage that holds the item at a path (not following a
+// final link).
+StorageInfo ClassifyStorage(const std::string& path);
+
+// One line of the notice shown before a run: how many entries of the list
+// are on a kind of storage that cannot be overwritten in place.
+struct StorageNotice {
+    StorageKind kind;
+    std::string fileSystems;  // "btrfs" or "btrfs, zfs"
+    std::size_t entries = 0;
+};
+// The notice for a list, one line per kind (copy-on-write, network, flash),
+// looking at each device of the list once.
+std::vector<StorageNotice> NoticeForList(const cFiles& list);
+// A person's words for a notice line.
+std::string DescribeNotice(const StorageNotice& notice);
+
+// Log lines: errors and the warnings of files that were shredded but may
+// have left their old data on the storage.
+std::string WarningLine(const std::string& path, const std::string& reason);
+bool IsWarningLine(const std::string& line);
+
+}  // namespace tessivane

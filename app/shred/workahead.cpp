@@ -1,0 +1,124 @@
+#include "shred/workahead.h"
+
+#include "shred/edcrypt.h"
+#include "shred/errors.h"
+#include "shred/filesystemobject.h"
+
+#include <chrono>
+
+namespace tessivane {
+
+namespace {
+
+// How often a waiting run hears of its job's progress.
+constexpr auto kTick = std::chrono::milliseconds(10);
+
+// Thrown inside a worker's wipe when the run is abandoned.
+struct Cancelled {};
+
+}  // namespace
+
+WorkAhead::WorkAhead(int workers)
+{
+    threads_.reserve(static_cast<std::size_t>(workers));
+    for (int i = 0; i < workers; ++i)
+        threads_.emplace_back([this](std::stop_token stop) { work(stop); });
+}
+
+WorkAhead::~WorkAhead()
+{
+    for (std::jthread& t : threads_)
+        t.request_stop();
+    wake_.notify_all();
+    threads_.clear();  // joins
+}
+
+void WorkAhead::submit(std::size_t position, std::shared_ptr<Job> job)
+{
+    jobs_[position] = job;
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+std::shared_ptr<WorkAhead::Job> WorkAhead::take(std::size_t position)
+{
+    const auto it = jobs_.find(position);
+    if (it == jobs_.end())
+        return nullptr;
+    std::shared_ptr<Job> job = std::move(it->second);
+    jobs_.erase(it);
+    return job;
+}
+
+void WorkAhead::wait(Job& job, const std::function<void(int percent)>& tick)
+{
+    int shown = -1;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            finished_.wait_for(lock, kTick, [&job] { return job.done.load(std::memory_order_acquire); });
+        }
+        const bool done = job.done.load(std::memory_order_acquire);
+        const int percent = job.percent.load(std::memory_order_relaxed);
+        if (tick && percent >= 0 && percent != shown) {
+            shown = percent;
+            tick(percent);
+        } else if (tick && !done) {
+            tick(-1);
+        }
+        if (done)
+            return;
+    }
+}
+
+void WorkAhead::waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick)
+{
+    const std::string prefix = folderFullPath == "/" ? folderFullPath : folderFullPath + "/";
+    for (auto& [position, job] : jobs_)
+        if (FullPath(job->path).rfind(prefix, 0) == 0)
+            wait(*job, tick);
+}
+
+void WorkAhead::work(std::stop_token stop)
+{
+    EDCrypt wiper;
+    std::shared_ptr<Job> current;
+    wiper.setChunkHandler([&stop] {
+        if (stop.stop_requested())
+            throw Cancelled{};
+    });
+    wiper.setProgressHandler([&current](int percent) { current->percent.store(percent, std::memory_order_relaxed); });
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [this] { return !queue_.empty(); }))
+                return;
+            current = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        try {
+            current->check = wiper.WipeAt(current->folder, current->name, current->identity, current->passes);
+        } catch (const WipeError& e) {
+            // Nothing by that name any more: passed over, as at the run's own turn.
+            current->gone = e.errnum() == ENOENT && e.description().rfind("cannot examine", 0) == 0;
+            if (!current->gone)
+                current->error = e.description();
+        } catch (const Cancelled&) {
+            current->error = "stopped";
+        } catch (const std::exception& e) {
+            current->error = e.what();
+        }
+        current->folder = OpenFolder{};
+        {
+            const std::lock_guard lock(mutex_);
+            current->done.store(true, std::memory_order_release);
+        }
+        finished_.notify_all();
+        current.reset();
+    }
+}
+
+}  // namespace tessivane

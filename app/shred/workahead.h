@@ -1,0 +1,80 @@
+#pragma once
+
+#include "shred/cfile.h"
+#include "shred/descriptors.h"
+#include "shred/storage.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace tessivane {
+
+// Small files wiped ahead of the run by a few worker threads, each with a
+// wiper of its own. Many small files cost mostly the device's flush latency,
+// and a file system commits flushes that arrive together in one go. The run
+// still takes every result in list order, when it reaches the entry.
+class WorkAhead {
+public:
+    // One file handed to a worker; the run waits for it at its turn.
+    struct Job {
+        std::string path;      // as on the list
+        std::string name;      // in its folder
+        OpenFolder folder;     // a descriptor of its own
+        ItemIdentity identity;
+        std::int32_t passes = 0;
+
+        std::atomic<int> percent{-1};
+        std::atomic<bool> done{false};
+        // Results, written by the worker before done is set.
+        bool gone = false;  // nothing there to wipe: passed over like a missing file
+        std::optional<std::string> error;
+        OverwriteCheck check;
+    };
+
+    // Files larger than this are wiped at their turn, one at a time: a big
+    // file keeps the device busy by itself.
+    static constexpr std::uint64_t kLargestFileAhead = std::uint64_t(1) << 20;
+
+    explicit WorkAhead(int workers);
+    // Stops the workers between two chunks and waits for them.
+    ~WorkAhead();
+    WorkAhead(const WorkAhead&) = delete;
+    WorkAhead& operator=(const WorkAhead&) = delete;
+
+    int workers() const { return static_cast<int>(threads_.size()); }
+    // Jobs handed out and not yet taken back.
+    std::size_t pending() const { return jobs_.size(); }
+
+    void submit(std::size_t position, std::shared_ptr<Job> job);
+    // The job for a list position, if one was handed out; it is then no
+    // longer pending.
+    std::shared_ptr<Job> take(std::size_t position);
+
+    // Waits for the job, calling `tick` with its per cent about every
+    // `kTick`, on the calling thread (where a window may pump its events).
+    void wait(Job& job, const std::function<void(int percent)>& tick);
+    // Waits for every pending job whose path lies inside the folder.
+    void waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick);
+
+private:
+    void work(std::stop_token stop);
+
+    std::unordered_map<std::size_t, std::shared_ptr<Job>> jobs_;  // by list position
+    std::mutex mutex_;
+    std::condition_variable_any wake_;  // workers: a job is queued
+    std::condition_variable finished_;  // the run: a job is done
+    std::deque<std::shared_ptr<Job>> queue_;
+    std::vector<std::jthread> threads_;
+};
+
+}  // namespace tessivane

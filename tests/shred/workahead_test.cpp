@@ -1,0 +1,133 @@
+// Wiping small files ahead of the run changes nothing a person can see: the
+// same log lines in the same order, the same counter captions and items.
+
+#include "recordingsurface.h"
+#include "shred/intake.h"
+#include "shred/shredrun.h"
+#include "treehelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+using namespace tessivane;
+using namespace treehelpers;
+
+namespace {
+
+struct Outcome {
+    ErrorLog log;
+    std::vector<std::string> captions;
+    std::vector<std::string> items;
+    int passReads = 0;
+    bool rootGone = false;
+};
+
+struct TreeCase {
+    const char* name;
+    // Builds the tree under T; then, once listed, changes the list or the tree.
+    std::function<void(const std::string& T)> build;
+    std::function<void(const std::string& T, cFiles& list)> afterListing;
+    std::size_t lines;  // in the log of either run
+    friend void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WorkAheadTest : public ::testing::TestWithParam<TreeCase> {
+protected:
+    Outcome runWith(int jobs)
+    {
+        QTemporaryDir tmp;
+        const std::string T = tempPath(tmp) + "/T";
+        makeDir(T);
+        GetParam().build(T);
+        FileSystemObject fs;
+        cFiles list;
+        Intake(fs, list).TakePath(T);
+        if (GetParam().afterListing)
+            GetParam().afterListing(T, list);
+        Outcome o;
+        RecordingSurface surface;
+        ShredRun run(fs, list, o.log, surface);
+        run.setJobs(jobs);
+        run.ClearErrorList();
+        run.ShredAll();
+        o.captions = surface.captions;
+        o.items = surface.items;
+        o.passReads = surface.passReads;
+        o.rootGone = !exists(T);
+        for (auto* v : {&o.log, &o.items})
+            for (std::string& s : *v)
+                for (std::size_t at; (at = s.find(T)) != std::string::npos;)
+                    s.replace(at, T.size(), "T");
+        // Unlock what a case locked, so the temporary folder can go.
+        std::system(("chattr -R -i '" + T + "' >/dev/null 2>&1").c_str());
+        return o;
+    }
+};
+
+// The immutable flag needs a file system that has it (not tmpfs or overlay).
+int LinesOfFailureCase()
+{
+    QTemporaryDir probe;
+    const std::string f = tempPath(probe) + "/probe";
+    writeFile(f, "x");
+    const bool locks = setImmutable(f, true);
+    if (locks)
+        setImmutable(f, false);
+    return locks ? 10 : 7;
+}
+
+void smallFiles(const std::string& folder, int n)
+{
+    makeDir(folder);
+    for (int i = 0; i < n; ++i)
+        writeFile(folder + "/f" + std::to_string(i), std::string(4096, char('a' + i % 26)));
+}
+
+}  // namespace
+
+TEST_P(WorkAheadTest, SameRunAsOneAtATime)
+{
+    const Outcome one = runWith(1);
+    const Outcome many = runWith(8);
+    EXPECT_EQ(one.log.size(), GetParam().lines);
+    EXPECT_EQ(many.log, one.log);
+    EXPECT_EQ(many.captions, one.captions);
+    EXPECT_EQ(many.items, one.items);
+    EXPECT_EQ(many.passReads, one.passReads);
+    EXPECT_EQ(many.rootGone, one.rootGone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, WorkAheadTest,
+    ::testing::Values(
+        TreeCase{"ManySmallFiles",
+                 [](const std::string& T) {
+                     for (int d = 0; d < 5; ++d)
+                         smallFiles(T + "/d" + std::to_string(d), 30);
+                     writeFile(T + "/big", std::string(3 << 20, 'B'));
+                 },
+                 {},
+                 0},
+        TreeCase{"FailuresUncheckedAndLateFiles",
+                 [](const std::string& T) {
+                     smallFiles(T + "/a", 20);
+                     smallFiles(T + "/b", 20);
+                     ::link((T + "/a/f3").c_str(), (T + "/linked-twin").c_str());
+                 },
+                 [](const std::string& T, cFiles& list) {
+                     list.Item(T + "/b/f7").setDelete(false);
+                     list.Item(T + "/a/f11").setDelete(false);
+                     writeFile(T + "/b/late", "late");
+                     // Locked where the file system allows it.
+                     std::system(("chattr +i '" + T + "/a/f5' >/dev/null 2>&1").c_str());
+                     ::unlink((T + "/a/f9").c_str());  // gone before its turn
+                 },
+                 // f3 and its twin hard-linked: f3 at its entry, in a's walk and
+                 // in T's, the twin at its entry and in T's; f5 locked (where it
+                 // can be) like f3; b stops at the late file, at b and in T's walk.
+                 std::size_t(LinesOfFailureCase())}),
+    [](const auto& info) { return std::string(info.param.name); });
