@@ -34,6 +34,8 @@ constexpr int kExitWarned = 4;
 constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as a shell reports it
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
+constexpr int kMinJobs = 1;
+constexpr int kMaxJobs = 64;
 constexpr int kDefaultPasses = 8;
 constexpr std::string_view kConfirmation = "Confirm Delete";
 constexpr char kProgram[] = "tessivane-shred";
@@ -48,6 +50,8 @@ constexpr char kHelp[] =
     "\n"
     "  -n, --passes=N   overwrite every file N times (8 to 50; default 8)\n"
     "  -y, --yes        do not ask for the confirmation (needed without a terminal)\n"
+    "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 8);\n"
+    "                   1 wipes one file at a time\n"
     "      --help       display this help and exit\n"
     "      --version    output version information and exit\n"
     "\n"
@@ -70,6 +74,7 @@ constexpr char kHelp[] =
 
 struct Options {
     int passes = kDefaultPasses;
+    int jobs = tessivane::ShredRun::kDefaultJobs;
     bool yes = false;
     std::vector<std::string> paths;
 };
@@ -81,14 +86,19 @@ int usageError(const std::string& why)
     return kExitUsage;
 }
 
-bool parsePasses(std::string_view text, int& passes)
+bool parseNumber(std::string_view text, int min, int max, int& out)
 {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < kMinPasses || value > kMaxPasses)
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
         return false;
-    passes = value;
+    out = value;
     return true;
+}
+
+bool parsePasses(std::string_view text, int& passes)
+{
+    return parseNumber(text, kMinPasses, kMaxPasses, passes);
 }
 
 // The option as the user wrote it: "--name" without its value, or "-c".
@@ -107,6 +117,7 @@ int parseArguments(int argc, char** argv, Options& options)
     static const option longOptions[] = {
         {"passes", required_argument, nullptr, 'n'},
         {"yes", no_argument, nullptr, 'y'},
+        {"jobs", required_argument, nullptr, 'j'},
         {"help", no_argument, nullptr, kHelpOption},
         {"version", no_argument, nullptr, kVersionOption},
         {nullptr, 0, nullptr, 0},
@@ -114,7 +125,7 @@ int parseArguments(int argc, char** argv, Options& options)
     opterr = 0;  // the messages are ours, one line each
     for (;;) {
         const int previous = optind;
-        const int c = getopt_long(argc, argv, ":n:y", longOptions, nullptr);
+        const int c = getopt_long(argc, argv, ":n:yj:", longOptions, nullptr);
         if (c == -1)
             break;
         const std::string given = previous < argc ? argv[previous] : "";
@@ -125,6 +136,10 @@ int parseArguments(int argc, char** argv, Options& options)
             break;
         case 'y':
             options.yes = true;
+            break;
+        case 'j':
+            if (!parseNumber(optarg, kMinJobs, kMaxJobs, options.jobs))
+                return usageError("the number of jobs must be a whole number from 1 to 64, not '" + std::string(optarg) + "'");
             break;
         case kHelpOption:
             std::cout << kHelp;
@@ -289,16 +304,20 @@ int main(int argc, char** argv)
     tessivane::ErrorLog log;
     TerminalSurface shown(stderr, errTerminal, options.passes);
     bool interrupted = false;
-    std::string partlyOverwritten;
+    std::vector<std::string> partlyOverwritten;
     {
         InterruptibleSurface surface(shown);
         tessivane::ShredRun run(fs, list, log, surface);
+        run.setJobs(options.jobs);
         run.ClearErrorList();
         try {
             run.ShredAll();
         } catch (const tessivane::StopRequested&) {
             interrupted = true;
-            partlyOverwritten = surface.partlyOverwritten();
+            if (!surface.partlyOverwritten().empty())
+                partlyOverwritten.push_back(surface.partlyOverwritten());
+            for (const std::string& ahead : run.PartlyOverwrittenAhead())
+                partlyOverwritten.push_back(ahead);
         }
     }
     shown.Finish();
@@ -307,8 +326,8 @@ int main(int argc, char** argv)
     if (interrupted) {
         if (partlyOverwritten.empty())
             std::cerr << kProgram << ": interrupted between files; no file was left partly overwritten\n";
-        else
-            std::cerr << kProgram << ": interrupted; '" << tessivane::EscapeControlCharacters(partlyOverwritten)
+        for (const std::string& file : partlyOverwritten)
+            std::cerr << kProgram << ": interrupted; '" << tessivane::EscapeControlCharacters(file)
                       << "' was left partly overwritten and was not deleted\n";
     }
     if (::isatty(STDOUT_FILENO))

@@ -67,7 +67,6 @@ void ShredRun::AddToArray(ErrorLog& vArray, std::string vValue)
 void ShredRun::ShredAll()
 {
     const std::size_t count = files_.Count();
-    const int n = static_cast<int>(count);
     RunFolders folders(files_);
     folders_ = &folders;
     // Work ahead: a second walk of its own, so the run's stays where it is.
@@ -90,6 +89,20 @@ void ShredRun::ShredAll()
         }
     } detach{this};
 
+    partlyAhead_.clear();
+    try {
+        runLoop(count);
+    } catch (const StopRequested&) {
+        // The workers stop between two chunks; say which files they left.
+        if (ahead_)
+            partlyAhead_ = ahead_->stop();
+        throw;
+    }
+}
+
+void ShredRun::runLoop(std::size_t count)
+{
+    const int n = static_cast<int>(count);
     guarded([&] { surface_.SetOverallMax(n); });
     for (std::size_t position = 1; position <= count; ++position) {
         const int i = static_cast<int>(position);

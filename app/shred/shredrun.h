@@ -49,11 +49,16 @@ public:
     void setJobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs; }
     static constexpr int kDefaultJobs = 8;
 
+    // After a run abandoned by StopRequested: files further down the list
+    // whose overwriting had begun ahead of the run and did not finish.
+    const std::vector<std::string>& PartlyOverwrittenAhead() const { return partlyAhead_; }
+
     void ClearErrorList();
     static void AddToArray(ErrorLog& vArray, std::string vValue);
 
 private:
     RunFolders& folders();
+    void runLoop(std::size_t count);
     void workAhead(std::size_t position);
     void takeResult(const std::string& path, WorkAhead::Job& job);
     void tick(int percent);
@@ -69,7 +74,8 @@ private:
     int jobs_ = kDefaultJobs;
     WorkAhead* ahead_ = nullptr;
     RunFolders* aheadFolders_ = nullptr;
-    std::size_t scanned_ = 0;  // the last list position considered for work ahead
+    std::size_t scanned_ = 0;
+    std::vector<std::string> partlyAhead_;  // the last list position considered for work ahead
     RunFolders* folders_ = nullptr;
     std::unique_ptr<RunFolders> ownFolders_;
 };

@@ -4,6 +4,7 @@
 #include "shred/errors.h"
 #include "shred/filesystemobject.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessivane {
@@ -27,10 +28,24 @@ WorkAhead::WorkAhead(int workers)
 
 WorkAhead::~WorkAhead()
 {
+    stop();
+}
+
+std::vector<std::string> WorkAhead::stop()
+{
     for (std::jthread& t : threads_)
         t.request_stop();
     wake_.notify_all();
     threads_.clear();  // joins
+    std::vector<std::pair<std::size_t, std::string>> partly;
+    for (const auto& [position, job] : jobs_)
+        if (job->done && job->error && job->percent.load() >= 0)
+            partly.emplace_back(position, job->path);
+    std::sort(partly.begin(), partly.end());
+    std::vector<std::string> out;
+    for (auto& [position, path] : partly)
+        out.push_back(std::move(path));
+    return out;
 }
 
 void WorkAhead::submit(std::size_t position, std::shared_ptr<Job> job)

@@ -63,6 +63,10 @@ public:
     // Waits for the job, calling `tick` with its per cent about every
     // `kTick`, on the calling thread (where a window may pump its events).
     void wait(Job& job, const std::function<void(int percent)>& tick);
+    // Stops the workers between two chunks and waits for them; returns the
+    // files of pending jobs whose overwriting had begun and did not finish.
+    std::vector<std::string> stop();
+
     // Waits for every pending job whose path lies inside the folder.
     void waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick);
 

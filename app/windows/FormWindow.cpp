@@ -5,6 +5,7 @@
 #include "host/Twips.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -34,6 +35,12 @@ FormWindow::FormWindow(const QString& formName, QWidget* parent) : QWidget(paren
         return;
     }
     m_controls = *controls;
+    // The extender's tool tip, kept in the control's bag.
+    for (const host::ControlLayout& c : m_layout.controls) {
+        const QString tip = c.properties.read(QStringLiteral("ToolTipText"), QString());
+        if (!tip.isEmpty())
+            m_controls.value(c.name)->setToolTip(tip);
+    }
     m_built = true;
 }
 
@@ -86,6 +93,23 @@ void FormWindow::placeOnScreen()
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+void FormWindow::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    placeOnScreen();
+    QEventLoop loop;
+    connect(this, &FormWindow::hidden, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+}
+
+void FormWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

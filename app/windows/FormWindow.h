@@ -29,6 +29,9 @@ public:
 
     // Places the window where its layout asks (centred or left to the platform).
     void placeOnScreen();
+    // Shows the window modally, placed as above, and returns once it has
+    // been hidden or closed.
+    void showModal();
 
     static constexpr int BorderFixedSingle = 1;
     static constexpr int BorderSizable = 2;
@@ -38,9 +41,13 @@ public:
 signals:
     // The window was closed (by its close box, or by close()).
     void closed();
+    // The window was hidden by the program (hide() or close()); not sent
+    // when the user minimizes it.
+    void hidden();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void applyWindowSettings();

@@ -3,6 +3,9 @@
 #include "app/windows/controls/Register.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
+#include "app/windows/frmFileList.h"
+#include "app/windows/frmFileSelect.h"
+#include "app/windows/frmHelp.h"
 #include "app/windows/frmMain.h"
 
 #ifdef HAVE_LABELCTL
@@ -27,6 +30,12 @@ QWidget* createWindowWithoutStartup(const QString& name)
         return new frmBusy();
     if (name == QLatin1String("frmErrorList"))
         return new frmErrorList();
+    if (name == QLatin1String("frmFileList"))
+        return new frmFileList();
+    if (name == QLatin1String("frmHelp"))
+        return new frmHelp();
+    if (name == QLatin1String("frmFileSelect"))
+        return new frmFileSelect();
     return nullptr;
 }
 

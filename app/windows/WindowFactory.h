@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Builds one of the program's windows ("frmMain", "frmBusy", "frmErrorList")
+// Builds one of the program's windows ("frmMain", "frmBusy", "frmErrorList",
+// "frmFileList", "frmFileSelect", "frmHelp")
 // from its layout, with its handlers connected but without its start-up
 // logic; nullptr for an unknown name. The caller owns the window.
 QWidget* createWindowWithoutStartup(const QString& name);

@@ -3,6 +3,8 @@
 #include "app/windows/HostedAccess.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
+#include "app/windows/frmFileList.h"
+#include "app/windows/frmHelp.h"
 #include "host/MessageBoxService.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
@@ -57,6 +59,10 @@ frmMain::frmMain(QWidget* parent) : FormWindow(QStringLiteral("frmMain"), parent
         frmErrorList list(this);
         list.Fill(log);
         list.showModal();
+    };
+    m_showHelp = [] {
+        frmHelp help;
+        help.showModal();
     };
 }
 
@@ -165,14 +171,49 @@ void frmMain::slTimes_MouseUp(short&, short&, float&, float&)
     setControlProperty(control(QStringLiteral("slTimes")), "Value", passCount());
 }
 
+void frmMain::PopulateViewFiles()
+{
+    if (!oFiles)
+        return;
+    repaint();
+    pumpOnce();
+    setCursor(Qt::WaitCursor);
+    const bool refresh = m_fileList && m_fileList->isShownModally();
+    if (!m_fileList)
+        m_fileList = std::make_unique<frmFileList>(this, this);
+    m_fileList->Populate(*oFiles);
+    if (m_fileListObserver)
+        m_fileListObserver(*m_fileList);
+    // Already on the screen (Add Files refreshing it): the rows are new,
+    // the window stays as it is.
+    if (refresh)
+        return;
+    m_fileList->showModal();
+    m_fileList.reset();
+    unsetCursor();
+}
+
 void frmMain::qelBUTTON1_Click()
 {
-    // The file list window comes later; the button only looks pressed.
+    PopulateViewFiles();
+    focusConfirm();
+    updateListButton();
 }
+
+frmHelp* frmMain::helpWindow() const { return m_help.data(); }
 
 void frmMain::cmdHelp_Click()
 {
-    // The help window comes later; the button only looks pressed.
+    // Without blocking, owned by this window so that it stays in front of
+    // it; a second HELP brings the open one forward.
+    if (!m_help) {
+        m_help = new frmHelp(this);
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+        m_help->placeOnScreen();
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void frmMain::btnCancel_Click()

@@ -8,12 +8,17 @@
 #include "shred/intake.h"
 #include "shred/shredrun.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tessivane::windows {
+
+class frmBusy;
+class frmFileList;
+class frmHelp;
 
 // The start-up window and owner of the program's shared state: the
 // file-system object, the shred list and the error log. It takes in the
@@ -39,18 +44,27 @@ public:
     // Target intake, offered to the other windows.
     void EnumerateFolder(const std::string& sDirectory);
     void AddToList(const std::string& sFile);
+    // Fills the file list window from the shred list and shows it modally;
+    // while it is open (a refresh after Add Files) it only rebuilds the rows.
+    void PopulateViewFiles();
+    // The help window while it is shown from HELP.
+    frmHelp* helpWindow() const;
+    // The file list window while it is loaded (tests drive it through this).
+    frmFileList* fileListWindow() const { return m_fileList.get(); }
+    // Called with the file list window each time it has been filled (tests
+    // answer its picker and press its buttons through this).
+    void setFileListObserver(std::function<void(frmFileList&)> observer) { m_fileListObserver = std::move(observer); }
 
     // Where the first-use record is kept (the user's configuration folder
     // unless set otherwise).
     void setFirstUseRecord(FirstUseRecord record) { m_firstUse = std::move(record); }
     // How the error log is shown after a run (modally by default).
     void setErrorListPresenter(std::function<void(const ErrorLog&)> presenter) { m_showErrors = std::move(presenter); }
-    // How the help is shown from the first-run prompt; nothing until the
-    // help window exists.
+    // How the help is shown from the first-run prompt (modally by default).
     void setHelpPresenter(std::function<void()> presenter) { m_showHelp = std::move(presenter); }
     // Called with the progress window just before the run starts (tests
     // watch the surfaces through it).
-    void setRunObserver(std::function<void(class frmBusy&)> observer) { m_runObserver = std::move(observer); }
+    void setRunObserver(std::function<void(frmBusy&)> observer) { m_runObserver = std::move(observer); }
 
     // The list button's caption for the current list.
     QString listButtonCaption() const;
@@ -102,6 +116,9 @@ private:
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;
     std::function<void(frmBusy&)> m_runObserver;
+    std::function<void(frmFileList&)> m_fileListObserver;
+    std::unique_ptr<frmFileList> m_fileList;
+    QPointer<frmHelp> m_help;
 };
 
 } // namespace tessivane::windows

@@ -28,9 +28,10 @@ struct Outcome {
     std::string output;  // standard error (and, on a terminal, everything)
 };
 
-std::vector<char*> argvOf(std::vector<std::string>& args)
+// The program and its arguments; `program` defaults to tessivane-shred.
+std::vector<char*> argvOf(std::vector<std::string>& args, const char* program = TESSIVANE_SHRED_BIN)
 {
-    std::vector<char*> argv{const_cast<char*>(TESSIVANE_SHRED_BIN)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -62,12 +63,13 @@ int waitFor(pid_t pid)
 }
 
 // Standard input from /dev/null, standard error captured; in `cwd` when given.
-Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {})
+Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {},
+                 const char* program = TESSIVANE_SHRED_BIN)
 {
     int err[2];
     if (::pipe(err) != 0)
         return {};
-    auto argv = argvOf(args);
+    auto argv = argvOf(args, program);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
@@ -182,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CliUsageTest,
                                            UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}},
                                            UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}},
                                            UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}}, UsageCase{{"-yn", "9x", "DIR"}},
-                                           UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}}));
+                                           UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}},
+                                           UsageCase{{"--jobs", "0", "DIR"}}, UsageCase{{"-j", "65", "DIR"}}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
@@ -356,28 +359,7 @@ std::optional<Outcome> runAsNobody(const std::string& top, std::vector<std::stri
     if (std::system(("chown -R 65534:65534 '" + top + "'").c_str()) != 0)
         return std::nullopt;
     args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", TESSIVANE_SHRED_BIN, "--yes"});
-    int err[2];
-    if (::pipe(err) != 0)
-        return std::nullopt;
-    std::vector<char*> argv{const_cast<char*>("/usr/bin/setpriv")};
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        ::dup2(in, STDIN_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
-        ::dup2(err[1], STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(err[1]);
-    Outcome o;
-    o.output = drain(err[0]);
-    ::close(err[0]);
-    o.status = waitFor(pid);
-    return o;
+    return runPiped(std::move(args), {}, "/usr/bin/setpriv");
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ TEST(Controlshot, ErrorsExitWithStatusTwo)
         {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("100x20"), QStringLiteral("Value=lots"), QStringLiteral("-o"), png},
         {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("wide"), QStringLiteral("-o"), png},
         {QStringLiteral("--window"), QStringLiteral("frmNowhere"), QStringLiteral("-o"), png},
+        {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("Nobody.CurrTab=1"), QStringLiteral("-o"), png},
+        {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("C1Tab1.Nothing=1"), QStringLiteral("-o"), png},
+        {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("CurrTab=1"), QStringLiteral("-o"), png},
         {},
     };
     for (const QStringList& args : cases) {
@@ -56,4 +59,23 @@ TEST(Controlshot, ErrorsExitWithStatusTwo)
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST(Controlshot, RendersAWindowWithItsControlsSet)
+{
+    QTemporaryDir dir;
+    QImage tabs[2];
+    for (int t = 0; t < 2; ++t) {
+        const QString png = dir.filePath(QStringLiteral("help%1.png").arg(t));
+        const Result r = run({QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("C1Tab1.CurrTab=%1").arg(t * 2),
+                              QStringLiteral("-o"), png});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        tabs[t] = QImage(png);
+        ASSERT_FALSE(tabs[t].isNull());
+    }
+    // 7605 x 6135 twips; the About page shows its blue where the first tab is white.
+    EXPECT_EQ(tabs[0].size(), QSize(507, 409));
+    const QPoint onPage((480 + 15 + 90 + 100) / 15, (60 + 345 + 90 + 2000) / 15);
+    EXPECT_EQ(tabs[0].pixelColor(onPage), QColor(Qt::white));
+    EXPECT_EQ(tabs[1].pixelColor(onPage), QColor(54, 106, 179));
 }

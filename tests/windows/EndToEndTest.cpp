@@ -21,6 +21,14 @@ constexpr int BigFileMiB = 128;
 constexpr int DeleteX = (600 + 1470 / 2) / 15;
 constexpr int CancelX = (2160 + 1470 / 2) / 15;
 constexpr int ButtonsY = (3660 + 390 / 2) / 15;
+// The list button sits in the main window's panel; the file list window's
+// rows and OK from its layout.
+constexpr int ListButtonX = (540 + 2760 + 1755 / 2) / 15;
+constexpr int ListButtonY = (120 + 780 + 375 / 2) / 15;
+constexpr int RowsX = (90 + 5835 / 2) / 15;
+constexpr int FirstRowY = 990 / 15 + 8;
+constexpr int FileListOkX = (2370 + 1215 / 2) / 15;
+constexpr int FileListOkY = (3540 + 465 / 2) / 15;
 
 bool poll(const std::function<bool()>& condition, int timeoutMs = TimeoutMs)
 {
@@ -134,6 +142,16 @@ protected:
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QString::number(x),
                  QString::number(ButtonsY), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    void clickAt(const QString& window, int x, int y)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+    void keys(const QStringList& names)
+    {
+        for (const QString& k : names)
+            xdotool({QStringLiteral("key"), k});
     }
     bool ended() { return program.state() == QProcess::NotRunning || program.waitForFinished(PollMs); }
 
@@ -292,4 +310,35 @@ TEST_F(ClosingFromOutside, TheErrorListEndsWithStatusOne)
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/one.txt"))));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
+}
+
+TEST_F(EndToEnd, RowsUncheckedInTheFileListAreNotShredded)
+{
+    // Rows: tree/sub/two.bin, tree/sub, tree/one.txt, tree (contents first).
+    const QString tree = makeTree();
+    start({tree});
+    clickAt(mainWindow, ListButtonX, ListButtonY);
+    QString list;
+    ASSERT_TRUE(poll([&] { return !(list = findWindow(QStringLiteral("^File List to Shred$"))).isEmpty(); }))
+        << "the file list did not open";
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), list});
+    // The first row's text, then two rows down: one.txt, unchecked with the
+    // space bar; one more down: the folder itself, unchecked too.
+    clickAt(list, RowsX, FirstRowY);
+    keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("space"), QStringLiteral("Down"),
+          QStringLiteral("space")});
+    clickAt(list, FileListOkX, FileListOkY);
+    ASSERT_TRUE(poll([&] { return findWindow(QStringLiteral("^File List to Shred$")).isEmpty(); }))
+        << "OK did not close the file list";
+
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after DELETE";
+    EXPECT_EQ(program.exitCode(), 0);
+    // Exactly the checked entries are gone.
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub"))));
+    EXPECT_EQ(contents(tmp.filePath(QStringLiteral("tree/one.txt"))), QByteArray("content of tree/one.txt"));
+    EXPECT_TRUE(QFileInfo(tree).isDir());
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("beside.txt"))));
 }

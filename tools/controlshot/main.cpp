@@ -3,7 +3,7 @@
 // a PNG, for developers and reviewers.
 //
 //   controlshot CLASSID WIDTHxHEIGHT [Name=Value ...] [--print Name ...] -o FILE.png
-//   controlshot --window NAME -o FILE.png
+//   controlshot --window NAME [Control.Name=Value ...] -o FILE.png
 //
 // Message boxes raised meanwhile go to standard error instead of waiting for a
 // click. Errors exit with status 2.
@@ -45,7 +45,7 @@ int fail(const QString& message)
 int usage()
 {
     err() << "usage: controlshot CLASSID WIDTHxHEIGHT [Name=Value ...] [--print Name ...] -o FILE.png\n"
-             "       controlshot --window NAME -o FILE.png\n"
+             "       controlshot --window NAME [Control.Name=Value ...] -o FILE.png\n"
              "       controlshot --list\n";
     err().flush();
     return UsageError;
@@ -66,11 +66,41 @@ bool save(QWidget* w, const QString& path)
     return img.save(path, "PNG");
 }
 
-int renderWindow(const QString& name, const QString& out)
+// Sets a property of a control or of the window itself, named as
+// Control.Name=Value (for instance C1Tab1.CurrTab=2).
+int assign(QObject* object, const QString& assignment, const QString& owner)
+{
+    const int eq = assignment.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return fail(QStringLiteral("expected Name=Value, got '%1'").arg(assignment));
+    const QString name = assignment.left(eq);
+    const QMetaProperty p = findProperty(object, name);
+    if (!p.isValid() || !p.isWritable())
+        return fail(QStringLiteral("unknown property '%1' of %2").arg(name, owner));
+    QString error;
+    const auto value = controlshot::valueFromText(p, assignment.mid(eq + 1), &error);
+    if (!value)
+        return fail(error);
+    if (!p.write(object, *value))
+        return fail(QStringLiteral("%1 refused the value '%2'").arg(name, assignment.mid(eq + 1)));
+    return 0;
+}
+
+int renderWindow(const QString& name, const QStringList& assignments, const QString& out)
 {
     std::unique_ptr<QWidget> window(createWindowWithoutStartup(name));
     if (!window)
         return fail(QStringLiteral("unknown window '%1'").arg(name));
+    for (const QString& a : assignments) {
+        const int dot = a.indexOf(QLatin1Char('.'));
+        if (dot <= 0 || dot > a.indexOf(QLatin1Char('=')))
+            return fail(QStringLiteral("expected Control.Name=Value, got '%1'").arg(a));
+        auto* control = window->findChild<QWidget*>(a.left(dot));
+        if (!control)
+            return fail(QStringLiteral("window %1 has no control '%2'").arg(name, a.left(dot)));
+        if (const int status = assign(control, a.mid(dot + 1), a.left(dot)))
+            return status;
+    }
     if (!save(window.get(), out))
         return fail(QStringLiteral("cannot write %1").arg(out));
     return 0;
@@ -119,9 +149,9 @@ int main(int argc, char** argv)
     }
 
     if (!windowName.isEmpty()) {
-        if (out.isEmpty() || !positional.isEmpty())
+        if (out.isEmpty())
             return usage();
-        return renderWindow(windowName, out);
+        return renderWindow(windowName, positional, out);
     }
     if (positional.size() < 2 || (out.isEmpty() && printNames.isEmpty()))
         return usage();
@@ -145,19 +175,8 @@ int main(int argc, char** argv)
 
     for (int i = 2; i < positional.size(); ++i) {
         const QString& assignment = positional[i];
-        const int eq = assignment.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            return fail(QStringLiteral("expected Name=Value, got '%1'").arg(assignment));
-        const QString name = assignment.left(eq);
-        const QMetaProperty p = findProperty(control.get(), name);
-        if (!p.isValid() || !p.isWritable())
-            return fail(QStringLiteral("unknown property '%1' of %2").arg(name, classId));
-        QString error;
-        const auto value = controlshot::valueFromText(p, assignment.mid(eq + 1), &error);
-        if (!value)
-            return fail(error);
-        if (!p.write(control.get(), *value))
-            return fail(QStringLiteral("%1 refused the value '%2'").arg(name, assignment.mid(eq + 1)));
+        if (const int status = assign(control.get(), assignment, classId))
+            return status;
     }
 
     if (!out.isEmpty() && !save(control.get(), out))

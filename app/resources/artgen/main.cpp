@@ -1,13 +1,15 @@
-// Writes the program's pictures: banner.png and icon.png into the given
-// folder (they are compiled into the program), the gears animation to the
-// given file (it ships with the program's data), and, when a third folder is
-// given, the icon at the icon theme's usual sizes under it
-// (NxN/apps/tessivane.png, as the hicolor theme lays them out).
+// Writes the program's pictures: the banners, the icon and the help
+// window's examples into the given folder (they are compiled into the
+// program), the gears animation to the given file (it ships with the
+// program's data), and, when a third folder is given, the icon at the icon
+// theme's usual sizes under it (NxN/apps/tessivane.png, as the hicolor theme
+// lays them out).
 //
 //   tessivane_artgen ART_FOLDER GEARS_GIF [ICON_THEME_FOLDER]
 
 #include "app/windows/art/Artwork.h"
 #include "app/windows/art/GifWriter.h"
+#include "app/windows/art/HelpArtwork.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,14 @@ bool writeThemeIcons(const QString& folder)
     }
     return ok;
 }
+// The help window's pictures, at the sizes its layout gives them (twips / 15).
+constexpr QSize HelpBanner(29, 410);
+constexpr int SmallIconPixels = 32;
+constexpr QSize FileMenu(192, 119);
+constexpr QSize FolderMenu(241, 136);
+constexpr QSize Drop(407, 85);
+constexpr QSize AboutHeading(258, 111);
+constexpr QRgb AboutBackground = qRgb(54, 106, 179);
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,6 +51,13 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = tessivane::art::banner(QSize(BannerWidth, BannerHeight)).save(dir.filePath(QStringLiteral("banner.png")));
     ok = tessivane::art::icon(IconPixels).save(dir.filePath(QStringLiteral("icon.png"))) && ok;
+    auto save = [&](const QImage& img, const char* name) { ok = img.save(dir.filePath(QLatin1String(name))) && ok; };
+    save(tessivane::art::banner(HelpBanner), "helpbanner.png");
+    save(tessivane::art::icon(SmallIconPixels), "icon32.png");
+    save(tessivane::art::contextMenuExample(FileMenu, false), "menu-file.png");
+    save(tessivane::art::contextMenuExample(FolderMenu, true), "menu-folder.png");
+    save(tessivane::art::dropExample(Drop), "drop.png");
+    save(tessivane::art::aboutHeading(AboutHeading, AboutBackground), "about.png");
     if (argc > 3)
         ok = writeThemeIcons(QString::fromLocal8Bit(argv[3])) && ok;
     QFile gif(QString::fromLocal8Bit(argv[2]));

@@ -1,0 +1,144 @@
+#include "app/windows/controls/CheckListBox.h"
+
+#include "app/windows/controls/CheckListModel.h"
+#include "host/SystemColours.h"
+
+#include <QListView>
+
+namespace tessivane::windows {
+
+namespace {
+constexpr host::OleColour DefaultBack = host::SysColour::Window;
+constexpr host::OleColour DefaultFore = host::SysColour::WindowText;
+} // namespace
+
+CheckListBox::CheckListBox(QWidget* parent)
+    : HostedControl(parent), m_model(new CheckListModel(this)), m_view(new QListView(this)), m_backColor(DefaultBack),
+      m_foreColor(DefaultFore)
+{
+    m_view->setModel(m_model);
+    m_view->setUniformItemSizes(true);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Long paths keep both their start and their file name in sight; the
+    // tip shows them whole.
+    m_view->setTextElideMode(Qt::ElideMiddle);
+    setFocusProxy(m_view);
+    setFocusPolicy(m_view->focusPolicy());
+    // A row whose box the user clicks becomes the current row first, so
+    // that the check change is passed on as the user's.
+    connect(m_model, &CheckListModel::userChecking, this, [this](int row) { m_view->setCurrentIndex(m_model->index(row)); });
+    connect(m_model, &CheckListModel::checkChanged, this, &CheckListBox::ItemCheck);
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(0);
+    connect(&m_showTimer, &QTimer::timeout, this, &CheckListBox::showPendingRows);
+    applyLook();
+}
+
+CheckListBox::~CheckListBox() = default;
+
+void CheckListBox::AddItem(const QString& item, const QByteArray& key)
+{
+    m_model->append({item, key.isNull() ? item.toUtf8() : key, false});
+    if (!m_showTimer.isActive())
+        m_showTimer.start();
+}
+
+void CheckListBox::Clear()
+{
+    m_showTimer.stop();
+    m_model->clear();
+}
+
+void CheckListBox::showPendingRows() { m_model->flushPending(); }
+
+int CheckListBox::ListCount() const { return m_model->count(); }
+
+int CheckListBox::ListIndex() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void CheckListBox::setListIndex(int index)
+{
+    showPendingRows();
+    if (index < -1 || index >= m_model->count())
+        return;
+    m_view->setCurrentIndex(index < 0 ? QModelIndex() : m_model->index(index));
+}
+
+QString CheckListBox::List(int index) const
+{
+    const auto* r = m_model->row(index);
+    return r ? r->text : QString();
+}
+
+QByteArray CheckListBox::ItemKey(int index) const
+{
+    const auto* r = m_model->row(index);
+    return r ? r->key : QByteArray();
+}
+
+bool CheckListBox::Selected(int index) const
+{
+    const auto* r = m_model->row(index);
+    return r && r->checked;
+}
+
+void CheckListBox::SetSelected(int index, bool checked) { m_model->setChecked(index, checked); }
+
+void CheckListBox::setBackColor(uint colour)
+{
+    if (colour == m_backColor)
+        return;
+    m_backColor = colour;
+    applyLook();
+    notifyPropertyChanged(QStringLiteral("BackColor"));
+}
+
+void CheckListBox::setForeColor(uint colour)
+{
+    if (colour == m_foreColor)
+        return;
+    m_foreColor = colour;
+    applyLook();
+    notifyPropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void CheckListBox::setFont_(const QFont& f)
+{
+    setFont(f);
+    applyLook();
+    notifyPropertyChanged(QStringLiteral("Font"));
+}
+
+void CheckListBox::applyLook()
+{
+    QPalette pal = m_view->palette();
+    pal.setColor(QPalette::Base, host::toQColor(m_backColor));
+    pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
+    m_view->setPalette(pal);
+    m_view->setFont(font());
+}
+
+void CheckListBox::initProperties() { setFont(ambientFont()); }
+
+void CheckListBox::readProperties(const host::PropertyBag& bag)
+{
+    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
+    m_foreColor = bag.read(QStringLiteral("ForeColor"), host::Colour{DefaultFore}).value;
+    setFont(bag.read(QStringLiteral("Font"), ambientFont()));
+    applyLook();
+}
+
+void CheckListBox::writeProperties(host::PropertyBag& bag) const
+{
+    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
+    bag.write(QStringLiteral("ForeColor"), host::Colour{m_foreColor}, host::Colour{DefaultFore});
+    bag.write(QStringLiteral("Font"), font(), ambientFont());
+}
+
+void CheckListBox::resizeEvent(QResizeEvent*) { m_view->setGeometry(rect()); }
+
+} // namespace tessivane::windows

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "host/HostedControl.h"
+
+#include <QTimer>
+
+class QListView;
+
+namespace tessivane::windows {
+
+class CheckListModel;
+
+// A list box with a check box on every row, rows in the order they were
+// added. Each row may carry a key (the exact bytes the host finds its item
+// by) besides the text it shows. ItemCheck is raised whenever a row's check
+// changes, by the user (click on the box, space bar) or by SetSelected.
+//
+// Built on a model and a view with rows of one height, so that a list of
+// 100,000 rows fills and scrolls without delay.
+class CheckListBox : public host::HostedControl {
+    Q_OBJECT
+    Q_PROPERTY(int ListCount READ ListCount)
+    Q_PROPERTY(int ListIndex READ ListIndex WRITE setListIndex)
+    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+public:
+    explicit CheckListBox(QWidget* parent = nullptr);
+    ~CheckListBox() override;
+
+    // Appends an unchecked row; without a key the row's key is its text.
+    Q_INVOKABLE void AddItem(const QString& item, const QByteArray& key = {});
+    Q_INVOKABLE void Clear();
+    int ListCount() const;
+    // The current row, -1 when there is none.
+    int ListIndex() const;
+    void setListIndex(int index);
+    // The row's text, key and check; empty or false out of range.
+    Q_INVOKABLE QString List(int index) const;
+    Q_INVOKABLE QByteArray ItemKey(int index) const;
+    Q_INVOKABLE bool Selected(int index) const;
+    Q_INVOKABLE void SetSelected(int index, bool checked);
+
+    uint BackColor() const { return m_backColor; }
+    void setBackColor(uint colour);
+    uint ForeColor() const { return m_foreColor; }
+    void setForeColor(uint colour);
+    QFont Font() const { return font(); }
+    void setFont_(const QFont& f);
+
+    QListView* view() const { return m_view; }
+
+    void initProperties() override;
+    void readProperties(const host::PropertyBag& bag) override;
+    void writeProperties(host::PropertyBag& bag) const override;
+
+signals:
+    void ItemCheck(int Item);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyLook();
+    void showPendingRows();
+
+    CheckListModel* m_model;
+    QListView* m_view;
+    QTimer m_showTimer; // shows rows added since the last pass of the event loop
+    uint m_backColor;
+    uint m_foreColor;
+};
+
+} // namespace tessivane::windows

@@ -1,0 +1,130 @@
+#include "app/windows/controls/ElasticPanel.h"
+
+#include "host/SystemColours.h"
+
+#include <QChildEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace tessivane::windows {
+
+namespace {
+constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
+
+int nearest(double v) { return static_cast<int>(std::lround(v)); }
+} // namespace
+
+QRect proportionalRect(const QRectF& design, const QSize& designSize, const QSize& size)
+{
+    if (designSize.isEmpty())
+        return design.toRect();
+    const double sx = static_cast<double>(size.width()) / designSize.width();
+    const double sy = static_cast<double>(size.height()) / designSize.height();
+    const int left = nearest(design.left() * sx);
+    const int top = nearest(design.top() * sy);
+    const int right = nearest((design.left() + design.width()) * sx);
+    const int bottom = nearest((design.top() + design.height()) * sy);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRectF designRect(const QRect& placed, const QSize& designSize, const QSize& size)
+{
+    if (size.isEmpty() || designSize.isEmpty())
+        return QRectF(placed);
+    const double sx = static_cast<double>(designSize.width()) / size.width();
+    const double sy = static_cast<double>(designSize.height()) / size.height();
+    return QRectF(placed.x() * sx, placed.y() * sy, placed.width() * sx, placed.height() * sy);
+}
+
+ElasticPanel::ElasticPanel(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBack)
+{
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+void ElasticPanel::setBackColor(uint colour)
+{
+    if (colour == m_backColor)
+        return;
+    m_backColor = colour;
+    update();
+    notifyPropertyChanged(QStringLiteral("BackColor"));
+}
+
+void ElasticPanel::setAlign(short align)
+{
+    if (align == m_align)
+        return;
+    m_align = align;
+    fillParent();
+    notifyPropertyChanged(QStringLiteral("Align"));
+}
+
+void ElasticPanel::readProperties(const host::PropertyBag& bag)
+{
+    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
+    m_align = bag.read<std::int16_t>(QStringLiteral("Align"), AlignNone);
+}
+
+void ElasticPanel::writeProperties(host::PropertyBag& bag) const
+{
+    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
+    bag.write<std::int16_t>(QStringLiteral("Align"), m_align, AlignNone);
+}
+
+void ElasticPanel::fillParent()
+{
+    if (m_align == AlignFill && parentWidget())
+        setGeometry(parentWidget()->rect());
+}
+
+bool ElasticPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fillParent();
+    return HostedControl::eventFilter(watched, event);
+}
+
+bool ElasticPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ChildRemoved)
+        m_placements.remove(static_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()));
+    return HostedControl::event(event);
+}
+
+void ElasticPanel::resizeEvent(QResizeEvent*)
+{
+    // The first size is the one the layout placed the children for.
+    if (m_designSize.isEmpty()) {
+        m_designSize = size();
+        m_placedFor = size();
+        return;
+    }
+    placeChildren();
+}
+
+void ElasticPanel::placeChildren()
+{
+    const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow())
+            continue;
+        auto it = m_placements.find(child);
+        if (it == m_placements.end() || child->geometry() != it->assigned) {
+            const QRectF design = designRect(child->geometry(), m_designSize, m_placedFor);
+            it = m_placements.insert(child, {design, {}});
+        }
+        it->assigned = proportionalRect(it->design, m_designSize, size());
+        child->setGeometry(it->assigned);
+    }
+    m_placedFor = size();
+}
+
+void ElasticPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), host::toQColor(m_backColor));
+}
+
+} // namespace tessivane::windows

@@ -1,0 +1,111 @@
+#include "app/windows/controls/ScrollPanel.h"
+
+#include "host/SystemColours.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+namespace tessivane::windows {
+
+namespace {
+constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
+} // namespace
+
+ScrollPanel::ScrollPanel(QWidget* parent)
+    : HostedControl(parent), m_bar(new QScrollBar(Qt::Vertical, this)), m_backColor(DefaultBack)
+{
+    m_bar->setSingleStep(RowPixels);
+    connect(m_bar, &QScrollBar::valueChanged, this, &ScrollPanel::scrollTo);
+}
+
+QList<QWidget*> ScrollPanel::column() const
+{
+    QList<QWidget*> out;
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != m_bar && !w->isWindow())
+            out.append(w);
+    }
+    return out;
+}
+
+int ScrollPanel::contentHeight() const
+{
+    int top = -1;
+    int bottom = 0;
+    for (const QWidget* w : column()) {
+        const int y = w->y() + m_offset;
+        top = top < 0 ? y : std::min(top, y);
+        bottom = std::max(bottom, y + w->height());
+    }
+    return bottom + std::max(0, top);
+}
+
+void ScrollPanel::updateRange()
+{
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_bar);
+    m_bar->setGeometry(width() - extent, 0, extent, height());
+    m_bar->setPageStep(std::max(1, height()));
+    m_bar->setRange(0, std::max(0, contentHeight() - height()));
+    m_bar->raise();
+}
+
+void ScrollPanel::scrollTo(int offset)
+{
+    const int delta = offset - m_offset;
+    if (delta == 0)
+        return;
+    m_offset = offset;
+    for (QWidget* w : column())
+        w->move(w->x(), w->y() - delta);
+    notifyPropertyChanged(QStringLiteral("Value"));
+}
+
+int ScrollPanel::Value() const { return m_bar->value(); }
+
+void ScrollPanel::setValue(int value)
+{
+    // Controls may have been placed since the last resize.
+    updateRange();
+    m_bar->setValue(value);
+}
+
+void ScrollPanel::setBackColor(uint colour)
+{
+    if (colour == m_backColor)
+        return;
+    m_backColor = colour;
+    update();
+    notifyPropertyChanged(QStringLiteral("BackColor"));
+}
+
+void ScrollPanel::readProperties(const host::PropertyBag& bag)
+{
+    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
+}
+
+void ScrollPanel::writeProperties(host::PropertyBag& bag) const
+{
+    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
+}
+
+void ScrollPanel::resizeEvent(QResizeEvent*) { updateRange(); }
+
+void ScrollPanel::showEvent(QShowEvent*) { updateRange(); }
+
+void ScrollPanel::wheelEvent(QWheelEvent* event)
+{
+    const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    m_bar->setValue(m_bar->value() - notches * WheelRows * m_bar->singleStep());
+    event->accept();
+}
+
+void ScrollPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), host::toQColor(m_backColor));
+}
+
+} // namespace tessivane::windows

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host/HostedControl.h"
+
+class QScrollBar;
+
+namespace tessivane::windows {
+
+// A panel that scrolls the controls placed in it vertically: its scroll bar
+// runs over the column they make (down to the lowest one's bottom edge and a
+// margin as wide as the gap above the highest), and the wheel turns it.
+class ScrollPanel : public host::HostedControl {
+    Q_OBJECT
+    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(int Value READ Value WRITE setValue)
+public:
+    explicit ScrollPanel(QWidget* parent = nullptr);
+
+    uint BackColor() const { return m_backColor; }
+    void setBackColor(uint colour);
+    // How far the column is scrolled, in pixels.
+    int Value() const;
+    void setValue(int value);
+
+    // The column's height in pixels: what the scroll bar runs over.
+    int contentHeight() const;
+    QScrollBar* scrollBar() const { return m_bar; }
+
+    void readProperties(const host::PropertyBag& bag) override;
+    void writeProperties(host::PropertyBag& bag) const override;
+
+    static constexpr int WheelRows = 3;
+    static constexpr int RowPixels = 20;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void updateRange();
+    void scrollTo(int offset);
+    QList<QWidget*> column() const;
+
+    QScrollBar* m_bar;
+    uint m_backColor;
+    int m_offset = 0; // how far the controls are moved up now
+};
+
+} // namespace tessivane::windows

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/windows/FormWindow.h"
+
+#include <functional>
+#include <string>
+
+namespace tessivane {
+class cFiles;
+}
+
+namespace tessivane::windows {
+
+class frmMain;
+
+// Lets the user review the shred list before a run: a row with a check box
+// per entry, in list order; unchecking a row clears its entry's Delete flag
+// at once. Add Files asks the picker for a folder or a file and adds it
+// through the main window. Filled and shown by frmMain::PopulateViewFiles.
+class frmFileList : public FormWindow {
+    Q_OBJECT
+public:
+    // `owner` holds the shred list and the intake; without one (a picture
+    // of the window) the handlers do nothing.
+    explicit frmFileList(frmMain* owner = nullptr, QWidget* parent = nullptr);
+
+    // Rebuilds the rows from the list: Add Files disabled meanwhile, one row
+    // per entry with the entry's flag, then the first row made current.
+    void Populate(const cFiles& files);
+
+    // Shows the window modally; returns when it has been closed.
+    void showModal();
+    bool isShownModally() const { return m_modal; }
+
+    // What the picker hands back (empty when nothing was picked). By
+    // default the picker window is shown; tests give their own answer.
+    void setPicker(std::function<std::string()> picker) { m_picker = std::move(picker); }
+
+    // Begins the message that refuses a protected path; the path and the
+    // reason follow.
+    static const QString ProtectedPathMessage;
+
+
+public slots:
+    void lstFiles_ItemCheck(int Item);
+    void qelBUTTON1_Click();
+    void dxColorBtn1_Click();
+
+private:
+    std::string pickTarget();
+    void setAddFilesEnabled(bool on);
+
+    frmMain* m_owner;
+    QWidget* m_list;
+    std::function<std::string()> m_picker;
+    bool m_modal = false;
+    bool m_adding = false;
+};
+
+} // namespace tessivane::windows

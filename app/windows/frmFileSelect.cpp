@@ -1,0 +1,41 @@
+#include "app/windows/frmFileSelect.h"
+
+#include "app/controls/listbox/McListBox.h"
+
+
+namespace tessivane::windows {
+
+frmFileSelect::frmFileSelect(QWidget* parent) : FormWindow(QStringLiteral("frmFileSelect"), parent)
+{
+    auto wire = [this](const char* name, const char* signal, const char* slot) {
+        if (QWidget* c = control(QLatin1String(name)))
+            connect(c, signal, this, slot);
+    };
+    wire("btnSave", SIGNAL(Click()), SLOT(btnSave_Click()));
+    wire("btnCancel", SIGNAL(Click()), SLOT(btnCancel_Click()));
+}
+
+void frmFileSelect::btnSave_Click()
+{
+    // The row's path as bytes: a name that is not UTF-8 comes back exactly.
+    std::string picked;
+    if (auto* list = qobject_cast<appcontrols::McListBox*>(control(QStringLiteral("McListBox1")))) {
+        try {
+            picked = list->TextPath();
+        } catch (...) {
+            picked.clear(); // a failed read counts as nothing picked
+        }
+    }
+    if (picked.empty())
+        return;
+    ReturnValue = picked;
+    hide();
+}
+
+void frmFileSelect::btnCancel_Click()
+{
+    ReturnValue.clear();
+    close();
+}
+
+} // namespace tessivane::windows

@@ -1,0 +1,64 @@
+#include "app/windows/frmHelp.h"
+
+#include "app/windows/HostedAccess.h"
+
+#include <QDesktopServices>
+
+#ifndef TESSIVANE_VERSION_MAJOR
+#error "the build sets the version (TESSIVANE_VERSION_MAJOR, _MINOR, _PATCH)"
+#endif
+#ifndef TESSIVANE_WEBSITE
+#error "the build sets the project's web address (TESSIVANE_WEBSITE)"
+#endif
+
+namespace tessivane::windows {
+
+frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent)
+{
+    auto wire = [this](const char* name, const char* signal, const char* slot) {
+        if (QWidget* c = control(QLatin1String(name)))
+            connect(c, signal, this, slot);
+    };
+    wire("qelBUTTON1", SIGNAL(Click()), SLOT(qelBUTTON1_Click()));
+    wire("dxColorBtn1", SIGNAL(Click()), SLOT(dxColorBtn1_Click()));
+    // Window load: the version line.
+    if (QWidget* version = control(QStringLiteral("lblVersionInfo")))
+        setControlProperty(version, "Caption", versionLine());
+}
+
+QString frmHelp::versionLine()
+{
+    return QStringLiteral("Tessivane Version %1.%2.%3")
+        .arg(TESSIVANE_VERSION_MAJOR)
+        .arg(TESSIVANE_VERSION_MINOR)
+        .arg(TESSIVANE_VERSION_PATCH);
+}
+
+bool frmHelp::isOpenableAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty() && url.userInfo().isEmpty();
+}
+
+QUrl frmHelp::webSite()
+{
+    const QUrl url(QStringLiteral(TESSIVANE_WEBSITE), QUrl::StrictMode);
+    return isOpenableAddress(url) ? url : QUrl();
+}
+
+void frmHelp::qelBUTTON1_Click()
+{
+    // Nothing but the project's own http(s) address is handed to the desktop.
+    const QUrl url = webSite();
+    if (url.isEmpty())
+        return;
+    if (m_openUrl)
+        m_openUrl(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void frmHelp::dxColorBtn1_Click() { close(); }
+
+} // namespace tessivane::windows

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/windows/FormWindow.h"
+
+#include <QUrl>
+#include <functional>
+
+namespace tessivane::windows {
+
+// The program's illustrated help: how to shred from the file manager, the
+// windows with their screenshots, and the version, with a button that opens
+// the project's web site. Shown without blocking from the main window's
+// HELP, and modally from the first-run prompt.
+class frmHelp : public FormWindow {
+    Q_OBJECT
+public:
+    // Builds the window from its layout; the load sets the version line.
+    explicit frmHelp(QWidget* parent = nullptr);
+
+    // "Tessivane Version " + major.minor.revision of this build.
+    static QString versionLine();
+    // The project's web site as set in the build; empty when the setting
+    // is not an http or https address.
+    static QUrl webSite();
+    // Only http and https addresses with a host are ever opened.
+    static bool isOpenableAddress(const QUrl& url);
+
+    // How an address is opened (the desktop's browser by default; tests
+    // watch it here).
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+
+public slots:
+    void qelBUTTON1_Click();
+    void dxColorBtn1_Click();
+
+private:
+    std::function<bool(const QUrl&)> m_openUrl;
+};
+
+} // namespace tessivane::windows
