@@ -247,6 +247,22 @@ std::string unescapeMountField(const std::string& field)
 
 }  // namespace
 
+std::vector<MountEntry> MountTable()
+{
+    std::ifstream mounts("/proc/self/mounts");
+    std::vector<MountEntry> table;
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream in(line);
+        MountEntry e;
+        if (!(in >> e.device >> e.mountPoint >> e.type))
+            continue;
+        e.mountPoint = unescapeMountField(e.mountPoint);
+        e.device = unescapeMountField(e.device);
+        table.push_back(std::move(e));
+    }
+    return table;
+}
+
 std::vector<std::string> FileSystemObject::Drives() const
 {
     // File systems the kernel marks "nodev" (proc, tmpfs, overlay, ...) are
@@ -261,17 +277,11 @@ std::vector<std::string> FileSystemObject::Drives() const
             virtualTypes.insert(second);
     }
     std::vector<std::string> drives{"/"};
-    std::ifstream mounts("/proc/self/mounts");
-    for (std::string line; std::getline(mounts, line);) {
-        std::istringstream in(line);
-        std::string device, mountPoint, type;
-        if (!(in >> device >> mountPoint >> type))
+    for (const MountEntry& e : MountTable()) {
+        if (virtualTypes.count(e.type))
             continue;
-        if (virtualTypes.count(type))
-            continue;
-        mountPoint = unescapeMountField(mountPoint);
-        if (std::find(drives.begin(), drives.end(), mountPoint) == drives.end())
-            drives.push_back(mountPoint);
+        if (std::find(drives.begin(), drives.end(), e.mountPoint) == drives.end())
+            drives.push_back(e.mountPoint);
     }
     return drives;
 }

@@ -71,6 +71,15 @@ public:
     std::vector<std::string> Drives() const;
 };
 
+// One line of the system's mount table (/proc/self/mounts), its escapes
+// undone.
+struct MountEntry {
+    std::string device;
+    std::string mountPoint;
+    std::string type;
+};
+std::vector<MountEntry> MountTable();
+
 // The path with trailing separators removed ("/" stays "/"), so that a
 // system call acts on the item itself rather than through a link.
 std::string WithoutTrailingSeparators(std::string_view path);

@@ -69,47 +69,13 @@ int utf8Length(std::string_view s, std::size_t i)
     return 0;
 }
 
-struct MountEntry {
-    std::string device;
-    std::string mountPoint;
-    std::string type;
-};
-
-std::string unescapeMount(const std::string& field)
-{
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1]))) {
-            out += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-std::vector<MountEntry> mountTable()
-{
-    std::ifstream mounts("/proc/self/mounts");
-    std::vector<MountEntry> table;
-    for (std::string line; std::getline(mounts, line);) {
-        std::istringstream in(line);
-        MountEntry e;
-        if (!(in >> e.device >> e.mountPoint >> e.type))
-            continue;
-        e.mountPoint = unescapeMount(e.mountPoint);
-        e.device = unescapeMount(e.device);
-        table.push_back(std::move(e));
-    }
-    return table;
-}
+using tessivane::MountEntry;
 
 // The entry that mounted `mountPoint` last (later mounts cover earlier ones).
 std::optional<MountEntry> mountFor(const std::string& mountPoint)
 {
     std::optional<MountEntry> found;
-    for (MountEntry& e : mountTable())
+    for (MountEntry& e : tessivane::MountTable())
         if (e.mountPoint == mountPoint)
             found = std::move(e);
     return found;
@@ -257,7 +223,7 @@ bool matchesPattern(const QString& name, const QString& pattern)
 QSet<QString> mountPoints()
 {
     QSet<QString> out;
-    for (const MountEntry& e : mountTable())
+    for (const MountEntry& e : tessivane::MountTable())
         out.insert(decodeName(e.mountPoint));
     return out;
 }
