@@ -1,5 +1,6 @@
 #include "facetkit/Register.h"
 #include "facetkit/qelBUTTON.h"
+#include "facetkit/qelNUMERIC.h"
 
 #include "host/ControlRegistry.h"
 
@@ -11,6 +12,9 @@ void registerClasses()
     const QString button = QStringLiteral("Facetkit.qelBUTTON");
     if (!host::ControlRegistry::contains(button))
         host::ControlRegistry::add(button, [](QWidget* parent) { return new qelBUTTON(parent); });
+    const QString numeric = QStringLiteral("Facetkit.qelNUMERIC");
+    if (!host::ControlRegistry::contains(numeric))
+        host::ControlRegistry::add(numeric, [](QWidget* parent) { return new qelNUMERIC(parent); });
 }
 
 } // namespace facetkit
