@@ -477,8 +477,8 @@ void qelNUMERIC::fullResize()
     if (m_resizing || m_terminating)
         return;
     m_resizing = true;
-    int a = std::max(rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel), MinWidth);
-    int b = std::max(rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel), MinHeight);
+    int a = std::clamp(rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel), MinWidth, MaxSize);
+    int b = std::clamp(rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel), MinHeight, MaxSize);
     a += a % 2; // both even
     b += b % 2;
     if (size() != QSize(a, b))

@@ -63,6 +63,7 @@ public:
 
     static constexpr int MinWidth = 60;
     static constexpr int MinHeight = 30;
+    static constexpr int MaxSize = 2048; // larger sizes are cut to this (even)
     static constexpr int StatusHeight = 13;
     static constexpr int MinTextPoints = 8;
     static constexpr int MaxBevelHeight = 64;

@@ -61,7 +61,7 @@ void pressLabel(QLabel* label, Qt::MouseButton button)
 TEST_F(NumericDisplay, SizesAreAtLeast60By30AndEven)
 {
     const struct { QSize given, expected; } cases[] = {
-        {{50, 21}, {60, 30}}, {{81, 40}, {82, 40}}, {{1, 1}, {60, 30}}, {{61, 31}, {62, 32}}, {{200, 64}, {200, 64}}};
+        {{50, 21}, {60, 30}}, {{81, 40}, {82, 40}}, {{1, 1}, {60, 30}}, {{61, 31}, {62, 32}}, {{200, 64}, {200, 64}}, {{30000, 2049}, {2048, 2048}}};
     for (const auto& c : cases) {
         qelNUMERIC* n = make(c.given);
         EXPECT_EQ(n->size(), c.expected) << c.given.width() << "x" << c.given.height();
