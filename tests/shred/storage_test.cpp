@@ -4,7 +4,10 @@
 // and the warning is shown to be true by finding the marker in the image.
 
 #include "LoopImage.h"
+#include "recordingsurface.h"
 #include "shred/edcrypt.h"
+#include "shred/intake.h"
+#include "shred/shredrun.h"
 #include "shred/storage.h"
 #include "treehelpers.h"
 
@@ -85,6 +88,29 @@ TEST_F(StorageTest, PassesReachTheOldBlocksOnExt4)
 
     const OverwriteCheck check = EDCrypt().WipeFile(file, 8);
     EXPECT_EQ(check.result, OverwriteCheck::Result::Verified) << check.reason;
+    ASSERT_TRUE(fs.unmount());
+    EXPECT_EQ(readFile(fs.image()).find(kMarker), std::string::npos);
+}
+
+TEST_F(StorageTest, FilesWipedAheadOfTheRunReachTheOldBlocksToo)
+{
+    LoopImage fs(root, "mkfs.ext4 -q -F", 32);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string folder = fs.mountPoint() + "/letters";
+    makeDir(folder);
+    for (int i = 0; i < 6; ++i)
+        writeMarker(folder + "/letter" + std::to_string(i));
+    FileSystemObject oFS;
+    cFiles list;
+    ErrorLog log;
+    RecordingSurface surface;
+    Intake(oFS, list).TakePath(folder);
+    ShredRun run(oFS, list, log, surface);
+    run.setJobs(8);
+    run.ShredAll();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(exists(folder));
     ASSERT_TRUE(fs.unmount());
     EXPECT_EQ(readFile(fs.image()).find(kMarker), std::string::npos);
 }

@@ -89,11 +89,10 @@ std::string unescapeMount(const std::string& field)
     return out;
 }
 
-// The entry that mounted `mountPoint` last (later mounts cover earlier ones).
-std::optional<MountEntry> mountFor(const std::string& mountPoint)
+std::vector<MountEntry> mountTable()
 {
     std::ifstream mounts("/proc/self/mounts");
-    std::optional<MountEntry> found;
+    std::vector<MountEntry> table;
     for (std::string line; std::getline(mounts, line);) {
         std::istringstream in(line);
         MountEntry e;
@@ -101,9 +100,18 @@ std::optional<MountEntry> mountFor(const std::string& mountPoint)
             continue;
         e.mountPoint = unescapeMount(e.mountPoint);
         e.device = unescapeMount(e.device);
-        if (e.mountPoint == mountPoint)
-            found = e;
+        table.push_back(std::move(e));
     }
+    return table;
+}
+
+// The entry that mounted `mountPoint` last (later mounts cover earlier ones).
+std::optional<MountEntry> mountFor(const std::string& mountPoint)
+{
+    std::optional<MountEntry> found;
+    for (MountEntry& e : mountTable())
+        if (e.mountPoint == mountPoint)
+            found = std::move(e);
     return found;
 }
 
@@ -246,12 +254,25 @@ bool matchesPattern(const QString& name, const QString& pattern)
     return p == pattern.size();
 }
 
+QSet<QString> mountPoints()
+{
+    QSet<QString> out;
+    for (const MountEntry& e : mountTable())
+        out.insert(decodeName(e.mountPoint));
+    return out;
+}
+
 bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntries& out)
 {
     std::string path = encodePath(folder);
     if (path.empty())
         return false;
     path = tessivane::WithoutTrailingSeparators(path);
+    // Another file system met inside the tree is refused before it is touched
+    // at all: asking a dead network server for the folder's attributes would
+    // hang the window.
+    if (settings.stayOnParentDevice && path != "/" && mountPoints().contains(decodeName(path)))
+        return false;
     struct stat self {};
     if (::lstat(path.c_str(), &self) != 0 || !S_ISDIR(self.st_mode))
         return false; // gone, or a link: never entered

@@ -2,6 +2,7 @@
 #include "app/controls/Export.h"
 #include "app/controls/listbox/ListItems.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -51,6 +52,8 @@ APPCONTROLS_EXPORT bool walkFolder(const QString& folder, QStringList& files, QS
                                    const QString& pattern, const WalkSettings& settings);
 
 APPCONTROLS_EXPORT QStringList listDrives();
+// Every mount point in the mount table, of any file system.
+APPCONTROLS_EXPORT QSet<QString> mountPoints();
 
 // The label of a mounted file system: its volume label in proper case, "Local
 // Disc" for a disk without one, "Floppy" for a removable device, "CD Drive"

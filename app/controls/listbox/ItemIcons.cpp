@@ -47,10 +47,12 @@ bool isPerFileKey(const QString& key)
         || key == QLatin1String("ani") || key == QLatin1String("cur");
 }
 
-EntryKind entryKindOf(const QString& path, bool isDrive)
+EntryKind entryKindOf(const QString& path, bool isDrive, const QSet<QString>& mountPoints)
 {
     if (isDrive)
         return EntryKind::Drive;
+    if (mountPoints.contains(path))
+        return EntryKind::Folder;
     struct stat st {};
     if (::lstat(encodePath(path).c_str(), &st) != 0)
         return EntryKind::File;

@@ -2,6 +2,7 @@
 #include "app/controls/Export.h"
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -22,8 +23,10 @@ enum class EntryKind { Drive, Folder, Link, File };
 APPCONTROLS_EXPORT QString iconKey(const QString& path, EntryKind kind);
 // Keys of files that carry pictures of their own: looked up every time, never cached.
 APPCONTROLS_EXPORT bool isPerFileKey(const QString& key);
-// What the entry at a path is, without following a link (a missing entry counts as a file).
-APPCONTROLS_EXPORT EntryKind entryKindOf(const QString& path, bool isDrive);
+// What the entry at a path is, without following a link (a missing entry
+// counts as a file). A mount point is a folder, known without asking its file
+// system (which may be a network's that does not answer).
+APPCONTROLS_EXPORT EntryKind entryKindOf(const QString& path, bool isDrive, const QSet<QString>& mountPoints);
 
 // Makes sure the application has an icon theme that holds file and folder
 // icons: when the current one has none, the first installed of a few known

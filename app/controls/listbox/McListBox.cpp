@@ -455,6 +455,7 @@ void McListBox::FillList()
     m_top = 0;
     m_hPos = 0;
     fillItems(m_items, m_p.mode, m_p.path, m_p.filter, walkSettings());
+    m_mountPoints = mountPoints();
     if (m_p.mode == 1 || m_p.mode == 4 || m_p.mode == 5) {
         m_drives.clear();
         for (int i = 0; i < m_items.count(); ++i)
@@ -467,6 +468,7 @@ void McListBox::ExpandToggle()
     if (m_p.mode != 4 && m_p.mode != 5)
         return;
     expandToggle(m_items, m_sel.listIndex, m_p.mode, m_p.filter, walkSettings());
+    m_mountPoints = mountPoints();
 }
 
 QImage McListBox::rowPicture(int index, const QString& text, int icon)
@@ -485,10 +487,10 @@ QImage McListBox::rowPicture(int index, const QString& text, int icon)
     case 2:
     case 3: {
         const QString path = m_p.path + text;
-        return m_icons.get(path, entryKindOf(path, false), size);
+        return m_icons.get(path, entryKindOf(path, false, m_mountPoints), size);
     }
     case 4:
-    case 5: return m_icons.get(text, entryKindOf(text, m_items.depth(index) == 0), size);
+    case 5: return m_icons.get(text, entryKindOf(text, m_items.depth(index) == 0, m_mountPoints), size);
     default: return QImage();
     }
 }

@@ -290,6 +290,7 @@ private:
     listbox::SelectionState m_sel;
     listbox::IconCache m_icons;
     QStringList m_drives;
+    QSet<QString> m_mountPoints; // read with the rows: drawing never asks a mount point's file system
     QPointer<McImageList> m_imageList;
 
     QImage m_image;

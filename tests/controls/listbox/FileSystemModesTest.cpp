@@ -276,6 +276,12 @@ TEST(ItemIcons, KeysFollowTheExtensionAndKeepFoldersAndLinksApart)
     EXPECT_EQ(iconKey(QStringLiteral("/boot"), EntryKind::Drive), QStringLiteral("/boot"));
     EXPECT_NE(iconKey(QStringLiteral("/x/sub"), EntryKind::Folder), QStringLiteral("default"));
     EXPECT_NE(iconKey(QStringLiteral("/x/sub"), EntryKind::Folder), iconKey(QStringLiteral("/x/ln"), EntryKind::Link));
+    // A mount point is known as a folder without asking its file system.
+    const QSet<QString> mounts{QStringLiteral("/net/dead-server")};
+    EXPECT_EQ(entryKindOf(QStringLiteral("/net/dead-server"), false, mounts), EntryKind::Folder);
+    EXPECT_EQ(entryKindOf(QStringLiteral("/net/dead-server"), false, {}), EntryKind::File) << "missing: a file";
+    EXPECT_EQ(entryKindOf(QStringLiteral("/"), true, {}), EntryKind::Drive);
+    EXPECT_TRUE(mountPoints().contains(QStringLiteral("/proc")));
     EXPECT_TRUE(isPerFileKey(QStringLiteral("exe")));
     EXPECT_FALSE(isPerFileKey(QStringLiteral("txt")));
 }
