@@ -124,8 +124,9 @@ void qelNUMERIC::initProperties()
 
 void qelNUMERIC::readProperties(const host::PropertyBag& bag)
 {
-    // Stored values are taken as they are: no formatting, parsing or drawing;
-    // the labels keep their captions until a mode is set.
+    // Stored values are taken as they are: no formatting, parsing or events.
+    // The labels show the stored modes (a display loaded in hexadecimal does
+    // not say "Dec").
     m_loading = true;
     num::NumericProperties p;
     num::visitPersisted(p, ambientFont(), displayName(), facetkit::persisted::reader(bag));
@@ -138,6 +139,12 @@ void qelNUMERIC::readProperties(const host::PropertyBag& bag)
     QWidget::setEnabled(m_p.enabled);
     setToolTip(m_p.toolTipText);
     colourLabels();
+    showBase();
+    showFormat();
+    showAngle();
+    showFunction();
+    showTrigonometry();
+    enableLabels();
     m_loading = false;
     fullResize();
 }

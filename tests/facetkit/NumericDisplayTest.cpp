@@ -252,7 +252,12 @@ TEST_F(NumericDisplay, BagKeepsOrderAndReadDefaults)
     EXPECT_TRUE(std::holds_alternative<std::uint8_t>(*bag.find(QStringLiteral("StatusPosition"))));
 
     qelNUMERIC* other = make();
+    std::vector<int> changes;
+    QObject::connect(other, &qelNUMERIC::Change, [&changes](int& which) { changes.push_back(which); });
     other->readProperties(bag);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(other->label(qelNUMERIC::LabelBase)->text(), QStringLiteral("Hex"));
+    EXPECT_FALSE(other->label(qelNUMERIC::LabelFormat)->isEnabled());
     EXPECT_EQ(other->ActiveBase(), 16);
     EXPECT_EQ(other->NumericText(), QStringLiteral("FF"));
     EXPECT_EQ(other->Value(), 255);
