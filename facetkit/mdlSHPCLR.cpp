@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,18 @@ using host::rnd32;
 
 // ---------------------------------------------------------------- colours
 
+namespace {
+
+// The hue circle of the 0-to-240 scale in its named parts.
+constexpr int HueSixth = ScaleMax / 6;        // 40: one colour zone
+constexpr int HueThird = ScaleMax / 3;        // 80: between red, green and blue
+constexpr int HueHalf = ScaleMax / 2;         // 120
+constexpr int HueTwoThirds = 2 * HueThird;    // 160: greys carry this hue
+constexpr int HalfSixth = HueSixth / 2;       // 20: rounds a division by a sixth
+constexpr int HalfScale = ScaleMax / 2;       // 120: rounds a division by the scale
+
+} // namespace
+
 HlsColour RgbToHls(OleColour colour)
 {
     const auto r = static_cast<std::int16_t>(colour & 0xFF);
@@ -27,13 +40,13 @@ HlsColour RgbToHls(OleColour colour)
     const auto b = static_cast<std::int16_t>((colour & 0xFF0000) / 65536);
     const std::int16_t mx = MaxOf(MaxOf(r, g), b);
     const std::int16_t mn = MinOf(MinOf(r, g), b);
-    constexpr double Sixth = ScaleMax / 6.0;   // 40
-    constexpr double Third = ScaleMax / 3.0;   // 80
-    constexpr double TwoThirds = 2.0 * Third; // 160
+    constexpr double Sixth = HueSixth;
+    constexpr double Third = HueThird;
+    constexpr double TwoThirds = HueTwoThirds;
 
     const double l = ((mx + mn) * double(ScaleMax) + ChannelMax) / (2.0 * ChannelMax);
     double s = 0;
-    double h = TwoThirds; // greys carry hue 160
+    double h = TwoThirds; // greys
     if (mx != mn) {
         const double span = mx - mn;
         s = l <= ScaleMax / 2 ? (span * ScaleMax + 0.5) / (mx + mn)
@@ -60,12 +73,12 @@ std::int32_t HueToChannel(std::int16_t m1, std::int16_t m2, std::int32_t hue)
     else if (hue > ScaleMax)
         hue -= ScaleMax;
     const double span = double(m2) - m1;
-    if (hue < 40)
-        return rnd32((span * hue + 20) / 40 + m1);
-    if (hue < 120)
+    if (hue < HueSixth)
+        return rnd32((span * hue + HalfSixth) / HueSixth + m1);
+    if (hue < HueHalf)
         return m2;
-    if (hue < 160)
-        return rnd32(((160 - hue) * span + 20) / 40 + m1);
+    if (hue < HueTwoThirds)
+        return rnd32(((HueTwoThirds - hue) * span + HalfSixth) / HueSixth + m1);
     return m1;
 }
 
@@ -80,15 +93,15 @@ OleColour HlsToRgb(const HlsColour& hls)
         const OleColour grey = channel(l * ChannelMax / ScaleMax);
         return grey + 256 * grey + 65536 * grey;
     }
-    const std::int16_t m2 = l <= ScaleMax / 2 ? rnd16((l * (ScaleMax + s) + 120) / ScaleMax)
-                                              : rnd16((l + s) - (l * s + 120) / ScaleMax);
+    const std::int16_t m2 = l <= HalfScale ? rnd16((l * (ScaleMax + s) + HalfScale) / ScaleMax)
+                                           : rnd16((l + s) - (l * s + HalfScale) / ScaleMax);
     const auto m1 = static_cast<std::int16_t>(2 * hls.Luminance - m2);
     auto fromHue = [&](std::int32_t hue) {
-        return channel((HueToChannel(m1, m2, hue) * double(ChannelMax) + 120) / ScaleMax);
+        return channel((HueToChannel(m1, m2, hue) * double(ChannelMax) + HalfScale) / ScaleMax);
     };
-    const OleColour red = fromHue(hls.Hue + 80);
+    const OleColour red = fromHue(hls.Hue + HueThird);
     const OleColour green = fromHue(hls.Hue);
-    const OleColour blue = fromHue(hls.Hue - 80);
+    const OleColour blue = fromHue(hls.Hue - HueThird);
     return red + 256 * green + 65536 * blue;
 }
 
@@ -233,16 +246,21 @@ std::int16_t BevelLuminance(std::int16_t luminance, double angle, double& ratio,
     return rnd16(v);
 }
 
-double Hypotenuse(std::int16_t a, std::int16_t b) { return std::pow(double(b) * b + double(a) * a, 0.5); }
+double Hypotenuse(int a, int b) { return std::pow(double(b) * b + double(a) * a, 0.5); }
 
-QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, int shape, int profile, bool sunken,
-                  bool ridge)
+namespace {
+
+// ---- geometry: radius, band height, corner centres and the ring's boxes.
+struct BevelGeometry {
+    int B = 0;   // band height
+    int rIn = 0; // inner radius of the corners
+    int cxL = 0, cyT = 0, cxR = 0, cyB = 0;
+    int outerRight = 0, outerBottom = 0, outerCorner = 0;
+    int innerRight = 0, innerBottom = 0, innerCorner = 0;
+};
+
+BevelGeometry bevelGeometry(int shape, float W, float H, std::int16_t& bevelHeight)
 {
-    if (image.format() != QImage::Format_RGB32 && !image.isNull())
-        image = image.convertToFormat(QImage::Format_RGB32);
-    const float W = static_cast<float>(image.width());
-    const float H = static_cast<float>(image.height());
-
     // Corner radius and the automatic reduction, by shape.
     float D = 0;
     int R = 0, d = 0;
@@ -265,23 +283,122 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, in
     default:
         break; // unknown shapes stay flat
     }
-    int rIn = 0;
+    BevelGeometry g;
     if (bevelHeight == 0) {
-        rIn = R - d;
-        bevelHeight = rnd16(R - rIn + 1);
+        g.rIn = R - d;
+        // The automatic height of a shape thousands of pixels across still
+        // fits the 16-bit property; the saturation only guards the store.
+        bevelHeight = static_cast<std::int16_t>(std::min(R - g.rIn + 1, int(INT16_MAX)));
     } else {
-        rIn = R - bevelHeight + 1;
+        g.rIn = R - bevelHeight + 1;
     }
-    const int B = bevelHeight;
-    const int cxL = R, cyT = R;
-    const int cxR = rnd32(W - cxL - 1);
-    const int cyB = rnd32(H - cyT - 1);
+    g.B = bevelHeight;
+    g.cxL = g.cyT = R;
+    g.cxR = rnd32(W - g.cxL - 1);
+    g.cyB = rnd32(H - g.cyT - 1);
+    g.outerRight = rnd32(W + 1);
+    g.outerBottom = rnd32(H + 1);
+    g.outerCorner = rnd32(D);
+    g.innerRight = rnd32(W - g.B + 1);
+    g.innerBottom = rnd32(H - g.B + 1);
+    g.innerCorner = rnd32(D - 2 * g.B);
+    return g;
+}
+
+// ---- classification: which part of the band a ring pixel belongs to, its
+// lighting angle and its ratio across the band.
+enum class BandPart { Corner, TopEdge, LeftEdge, BottomEdge, RightEdge };
+
+struct BandPixel {
+    BandPart part = BandPart::Corner;
+    double angle = 0;
+    double ratio = 0;
+};
+
+std::optional<BandPixel> classifyPixel(const BevelGeometry& g, bool rounded, int x, int y)
+{
+    // A band one pixel high has no gradient: it is painted as its outer edge.
+    const auto bandRatio = [&g](double fromInner) { return g.B - 1 == 0 ? 1.0 : fromInner / (g.B - 1); };
+    // Each corner measures from its own centre: when the centres cross (a
+    // circle wider than high has its bottom centre above its top one) a pixel
+    // can lie beyond both, and the corner that claims it decides which
+    // offsets count.
+    const auto corner = [&](int ox, int oy, double turn) {
+        return BandPixel{BandPart::Corner, std::atan(double(oy) / ox) + turn, bandRatio(Hypotenuse(ox, oy) - g.rIn)};
+    };
+    const int cxL = g.cxL, cyT = g.cyT, cxR = g.cxR, cyB = g.cyB;
+    if (rounded && x < cxL && y < cyT)
+        return corner(cxL - x, cyT - y, Q);
+    if (rounded && x < cxL && y > cyB)
+        return corner(cxL - x, y - cyB, P);
+    if (rounded && x > cxR && y > cyB)
+        return corner(x - cxR, y - cyB, Z);
+    if (rounded && x > cxR && y < cyT)
+        return corner(x - cxR, cyT - y, 0);
+    if (cxL <= x && x <= cxR && y < cyT)
+        return BandPixel{BandPart::TopEdge, Q, bandRatio(g.B - 1 - y)};
+    if (cyT <= y && y <= cyB && x < cxL)
+        return BandPixel{BandPart::LeftEdge, P, bandRatio(g.B - 1 - x)};
+    if (cxL <= x && x <= cxR && y > cyB)
+        return BandPixel{BandPart::BottomEdge, Z, bandRatio(double(y - cyB) - g.rIn)};
+    if (cyT <= y && y <= cyB && x > cxR)
+        return BandPixel{BandPart::RightEdge, T, bandRatio(double(x - cxR) - g.rIn)};
+    return std::nullopt;
+}
+
+// ---- painting: a corner pixel alone, an edge as one run. Returns the scan
+// position to continue from (the run's end).
+QPoint paintBandPixel(QImage& image, const BevelGeometry& g, bool rounded, BandPart part, int x, int y, QRgb c)
+{
+    const int Wi = image.width(), Hi = image.height();
+    auto setPixel = [&](int px, int py) {
+        if (px >= 0 && py >= 0 && px < Wi && py < Hi)
+            reinterpret_cast<QRgb*>(image.scanLine(py))[px] = c;
+    };
+    auto rowRun = [&](int x0, int x1) {
+        for (int px = x0; px < x1; ++px)
+            setPixel(px, y);
+    };
+    auto columnRun = [&](int y0, int y1) {
+        for (int py = y0; py < y1; ++py)
+            setPixel(x, py);
+    };
+    switch (part) {
+    case BandPart::Corner:
+        setPixel(x, y);
+        return {x, y};
+    // Rectangles mitre their corners: each band row or column is shortened
+    // by its distance from the edge.
+    case BandPart::TopEdge:
+        rounded ? rowRun(g.cxL, g.cxR + 1) : rowRun(y, Wi - y);
+        return {g.cxR, y};
+    case BandPart::BottomEdge:
+        rounded ? rowRun(g.cxL, g.cxR + 1) : rowRun(Hi - y, Wi - (Hi - y) + 1);
+        return {g.cxR, y};
+    case BandPart::LeftEdge:
+        rounded ? columnRun(g.cyT, g.cyB + 1) : columnRun(x, Hi - x);
+        return {x, g.cyB};
+    case BandPart::RightEdge:
+        rounded ? columnRun(g.cyT, g.cyB + 1) : columnRun(Wi - x, Hi - (Wi - x));
+        return {x, g.cyB};
+    }
+    return {x, y};
+}
+
+} // namespace
+
+QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, int shape, int profile, bool sunken,
+                  bool ridge)
+{
+    if (image.format() != QImage::Format_RGB32 && !image.isNull())
+        image = image.convertToFormat(QImage::Format_RGB32);
+    const float W = static_cast<float>(image.width());
+    const float H = static_cast<float>(image.height());
+    const BevelGeometry g = bevelGeometry(shape, W, H, bevelHeight);
 
     // Ring = outer XOR inner; the inner region is released on return.
-    const int outerRight = rnd32(W + 1), outerBottom = rnd32(H + 1), outerCorner = rnd32(D);
-    const int innerRight = rnd32(W - B + 1), innerBottom = rnd32(H - B + 1), innerCorner = rnd32(D - 2 * B);
-    const QRegion ring = ShapeRegion(shape, 0, 0, outerRight, outerBottom, outerCorner)
-                             .xored(ShapeRegion(shape, B, B, innerRight, innerBottom, innerCorner));
+    const QRegion ring = ShapeRegion(shape, 0, 0, g.outerRight, g.outerBottom, g.outerCorner)
+                             .xored(ShapeRegion(shape, g.B, g.B, g.innerRight, g.innerBottom, g.innerCorner));
 
     const OleColour background = TranslateColour(colour);
     auto toRgb = [](OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); };
@@ -291,100 +408,33 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, in
     const HlsColour base = RgbToHls(background);
 
     const int rows = image.height();
-    const auto outerRows = shapeRows(shape, 0, 0, outerRight, outerBottom, outerCorner, rows);
-    const auto innerRows = shapeRows(shape, B, B, innerRight, innerBottom, innerCorner, rows);
+    const auto outerRows = shapeRows(shape, 0, 0, g.outerRight, g.outerBottom, g.outerCorner, rows);
+    const auto innerRows = shapeRows(shape, g.B, g.B, g.innerRight, g.innerBottom, g.innerCorner, rows);
     auto inRing = [&](int x, int y) {
         const auto& o = outerRows[static_cast<std::size_t>(y)];
         const auto& i = innerRows[static_cast<std::size_t>(y)];
         return (o && o->contains(x)) != (i && i->contains(x));
     };
-    // A band one pixel high has no gradient: it is painted as its outer edge.
-    auto bandRatio = [B](double fromInner) { return B - 1 == 0 ? 1.0 : fromInner / (B - 1); };
-    auto setPixel = [&](int x, int y, QRgb c) {
-        if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
-            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
-    };
-    auto rowRun = [&](int x0, int x1, int y, QRgb c) {
-        for (int x = x0; x < x1; ++x)
-            setPixel(x, y, c);
-    };
-    auto columnRun = [&](int x, int y0, int y1, QRgb c) {
-        for (int y = y0; y < y1; ++y)
-            setPixel(x, y, c);
-    };
 
     const bool rounded = shape != Rectangular;
-    const int Wi = image.width(), Hi = image.height();
-    int s = profile;
-    const int yMax = rnd16(H - 1);
+    int s = profile; // this render's own copy: BevelLuminance may switch it for the rest
+    // Limits and offsets are plain ints: controls wider or taller than
+    // 32,767 pixels keep all four bevel edges.
+    const int yMax = rnd32(H - 1);
     for (int y = 0; y <= yMax; ++y) {
-        const int xMax = rnd16(W - 1);
+        const int xMax = rnd32(W - 1);
         for (int x = 0; x <= xMax; ++x) {
             if (!inRing(x, y))
                 continue;
-            enum class Paint { Pixel, Row, Column } paint = Paint::Pixel;
-            double angle = 0, ratio = 0;
-            const auto ox = static_cast<std::int16_t>(x < cxL ? cxL - x : x - cxR);
-            const auto oy = static_cast<std::int16_t>(y < cyT ? cyT - y : y - cyB);
-            if (rounded && x < cxL && y < cyT) {
-                angle = std::atan(double(oy) / ox) + Q;
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
-            } else if (rounded && x < cxL && y > cyB) {
-                angle = std::atan(double(oy) / ox) + P;
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
-            } else if (rounded && x > cxR && y > cyB) {
-                angle = std::atan(double(oy) / ox) + Z;
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
-            } else if (rounded && x > cxR && y < cyT) {
-                angle = std::atan(double(oy) / ox);
-                ratio = bandRatio(Hypotenuse(ox, oy) - rIn);
-            } else if (cxL <= x && x <= cxR && y < cyT) {
-                angle = Q;
-                ratio = bandRatio(B - 1 - y);
-                paint = Paint::Row;
-            } else if (cyT <= y && y <= cyB && x < cxL) {
-                angle = P;
-                ratio = bandRatio(B - 1 - x);
-                paint = Paint::Column;
-            } else if (cxL <= x && x <= cxR && y > cyB) {
-                angle = Z;
-                ratio = bandRatio(double(y - cyB) - rIn);
-                paint = Paint::Row;
-            } else if (cyT <= y && y <= cyB && x > cxR) {
-                angle = T;
-                ratio = bandRatio(double(x - cxR) - rIn);
-                paint = Paint::Column;
-            } else {
+            const auto pixel = classifyPixel(g, rounded, x, y);
+            if (!pixel)
                 continue;
-            }
-            const std::int16_t lum = BevelLuminance(base.Luminance, angle, ratio, s, sunken, ridge);
+            double ratio = pixel->ratio;
+            const std::int16_t lum = BevelLuminance(base.Luminance, pixel->angle, ratio, s, sunken, ridge);
             const QRgb c = toRgb(HlsToRgb({base.Hue, base.Saturation, lum}));
-            const bool top = y < cyT, left = x < cxL;
-            switch (paint) {
-            case Paint::Pixel:
-                setPixel(x, y, c);
-                break;
-            case Paint::Row:
-                // Rectangles mitre their corners: each band row is shortened
-                // by its distance from the edge.
-                if (!rounded && top)
-                    rowRun(y, Wi - y, y, c);
-                else if (!rounded)
-                    rowRun(Hi - y, Wi - (Hi - y) + 1, y, c);
-                else
-                    rowRun(cxL, cxR + 1, y, c);
-                x = cxR;
-                break;
-            case Paint::Column:
-                if (!rounded && left)
-                    columnRun(x, x, Hi - x, c);
-                else if (!rounded)
-                    columnRun(x, Wi - x, Hi - (Wi - x), c);
-                else
-                    columnRun(x, cyT, cyB + 1, c);
-                y = cyB;
-                break;
-            }
+            const QPoint next = paintBandPixel(image, g, rounded, pixel->part, x, y, c);
+            x = next.x();
+            y = next.y();
         }
     }
     return ring;
@@ -420,12 +470,14 @@ QString offsetRangeMessage()
                   "range -32768 to +32767 only."});
 }
 
-bool ParseOffset(QString& text, std::int16_t& x, std::int16_t& y, QWidget* parent)
+void showOffsetMessage(const QString& message, QWidget* parent)
 {
-    auto fail = [parent](const QString& message) {
-        host::showMessage({parent, QMessageBox::Warning, offsetMessageTitle(), message, QMessageBox::Ok});
-        return false;
-    };
+    host::showMessage({parent, QMessageBox::Warning, offsetMessageTitle(), message, QMessageBox::Ok});
+}
+
+OffsetResult ParseOffset(QString& text, std::int16_t& x, std::int16_t& y)
+{
+    auto fail = [](const QString& message) { return OffsetResult{false, message}; };
     QString s = text;
     s.remove(QLatin1Char(' '));
     if (s.isEmpty())
@@ -473,7 +525,7 @@ bool ParseOffset(QString& text, std::int16_t& x, std::int16_t& y, QWidget* paren
     if (!to16(*xv, x) || !to16(*yv, y))
         return fail(offsetRangeMessage());
     text = QStringLiteral("(%1,%2)").arg(x).arg(y);
-    return true;
+    return OffsetResult{true, QString()};
 }
 
 // ---------------------------------------------------------------- pointer

@@ -69,10 +69,21 @@ FACETKIT_EXPORT QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleC
 FACETKIT_EXPORT std::int16_t BevelLuminance(std::int16_t luminance, double angle, double& ratio, int& profile,
                                             bool sunken, bool ridge);
 
+// What ParseOffset found: valid, or the validation message to show.
+struct OffsetResult {
+    bool valid = false;
+    QString message;
+    explicit operator bool() const { return valid; }
+};
+
 // Normalises an "(x,y)" offset text in place and reads its two 16-bit values.
-// An invalid text shows one of the validation messages (modal, through the
-// host's message service, owned by `parent`) and returns false.
-FACETKIT_EXPORT bool ParseOffset(QString& text, std::int16_t& x, std::int16_t& y, QWidget* parent = nullptr);
+// An invalid text gives one of the validation messages; the caller shows it
+// (showOffsetMessage).
+FACETKIT_EXPORT OffsetResult ParseOffset(QString& text, std::int16_t& x, std::int16_t& y);
+
+// Shows a validation message of ParseOffset: modal, through the host's
+// message service, owned by `parent`.
+FACETKIT_EXPORT void showOffsetMessage(const QString& message, QWidget* parent);
 
 // The title and texts of ParseOffset's messages.
 FACETKIT_EXPORT QString offsetMessageTitle();
@@ -84,7 +95,7 @@ FACETKIT_EXPORT QString offsetRangeMessage();
 // under the pointer is that window).
 FACETKIT_EXPORT bool IsCursorOver(const QWidget* window);
 
-FACETKIT_EXPORT double Hypotenuse(std::int16_t a, std::int16_t b);
+FACETKIT_EXPORT double Hypotenuse(int a, int b);
 inline constexpr std::int16_t MaxOf(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
 inline constexpr std::int16_t MinOf(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
 

@@ -1,7 +1,10 @@
 #include "facetkit/qelBUTTON.h"
 #include "facetkit/mdlSHPCLR.h"
+#include "facetkit/ButtonPainter.h"
 
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
+#include "host/MessageBoxService.h"
 #include "host/Rounding.h"
 #include "host/Twips.h"
 
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 
 using namespace mdlSHPCLR;
 using host::rnd16;
@@ -23,11 +27,6 @@ namespace {
 
 constexpr int ProfileRaised = ProfileCosine;
 constexpr int ProfileSunken = ProfileSine;
-constexpr int GreyLift = 20;           // the grey picture copy is this much lighter
-constexpr int GreyLiftLimit = 220;
-constexpr double DisabledLift = 1.2;   // disabled caption: face luminance times this
-
-
 constexpr std::array<qelBUTTON::EnumMember, 4> ShapeMembers{{
     {0, "Rectangular"}, {1, "Circular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
 constexpr std::array<qelBUTTON::EnumMember, 3> StyleMembers{{
@@ -39,43 +38,11 @@ constexpr std::array<qelBUTTON::EnumMember, 7> MouseKeysMembers{{
     {1, "Left Button"}, {2, "Right Button"}, {3, "Left and Right"}, {4, "Middle Button"},
     {5, "Left and Middle"}, {6, "Middle and Right"}, {7, "All Buttons"}}};
 
-QRgb rgbOf(OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
-OleColour oleOf(QRgb c) { return host::oleRgb(qRed(c), qGreen(c), qBlue(c)); }
-
 QImage asRgb32(const QImage& picture)
 {
     return picture.isNull() || picture.format() == QImage::Format_RGB32
                ? picture
                : picture.convertToFormat(QImage::Format_RGB32);
-}
-
-enum class Blit { Copy, And, Or };
-
-// Block copy of `from` (the part `source`) onto `to` at `at`, plain or
-// combined bit by bit with what is there.
-void blit(QImage& to, QPoint at, const QImage& from, QRect source, Blit op)
-{
-    if (to.isNull() || from.isNull())
-        return;
-    source &= from.rect();
-    for (int sy = source.top(); sy <= source.bottom(); ++sy) {
-        const int ty = at.y() + (sy - source.top());
-        if (ty < 0 || ty >= to.height())
-            continue;
-        const auto* src = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
-        auto* dst = reinterpret_cast<QRgb*>(to.scanLine(ty));
-        for (int sx = source.left(); sx <= source.right(); ++sx) {
-            const int tx = at.x() + (sx - source.left());
-            if (tx < 0 || tx >= to.width())
-                continue;
-            const QRgb s = src[sx] | 0xFF000000u;
-            switch (op) {
-            case Blit::Copy: dst[tx] = s; break;
-            case Blit::And: dst[tx] &= s; break;
-            case Blit::Or: dst[tx] |= s; break;
-            }
-        }
-    }
 }
 
 } // namespace
@@ -120,48 +87,77 @@ qelBUTTON::qelBUTTON(QWidget* parent) : host::HostedControl(parent)
 
 qelBUTTON::~qelBUTTON() { m_terminating = true; }
 
+// In bag order, with what a change redraws. Offsets, Value and Font have
+// setters of their own; the table reads and writes them.
+const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
+{
+    using host::Colour;
+    using host::Picture;
+    using Self = qelBUTTON;
+    const auto constant = [](auto v) { return [v](const Self&) { return v; }; };
+    const auto name = [](const Self& c) { return c.displayName(); };
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.accessor<QString>(
+             "AccessKeys", [](const Self& c) { return c.m_accessKeys; },
+             [](Self& c, const QString& keys) { c.registerAccessKeys(keys); }, constant(QString()), constant(QString()))
+            .member("Appearance", &Self::m_appearance, int(RoundedRectangle), &Self::fullResize)
+            .member<Colour>("BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::Rebuild)
+            .member("Behaviour", &Self::m_behaviour, std::uint8_t(CommandButton))
+            .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild)
+            .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::Rebuild)
+            .accessor<QString>(
+                "Caption", [](const Self& c) { return c.m_caption; }, [](Self& c, const QString& v) { c.m_caption = v; },
+                name, name, &Self::redrawForced)
+            .member("CaptionJustify", &Self::m_captionJustify, int(MiddleCentred), &Self::relayout)
+            .member<Colour>("CaptionColour", &Self::m_captionColour, host::SysColour::WindowText, &Self::redrawForced)
+            .member<Colour>("CaptionHoverColour", &Self::m_captionHoverColour, host::SysColour::HighlightText)
+            .member("CaptionOffset", &Self::m_captionOffset, QStringLiteral("(0,0)"))
+            .accessor<bool>(
+                "Enabled", [](const Self& c) { return c.m_enabled; }, [](Self& c, const bool& on) { c.storeEnabled(on); },
+                constant(true), constant(true), &Self::redrawForced)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
+            .member("MouseKeys", &Self::m_mouseKeys, int(LeftButton))
+            .accessor<QImage, Picture>(
+                "Picture", [](const Self& c) { return c.m_picBASIC; },
+                [](Self& c, const QImage& p) { c.m_picBASIC = asRgb32(p); }, constant(QImage()), constant(QImage()),
+                &Self::rebuildPicture)
+            .member("PictureJustify", &Self::m_pictureJustify, int(MiddleCentred), &Self::relayout)
+            .accessor<QImage, Picture>(
+                "PictureHover", [](const Self& c) { return c.m_picHOVER; },
+                [](Self& c, const QImage& p) { c.m_picHOVER = asRgb32(p); }, constant(QImage()), constant(QImage()),
+                &Self::BuildPictureStrip)
+            .member("PictureOffset", &Self::m_pictureOffset, QStringLiteral("(0,0)"))
+            .member<Colour>("Transparency", &Self::m_transparency, OleColour(0x00C0C0C0u), &Self::rebuildPicture)
+            .member("UseTransparency", &Self::m_useTransparency, true, &Self::rebuildPicture)
+            .member("Value", &Self::m_value, false)
+            .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyMousePointer)
+            .member("MousePointer", &Self::m_mousePointer, std::int16_t(0), &Self::applyMousePointer);
+    });
+}
+
 void qelBUTTON::initProperties()
 {
-    m_caption = displayName();
-    QWidget::setFont(ambientFont());
+    properties().initialise(*this);
     Redraw(true);
 }
 
 void qelBUTTON::readProperties(const host::PropertyBag& bag)
 {
     m_loading = true;
-    setAccessKeys(bag.read<QString>(QStringLiteral("AccessKeys"), QString()));
-    m_appearance = bag.read<std::int32_t>(QStringLiteral("Appearance"), RoundedRectangle);
-    m_backColour = bag.read<host::Colour>(QStringLiteral("BackColour"), {0x8000000Fu}).value;
-    m_behaviour = bag.read<std::uint8_t>(QStringLiteral("Behaviour"), CommandButton);
-    m_bevelAutoAdjust = bag.read<bool>(QStringLiteral("BevelAutoAdjust"), true);
-    m_bevelHeight = bag.read<std::int16_t>(QStringLiteral("BevelHeight"), 0);
-    m_caption = bag.read<QString>(QStringLiteral("Caption"), displayName());
-    m_captionJustify = bag.read<std::int32_t>(QStringLiteral("CaptionJustify"), MiddleCentred);
-    m_captionColour = bag.read<host::Colour>(QStringLiteral("CaptionColour"), {0x80000008u}).value;
-    m_captionHoverColour = bag.read<host::Colour>(QStringLiteral("CaptionHoverColour"), {0x8000000Eu}).value;
-    m_captionOffset = bag.read<QString>(QStringLiteral("CaptionOffset"), QStringLiteral("(0,0)"));
-    QWidget::setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
-    QWidget::setFont(bag.read<QFont>(QStringLiteral("Font"), ambientFont()));
-    m_mouseKeys = bag.read<std::int32_t>(QStringLiteral("MouseKeys"), LeftButton);
-    m_picBASIC = asRgb32(bag.read<host::Picture>(QStringLiteral("Picture"), {}).image);
-    m_pictureJustify = bag.read<std::int32_t>(QStringLiteral("PictureJustify"), MiddleCentred);
-    m_picHOVER = asRgb32(bag.read<host::Picture>(QStringLiteral("PictureHover"), {}).image);
-    m_pictureOffset = bag.read<QString>(QStringLiteral("PictureOffset"), QStringLiteral("(0,0)"));
-    m_transparency = bag.read<host::Colour>(QStringLiteral("Transparency"), {0x00C0C0C0u}).value;
-    m_useTransparency = bag.read<bool>(QStringLiteral("UseTransparency"), true);
-    m_value = bag.read<bool>(QStringLiteral("Value"), false);
-    m_mouseIcon = bag.read<host::Picture>(QStringLiteral("MouseIcon"), {}).image;
-    m_mousePointer = bag.read<std::int16_t>(QStringLiteral("MousePointer"), 0);
-
-    std::int16_t x = 0, y = 0;
-    if (ParseOffset(m_captionOffset, x, y, this)) {
-        m_captionX = x;
-        m_captionY = y;
-    }
-    if (ParseOffset(m_pictureOffset, x, y, this)) {
-        m_pictureX = x;
-        m_pictureY = y;
+    properties().read(*this, bag);
+    // Stored offsets are parsed as the setters would; their messages may
+    // appear at load.
+    for (auto [text, ox, oy] : {std::tuple{&m_captionOffset, &m_captionX, &m_captionY},
+                                std::tuple{&m_pictureOffset, &m_pictureX, &m_pictureY}}) {
+        std::int16_t x = 0, y = 0;
+        if (const OffsetResult parsed = ParseOffset(*text, x, y)) {
+            *ox = x;
+            *oy = y;
+        } else {
+            showOffsetMessage(parsed.message, this);
+        }
     }
     m_loading = false;
     applyMousePointer();
@@ -171,40 +167,32 @@ void qelBUTTON::readProperties(const host::PropertyBag& bag)
     }
 }
 
-void qelBUTTON::writeProperties(host::PropertyBag& bag) const
+void qelBUTTON::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
+
+void qelBUTTON::redrawForced() { Redraw(true); }
+
+void qelBUTTON::relayout()
 {
-    using host::Colour;
-    using host::Picture;
-    bag.write<QString>(QStringLiteral("AccessKeys"), m_accessKeys, QString());
-    bag.write<std::int32_t>(QStringLiteral("Appearance"), m_appearance, RoundedRectangle);
-    bag.write<Colour>(QStringLiteral("BackColour"), {m_backColour}, {0x8000000Fu});
-    bag.write<std::uint8_t>(QStringLiteral("Behaviour"), m_behaviour, CommandButton);
-    bag.write<bool>(QStringLiteral("BevelAutoAdjust"), m_bevelAutoAdjust, true);
-    bag.write<std::int16_t>(QStringLiteral("BevelHeight"), m_bevelHeight, 0);
-    bag.write<QString>(QStringLiteral("Caption"), m_caption, displayName());
-    bag.write<std::int32_t>(QStringLiteral("CaptionJustify"), m_captionJustify, MiddleCentred);
-    bag.write<Colour>(QStringLiteral("CaptionColour"), {m_captionColour}, {0x80000008u});
-    bag.write<Colour>(QStringLiteral("CaptionHoverColour"), {m_captionHoverColour}, {0x8000000Eu});
-    bag.write<QString>(QStringLiteral("CaptionOffset"), m_captionOffset, QStringLiteral("(0,0)"));
-    bag.write<bool>(QStringLiteral("Enabled"), isEnabled(), true);
-    bag.write<QFont>(QStringLiteral("Font"), font(), ambientFont());
-    bag.write<std::int32_t>(QStringLiteral("MouseKeys"), m_mouseKeys, LeftButton);
-    bag.write<Picture>(QStringLiteral("Picture"), {m_picBASIC}, {});
-    bag.write<std::int32_t>(QStringLiteral("PictureJustify"), m_pictureJustify, MiddleCentred);
-    bag.write<Picture>(QStringLiteral("PictureHover"), {m_picHOVER}, {});
-    bag.write<QString>(QStringLiteral("PictureOffset"), m_pictureOffset, QStringLiteral("(0,0)"));
-    bag.write<Colour>(QStringLiteral("Transparency"), {m_transparency}, {0x00C0C0C0u});
-    bag.write<bool>(QStringLiteral("UseTransparency"), m_useTransparency, true);
-    bag.write<bool>(QStringLiteral("Value"), m_value, false);
-    bag.write<Picture>(QStringLiteral("MouseIcon"), {m_mouseIcon}, {});
-    bag.write<std::int16_t>(QStringLiteral("MousePointer"), m_mousePointer, 0);
+    LayoutContent();
+    Redraw(true);
 }
 
-// ---------------------------------------------------------------- properties
-
-void qelBUTTON::setAccessKeys(const QString& keys)
+void qelBUTTON::rebuildPicture()
 {
-    const bool changed = keys != m_accessKeys;
+    BuildPictureStrip();
+    Redraw(true);
+}
+
+void qelBUTTON::storeEnabled(bool on)
+{
+    // The button's own state, not the widget's: a disabled button keeps its
+    // focus and key events and ignores only the mouse.
+    m_enabled = on;
+    m_state = on ? m_state & ~StateDisabled : m_state | StateDisabled;
+}
+
+void qelBUTTON::registerAccessKeys(const QString& keys)
+{
     m_accessKeys = keys;
     qDeleteAll(m_accessShortcuts);
     m_accessShortcuts.clear();
@@ -215,97 +203,29 @@ void qelBUTTON::setAccessKeys(const QString& keys)
         connect(shortcut, &QShortcut::activated, this, &qelBUTTON::onAccessKey);
         m_accessShortcuts.append(shortcut);
     }
-    if (changed && !m_loading)
-        notifyPropertyChanged(QStringLiteral("AccessKeys"));
 }
 
-void qelBUTTON::setAppearance(int shape)
-{
-    if (shape == m_appearance)
-        return;
-    m_appearance = shape;
-    fullResize();
-    notifyPropertyChanged(QStringLiteral("Appearance"));
-}
+// ---------------------------------------------------------------- properties
 
-void qelBUTTON::setBackColour(uint colour)
-{
-    if (colour == m_backColour)
-        return;
-    m_backColour = colour;
-    Rebuild();
-    notifyPropertyChanged(QStringLiteral("BackColour"));
-}
-
-void qelBUTTON::setBehaviour(int style)
-{
-    const auto stored = static_cast<std::uint8_t>(style);
-    if (stored == m_behaviour)
-        return;
-    m_behaviour = stored;
-    notifyPropertyChanged(QStringLiteral("Behaviour"));
-}
-
-void qelBUTTON::setBevelAutoAdjust(bool on)
-{
-    if (on == m_bevelAutoAdjust)
-        return;
-    m_bevelAutoAdjust = on;
-    Rebuild();
-    notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
-}
-
-void qelBUTTON::setBevelHeight(short pixels)
-{
-    if (pixels == m_bevelHeight)
-        return;
-    m_bevelHeight = pixels;
-    Rebuild();
-    notifyPropertyChanged(QStringLiteral("BevelHeight"));
-}
-
-void qelBUTTON::setCaption(const QString& caption)
-{
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    Redraw(true);
-    notifyPropertyChanged(QStringLiteral("Caption"));
-}
-
-void qelBUTTON::setCaptionColour(uint colour)
-{
-    if (colour == m_captionColour)
-        return;
-    m_captionColour = colour;
-    Redraw(true);
-    notifyPropertyChanged(QStringLiteral("CaptionColour"));
-}
-
-void qelBUTTON::setCaptionHoverColour(uint colour)
-{
-    if (colour == m_captionHoverColour)
-        return;
-    m_captionHoverColour = colour;
-    notifyPropertyChanged(QStringLiteral("CaptionHoverColour"));
-}
-
-void qelBUTTON::setCaptionJustify(int justify)
-{
-    if (justify == m_captionJustify)
-        return;
-    m_captionJustify = justify;
-    LayoutContent();
-    Redraw(true);
-    notifyPropertyChanged(QStringLiteral("CaptionJustify"));
-}
+void qelBUTTON::setAccessKeys(const QString& keys) { properties().set(*this, "AccessKeys", keys); }
+void qelBUTTON::setAppearance(int shape) { properties().set(*this, "Appearance", shape); }
+void qelBUTTON::setBackColour(uint colour) { properties().set<OleColour>(*this, "BackColour", colour); }
+void qelBUTTON::setBehaviour(int style) { properties().set(*this, "Behaviour", static_cast<std::uint8_t>(style)); }
+void qelBUTTON::setBevelAutoAdjust(bool on) { properties().set(*this, "BevelAutoAdjust", on); }
+void qelBUTTON::setBevelHeight(short pixels) { properties().set<std::int16_t>(*this, "BevelHeight", pixels); }
+void qelBUTTON::setCaption(const QString& caption) { properties().set(*this, "Caption", caption); }
+void qelBUTTON::setCaptionColour(uint colour) { properties().set<OleColour>(*this, "CaptionColour", colour); }
+void qelBUTTON::setCaptionHoverColour(uint colour) { properties().set<OleColour>(*this, "CaptionHoverColour", colour); }
+void qelBUTTON::setCaptionJustify(int justify) { properties().set(*this, "CaptionJustify", justify); }
 
 void qelBUTTON::setCaptionOffset(const QString& offset)
 {
     QString text = offset;
     std::int16_t x = 0, y = 0;
-    if (!ParseOffset(text, x, y, this))
-        return; // the message has been shown; the old offset stays
+    if (const OffsetResult parsed = ParseOffset(text, x, y); !parsed) {
+        showOffsetMessage(parsed.message, this);
+        return; // the old offset stays
+    }
     m_captionOffset = text;
     m_captionX = x;
     m_captionY = y;
@@ -314,87 +234,35 @@ void qelBUTTON::setCaptionOffset(const QString& offset)
     notifyPropertyChanged(QStringLiteral("CaptionOffset"));
 }
 
-void qelBUTTON::setEnabled(bool on)
-{
-    if (on == isEnabled())
-        return;
-    QWidget::setEnabled(on); // the state follows in changeEvent
-    notifyPropertyChanged(QStringLiteral("Enabled"));
-}
+void qelBUTTON::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
 
 void qelBUTTON::setFont(const QFont& f)
 {
-    if (f == font())
+    if (f == font()) {
+        Redraw(true); // no font change event: redraw here
         return;
+    }
     QWidget::setFont(f); // redrawn in changeEvent
     notifyPropertyChanged(QStringLiteral("Font"));
 }
 
-int qelBUTTON::hWnd() const { return static_cast<int>(internalWinId()); }
+int qelBUTTON::hWnd() const { return windowHandle(); }
 
-void qelBUTTON::setMouseIcon(const QImage& icon)
-{
-    if (icon == m_mouseIcon)
-        return;
-    m_mouseIcon = icon;
-    applyMousePointer();
-    notifyPropertyChanged(QStringLiteral("MouseIcon"));
-}
-
-void qelBUTTON::setMouseKeys(int keys)
-{
-    if (keys == m_mouseKeys)
-        return;
-    m_mouseKeys = keys;
-    notifyPropertyChanged(QStringLiteral("MouseKeys"));
-}
-
-void qelBUTTON::setMousePointer(short pointer)
-{
-    if (pointer == m_mousePointer)
-        return;
-    m_mousePointer = pointer;
-    applyMousePointer();
-    notifyPropertyChanged(QStringLiteral("MousePointer"));
-}
-
-void qelBUTTON::setPicture(const QImage& picture)
-{
-    const QImage p = asRgb32(picture);
-    if (p == m_picBASIC)
-        return;
-    m_picBASIC = p;
-    BuildPictureStrip();
-    Redraw(true);
-    notifyPropertyChanged(QStringLiteral("Picture"));
-}
-
-void qelBUTTON::setPictureHover(const QImage& picture)
-{
-    const QImage p = asRgb32(picture);
-    if (p == m_picHOVER)
-        return;
-    m_picHOVER = p;
-    BuildPictureStrip();
-    notifyPropertyChanged(QStringLiteral("PictureHover"));
-}
-
-void qelBUTTON::setPictureJustify(int justify)
-{
-    if (justify == m_pictureJustify)
-        return;
-    m_pictureJustify = justify;
-    LayoutContent();
-    Redraw(true);
-    notifyPropertyChanged(QStringLiteral("PictureJustify"));
-}
+void qelBUTTON::setMouseIcon(const QImage& icon) { properties().set(*this, "MouseIcon", icon); }
+void qelBUTTON::setMouseKeys(int keys) { properties().set(*this, "MouseKeys", keys); }
+void qelBUTTON::setMousePointer(short pointer) { properties().set<std::int16_t>(*this, "MousePointer", pointer); }
+void qelBUTTON::setPicture(const QImage& picture) { properties().set(*this, "Picture", asRgb32(picture)); }
+void qelBUTTON::setPictureHover(const QImage& picture) { properties().set(*this, "PictureHover", asRgb32(picture)); }
+void qelBUTTON::setPictureJustify(int justify) { properties().set(*this, "PictureJustify", justify); }
 
 void qelBUTTON::setPictureOffset(const QString& offset)
 {
     QString text = offset;
     std::int16_t x = 0, y = 0;
-    if (!ParseOffset(text, x, y, this))
+    if (const OffsetResult parsed = ParseOffset(text, x, y); !parsed) {
+        showOffsetMessage(parsed.message, this);
         return;
+    }
     m_pictureOffset = text;
     m_pictureX = x;
     m_pictureY = y;
@@ -403,25 +271,8 @@ void qelBUTTON::setPictureOffset(const QString& offset)
     notifyPropertyChanged(QStringLiteral("PictureOffset"));
 }
 
-void qelBUTTON::setTransparency(uint colour)
-{
-    if (colour == m_transparency)
-        return;
-    m_transparency = colour;
-    BuildPictureStrip();
-    Redraw(true);
-    notifyPropertyChanged(QStringLiteral("Transparency"));
-}
-
-void qelBUTTON::setUseTransparency(bool on)
-{
-    if (on == m_useTransparency)
-        return;
-    m_useTransparency = on;
-    BuildPictureStrip();
-    Redraw(true);
-    notifyPropertyChanged(QStringLiteral("UseTransparency"));
-}
+void qelBUTTON::setTransparency(uint colour) { properties().set<OleColour>(*this, "Transparency", colour); }
+void qelBUTTON::setUseTransparency(bool on) { properties().set(*this, "UseTransparency", on); }
 
 void qelBUTTON::setValue(bool on)
 {
@@ -447,16 +298,16 @@ void qelBUTTON::setValue(bool on)
 
 void qelBUTTON::ReleaseOptionGroup()
 {
-    QWidget* form = window();
-    const QString group = containerName();
-    const QList<QWidget*> controls = form->findChildren<QWidget*>();
+    // The group is the container itself: containers are usually unnamed, and
+    // two frames of the same name are still two groups.
+    const QWidget* container = parentWidget();
+    const QList<QWidget*> controls = window()->findChildren<QWidget*>();
     for (QWidget* w : controls) {
+        if (w->parentWidget() != container)
+            continue;
         const QVariant behaviour = w->property("Behaviour");
         const QVariant value = w->property("Value");
         if (!behaviour.isValid() || !value.isValid())
-            continue;
-        const QString container = w->parentWidget() ? w->parentWidget()->objectName() : QString();
-        if (container != group)
             continue;
         if (behaviour.toInt() == OptionButton && value.toBool())
             w->setProperty("Value", false);
@@ -469,7 +320,7 @@ void qelBUTTON::Refresh() { fullResize(); }
 
 void qelBUTTON::Flash()
 {
-    if (!isEnabled())
+    if (!m_enabled)
         return;
     m_state = StateFlash;
     Redraw(false);
@@ -485,12 +336,19 @@ void qelBUTTON::fullResize()
     m_resizing = true;
     int a = rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel);
     int b = rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel);
+    if (m_appearance == Circular)
+        a = b = std::max(a, b); // the circle is always square
+    if (qint64(a) * b > MaxFacePixels) {
+        refuseSize(a, b);
+        m_resizing = false;
+        return;
+    }
+    m_refusedSize = QSize();
     switch (m_appearance) {
     case Rectangular:
         setMask(ShapeRegion(Rectangular, 0, 0, a + 1, b + 1));
         break;
     case Circular:
-        a = b = std::max(a, b); // the circle is always square
         if (size() != QSize(a, b))
             resize(a, b);
         setMask(ShapeRegion(Circular, 0, 0, a + 1, b + 1));
@@ -510,6 +368,25 @@ void qelBUTTON::fullResize()
     m_surface = m_picRAISED.copy();
     Rebuild();
     m_resizing = false;
+}
+
+void qelBUTTON::refuseSize(int a, int b)
+{
+    // Three images of this size would take gigabytes: draw nothing and say
+    // why, once per size asked for.
+    m_picRAISED = m_picSUNKEN = m_surface = QImage();
+    update();
+    if (m_refusedSize == QSize(a, b))
+        return;
+    m_refusedSize = QSize(a, b);
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                       QStringLiteral("The button %1 cannot be drawn %2 x %3 pixels large: its face may have at most "
+                                      "%4 pixels.")
+                           .arg(objectName())
+                           .arg(a)
+                           .arg(b)
+                           .arg(MaxFacePixels),
+                       QMessageBox::Ok});
 }
 
 void qelBUTTON::Rebuild()
@@ -582,57 +459,7 @@ void qelBUTTON::BuildPictureStrip()
     if (m_loading)
         return;
     LayoutContent();
-    if (m_picBASIC.isNull() && m_picHOVER.isNull()) {
-        m_picWORK = QImage();
-        return;
-    }
-    const int w = m_picBASIC.width(), h = m_picBASIC.height();
-    const int hw = m_picHOVER.width(), hh = m_picHOVER.height();
-    m_picWORK = QImage(std::max(2 * hw, 4 * w), h + hh, QImage::Format_RGB32);
-    m_picWORK.fill(Qt::black);
-    const OleColour transparent = TranslateColour(m_transparency);
-    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
-
-    if (!m_picBASIC.isNull()) {
-        for (int cell = 0; cell < 4; ++cell)
-            blit(m_picWORK, QPoint(cell * w, 0), m_picBASIC, m_picBASIC.rect(), Blit::Copy);
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(m_picWORK.scanLine(y));
-            const auto* src = reinterpret_cast<const QRgb*>(m_picBASIC.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const OleColour c = oleOf(src[x]);
-                const HlsColour hls = RgbToHls(c);
-                const auto lum = static_cast<std::int16_t>(hls.Luminance < GreyLiftLimit ? hls.Luminance + GreyLift
-                                                                                         : ScaleMax);
-                const QRgb grey = rgbOf(HlsToRgb({hls.Hue, 0, lum}));
-                if (c == transparent) {
-                    row[x] = white;
-                    row[w + x] = black;
-                    row[3 * w + x] = black;
-                } else {
-                    row[x] = black;
-                    row[3 * w + x] = grey;
-                }
-                row[2 * w + x] = grey;
-            }
-        }
-    }
-    if (!m_picHOVER.isNull()) {
-        blit(m_picWORK, QPoint(0, h), m_picHOVER, m_picHOVER.rect(), Blit::Copy);
-        blit(m_picWORK, QPoint(hw, h), m_picHOVER, m_picHOVER.rect(), Blit::Copy);
-        for (int y = 0; y < hh; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(m_picWORK.scanLine(h + y));
-            const auto* src = reinterpret_cast<const QRgb*>(m_picHOVER.constScanLine(y));
-            for (int x = 0; x < hw; ++x) {
-                if (oleOf(src[x]) == transparent) {
-                    row[x] = white;
-                    row[hw + x] = black;
-                } else {
-                    row[x] = black;
-                }
-            }
-        }
-    }
+    m_picWORK = facetkit::buildPictureStrip(m_picBASIC, m_picHOVER, TranslateColour(m_transparency));
 }
 
 void qelBUTTON::Redraw(bool forced)
@@ -646,7 +473,7 @@ void qelBUTTON::Redraw(bool forced)
     if (m_surface.isNull())
         return; // not sized yet: the first resize paints
     const QImage& face = (m_state & StatePressed) ? m_picSUNKEN : m_picRAISED;
-    blit(m_surface, QPoint(0, 0), face, face.rect(), Blit::Copy);
+    m_surface = face; // shared until the picture and caption are drawn on it
     DrawPicture();
     DrawCaption();
     m_painted = m_state;
@@ -654,68 +481,21 @@ void qelBUTTON::Redraw(bool forced)
 
 void qelBUTTON::DrawPicture()
 {
-    const bool pressed = m_state & StatePressed;
-    const bool disabled = m_state & StateDisabled;
-    const QPoint shift = pressed ? QPoint(1, 1) : QPoint(0, 0);
-    const int w = m_picBASIC.width(), h = m_picBASIC.height();
-    const int hw = m_picHOVER.width(), hh = m_picHOVER.height();
-    if ((m_state & StateHover) && !disabled && !m_picHOVER.isNull()) {
-        const QPoint at = m_placeHover.topLeft() + shift;
-        if (m_useTransparency) {
-            blit(m_surface, at, m_picWORK, QRect(0, h, hw, hh), Blit::And);
-            blit(m_surface, at, m_picWORK, QRect(hw, h, hw, hh), Blit::Or);
-        } else {
-            blit(m_surface, at, m_picHOVER, m_picHOVER.rect(), Blit::Copy);
-        }
-    } else if (!m_picBASIC.isNull()) {
-        const QPoint at = m_placeBasic.topLeft() + shift;
-        if (m_useTransparency) {
-            blit(m_surface, at, m_picWORK, QRect(0, 0, w, h), Blit::And);
-            blit(m_surface, at, m_picWORK, QRect((disabled ? 3 : 1) * w, 0, w, h), Blit::Or);
-        } else if (disabled) {
-            blit(m_surface, at, m_picWORK, QRect(2 * w, 0, w, h), Blit::Copy);
-        } else {
-            blit(m_surface, at, m_picBASIC, m_picBASIC.rect(), Blit::Copy);
-        }
-    }
+    facetkit::PictureLook look;
+    look.hover = m_state & StateHover;
+    look.disabled = m_state & StateDisabled;
+    look.pressed = m_state & StatePressed;
+    look.useTransparency = m_useTransparency;
+    facetkit::drawButtonPicture(m_surface, m_picWORK, m_picBASIC, m_picHOVER, m_placeBasic.topLeft(),
+                                m_placeHover.topLeft(), look);
 }
 
 void qelBUTTON::DrawCaption()
 {
-    static constexpr std::array<int, 9> Alignments{
-        Qt::AlignLeft | Qt::AlignTop,     Qt::AlignHCenter | Qt::AlignTop,     Qt::AlignRight | Qt::AlignTop,
-        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
-        Qt::AlignLeft | Qt::AlignBottom,  Qt::AlignHCenter | Qt::AlignBottom,  Qt::AlignRight | Qt::AlignBottom};
-    int flags = Qt::AlignLeft | Qt::AlignTop; // anything else: top left, several lines
-    if (m_captionJustify >= 0 && m_captionJustify < int(Alignments.size()))
-        flags = Alignments[std::size_t(m_captionJustify)] | Qt::TextSingleLine;
-    flags |= Qt::TextShowMnemonic;
-
-    OleColour colour = 0;
-    if (m_state & StateDisabled) {
-        HlsColour face = RgbToHls(TranslateColour(m_backColour));
-        const double lifted = face.Luminance * DisabledLift;
-        face.Luminance = lifted < ScaleMax ? rnd16(lifted) : static_cast<std::int16_t>(ScaleMax);
-        colour = HlsToRgb(face);
-    } else {
-        colour = TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
-    }
-
-    QRect box = m_captionRect;
-    if (m_state & StatePressed)
-        box.translate(1, 1);
-    // Grey-scale smoothing with full hinting: mono-hinted glyphs at small
-    // sizes lose bold and space letters unevenly. The bevel stays unsmoothed.
-    QFont f = font();
-    f.setHintingPreference(QFont::PreferFullHinting);
-    f.setStyleStrategy(QFont::StyleStrategy((f.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
-    QPainter p(&m_surface);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(f);
-    p.setPen(QColor(rgbOf(colour)));
-    p.drawText(box, flags, m_caption);
-    p.end();
+    const OleColour colour = (m_state & StateDisabled) ? facetkit::disabledCaptionColour(m_backColour)
+                             : TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
+    facetkit::drawButtonCaption(m_surface, m_caption, font(), m_captionRect, m_captionJustify, m_state & StatePressed,
+                                colour);
     update();
 }
 
@@ -733,13 +513,7 @@ void qelBUTTON::resizeEvent(QResizeEvent*) { fullResize(); }
 
 void qelBUTTON::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        if (isEnabled())
-            m_state &= ~StateDisabled;
-        else
-            m_state |= StateDisabled;
-        Redraw(true);
-    } else if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange) {
         Redraw(true);
     }
     host::HostedControl::changeEvent(event);
@@ -756,7 +530,7 @@ void qelBUTTON::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = true;
     short button = host::classicButtons(event->button());
-    if (!isEnabled() || (m_mouseKeys & button) == 0)
+    if (!m_enabled || (m_mouseKeys & button) == 0)
         return;
     button = static_cast<short>(m_mouseKeys & button);
     m_mouseDown = true;
@@ -770,7 +544,7 @@ void qelBUTTON::mousePressEvent(QMouseEvent* event)
 
 void qelBUTTON::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!isEnabled())
+    if (!m_enabled)
         return;
     if (IsCursorOver(this))
         m_state |= StateHover;
@@ -795,7 +569,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
     const bool leftClick = event->button() == Qt::LeftButton && m_leftPressedInside;
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = false;
-    if (!isEnabled())
+    if (!m_enabled)
         return;
     const bool over = pointerInside(event->position());
     if (over) {
@@ -831,7 +605,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
     Redraw(false);
     m_mouseDown = false;
     // The click notification: a left press and release on the button.
-    if (leftClick && over && isEnabled())
+    if (leftClick && over && m_enabled)
         emit Click();
 }
 
@@ -840,14 +614,14 @@ void qelBUTTON::mouseDoubleClickEvent(QMouseEvent* event)
     // The second press of a double click raises DblClick instead of a press.
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = false;
-    if (isEnabled())
+    if (m_enabled)
         emit DblClick();
 }
 
 void qelBUTTON::leaveEvent(QEvent* event)
 {
     // The poll notices the pointer gone even when no move reached the button.
-    if (isEnabled() && !m_tmrRCB->isActive())
+    if (m_enabled && !m_tmrRCB->isActive())
         m_tmrRCB->start();
     host::HostedControl::leaveEvent(event);
 }
@@ -874,7 +648,7 @@ void qelBUTTON::onTimer()
 void qelBUTTON::onAccessKey()
 {
     Flash();
-    if (isEnabled())
+    if (m_enabled)
         emit Click();
 }
 

@@ -2,6 +2,7 @@
 #include "facetkit/Export.h"
 
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
 
 #include <QFont>
 #include <QImage>
@@ -72,6 +73,9 @@ public:
     static constexpr int StateFlash = 8 | StateHover | StatePressed;
 
     static constexpr int PollIntervalMs = 125;
+    // The face is kept three times (raised, sunken, shown): past this many
+    // pixels a size is refused with a message instead of allocated.
+    static constexpr qint64 MaxFacePixels = 16 * 1024 * 1024;
 
     explicit qelBUTTON(QWidget* parent = nullptr);
     ~qelBUTTON() override;
@@ -102,7 +106,7 @@ public:
     void setCaptionJustify(int justify);
     QString CaptionOffset() const { return m_captionOffset; }
     void setCaptionOffset(const QString& offset);
-    bool Enabled() const { return isEnabled(); }
+    bool Enabled() const { return m_enabled; }
     void setEnabled(bool on);
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
@@ -170,7 +174,15 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    static const host::PropertyTable<qelBUTTON>& properties();
+    // What a change redraws, as the property table names it.
+    void redrawForced();
+    void relayout();
+    void rebuildPicture();
+    void storeEnabled(bool on);
+    void registerAccessKeys(const QString& keys);
     void fullResize();
+    void refuseSize(int a, int b);
     void Rebuild();
     void LayoutContent();
     void BuildPictureStrip();
@@ -188,13 +200,13 @@ private:
     // Properties.
     QString m_accessKeys;
     int m_appearance = RoundedRectangle;
-    uint m_backColour = 0x8000000Fu;
+    uint m_backColour = host::SysColour::ButtonFace;
     std::uint8_t m_behaviour = CommandButton;
     bool m_bevelAutoAdjust = true;
     std::int16_t m_bevelHeight = 0;
     QString m_caption;
-    uint m_captionColour = 0x80000008u;
-    uint m_captionHoverColour = 0x8000000Eu;
+    uint m_captionColour = host::SysColour::WindowText;
+    uint m_captionHoverColour = host::SysColour::HighlightText;
     int m_captionJustify = MiddleCentred;
     QString m_captionOffset = QStringLiteral("(0,0)");
     QImage m_mouseIcon;
@@ -205,6 +217,7 @@ private:
     uint m_transparency = 0x00C0C0C0u;
     bool m_useTransparency = true;
     bool m_value = false;
+    bool m_enabled = true;
 
     // State.
     int m_state = 0;
@@ -217,6 +230,7 @@ private:
     std::int16_t m_captionX = 0, m_captionY = 0, m_pictureX = 0, m_pictureY = 0;
     QRect m_captionRect;
     QRect m_pictureArea;
+    QSize m_refusedSize; // the last size refused, so its message shows once
     QRect m_placeBasic; // zero when the picture is empty
     QRect m_placeHover;
 

@@ -34,12 +34,18 @@ public:
     QString displayName() const { return objectName(); }
     // Name of the container the control sits in (its parent widget).
     QString containerName() const;
+    // The window handle every control reports (hWnd / hwnd): its own native
+    // window's when it has one, else that of the window it is drawn in.
+    // Reading it never makes the control native.
+    int windowHandle() const { return static_cast<int>(effectiveWinId()); }
+
+    // Tells the host that property `name` changed (so that a designer saves it).
+    void notifyPropertyChanged(const QString& name) { emit propertyChanged(name); }
 
 signals:
     void propertyChanged(const QString& name);
 
 protected:
-    void notifyPropertyChanged(const QString& name) { emit propertyChanged(name); }
 
 private:
     bool m_userMode = true;

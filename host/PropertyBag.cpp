@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QJsonObject>
+#include <QVariant>
+#include <cmath>
 
 namespace host {
 
@@ -146,14 +148,25 @@ std::optional<PropertyBag> PropertyBag::fromJson(const QJsonArray& array, QStrin
         const QJsonValue v = o.value(QStringLiteral("value"));
         if (name.isEmpty())
             return fail(QStringLiteral("a property without a name"));
+        // An integer outside its declared type is refused like any other
+        // malformed entry rather than wrapped into another number.
+        auto integer = [&](auto type) -> bool {
+            using T = decltype(type);
+            const auto n = numberAs<T>(v.toDouble(std::nan("")));
+            if (!n || *n != v.toDouble())
+                return false;
+            bag.set(name, *n);
+            return true;
+        };
         if (type == QLatin1String("bool")) {
             bag.set(name, v.toBool());
-        } else if (type == QLatin1String("byte")) {
-            bag.set(name, static_cast<std::uint8_t>(v.toInt()));
-        } else if (type == QLatin1String("int16")) {
-            bag.set(name, static_cast<std::int16_t>(v.toInt()));
-        } else if (type == QLatin1String("int32")) {
-            bag.set(name, static_cast<std::int32_t>(v.toInteger()));
+        } else if (type == QLatin1String("byte") || type == QLatin1String("int16") || type == QLatin1String("int32")) {
+            const bool ok = type == QLatin1String("byte")    ? integer(std::uint8_t{})
+                            : type == QLatin1String("int16") ? integer(std::int16_t{})
+                                                             : integer(std::int32_t{});
+            if (!ok)
+                return fail(QStringLiteral("property %1: %2 is not a whole number of type %3")
+                                .arg(name, v.toVariant().toString(), type));
         } else if (type == QLatin1String("double")) {
             bag.set(name, v.toDouble());
         } else if (type == QLatin1String("string")) {

@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -43,15 +45,41 @@ public:
         const PropertyValue* v = find(name);
         if (!v)
             return defaultValue;
-        if (const T* same = std::get_if<T>(v))
+        if (const T* same = std::get_if<T>(v)) {
+            if constexpr (std::is_floating_point_v<T>)
+                return std::isnan(*same) ? defaultValue : *same;
             return *same;
+        }
         if constexpr (std::is_arithmetic_v<T>) {
-            // Numbers stored under another width (a hand-edited layout, say)
-            // are converted; anything else falls back to the default.
+            // Numbers stored under another type (a hand-edited layout, say)
+            // are converted when the value fits; anything else falls back to
+            // the default.
             if (auto n = asNumber(*v))
-                return static_cast<T>(*n);
+                if (auto converted = numberAs<T>(*n))
+                    return *converted;
         }
         return defaultValue;
+    }
+
+    // A number as type T: one rule for every type. NaN and values outside T's
+    // range give nothing (the reader's default then stands); a fraction read
+    // as an integer rounds half to even; any number but 0 reads as true.
+    template <typename T>
+    static std::optional<T> numberAs(double n)
+    {
+        if (std::isnan(n))
+            return std::nullopt;
+        if constexpr (std::is_same_v<T, bool>) {
+            return n != 0;
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return static_cast<T>(n);
+        } else {
+            static_assert(sizeof(T) <= 4, "exact range test for up to 32-bit integers");
+            const double r = std::nearbyint(n);
+            if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+                return std::nullopt;
+            return static_cast<T>(r);
+        }
     }
 
     template <typename T>

@@ -15,6 +15,7 @@ inline constexpr OleColour SystemColourFlag = 0x80000000u;
 
 namespace SysColour {
 inline constexpr OleColour Window = 0x80000005u;
+inline constexpr OleColour WindowFrame = 0x80000006u;
 inline constexpr OleColour WindowText = 0x80000008u;
 inline constexpr OleColour Highlight = 0x8000000Du;
 inline constexpr OleColour HighlightText = 0x8000000Eu;

@@ -53,7 +53,9 @@ void paintRuns(QImage& image, const Runs& runs, const QFont& font, const QColor&
     p.setBackgroundMode(Qt::TransparentMode);
     int x = 0;
     int y = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
+    // Lines only move down: once the pen is below the image nothing more can
+    // show, which keeps a long wrapped caption in a short label cheap.
+    for (std::size_t i = 0; i < runs.size() && y < image.height(); ++i) {
         const TextRun& run = runs[i];
         const QFont f = runFont(font, run);
         const QFontMetrics fm(f);
@@ -61,10 +63,11 @@ void paintRuns(QImage& image, const Runs& runs, const QFont& font, const QColor&
         p.setPen(host::toQColor(run.Color));
         // The pen is the top-left corner of the text cell; drawText wants the baseline.
         p.drawText(x, y + fm.ascent(), run.Text);
-        x += fm.horizontalAdvance(run.Text);
         if (i + 1 < runs.size() && runs[i + 1].StartsLine) {
             x = 0;
             y += fm.height();
+        } else {
+            x += fm.horizontalAdvance(run.Text);
         }
     }
 }

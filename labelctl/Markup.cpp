@@ -3,6 +3,8 @@
 #include "host/Rounding.h"
 
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace labelctl {
 namespace {
@@ -209,44 +211,118 @@ Runs ParseCaption(const QString& caption, FontFlags flags, OleColour baseColor)
     return runs;
 }
 
-SplitResult SplitRun(const TextRun& run, int room, const TextMeasurer& measure)
+namespace {
+
+// Widths of a run's text up to each of its break points, measured once: every
+// word and every blank is measured on its own and the widths are added up as
+// the scan goes, so the width of any prefix or slice that starts and ends at a
+// blank or a word boundary costs one subtraction. Wrapping a long caption is
+// then linear in its length instead of measuring the remaining text again
+// after every break.
+class PieceWidths {
+public:
+    PieceWidths(const TextRun& run, const TextMeasurer& measure)
+        : m_text(run.Text), m_upTo(static_cast<std::size_t>(run.Text.size()) + 1, 0.0)
+    {
+        const qsizetype n = m_text.size();
+        double total = 0;
+        std::optional<double> blank;
+        for (qsizetype i = 0; i < n;) {
+            if (m_text[i] == u' ') {
+                if (!blank)
+                    blank = measure(QStringLiteral(" "), run.Bold, run.Italic);
+                total += *blank;
+                ++i;
+            } else {
+                qsizetype j = m_text.indexOf(u' ', i);
+                if (j < 0)
+                    j = n;
+                total += measure(m_text.mid(i, j - i), run.Bold, run.Italic);
+                i = j;
+            }
+            m_upTo[static_cast<std::size_t>(i)] = total;
+        }
+    }
+
+    const QString& text() const { return m_text; }
+    qsizetype size() const { return m_text.size(); }
+    // Width of the text from `from` to `to`, both break points.
+    double between(qsizetype from, qsizetype to) const
+    {
+        return m_upTo[static_cast<std::size_t>(to)] - m_upTo[static_cast<std::size_t>(from)];
+    }
+
+private:
+    const QString& m_text;
+    std::vector<double> m_upTo; // meaningful at break points only
+};
+
+// Where the text from `start` to the end breaks for `room` twips: the last
+// blank after which the next word no longer fits. `head` ends before that
+// blank (trailing blanks dropped), `tail` is where the rest starts (leading
+// blanks skipped).
+struct BreakPoint {
+    qsizetype headEnd = 0;
+    qsizetype tailStart = 0;
+    bool NoFit = false;
+};
+
+qsizetype skipBlanks(const QString& text, qsizetype p)
 {
-    const QString& text = run.Text;
-    const qsizetype length = text.size();
+    while (p < text.size() && text[p] == u' ')
+        ++p;
+    return p;
+}
+
+qsizetype dropTrailingBlanks(const QString& text, qsizetype from, qsizetype to)
+{
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return to;
+}
+
+BreakPoint findBreak(const PieceWidths& widths, qsizetype start, double room)
+{
+    const QString& text = widths.text();
+    const qsizetype length = widths.size();
     auto blankAfter = [&](qsizetype from) {
         const qsizetype p = text.indexOf(u' ', from);
         return p < 0 ? length : p;
     };
-    auto widthBefore = [&](qsizetype p) { return measure(text.left(p), run.Bold, run.Italic); };
-
-    SplitResult r;
-    qsizetype p1 = blankAfter(0);
-    qsizetype p2 = p1 < length ? blankAfter(p1 + 1) : length;
+    BreakPoint r;
+    qsizetype p1 = blankAfter(start);
     for (;;) {
-        if (p1 == length) {
-            // No break point found: the first word alone does not fit.
-            const qsizetype firstBlank = text.indexOf(u' ');
-            if (firstBlank >= 0) {
-                r.head = text.left(firstBlank);
-                r.tail = withoutLeadingBlanks(QStringView(text).mid(firstBlank + 1)).toString();
-            }
+        const qsizetype p2 = p1 < length ? blankAfter(p1 + 1) : length;
+        if (p1 == length || widths.between(start, p1) > room) {
+            // No break point found: the first word alone does not fit. With
+            // no blank at all there is neither head nor tail.
+            const qsizetype firstBlank = text.indexOf(u' ', start);
             r.NoFit = true;
+            r.headEnd = firstBlank >= 0 ? firstBlank : start;
+            r.tailStart = firstBlank >= 0 ? skipBlanks(text, firstBlank + 1) : length;
             return r;
         }
-        const double before1 = widthBefore(p1);
-        if (before1 <= room && widthBefore(p2) > room) {
-            r.head = withoutTrailingBlanks(QStringView(text).left(p1)).toString();
-            r.tail = withoutLeadingBlanks(QStringView(text).mid(p1 + 1)).toString();
+        if (widths.between(start, p2) > room) {
+            r.headEnd = dropTrailingBlanks(text, start, p1);
+            r.tailStart = skipBlanks(text, p1 + 1);
             return r;
         }
-        if (before1 > room) {
-            // Widths only grow with the prefix: no later blank can fit.
-            p1 = length;
-            continue;
-        }
+        // Widths only grow with the prefix: try the next blank.
         p1 = p2;
-        p2 = p1 < length ? blankAfter(p1 + 1) : length;
     }
+}
+
+} // namespace
+
+SplitResult SplitRun(const TextRun& run, int room, const TextMeasurer& measure)
+{
+    const PieceWidths widths(run, measure);
+    const BreakPoint b = findBreak(widths, 0, room);
+    SplitResult r;
+    r.head = run.Text.left(b.headEnd);
+    r.tail = run.Text.mid(b.tailStart);
+    r.NoFit = b.NoFit;
+    return r;
 }
 
 void InsertRunAfter(Runs& runs, std::size_t i)
@@ -257,43 +333,58 @@ void InsertRunAfter(Runs& runs, std::size_t i)
 
 void WrapRuns(Runs& runs, double lineWidth, const TextMeasurer& measure)
 {
+    // One pass: each run is measured piece by piece once, and the part of it
+    // still to place is always the text from `start` to its end.
+    Runs out;
+    out.reserve(runs.size());
     double lineTotal = 0;
-    std::size_t i = 0;
-    while (i < runs.size()) {
-        TextRun& run = runs[i];
-        if (run.StartsLine)
-            lineTotal = 0;
-        const double width = measure(run.Text, run.Bold, run.Italic);
-        lineTotal += width;
-        if (lineTotal <= lineWidth) {
-            ++i;
-            continue;
-        }
-        const int room = host::rnd32(lineWidth - (lineTotal - width));
-        SplitResult split = SplitRun(run, room, measure);
-        if (!isBlank(split.head)) {
-            if (!run.StartsLine && split.NoFit) {
-                run.StartsLine = true; // the whole run moves to the next line
+    bool nextStartsLine = false; // an overflowing word pushes the next run down
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& run = runs[i];
+        const PieceWidths widths(run, measure);
+        const QString& text = run.Text;
+        qsizetype start = 0;
+        bool startsLine = run.StartsLine || nextStartsLine;
+        nextStartsLine = false;
+        auto place = [&](qsizetype from, qsizetype to, bool lineStart) {
+            TextRun piece = run;
+            piece.Text = from == 0 && to == text.size() ? text : text.mid(from, to - from);
+            piece.StartsLine = lineStart;
+            out.push_back(std::move(piece));
+        };
+        for (;;) {
+            if (startsLine)
+                lineTotal = 0;
+            const double width = widths.between(start, text.size());
+            lineTotal += width;
+            if (lineTotal <= lineWidth) {
+                place(start, text.size(), startsLine);
+                break;
+            }
+            const int room = host::rnd32(lineWidth - (lineTotal - width));
+            const BreakPoint b = findBreak(widths, start, room);
+            if (!isBlank(QStringView(text).mid(start, b.headEnd - start))) {
+                if (!startsLine && b.NoFit) {
+                    startsLine = true; // the whole run moves to the next line
+                    continue;
+                }
+                place(start, b.headEnd, startsLine);
+                start = b.tailStart;
+                startsLine = true;
                 continue;
             }
-            InsertRunAfter(runs, i);
-            runs[i].Text = std::move(split.head);
-            runs[i + 1].Text = std::move(split.tail);
-            runs[i + 1].StartsLine = true;
-            ++i;
-            continue;
-        }
-        if (run.StartsLine) {
-            // Nothing fits before the first blank: the run stays alone on its
-            // line, running past the right edge.
-            if (i + 1 == runs.size())
+            if (startsLine) {
+                // Nothing fits before the first blank: the run stays alone on
+                // its line, running past the right edge, and the next run
+                // starts a new line.
+                place(start, text.size(), true);
+                nextStartsLine = true;
                 break;
-            runs[i + 1].StartsLine = true;
-            ++i;
-            continue;
+            }
+            startsLine = true;
         }
-        run.StartsLine = true;
     }
+    runs = std::move(out);
 }
 
 int lineCount(const Runs& runs)

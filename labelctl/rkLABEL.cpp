@@ -1,6 +1,7 @@
 #include "labelctl/rkLABEL.h"
 
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
 
 #include "labelctl/LabelPainter.h"
 
@@ -34,77 +35,46 @@ rkLABEL::rkLABEL(QWidget* parent) : host::HostedControl(parent)
     setMouseTracking(true); // MouseMove without a button held, too
 }
 
-void rkLABEL::propertyChangedAndRefresh(const char* name)
+// In bag order. Every drawn property remakes the picture; the font's does so
+// through the font change (its setter is its own).
+const host::PropertyTable<rkLABEL>& rkLABEL::properties()
 {
-    notifyPropertyChanged(QString::fromLatin1(name));
-    Refresh();
+    using host::Colour;
+    using host::Picture;
+    using Self = rkLABEL;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.member<Colour>("ForeColor", &Self::m_foreColor, NewForeColor, StoredDefaultForeColor, &Self::Refresh)
+            .member<Colour>("BackColor", &Self::m_backColor, NewBackColor, &Self::Refresh)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
+            .accessor<QString>(
+                "Caption", [](const Self& c) { return c.m_caption; }, [](Self& c, const QString& v) { c.m_caption = v; },
+                [](const Self& c) { return c.displayName(); }, [](const Self& c) { return c.displayName(); },
+                &Self::Refresh)
+            .member("Autosize", &Self::m_autosize, false, &Self::Refresh)
+            .member("WordWrap", &Self::m_wordWrap, false, &Self::Refresh)
+            .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyPointer)
+            .member<std::int16_t>("MousePointer", &Self::m_mousePointer, short(0), &Self::applyPointer);
+    });
 }
 
-void rkLABEL::setBackColor(uint colour)
-{
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    propertyChangedAndRefresh("BackColor");
-}
-
-void rkLABEL::setForeColor(uint colour)
-{
-    if (colour == m_foreColor)
-        return;
-    m_foreColor = colour;
-    propertyChangedAndRefresh("ForeColor");
-}
-
-void rkLABEL::setCaption(const QString& caption)
-{
-    const QString trimmed = trimBlanks(caption);
-    if (trimmed == m_caption)
-        return;
-    m_caption = trimmed;
-    propertyChangedAndRefresh("Caption");
-}
-
-void rkLABEL::setAutosize(bool on)
-{
-    if (on == m_autosize)
-        return;
-    m_autosize = on;
-    propertyChangedAndRefresh("Autosize");
-}
-
-void rkLABEL::setWordWrap(bool on)
-{
-    if (on == m_wordWrap)
-        return;
-    m_wordWrap = on;
-    propertyChangedAndRefresh("WordWrap");
-}
+void rkLABEL::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+void rkLABEL::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
+void rkLABEL::setCaption(const QString& caption) { properties().set(*this, "Caption", trimBlanks(caption)); }
+void rkLABEL::setAutosize(bool on) { properties().set(*this, "Autosize", on); }
+void rkLABEL::setWordWrap(bool on) { properties().set(*this, "WordWrap", on); }
+void rkLABEL::setMouseIcon(const QImage& icon) { properties().set(*this, "MouseIcon", icon); }
+void rkLABEL::setMousePointer(short pointer) { properties().set(*this, "MousePointer", pointer); }
 
 void rkLABEL::setFont(const QFont& f)
 {
-    if (f == font() && f.resolveMask() == font().resolveMask())
+    if (f == font() && f.resolveMask() == font().resolveMask()) {
+        Refresh(); // no font change event: remake the picture here
         return;
+    }
     QWidget::setFont(f); // the font change refreshes (changeEvent)
     notifyPropertyChanged(QStringLiteral("Font"));
-}
-
-void rkLABEL::setMouseIcon(const QImage& icon)
-{
-    if (icon == m_mouseIcon)
-        return;
-    m_mouseIcon = icon;
-    applyPointer();
-    notifyPropertyChanged(QStringLiteral("MouseIcon"));
-}
-
-void rkLABEL::setMousePointer(short pointer)
-{
-    if (pointer == m_mousePointer)
-        return;
-    m_mousePointer = pointer;
-    applyPointer();
-    notifyPropertyChanged(QStringLiteral("MousePointer"));
 }
 
 void rkLABEL::applyPointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
@@ -212,14 +182,7 @@ void rkLABEL::mouseDoubleClickEvent(QMouseEvent* event)
 void rkLABEL::initProperties()
 {
     m_loading = true;
-    m_foreColor = NewForeColor;
-    m_backColor = NewBackColor;
-    QWidget::setFont(ambientFont());
-    m_caption = displayName();
-    m_autosize = false;
-    m_wordWrap = false;
-    m_mouseIcon = QImage();
-    m_mousePointer = 0;
+    properties().initialise(*this);
     applyPointer();
     m_loading = false;
 }
@@ -229,28 +192,11 @@ void rkLABEL::readProperties(const host::PropertyBag& bag)
     // Values as stored, without the setters' trimming and without drawing:
     // the resize that places the control draws the first picture.
     m_loading = true;
-    m_foreColor = bag.read<host::Colour>(QStringLiteral("ForeColor"), {StoredDefaultForeColor}).value;
-    m_backColor = bag.read<host::Colour>(QStringLiteral("BackColor"), {NewBackColor}).value;
-    QWidget::setFont(bag.read<QFont>(QStringLiteral("Font"), ambientFont()));
-    m_caption = bag.read<QString>(QStringLiteral("Caption"), displayName());
-    m_autosize = bag.read<bool>(QStringLiteral("Autosize"), false);
-    m_wordWrap = bag.read<bool>(QStringLiteral("WordWrap"), false);
-    m_mouseIcon = bag.read<host::Picture>(QStringLiteral("MouseIcon"), {}).image;
-    m_mousePointer = bag.read<std::int16_t>(QStringLiteral("MousePointer"), 0);
+    properties().read(*this, bag);
     applyPointer();
     m_loading = false;
 }
 
-void rkLABEL::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write<host::Colour>(QStringLiteral("ForeColor"), {m_foreColor}, {StoredDefaultForeColor});
-    bag.write<host::Colour>(QStringLiteral("BackColor"), {m_backColor}, {NewBackColor});
-    bag.write<QFont>(QStringLiteral("Font"), font(), ambientFont());
-    bag.write<QString>(QStringLiteral("Caption"), m_caption, displayName());
-    bag.write<bool>(QStringLiteral("Autosize"), m_autosize, false);
-    bag.write<bool>(QStringLiteral("WordWrap"), m_wordWrap, false);
-    bag.write<host::Picture>(QStringLiteral("MouseIcon"), {m_mouseIcon}, {});
-    bag.write<std::int16_t>(QStringLiteral("MousePointer"), m_mousePointer, 0);
-}
+void rkLABEL::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 } // namespace labelctl

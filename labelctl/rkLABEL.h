@@ -4,6 +4,7 @@
 
 #include "host/HostedControl.h"
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
 #include "host/SystemColours.h"
 
 #include <QImage>
@@ -50,8 +51,7 @@ public:
     void setWordWrap(bool on);
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
-    // The native window's handle when there is one; never forces one to exist.
-    int hwnd() const { return static_cast<int>(effectiveWinId()); }
+    int hwnd() const { return windowHandle(); }
     QImage MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QImage& icon);
     short MousePointer() const { return m_mousePointer; }
@@ -96,7 +96,7 @@ private:
     // The height Autosize asks for, in pixels, never under the minimum.
     int autosizedHeight() const;
     void applyPointer();
-    void propertyChangedAndRefresh(const char* name);
+    static const host::PropertyTable<rkLABEL>& properties();
     void raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event, short button);
 
     host::OleColour m_backColor = NewBackColor;

@@ -4,6 +4,7 @@
 #include "host/Twips.h"
 #include "sliderctl/ArrowPicture.h"
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
 #include "sliderctl/PaintTrack.h"
 
 #include <QCursor>
@@ -51,67 +52,50 @@ rkSLIDER::~rkSLIDER() { m_imgARROW->removeEventFilter(this); }
 
 // ---- properties -------------------------------------------------------------
 
-template <typename T>
-void rkSLIDER::setLook(T& member, const T& value, const char* name)
+// In bag order. Min, Max and Value have setters of their own (they do not
+// compare, see below); the table reads and writes them.
+const host::PropertyTable<rkSLIDER>& rkSLIDER::properties()
 {
-    if (member == value)
-        return;
-    member = value;
-    PaintTrack(false);
-    notifyPropertyChanged(QString::fromLatin1(name));
+    using host::Colour;
+    using host::Picture;
+    using Self = rkSLIDER;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.member("Ticks", &Self::m_ticks, DefaultTicks, &Self::repaintLook)
+            .member("FocusRect", &Self::m_focusRect, false) // takes effect at the next focus change
+            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::repaintLook)
+            .accessor<bool>(
+                "Enabled", [](const Self& c) { return c.isEnabled(); },
+                [](Self& c, const bool& on) { c.QWidget::setEnabled(on); }, [](const Self&) { return true; },
+                [](const Self&) { return true; })
+            .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyPointer)
+            .member<std::int16_t>("MousePointer", &Self::m_mousePointer, short(0), &Self::applyPointer)
+            .member<std::int32_t>("Min", &Self::m_min, DefaultMin)
+            .member<std::int32_t>("Max", &Self::m_max, DefaultMax)
+            .member<std::int32_t>("Value", &Self::m_value, DefaultValue)
+            // The element takes the picture and is not moved. A new control
+            // has the built-in arrow; a bag without one means none.
+            .accessor<QImage, Picture>(
+                "ArrowPicture", [](const Self& c) { return c.m_arrowPicture; },
+                [](Self& c, const QImage& p) { c.showArrowPicture(p); },
+                [](const Self&) { return builtInArrowPicture(); }, [](const Self&) { return QImage(); })
+            .member<Colour>("ShadowColor", &Self::m_shadowColor, DefaultShadowColor, &Self::repaintLook)
+            .member<Colour>("HighlightColor", &Self::m_highlightColor, DefaultHighlightColor, &Self::repaintLook);
+    });
 }
 
-void rkSLIDER::setBackColor(uint colour) { setLook<host::OleColour>(m_backColor, colour, "BackColor"); }
-void rkSLIDER::setShadowColor(uint colour) { setLook<host::OleColour>(m_shadowColor, colour, "ShadowColor"); }
-void rkSLIDER::setHighlightColor(uint colour)
-{
-    setLook<host::OleColour>(m_highlightColor, colour, "HighlightColor");
-}
-void rkSLIDER::setTicks(int ticks) { setLook(m_ticks, ticks < 0 ? 0 : ticks, "Ticks"); }
+void rkSLIDER::repaintLook() { PaintTrack(false); }
 
-void rkSLIDER::setFocusRect(bool on)
-{
-    if (m_focusRect == on)
-        return;
-    m_focusRect = on; // takes effect at the next focus change
-    notifyPropertyChanged(QStringLiteral("FocusRect"));
-}
-
-void rkSLIDER::setEnabled(bool on)
-{
-    if (isEnabled() == on)
-        return;
-    QWidget::setEnabled(on);
-    notifyPropertyChanged(QStringLiteral("Enabled"));
-}
-
-void rkSLIDER::setMouseIcon(const QImage& icon)
-{
-    if (m_mouseIcon == icon)
-        return;
-    m_mouseIcon = icon;
-    applyPointer();
-    notifyPropertyChanged(QStringLiteral("MouseIcon"));
-}
-
-void rkSLIDER::setMousePointer(short shape)
-{
-    if (m_mousePointer == shape)
-        return;
-    m_mousePointer = shape;
-    applyPointer();
-    notifyPropertyChanged(QStringLiteral("MousePointer"));
-}
+void rkSLIDER::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+void rkSLIDER::setShadowColor(uint colour) { properties().set<host::OleColour>(*this, "ShadowColor", colour); }
+void rkSLIDER::setHighlightColor(uint colour) { properties().set<host::OleColour>(*this, "HighlightColor", colour); }
+void rkSLIDER::setTicks(int ticks) { properties().set(*this, "Ticks", ticks < 0 ? 0 : ticks); }
+void rkSLIDER::setFocusRect(bool on) { properties().set(*this, "FocusRect", on); }
+void rkSLIDER::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
+void rkSLIDER::setMouseIcon(const QImage& icon) { properties().set(*this, "MouseIcon", icon); }
+void rkSLIDER::setMousePointer(short shape) { properties().set(*this, "MousePointer", shape); }
+void rkSLIDER::setArrowPicture(const QImage& picture) { properties().set(*this, "ArrowPicture", picture); }
 
 void rkSLIDER::applyPointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
-
-void rkSLIDER::setArrowPicture(const QImage& picture)
-{
-    if (m_arrowPicture == picture)
-        return;
-    showArrowPicture(picture);
-    notifyPropertyChanged(QStringLiteral("ArrowPicture"));
-}
 
 void rkSLIDER::showArrowPicture(const QImage& picture)
 {
@@ -162,57 +146,18 @@ void rkSLIDER::setValue(int value)
 
 // ---- bag --------------------------------------------------------------------
 
-void rkSLIDER::initProperties()
-{
-    m_max = DefaultMax;
-    m_min = DefaultMin;
-    m_value = DefaultValue;
-    m_shadowColor = DefaultShadowColor;
-    m_highlightColor = DefaultHighlightColor;
-    m_ticks = DefaultTicks;
-    m_focusRect = false;
-}
+void rkSLIDER::initProperties() { properties().initialise(*this); }
 
 void rkSLIDER::readProperties(const host::PropertyBag& bag)
 {
-    using host::Colour;
-    using host::Picture;
     // Stored as read: a bag may hold what the setters would not accept.
-    m_ticks = bag.read<std::int32_t>(QStringLiteral("Ticks"), DefaultTicks);
-    m_focusRect = bag.read<bool>(QStringLiteral("FocusRect"), false);
-    m_backColor = bag.read<Colour>(QStringLiteral("BackColor"), Colour{DefaultBackColor}).value;
-    QWidget::setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
-    m_mouseIcon = bag.read<Picture>(QStringLiteral("MouseIcon"), Picture{}).image;
-    m_mousePointer = bag.read<std::int16_t>(QStringLiteral("MousePointer"), 0);
+    properties().read(*this, bag);
     applyPointer();
-    m_min = bag.read<std::int32_t>(QStringLiteral("Min"), DefaultMin);
-    m_max = bag.read<std::int32_t>(QStringLiteral("Max"), DefaultMax);
-    m_value = bag.read<std::int32_t>(QStringLiteral("Value"), DefaultValue);
-    showArrowPicture(bag.read<Picture>(QStringLiteral("ArrowPicture"), Picture{builtInArrowPicture()}).image);
-    m_shadowColor = bag.read<Colour>(QStringLiteral("ShadowColor"), Colour{DefaultShadowColor}).value;
-    m_highlightColor = bag.read<Colour>(QStringLiteral("HighlightColor"), Colour{DefaultHighlightColor}).value;
-
     PaintTrack(false);
     placeArrowForValue(); // may correct Value and raise Change
 }
 
-void rkSLIDER::writeProperties(host::PropertyBag& bag) const
-{
-    using host::Colour;
-    using host::Picture;
-    bag.write<std::int32_t>(QStringLiteral("Ticks"), m_ticks, DefaultTicks);
-    bag.write<bool>(QStringLiteral("FocusRect"), m_focusRect, false);
-    bag.write<Colour>(QStringLiteral("BackColor"), Colour{m_backColor}, Colour{DefaultBackColor});
-    bag.write<bool>(QStringLiteral("Enabled"), isEnabled(), true);
-    bag.write<Picture>(QStringLiteral("MouseIcon"), Picture{m_mouseIcon}, Picture{});
-    bag.write<std::int16_t>(QStringLiteral("MousePointer"), m_mousePointer, 0);
-    bag.write<std::int32_t>(QStringLiteral("Min"), m_min, DefaultMin);
-    bag.write<std::int32_t>(QStringLiteral("Max"), m_max, DefaultMax);
-    bag.write<std::int32_t>(QStringLiteral("Value"), m_value, DefaultValue);
-    bag.write<Picture>(QStringLiteral("ArrowPicture"), Picture{m_arrowPicture}, Picture{builtInArrowPicture()});
-    bag.write<Colour>(QStringLiteral("ShadowColor"), Colour{m_shadowColor}, Colour{DefaultShadowColor});
-    bag.write<Colour>(QStringLiteral("HighlightColor"), Colour{m_highlightColor}, Colour{DefaultHighlightColor});
-}
+void rkSLIDER::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 // ---- geometry -----------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
 #include "host/SystemColours.h"
 #include "sliderctl/Export.h"
 
@@ -25,7 +26,7 @@ class SLIDERCTL_EXPORT rkSLIDER : public host::HostedControl {
     Q_OBJECT
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
-    Q_PROPERTY(qulonglong hwnd READ hwnd)
+    Q_PROPERTY(int hwnd READ hwnd)
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
     Q_PROPERTY(short MousePointer READ MousePointer WRITE setMousePointer)
     Q_PROPERTY(int Min READ Min WRITE setMin)
@@ -54,7 +55,7 @@ public:
     void setBackColor(uint colour);
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool on);
-    qulonglong hwnd() const { return static_cast<qulonglong>(effectiveWinId()); }
+    int hwnd() const { return windowHandle(); }
     QImage MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QImage& icon);
     short MousePointer() const { return m_mousePointer; }
@@ -147,9 +148,9 @@ private:
     // Places the arrow for the current value; skipped on a zero range.
     void placeArrowForValue();
     void setArrowPosition(double leftTwips, double topTwips);
-    // Stores a look property, repaints without the focus frame, tells the host.
-    template <typename T>
-    void setLook(T& member, const T& value, const char* name);
+    static const host::PropertyTable<rkSLIDER>& properties();
+    // What a change of a look property redraws: the groove, without the focus frame.
+    void repaintLook();
     void applyPointer();
     // Arrow events carry the arrow's left/top plus the pointer's offset on it.
     void arrowMouse(QMouseEvent* event);

@@ -1,6 +1,7 @@
 #include "app/controls/AdvProgressBar.h"
 
 #include "host/InputCodes.h"
+#include "host/PropertyTable.h"
 #include "app/controls/ProgressBarPictures.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,6 @@
 namespace appcontrols {
 namespace {
 
-constexpr int ButtonFaceIndex = 15;
-constexpr int ButtonShadowIndex = 16;
-constexpr int ButtonHighlightIndex = 20;
-constexpr int WindowFrameIndex = 6;
 // The chunk style pumps pending messages between chunks; at most this often.
 
 const QString DesignTimeMaxMessage = QStringLiteral("Max cannot be set at design time");
@@ -57,20 +54,37 @@ AdvProgressBar::AdvProgressBar(QWidget* parent) : HostedControl(parent)
 
 AdvProgressBar::~AdvProgressBar() = default;
 
+// In bag order, with the defaults of a new control (the same as for a missing
+// entry) and what a change redraws.
+const host::PropertyTable<AdvProgressBar>& AdvProgressBar::properties()
+{
+    using host::Colour;
+    using host::Picture;
+    using Self = AdvProgressBar;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        // Our surface always keeps its picture; AutoRedraw is kept for the host.
+        t.member("AutoRedraw", &Self::m_autoRedraw, Defaults::AutoRedraw)
+            .member("Max", &Self::m_max, Defaults::Max, &Self::redrawIfShown)
+            // ShowText and Appearance show with the next repaint (the
+            // surface's border when it is next rebuilt).
+            .member("ShowText", &Self::m_showText, Defaults::ShowText)
+            .member("Appearance", &Self::m_appearance, Defaults::Appearance)
+            .member("BorderStyle", &Self::m_borderStyle, Defaults::BorderStyle, &Self::redrawSurface)
+            .member("Value", &Self::m_value, Defaults::Value, &Self::redrawIfShown)
+            .member("Style", &Self::m_style, Defaults::Style)
+            .member<Colour>("TextColor", &Self::m_textColor, Defaults::TextColor, &Self::redrawFull)
+            .member<Colour>("BarColor2", &Self::m_barColor2, Defaults::BarColor2, &Self::redrawFull)
+            .member<Colour>("BarColor1", &Self::m_barColor1, Defaults::BarColor1, &Self::redrawFull)
+            // Held for styles 6 to 8; it shows with the next repaint.
+            .member<Picture>("CustomPicture", &Self::m_customPicture, QImage())
+            // Kept and saved with the control; no style draws it.
+            .member<Picture>("CustomFrame", &Self::m_customFrame, QImage());
+    });
+}
+
 void AdvProgressBar::initProperties()
 {
-    m_autoRedraw = Defaults::AutoRedraw;
-    m_max = Defaults::Max;
-    m_value = Defaults::Value;
-    m_showText = Defaults::ShowText;
-    m_appearance = Defaults::Appearance;
-    m_borderStyle = Defaults::BorderStyle;
-    m_style = Defaults::Style;
-    m_textColor = Defaults::TextColor;
-    m_barColor2 = Defaults::BarColor2;
-    m_barColor1 = Defaults::BarColor1;
-    m_customPicture = QImage();
-    m_customFrame = QImage();
+    properties().initialise(*this);
     m_lblVal->hide();
     repaintBar(Redraw::Surface);
 }
@@ -79,53 +93,17 @@ void AdvProgressBar::readProperties(const host::PropertyBag& bag)
 {
     // Straight into the state: no setter runs (lblVal's visibility and the
     // chunk style's border handling stay as they are).
-    m_autoRedraw = bag.read<bool>(QStringLiteral("AutoRedraw"), Defaults::AutoRedraw);
-    m_max = bag.read<std::int32_t>(QStringLiteral("Max"), Defaults::Max);
-    m_showText = bag.read<bool>(QStringLiteral("ShowText"), Defaults::ShowText);
-    m_appearance = bag.read<std::int16_t>(QStringLiteral("Appearance"), Defaults::Appearance);
-    m_borderStyle = bag.read<std::int16_t>(QStringLiteral("BorderStyle"), Defaults::BorderStyle);
-    m_value = bag.read<std::int32_t>(QStringLiteral("Value"), Defaults::Value);
-    m_style = bag.read<std::int32_t>(QStringLiteral("Style"), Defaults::Style);
-    m_textColor = bag.read<host::Colour>(QStringLiteral("TextColor"), {Defaults::TextColor}).value;
-    m_barColor2 = bag.read<host::Colour>(QStringLiteral("BarColor2"), {Defaults::BarColor2}).value;
-    m_barColor1 = bag.read<host::Colour>(QStringLiteral("BarColor1"), {Defaults::BarColor1}).value;
-    m_customPicture = bag.read<host::Picture>(QStringLiteral("CustomPicture"), {}).image;
-    m_customFrame = bag.read<host::Picture>(QStringLiteral("CustomFrame"), {}).image;
+    properties().read(*this, bag);
     repaintBar(Redraw::Surface);
 }
 
-void AdvProgressBar::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write<bool>(QStringLiteral("AutoRedraw"), m_autoRedraw, Defaults::AutoRedraw);
-    bag.write<std::int32_t>(QStringLiteral("Max"), m_max, Defaults::Max);
-    bag.write<bool>(QStringLiteral("ShowText"), m_showText, Defaults::ShowText);
-    bag.write<std::int16_t>(QStringLiteral("Appearance"), m_appearance, Defaults::Appearance);
-    bag.write<std::int16_t>(QStringLiteral("BorderStyle"), m_borderStyle, Defaults::BorderStyle);
-    bag.write<std::int32_t>(QStringLiteral("Value"), m_value, Defaults::Value);
-    bag.write<std::int32_t>(QStringLiteral("Style"), m_style, Defaults::Style);
-    bag.write<host::Colour>(QStringLiteral("TextColor"), {m_textColor}, {Defaults::TextColor});
-    bag.write<host::Colour>(QStringLiteral("BarColor2"), {m_barColor2}, {Defaults::BarColor2});
-    bag.write<host::Colour>(QStringLiteral("BarColor1"), {m_barColor1}, {Defaults::BarColor1});
-    bag.write<host::Picture>(QStringLiteral("CustomPicture"), {m_customPicture}, {});
-    bag.write<host::Picture>(QStringLiteral("CustomFrame"), {m_customFrame}, {});
-}
+void AdvProgressBar::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
-template <typename T>
-void AdvProgressBar::assign(T& field, const T& value, const char* name, Redraw redraw)
-{
-    if (field == value)
-        return;
-    field = value;
-    if (!repaintBar(redraw))
-        return; // destroyed by a handler during the chunk style's pump
-    notifyPropertyChanged(QString::fromLatin1(name));
-}
+void AdvProgressBar::redrawIfShown() { repaintBar(Redraw::IfShown); }
+void AdvProgressBar::redrawFull() { repaintBar(Redraw::Full); }
+void AdvProgressBar::redrawSurface() { repaintBar(Redraw::Surface); }
 
-void AdvProgressBar::setAutoRedraw(bool on)
-{
-    // Our surface always keeps its picture; the setting is kept for the host.
-    assign(m_autoRedraw, on, "AutoRedraw", Redraw::None);
-}
+void AdvProgressBar::setAutoRedraw(bool on) { properties().set(*this, "AutoRedraw", on); }
 
 void AdvProgressBar::setMax(int max)
 {
@@ -134,31 +112,25 @@ void AdvProgressBar::setMax(int max)
         return;
     }
     // A larger Value is kept: the bar shows over-full until Value is set again.
-    assign(m_max, max, "Max", Redraw::IfShown);
+    properties().set<std::int32_t>(*this, "Max", max);
 }
 
-void AdvProgressBar::setValue(int value) { assign(m_value, std::min(value, m_max), "Value", Redraw::IfShown); }
+void AdvProgressBar::setValue(int value) { properties().set<std::int32_t>(*this, "Value", std::min(value, m_max)); }
 
 void AdvProgressBar::setShowText(bool on)
 {
     m_lblVal->setVisible(on);
-    assign(m_showText, on, "ShowText", Redraw::Full);
+    properties().set(*this, "ShowText", on);
 }
 
-void AdvProgressBar::setAppearance(short appearance)
-{
-    assign(m_appearance, appearance, "Appearance", Redraw::Surface);
-}
-
-void AdvProgressBar::setBorderStyle(short borderStyle)
-{
-    assign(m_borderStyle, borderStyle, "BorderStyle", Redraw::Surface);
-}
+void AdvProgressBar::setAppearance(short appearance) { properties().set(*this, "Appearance", appearance); }
+void AdvProgressBar::setBorderStyle(short borderStyle) { properties().set(*this, "BorderStyle", borderStyle); }
 
 void AdvProgressBar::setStyle(int style)
 {
-    if (style == m_style)
-        return;
+    // Re-setting the current style still applies the border rule: after a
+    // bag load, say, style 5 has not yet taken the border away.
+    const bool changed = style != m_style;
     m_style = style;
     std::int16_t border = 1;
     if (style == ChunkStyle) {
@@ -178,7 +150,8 @@ void AdvProgressBar::setStyle(int style)
     // clean surface.
     if (!layoutSurface() || !repaintBar(Redraw::Full))
         return;
-    notifyPropertyChanged(QStringLiteral("Style"));
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("Style"));
 }
 
 void AdvProgressBar::setTextColor(uint colour)
@@ -186,30 +159,13 @@ void AdvProgressBar::setTextColor(uint colour)
     QPalette pal = m_lblVal->palette();
     pal.setColor(QPalette::WindowText, host::toQColor(colour));
     m_lblVal->setPalette(pal);
-    assign(m_textColor, static_cast<host::OleColour>(colour), "TextColor", Redraw::Full);
+    properties().set<host::OleColour>(*this, "TextColor", colour);
 }
 
-void AdvProgressBar::setBarColor2(uint colour)
-{
-    assign(m_barColor2, static_cast<host::OleColour>(colour), "BarColor2", Redraw::Full);
-}
-
-void AdvProgressBar::setBarColor1(uint colour)
-{
-    assign(m_barColor1, static_cast<host::OleColour>(colour), "BarColor1", Redraw::Full);
-}
-
-void AdvProgressBar::setCustomPicture(const QImage& picture)
-{
-    const bool shown = m_style >= 6 && m_style <= 8;
-    assign(m_customPicture, picture, "CustomPicture", shown ? Redraw::Full : Redraw::None);
-}
-
-void AdvProgressBar::setCustomFrame(const QImage& picture)
-{
-    // Kept and saved with the control; no style draws it.
-    assign(m_customFrame, picture, "CustomFrame", Redraw::None);
-}
+void AdvProgressBar::setBarColor2(uint colour) { properties().set<host::OleColour>(*this, "BarColor2", colour); }
+void AdvProgressBar::setBarColor1(uint colour) { properties().set<host::OleColour>(*this, "BarColor1", colour); }
+void AdvProgressBar::setCustomPicture(const QImage& picture) { properties().set(*this, "CustomPicture", picture); }
+void AdvProgressBar::setCustomFrame(const QImage& picture) { properties().set(*this, "CustomFrame", picture); }
 
 const QImage& AdvProgressBar::image() const
 {
@@ -254,21 +210,21 @@ void AdvProgressBar::rebuildSurface()
     m_drawnKey.reset();
     if (m_image.isNull())
         return;
-    m_image.fill(host::systemColour(ButtonFaceIndex));
+    m_image.fill(host::toQColor(host::SysColour::ButtonFace));
     if (m_borderStyle == 0)
         return;
     const QRect r = m_image.rect();
     QPainter p(&m_image);
     if (m_appearance != 0) {
         // Sunken: dark above and left, light below and right.
-        const QColor dark = host::systemColour(ButtonShadowIndex);
-        const QColor light = host::systemColour(ButtonHighlightIndex);
+        const QColor dark = host::toQColor(host::SysColour::ButtonShadow);
+        const QColor light = host::toQColor(host::SysColour::ButtonHighlight);
         p.fillRect(QRect(r.left(), r.top(), r.width(), 1), dark);
         p.fillRect(QRect(r.left(), r.top(), 1, r.height()), dark);
         p.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), light);
         p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), light);
     } else {
-        p.setPen(host::systemColour(WindowFrameIndex));
+        p.setPen(host::toQColor(host::SysColour::WindowFrame));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
 }

@@ -2,6 +2,7 @@
 #include "app/controls/Export.h"
 #include "app/controls/ProgressBarDrawing.h"
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
 
 #include "host/EventPump.h"
 #include <QImage>
@@ -112,8 +113,11 @@ private:
         Full,    // anything else the picture depends on
         Surface, // the border: the surface is rebuilt first
     };
-    template <typename T>
-    void assign(T& field, const T& value, const char* name, Redraw redraw);
+    static const host::PropertyTable<AdvProgressBar>& properties();
+    // What a change redraws, as the property table names it.
+    void redrawIfShown();
+    void redrawFull();
+    void redrawSurface();
 
     // False when the control was destroyed during its own resize.
     bool layoutSurface();

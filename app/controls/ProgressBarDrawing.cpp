@@ -19,7 +19,7 @@ constexpr int ChunkTrackRightGap = 3; // interior ends this far from the surface
 constexpr int ChunkSlotMargin = 5;
 constexpr double Hundred = 100.0;
 
-QRgb buttonFace() { return host::systemColour(15).rgb(); }
+QRgb buttonFace() { return host::toQColor(host::SysColour::ButtonFace).rgb(); }
 
 int channel(double v) { return std::clamp<std::int64_t>(host::roundHalfEven(v), 0, 255); }
 int floorChannel(double v) { return static_cast<int>(std::clamp(std::floor(v), 0.0, 255.0)); }

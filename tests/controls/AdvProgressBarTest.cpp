@@ -181,6 +181,8 @@ TEST_F(ProgressBar, ShowTextPrintsTheIntegerPercentInTextColor)
 
     bar->setShowText(true);
     EXPECT_TRUE(bar->valueLabel().isVisibleTo(bar.get()));
+    EXPECT_EQ(countInArea(red), 0); // ShowText does not repaint: the next repaint prints the text
+    bar->setValue(1);
     EXPECT_GT(countInArea(red), 10);
     EXPECT_GT(countInArea(qRgb(255, 0, 0)), 0); // stems are fully covered
     // Grey-scale, not sub-pixel: on the grey face (the text lies right of the
@@ -200,6 +202,8 @@ TEST_F(ProgressBar, ShowTextPrintsTheIntegerPercentInTextColor)
     bar->setValue(29); // exact: not 28% from a rounded-down 0.29 * 100
     EXPECT_EQ(bar->valueLabel().text(), QStringLiteral("29%"));
     bar->setShowText(false);
+    EXPECT_GT(countInArea(red), 10);
+    bar->setValue(30);
     EXPECT_EQ(countInArea(red), 0);
 }
 
@@ -238,7 +242,8 @@ TEST_F(ProgressBar, ChunksFillTheTrackInSixPixelSteps)
     EXPECT_EQ(at(7 * 15 + 3, 6), at(3, 6));
     EXPECT_EQ(at(7 * 16 + 3, 6), qRgb(255, 255, 255));
 
-    // Falling back to 0 leaves no chunk behind, not even the first.
+    // Falling back to 0 leaves no chunk behind, not even the first, nor the
+    // last column of the last chunk a full bar drew (at W - 4).
     bar->setValue(0);
     for (int x = 2; x < 226; ++x)
         for (int y = 2; y < 11; ++y)
@@ -487,4 +492,44 @@ TEST(ProgressBarSheet, DISABLED_RenderEveryStyle)
     }
     p.end();
     ASSERT_TRUE(sheet.save(qEnvironmentVariable("TMPDIR", "/tmp") + "/progressbar-sheet.png"));
+}
+
+TEST_F(ProgressBar, ReSettingTheStyleAppliesItsBorderRuleInEveryCase)
+{
+    // Any style but 5 ends with border 1, even when it is the style in force.
+    bar->setBorderStyle(0);
+    bar->setStyle(bar->Style());
+    EXPECT_EQ(bar->BorderStyle(), 1);
+    EXPECT_EQ(bar->drawingArea(), QRect(1, 1, BarWidth - 2, BarHeight - 2));
+
+    // A bag load puts style 5 straight into the state with its border; the
+    // style set again takes the border away and fits the track height.
+    host::PropertyBag bag;
+    bag.set(QStringLiteral("Style"), std::int32_t(5));
+    AdvProgressBar loaded;
+    loaded.resize(BarWidth, BarHeight);
+    loaded.readProperties(bag);
+    EXPECT_EQ(loaded.BorderStyle(), 1);
+    QSignalSpy changed(&loaded, &AdvProgressBar::propertyChanged);
+    loaded.setStyle(5);
+    EXPECT_EQ(loaded.BorderStyle(), 0);
+    EXPECT_EQ(loaded.height(), appcontrols::pbpictures::FrameHeight);
+    EXPECT_EQ(changed.count(), 1); // BorderStyle changed; Style did not
+    EXPECT_EQ(changed[0][0].toString(), QStringLiteral("BorderStyle"));
+}
+
+TEST_F(ProgressBar, ShowTextAppearanceAndCustomPictureDoNotRepaint)
+{
+    const auto drawn = [this] { return bar->image().copy(); };
+    bar->setStyle(6);
+    bar->setValue(50);
+    const QImage before = drawn();
+    bar->setCustomPicture(stripes(10, 10));
+    EXPECT_EQ(drawn(), before); // held until the next repaint
+    bar->setAppearance(0);
+    EXPECT_EQ(drawn(), before); // the surface shows it when next rebuilt
+    bar->setShowText(true);
+    EXPECT_EQ(drawn(), before);
+    bar->setValue(60); // the next repaint shows the picture
+    EXPECT_EQ(mid(0), stripes(10, 10).pixel(0, 0) | 0xFF000000u);
 }

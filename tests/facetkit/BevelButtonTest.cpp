@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -222,12 +223,12 @@ TEST_F(BevelButton, ClickCountsByBehaviour)
     }
 }
 
-TEST_F(BevelButton, OptionGroupsGoByContainerName)
+TEST_F(BevelButton, OptionGroupsGoByContainer)
 {
     auto* groupA = new QWidget(form.get());
     groupA->setObjectName(QStringLiteral("fraA"));
     auto* groupA2 = new QWidget(form.get());
-    groupA2->setObjectName(QStringLiteral("fraA")); // same name, another frame: same group
+    groupA2->setObjectName(QStringLiteral("fraA")); // same name, another frame: another group
     auto* groupB = new QWidget(form.get());
     groupB->setObjectName(QStringLiteral("fraB"));
     qelBUTTON* a1 = make(groupA, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
@@ -238,16 +239,30 @@ TEST_F(BevelButton, OptionGroupsGoByContainerName)
     a3check->setValue(true);
     b1->setValue(true);
 
-    QSignalSpy a1Clicks(a1, &qelBUTTON::Click), a2Clicks(a2, &qelBUTTON::Click);
+    qelBUTTON* a4 = make(groupA, QRect(0, 60, 60, 20), qelBUTTON::OptionButton);
+    a4->setValue(true);
+
+    QSignalSpy a1Clicks(a1, &qelBUTTON::Click), a4Clicks(a4, &qelBUTTON::Click);
     a1->setValue(true);
     EXPECT_TRUE(a1->Value());
     EXPECT_TRUE(a1->state() & qelBUTTON::StatePressed);
     EXPECT_EQ(a1Clicks.count(), 1);
-    EXPECT_FALSE(a2->Value());
-    EXPECT_FALSE(a2->state() & qelBUTTON::StatePressed);
-    EXPECT_EQ(a2Clicks.count(), 0);
+    EXPECT_FALSE(a4->Value()); // same frame: turned off
+    EXPECT_FALSE(a4->state() & qelBUTTON::StatePressed);
+    EXPECT_EQ(a4Clicks.count(), 0);
+    EXPECT_TRUE(a2->Value());      // a frame of the same name is another group
     EXPECT_TRUE(a3check->Value()); // not an option button
     EXPECT_TRUE(b1->Value());      // another group
+
+    // Two unnamed frames are two groups.
+    auto* plain1 = new QWidget(form.get());
+    auto* plain2 = new QWidget(form.get());
+    qelBUTTON* p1 = make(plain1, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    qelBUTTON* p2 = make(plain2, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    p1->setValue(true);
+    p2->setValue(true);
+    EXPECT_TRUE(p1->Value());
+    EXPECT_TRUE(p2->Value());
 }
 
 TEST_F(BevelButton, ValueOnACommandButtonDoesNothing)
@@ -426,12 +441,17 @@ TEST_F(BevelButton, PictureStripCellsAndTransparentDrawing)
     const QImage& strip = b->picWORK();
     ASSERT_EQ(strip.size(), QSize(64, 32));
     const QRgb transparent = qRgb(192, 192, 192);
+    // The grey copy is a picture: the test picture without saturation and a
+    // little lighter (red ink 200,0,0 becomes 122 grey, the 192 face 214).
+    const QString greyPath = QDir(QStringLiteral(FACETKIT_GOLDEN_DIR)).filePath(QStringLiteral("strip_grey.png"));
+    if (qEnvironmentVariableIntValue("FACETKIT_UPDATE_GOLDEN") == 1)
+        ASSERT_TRUE(strip.copy(32, 0, 16, 16).save(greyPath));
+    const QImage greyCopy = QImage(greyPath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(greyCopy.size(), QSize(16, 16));
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             const QRgb c = pic.pixel(x, y);
-            const mdlSHPCLR::HlsColour hls = mdlSHPCLR::RgbToHls(mdlSHPCLR::OleColour(host::fromQColor(QColor(c))));
-            const auto lum = static_cast<std::int16_t>(hls.Luminance < 220 ? hls.Luminance + 20 : 240);
-            const QRgb grey = QColor(host::toQColor(mdlSHPCLR::HlsToRgb({hls.Hue, 0, lum}))).rgb();
+            const QRgb grey = greyCopy.pixel(x, y);
             const bool clear = c == transparent;
             ASSERT_EQ(strip.pixel(x, y), clear ? White : Black);
             ASSERT_EQ(strip.pixel(16 + x, y), clear ? Black : c);
@@ -599,4 +619,100 @@ TEST_F(BevelButton, SettersNotifyTheHost)
         EXPECT_EQ(b->property(c.name), c.value) << c.name;
     }
     EXPECT_EQ(b->BevelHeight(), 3); // no longer automatic
+}
+
+TEST_F(BevelButton, AbsurdSizesAreRefusedWithAMessage)
+{
+    QStringList messages;
+    host::setMessageInterceptor([&](const host::MessageRequest& r) {
+        messages << r.text;
+        return QMessageBox::Ok;
+    });
+    // A circle squares itself: 40000 x 40 would become 40000 x 40000, three
+    // images of 6.4 GB. The button keeps its size and draws nothing.
+    qelBUTTON* b = make(nullptr, QRect(0, 0, 40000, 40));
+    EXPECT_FALSE(b->picRAISED().isNull());
+    b->setAppearance(qelBUTTON::Circular);
+    EXPECT_EQ(b->size(), QSize(40000, 40));
+    EXPECT_TRUE(b->picRAISED().isNull());
+    EXPECT_TRUE(b->image().isNull());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("40000 x 40000"))) << messages[0].toStdString();
+    b->Refresh(); // the same size again: no second message
+    EXPECT_EQ(messages.size(), 1);
+    // A sane shape draws again.
+    b->setAppearance(qelBUTTON::Capsule);
+    EXPECT_EQ(b->picRAISED().size(), QSize(40000, 40));
+    EXPECT_EQ(b->BevelHeight(), 6); // D 40, R 20, d 5
+}
+
+TEST_F(BevelButton, DisabledButtonKeepsItsFocusAndKeysButIgnoresTheMouse)
+{
+    qelBUTTON* b = make();
+    b->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+    b->setEnabled(false);
+    EXPECT_FALSE(b->Enabled());
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_TRUE(b->state() & qelBUTTON::StateDisabled);
+    QList<int> keys;
+    QObject::connect(b, &qelBUTTON::KeyDown, b, [&](short& code, short&) { keys << code; });
+    QObject::connect(b, &qelBUTTON::KeyPress, b, [&](short& ascii) { keys << ascii; });
+    QObject::connect(b, &qelBUTTON::KeyUp, b, [&](short& code, short&) { keys << -code; });
+    QTest::keyClick(b, Qt::Key_B);
+    EXPECT_EQ(keys, (QList<int>{66, 'b', -66}));
+    QSignalSpy clicks(b, &qelBUTTON::Click), doubles(b, &qelBUTTON::DblClick);
+    MouseLog downs;
+    downs.attach(b, &qelBUTTON::MouseDown);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(30, 12));
+    QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(doubles.count(), 0);
+    EXPECT_EQ(downs.count(), 0);
+    EXPECT_FALSE(b->state() & qelBUTTON::StatePressed);
+    // Stored and read back as the button's own state.
+    host::PropertyBag bag;
+    b->writeProperties(bag);
+    auto* copy = new qelBUTTON(form.get());
+    copy->readProperties(bag);
+    EXPECT_FALSE(copy->Enabled());
+    EXPECT_TRUE(copy->isEnabled()); // the widget itself stays enabled
+    b->setEnabled(true);
+    EXPECT_FALSE(b->state() & qelBUTTON::StateDisabled);
+}
+
+TEST_F(BevelButton, ReSettingAPropertyRedoesWhatItsChangeWouldShow)
+{
+    // A re-set has an effect where the picture can be out of date: here the
+    // system colours change under a button that uses them.
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 90, 28));
+    b->setCaption(QStringLiteral("WWWW"));
+    QSignalSpy changed(b, &host::HostedControl::propertyChanged);
+    QPalette pal = host::fixedPalette();
+    pal.setColor(QPalette::Button, QColor(0, 160, 0));
+    pal.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    QApplication::setPalette(pal);
+    const QRgb before = b->picRAISED().pixel(45, 14);
+
+    b->setCaption(b->Caption()); // redraws: the caption in the new window text
+    const bool redInk = imageHasInk(b->image(), qRgb(200, 0, 0), b->captionRect());
+    const QRgb afterCaption = b->picRAISED().pixel(45, 14);
+    b->setAppearance(b->Appearance()); // the full resize: the bevel in the new face
+    const QRgb afterAppearance = b->picRAISED().pixel(45, 14);
+    host::applyFixedPalette();
+
+    EXPECT_TRUE(redInk);
+    EXPECT_EQ(afterCaption, before);
+    EXPECT_EQ(afterAppearance, qRgb(0, 160, 0));
+    EXPECT_EQ(changed.count(), 0); // nothing the host saves has changed
+}
+
+TEST_F(BevelButton, HandleIsTheWindowTheButtonIsDrawnIn)
+{
+    // The same kind of handle as every other control: the effective one, not
+    // 0 for a button without a native window of its own.
+    qelBUTTON* b = make();
+    EXPECT_NE(b->hWnd(), 0);
+    EXPECT_EQ(b->property("hWnd").toInt(), static_cast<int>(form->effectiveWinId()));
+    EXPECT_FALSE(b->testAttribute(Qt::WA_NativeWindow)); // reading it made nothing native
 }

@@ -263,31 +263,78 @@ TEST(ParseOffset, NormalisesValidTextsAndReportsInvalidOnes)
         {"(40000,0)", "(40000,0)", false, 0, 0, "INVALID CARTESIAN CO-ORDINATES VALUES."},
         {"()", "(,0)", false, 0, 0, "INVALID CARTESIAN CO-ORDINATES FORMAT."},
     };
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c.in);
+        std::int16_t x = 0, y = 0;
+        const OffsetResult parsed = ParseOffset(text, x, y);
+        EXPECT_EQ(bool(parsed), c.ok) << c.in;
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.in;
+        if (c.ok) {
+            EXPECT_EQ(x, c.x) << c.in;
+            EXPECT_EQ(y, c.y) << c.in;
+            EXPECT_TRUE(parsed.message.isEmpty()) << c.in;
+        } else {
+            EXPECT_TRUE(parsed.message.startsWith(QString::fromLatin1(c.messageHead))) << c.in;
+        }
+    }
+    // The caller shows the message: a modal warning with its own title.
     QList<host::MessageRequest> shown;
     host::setMessageInterceptor([&](const host::MessageRequest& r) {
         shown.append(r);
         return QMessageBox::Ok;
     });
-    for (const auto& c : cases) {
-        shown.clear();
-        QString text = QString::fromLatin1(c.in);
-        std::int16_t x = 0, y = 0;
-        EXPECT_EQ(ParseOffset(text, x, y), c.ok) << c.in;
-        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.in;
-        if (c.ok) {
-            EXPECT_EQ(x, c.x) << c.in;
-            EXPECT_EQ(y, c.y) << c.in;
-            EXPECT_TRUE(shown.isEmpty()) << c.in;
-        } else {
-            ASSERT_EQ(shown.size(), 1) << c.in;
-            EXPECT_TRUE(shown[0].text.startsWith(QString::fromLatin1(c.messageHead))) << c.in;
-            EXPECT_EQ(shown[0].title, QStringLiteral("Cartesian Co-ordinates Validation"));
-            EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-            EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
-        }
-    }
+    showOffsetMessage(offsetRangeMessage(), nullptr);
     host::setMessageInterceptor({});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, offsetRangeMessage());
+    EXPECT_EQ(shown[0].title, QStringLiteral("Cartesian Co-ordinates Validation"));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(offsetFormatMessage(),
               QStringLiteral("INVALID CARTESIAN CO-ORDINATES FORMAT.\r\n\r\nCo-ordinates must be in the format\r\n"
                              "\"(x,y)\" where x and y are Integers\r\nin the range -32768 to +32767."));
+}
+
+TEST(DrawBevel, ControlsPast32767PixelsKeepAllFourEdges)
+{
+    // Limits and offsets used to be cut to 16 bits: past 32,767 pixels the
+    // scan limit wrapped (70000 - 1 became 4463) or went negative, and the
+    // bevel vanished in part or whole.
+    const struct { int shape, w, h; } cases[] = {
+        {Rectangular, 32767, 10}, {Rectangular, 32768, 10}, {Rectangular, 40000, 10},
+        {Rectangular, 70000, 30}, {Rectangular, 100000, 10}, {Capsule, 40000, 40},
+        {RoundedRectangle, 70000, 30}, {Rectangular, 12, 40000},
+    };
+    for (const auto& c : cases) {
+        QImage img = blank(c.w, c.h);
+        std::int16_t b = 0;
+        DrawBevel(img, b, Face, c.shape, ProfileCosine, false, false);
+        const QRgb face = qRgb(192, 192, 192);
+        const int cx = c.w / 2, cy = c.h / 2;
+        const auto where = testing::Message() << c.shape << " " << c.w << "x" << c.h;
+        EXPECT_GT(qGray(img.pixel(cx, 0)), 192) << where << " top";
+        EXPECT_GT(qGray(img.pixel(0, cy)), 192) << where << " left";
+        EXPECT_LT(qGray(img.pixel(cx, c.h - 1)), 192) << where << " bottom";
+        EXPECT_LT(qGray(img.pixel(c.w - 1, cy)), 192) << where << " right";
+        if (c.w > 2 * b + 2 && c.h > 2 * b + 2)
+            EXPECT_EQ(img.pixel(cx, cy), face) << where << " face";
+    }
+}
+
+TEST(DrawBevel, CornersMeasureFromTheirOwnCentres)
+{
+    // A circle 100 wide and 30 high: R 50, so the bottom centre (cyB = -21)
+    // lies above the top one (cyT = 50). (50, 0) falls to the bottom-right
+    // corner, whose offsets are x - cxR = 1 and y - cyB = 21: inside the
+    // inner radius 38, so the ratio clamps to 0 and the pixel keeps the base.
+    const struct { int x, y; QRgb colour; } cases[] = {
+        {50, 0, qRgb(192, 192, 192)},
+        {55, 0, qRgb(192, 192, 192)},
+    };
+    QImage img = blank(100, 30);
+    std::int16_t b = 0;
+    DrawBevel(img, b, Face, Circular, ProfileCosine, false, false);
+    EXPECT_EQ(b, 13);
+    for (const auto& c : cases)
+        EXPECT_EQ(img.pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
 }

@@ -300,6 +300,7 @@ TEST_F(Label, EveryPropertyIsReachableByNameAndNotifies)
     }
     EXPECT_EQ(label->cursor().shape(), Qt::BitmapCursor); // 99 shows the MouseIcon
     EXPECT_TRUE(label->property("hwnd").isValid());
+    EXPECT_EQ(label->property("hwnd").toInt(), static_cast<int>(window->effectiveWinId()));
 }
 
 TEST_F(Label, MouseEventsInTwips)
@@ -409,4 +410,22 @@ TEST(LabelRegistry, CreatedByClassId)
     std::unique_ptr<QWidget> w(host::ControlRegistry::create(QStringLiteral("rkLABELCTL.rkLABEL")));
     ASSERT_NE(w, nullptr);
     EXPECT_NE(qobject_cast<rkLABEL*>(w.get()), nullptr);
+}
+
+TEST_F(Label, ReSettingAPropertyRemakesThePictureWithoutTellingTheHost)
+{
+    label->setCaption(QStringLiteral("text"));
+    QSignalSpy changed(label, &host::HostedControl::propertyChanged);
+    QPalette pal = host::fixedPalette();
+    const QColor green(0, 128, 0);
+    pal.setColor(QPalette::ButtonText, green);
+    QApplication::setPalette(pal);
+    label->setCaption(QStringLiteral("text")); // the same caption: drawn in the new button text
+    const int greenPixels = countInk(label->image(), green.rgb(), ButtonFace);
+    host::applyFixedPalette();
+    label->setForeColor(label->ForeColor());
+    const int greenAfter = countInk(label->image(), green.rgb(), ButtonFace);
+    EXPECT_GT(greenPixels, 0);
+    EXPECT_EQ(greenAfter, 0);
+    EXPECT_EQ(changed.count(), 0);
 }

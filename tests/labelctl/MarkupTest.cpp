@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 using namespace labelctl;
@@ -244,4 +245,27 @@ TEST(WrapRuns, LineCountOfTheRuns)
     EXPECT_EQ(lineCount(runs), 1);
     WrapRuns(runs, 900, fixedWidth);
     EXPECT_EQ(lineCount(runs), 4); // "one two" / "three" / "four five" / "six"
+}
+
+TEST(WrapRuns, LongCaptionsAreMeasuredOnceWordByWord)
+{
+    // 20,000 words: measuring the rest of the caption after every break made
+    // this quadratic. Each word and blank is measured at most once now, and
+    // no measured text is longer than a word.
+    QString caption;
+    for (int i = 0; i < 20000; ++i)
+        caption += QStringLiteral("word%1 ").arg(i % 7);
+    Runs runs = ParseCaption(caption.trimmed(), FontFlags{}, Base);
+    long long calls = 0;
+    qsizetype longest = 0;
+    const TextMeasurer counting = [&](const QString& text, bool b, bool i) {
+        ++calls;
+        longest = std::max(longest, text.size());
+        return fixedWidth(text, b, i);
+    };
+    WrapRuns(runs, 3000, counting); // 30 characters: five words a line
+    EXPECT_LE(calls, 20000 + 1);
+    EXPECT_EQ(longest, 5);
+    EXPECT_EQ(lineCount(runs), 4000);
+    EXPECT_EQ(runs.front().Text, QStringLiteral("word0 word1 word2 word3 word4"));
 }

@@ -11,12 +11,45 @@
 using host::PropertyBag;
 using sliderctl::rkSLIDER;
 
-TEST(SliderBag, NewControlWritesNothing)
+TEST(SliderBag, NewControlWritesOnlyItsArrow)
 {
+    // The built-in arrow is a new control's, but a bag without an arrow means
+    // none: a new control stores its arrow so that it comes back.
     SliderOnWindow f;
     PropertyBag bag;
     f.slider->writeProperties(bag);
-    EXPECT_TRUE(bag.isEmpty()) << bag.names().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(bag.names(), QStringList{QStringLiteral("ArrowPicture")});
+    SliderOnWindow g;
+    g.slider->readProperties(bag);
+    EXPECT_EQ(g.slider->ArrowPicture(), sliderctl::builtInArrowPicture());
+}
+
+TEST(SliderBag, BuiltInArrowIsAnOpaqueNavySquareLitFromTheUpperLeft)
+{
+    const QImage arrow = sliderctl::builtInArrowPicture();
+    ASSERT_EQ(arrow.size(), QSize(16, 16));
+    EXPECT_FALSE(arrow.hasAlphaChannel());
+    const QRgb navy = qRgb(0, 0, 128), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
+    const struct { int x, y; QRgb colour; } pixels[] = {
+        {0, 0, blue},  {15, 0, blue},  {0, 15, blue}, {15, 15, black}, // corners
+        {7, 0, blue},  {0, 7, blue},   {7, 15, black}, {15, 7, black}, // edges
+        {1, 1, navy},  {14, 14, navy}, {7, 7, navy},  {1, 14, navy},   // inside
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(arrow.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST(SliderBag, BagWithoutAnArrowShowsNoneAndKeepsTheElementsSize)
+{
+    SliderOnWindow f;
+    PropertyBag bag;
+    bag.set("Value", std::int32_t(50));
+    f.slider->readProperties(bag);
+    EXPECT_TRUE(f.slider->ArrowPicture().isNull());
+    EXPECT_EQ(f.slider->arrowGeometry().size(), QSize(16, 16));
+    PropertyBag again;
+    f.slider->writeProperties(again);
+    EXPECT_FALSE(again.contains(QStringLiteral("ArrowPicture")));
 }
 
 TEST(SliderBag, RoundTripKeepsTheOrderAndValues)
@@ -116,4 +149,13 @@ TEST(SliderBag, RegisteredAndReachableByPropertyName)
     EXPECT_EQ(changed, QStringList({"BackColor", "Enabled", "MousePointer", "Max", "Value", "Min", "Value", "Ticks",
                                     "ShadowColor", "FocusRect", "HighlightColor"}));
     EXPECT_EQ(s->property("ArrowPicture").value<QImage>(), sliderctl::builtInArrowPicture());
+}
+
+TEST(SliderBag, HandleIsTheWindowTheSliderIsDrawnIn)
+{
+    SliderOnWindow f;
+    f.window->show();
+    EXPECT_EQ(f.slider->property("hwnd").toInt(), static_cast<int>(f.window->effectiveWinId()));
+    EXPECT_NE(f.slider->hwnd(), 0);
+    EXPECT_FALSE(f.slider->testAttribute(Qt::WA_NativeWindow));
 }

@@ -1,6 +1,10 @@
 #include "SliderFixture.h"
 
 #include "host/InputCodes.h"
+#include "host/SystemColours.h"
+
+#include <QApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +124,18 @@ TEST(SliderValue, WideRangesDoNotOverflow)
     f.slider->setValue(-2000000000);
     EXPECT_EQ(f.slider->Value(), -2000000000);
     EXPECT_EQ(f.slider->arrowGeometry().left(), 0);
+}
+
+TEST(SliderValue, ReSettingALookRepaintsTheGrooveWithoutTellingTheHost)
+{
+    SliderOnWindow f; // BackColor is the button face, a system colour
+    QSignalSpy changed(f.slider, &host::HostedControl::propertyChanged);
+    QPalette pal = host::fixedPalette();
+    pal.setColor(QPalette::Button, QColor(0, 160, 0));
+    QApplication::setPalette(pal);
+    f.slider->setBackColor(f.slider->BackColor());
+    const QRgb corner = f.slider->image().pixel(1, 1);
+    host::applyFixedPalette();
+    EXPECT_EQ(corner, qRgb(0, 160, 0));
+    EXPECT_EQ(changed.count(), 0);
 }

@@ -205,6 +205,11 @@ int main(int argc, char** argv)
     const auto size = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(positional[1]);
     if (!size.hasMatch())
         return fail(QStringLiteral("bad size '%1' (expected WIDTHxHEIGHT in pixels)").arg(positional[1]));
+    // The picture is one 32-bit image of the control: refuse what would take
+    // gigabytes rather than try.
+    constexpr qint64 MaxShotPixels = qint64(1) << 26;
+    if (size.captured(1).toLongLong() * size.captured(2).toLongLong() > MaxShotPixels)
+        return fail(QStringLiteral("size %1 is too large: at most %2 pixels").arg(positional[1]).arg(MaxShotPixels));
 
     std::unique_ptr<QWidget> control(host::ControlRegistry::create(classId, nullptr));
     if (!control)
