@@ -444,8 +444,9 @@ TEST_F(BevelButton, PictureStripCellsAndTransparentDrawing)
     // The grey copy is a picture: the test picture without saturation and a
     // little lighter (red ink 200,0,0 becomes 122 grey, the 192 face 214).
     const QString greyPath = QDir(QStringLiteral(FACETKIT_GOLDEN_DIR)).filePath(QStringLiteral("strip_grey.png"));
-    if (qEnvironmentVariableIntValue("FACETKIT_UPDATE_GOLDEN") == 1)
+    if (qEnvironmentVariableIntValue("FACETKIT_UPDATE_GOLDEN") == 1) {
         ASSERT_TRUE(strip.copy(32, 0, 16, 16).save(greyPath));
+    }
     const QImage greyCopy = QImage(greyPath).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(greyCopy.size(), QSize(16, 16));
     for (int y = 0; y < 16; ++y) {

@@ -316,8 +316,9 @@ TEST(DrawBevel, ControlsPast32767PixelsKeepAllFourEdges)
         EXPECT_GT(qGray(img.pixel(0, cy)), 192) << where << " left";
         EXPECT_LT(qGray(img.pixel(cx, c.h - 1)), 192) << where << " bottom";
         EXPECT_LT(qGray(img.pixel(c.w - 1, cy)), 192) << where << " right";
-        if (c.w > 2 * b + 2 && c.h > 2 * b + 2)
+        if (c.w > 2 * b + 2 && c.h > 2 * b + 2) {
             EXPECT_EQ(img.pixel(cx, cy), face) << where << " face";
+        }
     }
 }
 

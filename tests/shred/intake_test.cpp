@@ -1,5 +1,5 @@
 #include "shred/intake.h"
-#include "treehelpers.h"
+#include "treefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +18,8 @@ std::vector<std::string> entries(const cFiles& list, const std::string& strip = 
     return out;
 }
 
-class IntakeTest : public ::testing::Test {
+class IntakeTest : public TreeFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
-        // A holds a1 and B; B holds b1.
-        makeDir(root + "/A");
-        makeDir(root + "/A/B");
-        writeFile(root + "/A/a1", "a1");
-        writeFile(root + "/A/B/b1", "b1");
-    }
-
-    QTemporaryDir tmp;
-    std::string root;
-    FileSystemObject fs;
-    cFiles list;
     int pumps = 0;
     Intake intake{fs, list, [this] { ++pumps; }};
 };

@@ -1,8 +1,7 @@
-#include "recordingsurface.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 #include "shred/shredrun.h"
-#include "treehelpers.h"
+#include "treefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +13,9 @@ using namespace treehelpers;
 
 namespace {
 
-// A holds a1 and B; B holds b1. Intake gives b1, B, a1, A.
-class RunTest : public ::testing::Test {
+class RunTest : public TreeFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
-        A = root + "/A";
-        makeDir(A);
-        makeDir(A + "/B");
-        writeFile(A + "/a1", std::string(10000, 'a'));
-        writeFile(A + "/B/b1", "b1");
-        outside = root + "/outside";
-        makeDir(outside);
-    }
-
-    void takeIn() { Intake(fs, list).TakePath(A); }
-    void run()
-    {
-        ShredRun r(fs, list, log, surface);
-        r.ClearErrorList();
-        r.ShredAll();
-    }
-
-    QTemporaryDir tmp;
-    std::string root, A, outside;
-    FileSystemObject fs;
-    cFiles list;
-    ErrorLog log;
-    RecordingSurface surface;
+    void takeIn() { take(A); }
 };
 
 struct TreeCase {
@@ -194,7 +166,7 @@ TEST_F(RunTest, ImmutableFileIsLoggedAndLeft)
     run();
     ASSERT_EQ(log.size(), 2u);  // its own entry, then A's walk
     EXPECT_EQ(log[0], "Error attempting to delete file '" + A + "/a1'.|cannot open for writing: Operation not permitted");
-    EXPECT_EQ(readFile(A + "/a1"), std::string(10000, 'a'));
+    EXPECT_EQ(readFile(A + "/a1"), kA1);
     EXPECT_FALSE(exists(A + "/B"));
 }
 

@@ -2,12 +2,11 @@
 // systems inside a chosen folder, protected paths, permissions, sparse files,
 // crowded folders and deep trees.
 
-#include "recordingsurface.h"
 #include "shred/descriptors.h"
 #include "shred/intake.h"
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
-#include "treehelpers.h"
+#include "treefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,49 +52,24 @@ mode_t modeOf(const std::string& path)
     return st.st_mode & 07777;
 }
 
-class SafetyTest : public ::testing::Test {
+// Beside the shared tree: X, a chosen folder listed before A, and a secret
+// outside that must survive every case byte for byte.
+class SafetyTest : public TreeFixture {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
-        A = root + "/A";
-        makeDir(A);
-        makeDir(A + "/B");
-        writeFile(A + "/a1", std::string(5000, 'a'));
-        writeFile(A + "/B/b1", "b1");
+        TreeFixture::SetUp();
         X = root + "/X";
         makeDir(X);
         writeFile(X + "/x1", std::string(20000, 'x'));
-        outside = root + "/outside";
-        makeDir(outside);
         writeFile(outside + "/secret", secret);
     }
 
-    void take(const std::string& path) { Intake(fs, list).TakePath(path); }
-    void run()
-    {
-        ShredRun r(fs, list, log, surface);
-        // One at a time: the swaps happen at moments of the run's own thread.
-        r.setJobs(1);
-        r.ClearErrorList();
-        r.ShredAll();
-    }
-    std::string allLines() const
-    {
-        std::string s;
-        for (const std::string& l : log)
-            s += l + "\n";
-        return s;
-    }
+    // One at a time: the swaps happen at moments of the run's own thread.
+    void run() { TreeFixture::run(1); }
 
-    QTemporaryDir tmp;
-    std::string root, A, X, outside;
+    std::string X;
     const std::string secret = std::string(70000, 's');
-    FileSystemObject fs;
-    cFiles list;
-    ErrorLog log;
-    RecordingSurface surface;
 };
 
 struct SwapCase {
@@ -213,7 +187,7 @@ TEST_F(SafetyTest, ReadOnlyHardLinkedFileKeepsItsMode)
     run();
     EXPECT_EQ(modeOf(A + "/a1"), 0444u);
     EXPECT_EQ(modeOf(outside + "/a1-link"), 0444u);
-    EXPECT_EQ(readFile(outside + "/a1-link"), std::string(5000, 'a'));
+    EXPECT_EQ(readFile(outside + "/a1-link"), kA1);
     EXPECT_NE(allLines().find("hard links"), std::string::npos);
 }
 

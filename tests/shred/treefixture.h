@@ -1,0 +1,53 @@
+#pragma once
+
+// The tree most engine tests start from, in a temporary folder: A holds a1
+// and B, B holds b1 (intake gives b1, B, a1, A); `outside` is a folder beside
+// A that no test hands to intake.
+
+#include "recordingsurface.h"
+#include "shred/intake.h"
+#include "shred/shredrun.h"
+#include "treehelpers.h"
+
+#include <gtest/gtest.h>
+
+class TreeFixture : public ::testing::Test {
+public:
+    static inline const std::string kA1 = std::string(10000, 'a');
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = treehelpers::tempPath(tmp);
+        A = root + "/A";
+        treehelpers::makeDir(A);
+        treehelpers::makeDir(A + "/B");
+        treehelpers::writeFile(A + "/a1", kA1);
+        treehelpers::writeFile(A + "/B/b1", "b1");
+        outside = root + "/outside";
+        treehelpers::makeDir(outside);
+    }
+
+    void take(const std::string& path) { tessivane::Intake(fs, list).TakePath(path); }
+    void run(int jobs = tessivane::ShredRun::kDefaultJobs)
+    {
+        tessivane::ShredRun r(fs, list, log, surface);
+        r.setJobs(jobs);
+        r.ClearErrorList();
+        r.ShredAll();
+    }
+    std::string allLines() const
+    {
+        std::string s;
+        for (const std::string& l : log)
+            s += l + "\n";
+        return s;
+    }
+
+    QTemporaryDir tmp;
+    std::string root, A, outside;
+    tessivane::FileSystemObject fs;
+    tessivane::cFiles list;
+    tessivane::ErrorLog log;
+    RecordingSurface surface;
+};
