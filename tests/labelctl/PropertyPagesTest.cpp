@@ -142,10 +142,11 @@ TEST_F(LabelPages, AboutShowsTheBuildsVersionAndOpensOnlyWebAddresses)
         QTest::mouseClick(page.lblLINK(), Qt::LeftButton);
         EXPECT_EQ(opened.size(), c.handedOn ? 1 : 0) << c.link;
         EXPECT_EQ(messages.size(), c.warned ? 1 : 0) << c.link;
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(messages.value(0), QStringLiteral("Warning|Error jumping to:%1|%2")
                                              .arg(QString::fromLatin1(c.link))
                                              .arg(int(QMessageBox::Warning)));
+        }
     }
     // The desktop failing to open a web address warns once.
     succeeds = false;
