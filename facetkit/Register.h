@@ -4,7 +4,7 @@
 namespace facetkit {
 
 // Adds the library's class identifiers to the host's registry:
-// "Facetkit.qelBUTTON". Safe to call more than once.
+// "Facetkit.qelBUTTON", "Facetkit.qelNUMERIC", "Facetkit.qelWHEEL". Safe to call more than once.
 FACETKIT_EXPORT void registerClasses();
 
 } // namespace facetkit

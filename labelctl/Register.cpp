@@ -1,8 +1,11 @@
 #include "labelctl/Register.h"
 
+#include "labelctl/AboutPage.h"
+#include "labelctl/CaptionPage.h"
 #include "labelctl/rkLABEL.h"
 
 #include "host/ControlRegistry.h"
+#include "host/PropertyPages.h"
 
 namespace labelctl {
 
@@ -12,6 +15,7 @@ void registerClasses()
     if (host::ControlRegistry::contains(id))
         return;
     host::ControlRegistry::add(id, [](QWidget* parent) -> QWidget* { return new rkLABEL(parent); });
+    host::addPropertyPages(id, {[] { return new CaptionPage; }, [] { return new AboutPage; }});
 }
 
 } // namespace labelctl

@@ -3,7 +3,8 @@
 
 namespace labelctl {
 
-// Adds the library's class ("rkLABELCTL.rkLABEL") to the control registry.
+// Adds the library's class ("rkLABELCTL.rkLABEL") to the control registry,
+// with its "Caption" and "About" property pages.
 // Calling it again changes nothing.
 LABELCTL_EXPORT void registerClasses();
 

@@ -79,3 +79,22 @@ TEST(Controlshot, RendersAWindowWithItsControlsSet)
     EXPECT_EQ(tabs[0].pixelColor(onPage), QColor(Qt::white));
     EXPECT_EQ(tabs[1].pixelColor(onPage), QColor(54, 106, 179));
 }
+
+TEST(Controlshot, RendersPropertyPagesOneUnderAnother)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("pages.png"));
+    const Result r = run({QStringLiteral("--pages"), QStringLiteral("rkLABELCTL.rkLABEL"), QStringLiteral("-o"), png});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    // Two pages of 5925 x 3495 twips (395 x 233 pixels) each, with the tabs and buttons.
+    EXPECT_GE(img.width(), 395);
+    EXPECT_GE(img.height(), 2 * 233);
+
+    for (const QString& classId : {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("Nobody.NOTHING")}) {
+        const Result none = run({QStringLiteral("--pages"), classId, QStringLiteral("-o"), png + QLatin1Char('x')});
+        EXPECT_EQ(none.status, 2) << classId.toStdString();
+        EXPECT_FALSE(QFile::exists(png + QLatin1Char('x')));
+    }
+}

@@ -4,6 +4,7 @@
 //
 //   controlshot CLASSID WIDTHxHEIGHT [Name=Value ...] [--print Name ...] -o FILE.png
 //   controlshot --window NAME [Control.Name=Value ...] -o FILE.png
+//   controlshot --pages CLASSID -o FILE.png   (the class's property pages, one under another)
 //
 // Message boxes raised meanwhile go to standard error instead of waiting for a
 // click. Errors exit with status 2.
@@ -14,12 +15,15 @@
 #include "host/Fonts.h"
 #include "host/HostedControl.h"
 #include "host/MessageBoxService.h"
+#include "host/PropertyPages.h"
 
 #include "app/windows/WindowFactory.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMetaProperty>
+#include <QPainter>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QWidget>
@@ -46,6 +50,7 @@ int usage()
 {
     err() << "usage: controlshot CLASSID WIDTHxHEIGHT [Name=Value ...] [--print Name ...] -o FILE.png\n"
              "       controlshot --window NAME [Control.Name=Value ...] -o FILE.png\n"
+             "       controlshot --pages CLASSID -o FILE.png\n"
              "       controlshot --list\n";
     err().flush();
     return UsageError;
@@ -106,6 +111,43 @@ int renderWindow(const QString& name, const QStringList& assignments, const QStr
     return 0;
 }
 
+// The page dialog of a newly placed control, once per page, one under another.
+int renderPages(const QString& classId, const QString& out)
+{
+    std::unique_ptr<QWidget> control(host::ControlRegistry::create(classId, nullptr));
+    if (!control)
+        return fail(QStringLiteral("unknown class '%1'").arg(classId));
+    control->setObjectName(classId.section(QLatin1Char('.'), -1) + QLatin1Char('1'));
+    if (auto* hosted = qobject_cast<host::HostedControl*>(control.get()))
+        hosted->initProperties();
+    std::vector<host::PropertyPage*> pages = host::createPropertyPages(classId);
+    if (pages.empty())
+        return fail(QStringLiteral("class '%1' has no property pages").arg(classId));
+    host::PropertyPageDialog dialog(std::move(pages), {control.get()});
+    dialog.show();
+    QList<QImage> shots;
+    for (int i = 0; i < dialog.tabs()->count(); ++i) {
+        dialog.tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        shots << dialog.grab().toImage();
+    }
+    int height = 0;
+    for (const QImage& shot : shots)
+        height += shot.height();
+    QImage sheet(shots.first().width(), height, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    int y = 0;
+    for (const QImage& shot : shots) {
+        p.drawImage(0, y, shot);
+        y += shot.height();
+    }
+    p.end();
+    if (!sheet.save(out, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,14 +167,15 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments().mid(1);
     QString out;
     QString windowName;
+    QString pagesClass;
     QStringList printNames;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("-o") || a == QLatin1String("--window")) {
+        if (a == QLatin1String("-o") || a == QLatin1String("--window") || a == QLatin1String("--pages")) {
             if (i + 1 >= args.size())
                 return usage();
-            (a == QLatin1String("-o") ? out : windowName) = args[++i];
+            (a == QLatin1String("-o") ? out : a == QLatin1String("--window") ? windowName : pagesClass) = args[++i];
         } else if (a == QLatin1String("--print")) {
             // Every following plain name is printed: --print Width Height Value
             const int first = i + 1;
@@ -148,6 +191,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!pagesClass.isEmpty())
+        return out.isEmpty() ? usage() : renderPages(pagesClass, out);
     if (!windowName.isEmpty()) {
         if (out.isEmpty())
             return usage();

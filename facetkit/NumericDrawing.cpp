@@ -1,0 +1,146 @@
+#include "facetkit/NumericDrawing.h"
+#include "facetkit/mdlSHPCLR.h"
+
+#include "host/Rounding.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+using namespace mdlSHPCLR;
+using host::rnd32;
+
+namespace facetkit::numeric {
+namespace {
+
+constexpr double ShadowDarken = 0.8;
+constexpr double OutlineLighten = 0.9;
+constexpr int StatusRowWidth = 150;
+constexpr int StatusHeight = 13;
+constexpr int StatusBeneathGap = 14;
+constexpr double PointsPerInch = 72.0;
+
+QColor qcolour(OleColour c) { return QColor(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
+
+// The interior shape over the box, as a region; corner as the well's shape asks.
+QRegion shapeOver(int shape, QRect box, int corner)
+{
+    return ShapeRegion(shape, box.left(), box.top(), box.right() + 1, box.bottom() + 1, std::max(corner, 0));
+}
+
+double pointsOf(const QFont& f, const QPaintDevice* device)
+{
+    if (f.pointSizeF() > 0)
+        return f.pointSizeF();
+    return f.pixelSize() * PointsPerInch / device->logicalDpiY();
+}
+
+} // namespace
+
+void paintInterior(QImage& image, OleColour interior, bool dropShadow, int shape, int bevel)
+{
+    if (image.isNull())
+        return;
+    const OleColour fill = TranslateColour(interior);
+    OleColour background = fill, outline = fill;
+    if (dropShadow) {
+        HlsColour hls = RgbToHls(fill);
+        const int l1 = static_cast<int>(std::floor(hls.Luminance * ShadowDarken));
+        const int l2 = static_cast<int>(std::floor(l1 / ShadowDarken * OutlineLighten));
+        hls.Luminance = static_cast<std::int16_t>(l1);
+        background = HlsToRgb(hls);
+        hls.Luminance = static_cast<std::int16_t>(l2);
+        outline = HlsToRgb(hls);
+    }
+    image.fill(qcolour(background));
+    const int SW = image.width(), SH = image.height(), B = bevel;
+    const int left = 2 * B - 1, top = 2 * B - 1;
+    const QRect box(QPoint(left, top), QPoint(rnd32(SW) - 1, rnd32(SH) - 1));
+    if (box.isEmpty())
+        return;
+    int corner = 0;
+    switch (shape) {
+    case Rectangular: break;
+    case RoundedRectangle: corner = SH < SW ? rnd32(SH / 2.0 - 2 * B) : rnd32(SW / 2.0 - 2 * B); break;
+    case Capsule: corner = SH < SW ? rnd32(SH - 2.0 * B) : rnd32(SW - 2.0 * B); break;
+    default: return; // no shape
+    }
+    QPainter p(&image);
+    p.setClipRegion(shapeOver(shape, box, corner));
+    p.fillRect(image.rect(), qcolour(outline));
+    p.setClipRegion(shapeOver(shape, box.adjusted(1, 1, -1, -1), corner - 2));
+    p.fillRect(image.rect(), qcolour(fill));
+}
+
+TextLayout layoutText(int width, int height, int bevel, int statusPosition)
+{
+    const int B = bevel;
+    const int left = B + 1, right = rnd32(width - B - 1.0);
+    int top = B, bottom = rnd32(height - B - 1.0);
+    TextLayout layout;
+    if (statusPosition == 0) {
+        top = B + StatusHeight;
+        layout.statusY = B - 1;
+    } else if (statusPosition == 2) {
+        bottom = rnd32(height - B - double(StatusBeneathGap));
+        layout.statusY = bottom;
+    }
+    layout.text = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return layout;
+}
+
+int statusLineLeft(int width, int bevel)
+{
+    const int B = bevel;
+    return static_cast<int>(std::floor((width - 2 * B - StatusRowWidth) / 2.0 + 0.5)) + (B + 1) + 1;
+}
+
+int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor colour, int alignment,
+               int minPoints)
+{
+    if (image.isNull())
+        return 0;
+    int horizontal = Qt::AlignLeft;
+    if (alignment == 1)
+        horizontal = Qt::AlignHCenter;
+    else if (alignment == 2)
+        horizontal = Qt::AlignRight;
+
+    // Shrink a point at a time until the digits fit, or until below the least size.
+    int s = static_cast<int>(std::lround(pointsOf(font, &image)));
+    font.setPointSize(std::max(s, 1));
+    int top = box.top();
+    const int bottom = box.bottom() + 1, right = box.right() + 1;
+    for (;;) {
+        const QFontMetricsF fm(font, &image);
+        const double emPixels = font.pointSizeF() * image.logicalDpiY() / PointsPerInch;
+        const double internalLeading = std::max(0.0, fm.height() - emPixels);
+        const double digitHeight = fm.ascent() - internalLeading;
+        const double textRight = box.left() + fm.horizontalAdvance(text);
+        if (digitHeight <= bottom - top && textRight <= right)
+            break;
+        --s;
+        if (font.pointSizeF() > minPoints)
+            font.setPointSize(std::max(s, 1));
+        if (s < minPoints)
+            break;
+    }
+    const QFontMetricsF fm(font, &image);
+    const double emPixels = font.pointSizeF() * image.logicalDpiY() / PointsPerInch;
+    const int internalLeading = static_cast<int>(std::lround(std::max(0.0, fm.height() - emPixels)));
+    top = top - internalLeading + 1;
+    const int textHeight = static_cast<int>(std::ceil(fm.height()));
+    const int drawBottom = std::max(bottom, textHeight + top - 1);
+
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(QFont::StyleStrategy((font.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(QRect(QPoint(box.left(), top), QPoint(right - 1, drawBottom - 1)),
+               horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    return static_cast<int>(std::lround(font.pointSizeF()));
+}
+
+} // namespace facetkit::numeric

@@ -1,0 +1,630 @@
+#include "facetkit/qelNUMERIC.h"
+#include "facetkit/NumericDrawing.h"
+#include "facetkit/NumericFormat.h"
+#include "facetkit/PersistedBag.h"
+#include "facetkit/mdlSHPCLR.h"
+
+#include "host/InputCodes.h"
+#include "host/MessageBoxService.h"
+#include "host/Rounding.h"
+#include "host/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace mdlSHPCLR;
+using host::rnd32;
+namespace num = facetkit::numeric;
+
+namespace {
+
+constexpr int ProfileFrame = ProfileCosine;
+constexpr double StatusPoints = 8.25;
+
+struct LabelPlace {
+    int offset;
+    int width;
+};
+// Base, format, angle, function, trigonometry along the 150-pixel status row.
+constexpr std::array<LabelPlace, 5> LabelPlaces{{{0, 20}, {30, 26}, {66, 24}, {100, 20}, {130, 20}}};
+
+constexpr std::array<qelNUMERIC::EnumMember, 3> ShapeMembers{{
+    {0, "Rectangular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 3> AlignmentMembers{{
+    {0, "Justify LEFT"}, {1, "Justify CENTRE"}, {2, "Justify RIGHT"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 3> AngleMembers{{{0, "Degrees"}, {1, "Radians"}, {2, "Gradians"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 4> BaseMembers{{
+    {2, "Binary (Base 2)"}, {8, "Octal (Base 8)"}, {10, "Decimal (Base 10)"}, {16, "Hexadecimal (Base 16)"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 4> FormatMembers{{
+    {0, "Float"}, {1, "Fixed"}, {2, "Scientific"}, {3, "Engineering"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 2> FunctionMembers{{{0, "Standard"}, {-1, "Inverse"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 2> TrigonometryMembers{{{0, "Regular"}, {-1, "Hyperbolic"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 3> StatusMembers{{{0, "Above"}, {1, "No Status"}, {2, "Beneath"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 5> ChangedMembers{{
+    {0, "Number Base"}, {1, "Angle Type"}, {2, "Display Format"}, {3, "Function Shift"}, {4, "Trigonometry Type"}}};
+
+// The steps a status label cycles through; a press with the left button goes
+// forward, any other backward. A mode outside its list does not move.
+constexpr std::array<int, 4> BaseCycle{2, 8, 10, 16};
+constexpr std::array<int, 4> FormatCycle{0, 1, 2, 3};
+constexpr std::array<int, 3> AngleCycle{0, 1, 2};
+
+template <std::size_t N>
+std::optional<int> step(const std::array<int, N>& cycle, int current, bool forward)
+{
+    const auto it = std::find(cycle.begin(), cycle.end(), current);
+    if (it == cycle.end())
+        return std::nullopt;
+    const auto i = std::size_t(it - cycle.begin());
+    return cycle[forward ? (i + 1) % N : (i + N - 1) % N];
+}
+
+QColor qcolour(OleColour c) { return QColor(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
+
+} // namespace
+
+// ---------------------------------------------------------------- enumerations
+
+std::span<const qelNUMERIC::EnumMember> qelNUMERIC::members(const char* enumeration)
+{
+    const auto is = [enumeration](const char* name) { return enumeration && std::strcmp(enumeration, name) == 0; };
+    if (is("eNumShape")) return ShapeMembers;
+    if (is("eAlignment")) return AlignmentMembers;
+    if (is("eAngles")) return AngleMembers;
+    if (is("eBase")) return BaseMembers;
+    if (is("eFormat")) return FormatMembers;
+    if (is("eFunction")) return FunctionMembers;
+    if (is("eTrigonometry")) return TrigonometryMembers;
+    if (is("eStatusPosition")) return StatusMembers;
+    if (is("ePropertyChanged")) return ChangedMembers;
+    return {};
+}
+
+// ---------------------------------------------------------------- life
+
+qelNUMERIC::qelNUMERIC(QWidget* parent) : host::HostedControl(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    static const char* const Names[] = {"lblBASE", "lblFORMAT", "lblANGLE", "lblFUNCTION", "lblTRIGONOMETRY"};
+    static const char* const Captions[] = {"Dec", "Float", "Deg", "Std", "Reg"};
+    static const char* const Tips[] = {"Display in DECIMAL", "FLOATING POINT Display", "Angles in DEGREES",
+                                       "STANDARD Functions", "REGULAR Trigonometry"};
+    QFont statusFont(QStringLiteral("Tahoma"));
+    statusFont.setPointSizeF(StatusPoints);
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        auto* l = new QLabel(QString::fromLatin1(Captions[i]), this);
+        l->setObjectName(QString::fromLatin1(Names[i]));
+        l->setToolTip(QString::fromLatin1(Tips[i]));
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        l->setAutoFillBackground(false);
+        l->setFont(statusFont);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        m_labels[i] = l;
+    }
+    setStatusColour(m_p.statusColour);
+    setToolTip(m_p.toolTipText);
+}
+
+qelNUMERIC::~qelNUMERIC() { m_terminating = true; }
+
+void qelNUMERIC::initProperties()
+{
+    m_p.numericText = displayName();
+    QWidget::setFont(ambientFont());
+    DrawDisplay();
+}
+
+void qelNUMERIC::readProperties(const host::PropertyBag& bag)
+{
+    // Stored values are taken as they are: no formatting, parsing or events.
+    // The labels show the stored modes (a display loaded in hexadecimal does
+    // not say "Dec").
+    m_loading = true;
+    num::NumericProperties p;
+    num::visitPersisted(p, ambientFont(), displayName(), facetkit::persisted::reader(bag));
+    p.fixDecimals = static_cast<std::uint8_t>(std::clamp<int>(p.fixDecimals, num::MinFixDecimals, num::MaxFixDecimals));
+    p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(p.bevelHeight, 0, MaxBevelHeight));
+    if (std::isnan(p.value))
+        p.value = 0;
+    m_p = p;
+    QWidget::setFont(m_p.font);
+    QWidget::setEnabled(m_p.enabled);
+    setToolTip(m_p.toolTipText);
+    colourLabels();
+    showBase();
+    showFormat();
+    showAngle();
+    showFunction();
+    showTrigonometry();
+    enableLabels();
+    m_loading = false;
+    fullResize();
+}
+
+void qelNUMERIC::writeProperties(host::PropertyBag& bag) const
+{
+    num::NumericProperties p = m_p;
+    p.font = font();
+    p.enabled = isEnabled();
+    num::visitPersisted(p, ambientFont(), displayName(), facetkit::persisted::writer(bag));
+}
+
+// ---------------------------------------------------------------- properties
+
+void qelNUMERIC::raiseChange(ePropertyChanged which)
+{
+    int changed = which;
+    emit Change(changed);
+}
+
+void qelNUMERIC::setActiveAngle(int angle)
+{
+    m_p.activeAngle = angle;
+    showAngle();
+    notifyPropertyChanged(QStringLiteral("ActiveAngle"));
+    raiseChange(AngleType);
+}
+
+void qelNUMERIC::setActiveBase(int base)
+{
+    m_p.activeBase = base;
+    showBase();
+    enableLabels();
+    FormatDisplay();
+    notifyPropertyChanged(QStringLiteral("ActiveBase"));
+    raiseChange(NumberBase);
+}
+
+void qelNUMERIC::setActiveFormat(int format)
+{
+    m_p.activeFormat = format;
+    showFormat();
+    FormatDisplay();
+    notifyPropertyChanged(QStringLiteral("ActiveFormat"));
+    raiseChange(DisplayFormat);
+}
+
+void qelNUMERIC::setActiveFunction(int function)
+{
+    m_p.activeFunction = function;
+    showFunction();
+    notifyPropertyChanged(QStringLiteral("ActiveFunction"));
+    raiseChange(FunctionShift);
+}
+
+void qelNUMERIC::setActiveTrigonometry(int trigonometry)
+{
+    m_p.activeTrigonometry = trigonometry;
+    showTrigonometry();
+    notifyPropertyChanged(QStringLiteral("ActiveTrigonometry"));
+    raiseChange(TrigonometryType);
+}
+
+void qelNUMERIC::setAlignment(int alignment)
+{
+    m_p.alignment = alignment;
+    DrawDisplay();
+    notifyPropertyChanged(QStringLiteral("Alignment"));
+}
+
+void qelNUMERIC::setAppearance(int shape)
+{
+    m_p.appearance = shape;
+    fullResize();
+    notifyPropertyChanged(QStringLiteral("Appearance"));
+}
+
+void qelNUMERIC::setBevelAutoAdjust(bool on)
+{
+    m_p.bevelAutoAdjust = on;
+    BuildFrame();
+    notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
+}
+
+void qelNUMERIC::setBevelHeight(short pixels)
+{
+    m_p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight));
+    BuildFrame();
+    notifyPropertyChanged(QStringLiteral("BevelHeight"));
+}
+
+void qelNUMERIC::setDropShadow(bool on)
+{
+    m_p.dropShadow = on;
+    BuildInterior();
+    notifyPropertyChanged(QStringLiteral("DropShadow"));
+}
+
+void qelNUMERIC::setEnabled(bool on)
+{
+    m_p.enabled = on;
+    QWidget::setEnabled(on); // labels follow in changeEvent
+    DrawDisplay();
+    notifyPropertyChanged(QStringLiteral("Enabled"));
+}
+
+void qelNUMERIC::setFixDecimals(int decimals)
+{
+    if (decimals < num::MinFixDecimals || decimals > num::MaxFixDecimals) {
+        host::showMessage({this, QMessageBox::NoIcon, QStringLiteral("Facetkit"),
+                           QStringLiteral("Fixed Decimals must be between 1 and 14"), QMessageBox::Ok});
+        return;
+    }
+    m_p.fixDecimals = static_cast<std::uint8_t>(decimals);
+    notifyPropertyChanged(QStringLiteral("FixDecimals"));
+}
+
+void qelNUMERIC::setFont(const QFont& f)
+{
+    m_p.font = f;
+    QWidget::setFont(f);
+    DrawDisplay();
+    notifyPropertyChanged(QStringLiteral("Font"));
+}
+
+void qelNUMERIC::setFrameColour(uint colour)
+{
+    m_p.frameColour = colour;
+    BuildFrame();
+    notifyPropertyChanged(QStringLiteral("FrameColour"));
+}
+
+void qelNUMERIC::setInteriorColour(uint colour)
+{
+    m_p.interiorColour = colour;
+    BuildInterior();
+    notifyPropertyChanged(QStringLiteral("InteriorColour"));
+}
+
+void qelNUMERIC::setNumericColour(uint colour)
+{
+    m_p.numericColour = colour;
+    DrawDisplay();
+    notifyPropertyChanged(QStringLiteral("NumericColour"));
+}
+
+void qelNUMERIC::setNumericText(const QString& text)
+{
+    m_p.numericText = text;
+    // An overflowing number leaves Value as it was; the text stays as typed.
+    if (const auto v = num::parseNumericText(text, m_p.activeBase))
+        m_p.value = *v;
+    DrawDisplay();
+    notifyPropertyChanged(QStringLiteral("NumericText"));
+}
+
+void qelNUMERIC::setStatusColour(uint colour)
+{
+    m_p.statusColour = colour;
+    colourLabels();
+    notifyPropertyChanged(QStringLiteral("StatusColour"));
+}
+
+void qelNUMERIC::setStatusPosition(int position)
+{
+    m_p.statusPosition = static_cast<std::uint8_t>(position);
+    DrawDisplay();
+    notifyPropertyChanged(QStringLiteral("StatusPosition"));
+}
+
+void qelNUMERIC::setToolTipText(const QString& text)
+{
+    m_p.toolTipText = text;
+    setToolTip(text);
+    notifyPropertyChanged(QStringLiteral("ToolTipText"));
+}
+
+void qelNUMERIC::setValue(double value)
+{
+    if (std::isnan(value))
+        return; // no number to show or keep
+    m_p.value = std::clamp(value, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    FormatDisplay();
+    notifyPropertyChanged(QStringLiteral("Value"));
+}
+
+// ---------------------------------------------------------------- labels
+
+void qelNUMERIC::showBase()
+{
+    static const std::array<std::pair<int, std::pair<const char*, const char*>>, 4> Shown{{
+        {2, {"Bin", "Display in BINARY"}}, {8, {"Oct", "Display in OCTAL"}},
+        {10, {"Dec", "Display in DECIMAL"}}, {16, {"Hex", "Display in HEXADECIMAL"}}}};
+    for (const auto& [base, texts] : Shown) {
+        if (base == m_p.activeBase) {
+            m_labels[LabelBase]->setText(QString::fromLatin1(texts.first));
+            m_labels[LabelBase]->setToolTip(QString::fromLatin1(texts.second));
+        }
+    }
+}
+
+void qelNUMERIC::showFormat()
+{
+    const QString digits = QString::number(m_p.fixDecimals);
+    QString caption, tip;
+    switch (m_p.activeFormat) {
+    case Float: caption = QStringLiteral("Float"); tip = QStringLiteral("FLOATING POINT Display"); break;
+    case Fixed: caption = QStringLiteral("Fix") + digits; tip = QStringLiteral("FIXED POINT (%1) Display").arg(digits); break;
+    case Scientific: caption = QStringLiteral("Sci") + digits; tip = QStringLiteral("SCIENTIFIC (%1) Display").arg(digits); break;
+    case Engineering: caption = QStringLiteral("Eng"); tip = QStringLiteral("ENGINEERING Display"); break;
+    default: return;
+    }
+    m_labels[LabelFormat]->setText(caption);
+    m_labels[LabelFormat]->setToolTip(tip);
+}
+
+void qelNUMERIC::showAngle()
+{
+    static const char* const Captions[] = {"Deg", "Rad", "Grad"};
+    static const char* const Tips[] = {"Angles in DEGREES", "Angles in RADIANS", "Angles in GRADIANS"};
+    if (m_p.activeAngle < 0 || m_p.activeAngle > 2)
+        return;
+    m_labels[LabelAngle]->setText(QString::fromLatin1(Captions[m_p.activeAngle]));
+    m_labels[LabelAngle]->setToolTip(QString::fromLatin1(Tips[m_p.activeAngle]));
+}
+
+void qelNUMERIC::showFunction()
+{
+    if (m_p.activeFunction != Standard && m_p.activeFunction != Inverse)
+        return;
+    const bool inverse = m_p.activeFunction == Inverse;
+    m_labels[LabelFunction]->setText(inverse ? QStringLiteral("Inv") : QStringLiteral("Std"));
+    m_labels[LabelFunction]->setToolTip(inverse ? QStringLiteral("INVERSE Functions") : QStringLiteral("STANDARD Functions"));
+}
+
+void qelNUMERIC::showTrigonometry()
+{
+    if (m_p.activeTrigonometry != Regular && m_p.activeTrigonometry != Hyperbolic)
+        return;
+    const bool hyperbolic = m_p.activeTrigonometry == Hyperbolic;
+    m_labels[LabelTrigonometry]->setText(hyperbolic ? QStringLiteral("Hyp") : QStringLiteral("Reg"));
+    m_labels[LabelTrigonometry]->setToolTip(hyperbolic ? QStringLiteral("HYPERBOLIC Trigonometry")
+                                                       : QStringLiteral("REGULAR Trigonometry"));
+}
+
+void qelNUMERIC::colourLabels()
+{
+    // Enabled labels in StatusColour; a disabled one in the grey-text colour.
+    for (QLabel* l : m_labels) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Active, QPalette::WindowText, qcolour(TranslateColour(m_p.statusColour)));
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, qcolour(TranslateColour(m_p.statusColour)));
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, qcolour(TranslateColour(host::SysColour::GrayText)));
+        l->setPalette(pal);
+    }
+}
+
+void qelNUMERIC::enableLabels()
+{
+    // A disabled control disables every label (Qt does that for children);
+    // enabled, the format label only works in decimal.
+    if (isEnabled())
+        m_labels[LabelFormat]->setEnabled(m_p.activeBase == Decimal);
+}
+
+void qelNUMERIC::onLabelPress(StatusLabel which, Qt::MouseButton button)
+{
+    const bool forward = button == Qt::LeftButton;
+    switch (which) {
+    case LabelBase:
+        if (const auto next = step(BaseCycle, m_p.activeBase, forward))
+            setActiveBase(*next);
+        break;
+    case LabelFormat:
+        if (const auto next = step(FormatCycle, m_p.activeFormat, forward))
+            setActiveFormat(*next);
+        break;
+    case LabelAngle:
+        if (const auto next = step(AngleCycle, m_p.activeAngle, forward))
+            setActiveAngle(*next);
+        break;
+    case LabelFunction:
+        if (m_p.activeFunction == Standard || m_p.activeFunction == Inverse)
+            setActiveFunction(m_p.activeFunction == Standard ? Inverse : Standard);
+        break;
+    case LabelTrigonometry:
+        if (m_p.activeTrigonometry == Regular || m_p.activeTrigonometry == Hyperbolic)
+            setActiveTrigonometry(m_p.activeTrigonometry == Regular ? Hyperbolic : Regular);
+        break;
+    }
+}
+
+bool qelNUMERIC::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto it = std::find(m_labels.begin(), m_labels.end(), watched);
+    if (it == m_labels.end() || !static_cast<QWidget*>(watched)->isEnabled())
+        return host::HostedControl::eventFilter(watched, event);
+    const auto which = static_cast<StatusLabel>(it - m_labels.begin());
+    const bool onClick = which == LabelFunction || which == LabelTrigonometry;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!onClick)
+            onLabelPress(which, mouse->button());
+        else if (mouse->button() == Qt::LeftButton)
+            m_leftPressed = true;
+        return true;
+    case QEvent::MouseButtonRelease:
+        // The function and trigonometry labels toggle on a left click.
+        if (onClick && mouse->button() == Qt::LeftButton && m_leftPressed
+            && static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+            onLabelPress(which, Qt::LeftButton);
+        if (mouse->button() == Qt::LeftButton)
+            m_leftPressed = false;
+        return true;
+    default:
+        return host::HostedControl::eventFilter(watched, event);
+    }
+}
+
+// ---------------------------------------------------------------- methods
+
+void qelNUMERIC::Refresh() { update(); }
+
+void qelNUMERIC::FormatDisplay()
+{
+    if (const auto text = num::formatNumber(m_p.value, m_p.activeBase, m_p.activeFormat, m_p.fixDecimals))
+        m_p.numericText = *text;
+    DrawDisplay();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void qelNUMERIC::fullResize()
+{
+    if (m_resizing || m_terminating)
+        return;
+    m_resizing = true;
+    int a = std::clamp(rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel), MinWidth, MaxSize);
+    int b = std::clamp(rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel), MinHeight, MaxSize);
+    a += a % 2; // both even
+    b += b % 2;
+    if (size() != QSize(a, b))
+        resize(a, b);
+    switch (m_p.appearance) {
+    case Rectangular: setMask(ShapeRegion(mdlSHPCLR::Rectangular, 0, 0, a + 1, b + 1)); break;
+    case RoundedRectangle:
+        setMask(ShapeRegion(mdlSHPCLR::RoundedRectangle, 0, 0, a + 1, b + 1, b < a ? rnd32(b / 2.0) : rnd32(a / 2.0)));
+        break;
+    case Capsule: setMask(ShapeRegion(mdlSHPCLR::Capsule, 0, 0, a + 1, b + 1, b < a ? b : a)); break;
+    default: clearMask(); break;
+    }
+    m_picBORDER = QImage(a, b, QImage::Format_RGB32);
+    m_picINTERIOR = QImage(a, b, QImage::Format_RGB32);
+    m_surface = QImage(a, b, QImage::Format_RGB32);
+    BuildFrame();
+    m_resizing = false;
+}
+
+void qelNUMERIC::BuildFrame()
+{
+    if (m_loading || m_picBORDER.isNull())
+        return;
+    if (m_p.bevelAutoAdjust)
+        m_p.bevelHeight = 0;
+    m_ring = DrawBevel(m_picBORDER, m_p.bevelHeight, m_p.frameColour, m_p.appearance, ProfileFrame, true, false);
+    BuildInterior();
+}
+
+void qelNUMERIC::BuildInterior()
+{
+    if (m_loading || m_picINTERIOR.isNull())
+        return;
+    num::paintInterior(m_picINTERIOR, m_p.interiorColour, m_p.dropShadow, m_p.appearance, m_p.bevelHeight);
+    DrawDisplay();
+}
+
+void qelNUMERIC::DrawDisplay()
+{
+    if (m_loading || m_surface.isNull())
+        return;
+    const int B = m_p.bevelHeight;
+    const int SW = m_surface.width(), SH = m_surface.height();
+    m_surface = m_picINTERIOR.copy();
+    const num::TextLayout layout = num::layoutText(SW, SH, B, m_p.statusPosition);
+    if (m_p.statusPosition != NoStatus) {
+        const int x0 = num::statusLineLeft(SW, B);
+        for (std::size_t i = 0; i < m_labels.size(); ++i) {
+            m_labels[i]->setGeometry(x0 + LabelPlaces[i].offset, layout.statusY, LabelPlaces[i].width, StatusHeight);
+            m_labels[i]->show();
+        }
+    } else {
+        for (QLabel* l : m_labels)
+            l->hide();
+    }
+    const OleColour colour = TranslateColour(isEnabled() ? m_p.numericColour : host::SysColour::GrayText);
+    m_textRect = layout.text;
+    m_drawnPoints = num::drawNumber(m_surface, layout.text, m_p.numericText, font(), qcolour(colour), m_p.alignment,
+                                    MinTextPoints);
+    // The frame lies on top of the well, as its own window would.
+    QPainter p(&m_surface);
+    p.setClipRegion(m_ring);
+    p.drawImage(0, 0, m_picBORDER);
+    p.end();
+    update();
+}
+
+// ---------------------------------------------------------------- events
+
+void qelNUMERIC::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_surface);
+}
+
+void qelNUMERIC::resizeEvent(QResizeEvent*) { fullResize(); }
+
+void qelNUMERIC::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        enableLabels();
+        DrawDisplay();
+    }
+    host::HostedControl::changeEvent(event);
+}
+
+namespace {
+template <typename Signal>
+void raiseMouse(qelNUMERIC* self, Signal signal, QMouseEvent* event, Qt::MouseButtons buttons)
+{
+    short button = host::classicButtons(buttons);
+    short shift = host::classicShift(event->modifiers());
+    auto x = static_cast<float>(event->position().x());
+    auto y = static_cast<float>(event->position().y());
+    emit(self->*signal)(button, shift, x, y);
+}
+} // namespace
+
+void qelNUMERIC::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    raiseMouse(this, &qelNUMERIC::MouseDown, event, event->button());
+}
+
+void qelNUMERIC::mouseMoveEvent(QMouseEvent* event) { raiseMouse(this, &qelNUMERIC::MouseMove, event, event->buttons()); }
+
+void qelNUMERIC::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = event->button() == Qt::LeftButton && m_leftPressed && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = false;
+    raiseMouse(this, &qelNUMERIC::MouseUp, event, event->button());
+    if (click)
+        emit Click();
+}
+
+void qelNUMERIC::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = false;
+    emit DblClick();
+}
+
+void qelNUMERIC::keyPressEvent(QKeyEvent* event)
+{
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
+    emit KeyDown(code, shift);
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() != 0) {
+        short ascii = static_cast<short>(text.at(0).unicode());
+        emit KeyPress(ascii);
+    }
+}
+
+void qelNUMERIC::keyReleaseEvent(QKeyEvent* event)
+{
+    short code = host::classicKeyCode(*event);
+    short shift = host::classicShift(event->modifiers());
+    emit KeyUp(code, shift);
+}

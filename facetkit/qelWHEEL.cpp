@@ -1,0 +1,619 @@
+#include "facetkit/qelWHEEL.h"
+#include "facetkit/PersistedBag.h"
+#include "facetkit/WheelDrawing.h"
+#include "facetkit/mdlSHPCLR.h"
+
+#include "host/MessageBoxService.h"
+#include "host/Rounding.h"
+#include "host/Twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+using namespace mdlSHPCLR;
+using namespace facetkit::wheel;
+using host::rnd16;
+using host::rnd32;
+
+namespace {
+
+constexpr int ProfileWheel = ProfileCosine;
+constexpr int ButtonsAlongWithout = 3; // length at least this many thicknesses
+constexpr int ButtonsAlongWith = 5;
+constexpr int MinLengthWithout = 48;
+constexpr int MinLengthWith = 80;
+constexpr const char* WheelTitle = "SpinWheel";
+
+constexpr std::array<qelWHEEL::EnumMember, 4> InputMembers{{
+    {0, "Lock Input"}, {1, "From Devices Only"}, {2, "From Data Only"}, {3, "Allow All Input"}}};
+constexpr std::array<qelWHEEL::EnumMember, 4> BiColourMembers{{
+    {0, "Never"}, {1, "With Wheel Grab"}, {2, "With Control Focus"}, {3, "Always"}}};
+constexpr std::array<qelWHEEL::EnumMember, 4> ButtonMembers{{
+    {-1, "No BUTTONS"}, {0, "Square Buttons"}, {1, "Circular Buttons"}, {2, "Rounded Square Buttons"}}};
+constexpr std::array<qelWHEEL::EnumMember, 3> ShapeMembers{{
+    {0, "Rectangular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
+constexpr std::array<qelWHEEL::EnumMember, 4> DirectionMembers{{
+    {0, "Left To Right"}, {1, "Right To Left"}, {2, "Bottom To Top"}, {3, "Top To Bottom"}}};
+constexpr std::array<qelWHEEL::EnumMember, 2> OrientationMembers{{{0, "Horizontal"}, {1, "Vertical"}}};
+
+int signOf(int v) { return (v > 0) - (v < 0); }
+
+} // namespace
+
+std::span<const qelWHEEL::EnumMember> qelWHEEL::members(const char* enumeration)
+{
+    const auto is = [enumeration](const char* name) { return enumeration && std::strcmp(enumeration, name) == 0; };
+    if (is("eInputStates")) return InputMembers;
+    if (is("eBiColourUsage")) return BiColourMembers;
+    if (is("eBTNShape")) return ButtonMembers;
+    if (is("eWHLShape")) return ShapeMembers;
+    if (is("eINCRdrctn")) return DirectionMembers;
+    if (is("eOrientation")) return OrientationMembers;
+    return {};
+}
+
+// ---------------------------------------------------------------- life
+
+qelWHEEL::qelWHEEL(QWidget* parent) : host::HostedControl(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_tmrWHEEL = new QTimer(this);
+    m_tmrWHEEL->setObjectName(QStringLiteral("tmrWHEEL"));
+    m_tmrWHEEL->setInterval(RepeatIntervalMs);
+    connect(m_tmrWHEEL, &QTimer::timeout, this, &qelWHEEL::onTimer);
+}
+
+qelWHEEL::~qelWHEEL() { m_terminating = true; }
+
+void qelWHEEL::readProperties(const host::PropertyBag& bag)
+{
+    m_loading = true;
+    WheelProperties p;
+    visitPersisted(p, facetkit::persisted::reader(bag));
+    p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(p.bevelHeight, 0, MaxBevelHeight));
+    m_p = p;
+    m_loading = false;
+    fullResize();
+}
+
+void qelWHEEL::writeProperties(host::PropertyBag& bag) const
+{
+    WheelProperties p = m_p;
+    visitPersisted(p, facetkit::persisted::writer(bag));
+}
+
+// ---------------------------------------------------------------- properties
+
+void qelWHEEL::refuse(const QString& title, const QString& text)
+{
+    host::showMessage({this, QMessageBox::Critical, title, text, QMessageBox::Ok});
+}
+
+void qelWHEEL::setAllowedInput(int input)
+{
+    m_p.allowedInput = input;
+    notifyPropertyChanged(QStringLiteral("AllowedInput"));
+}
+
+void qelWHEEL::setArrowColour(uint colour)
+{
+    m_p.arrowColour = colour;
+    DrawArrowsOnCells();
+    notifyPropertyChanged(QStringLiteral("ArrowColour"));
+}
+
+void qelWHEEL::setArrowHover(uint colour)
+{
+    m_p.arrowHover = colour;
+    DrawArrowsOnCells();
+    notifyPropertyChanged(QStringLiteral("ArrowHover"));
+}
+
+void qelWHEEL::setBackColour(uint colour)
+{
+    m_p.backColour = AdjustWheelColour(colour);
+    BuildWheel();
+    notifyPropertyChanged(QStringLiteral("BackColour"));
+}
+
+void qelWHEEL::setBevelAutoAdjust(bool on)
+{
+    m_p.bevelAutoAdjust = on;
+    BuildWheel();
+    notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
+}
+
+void qelWHEEL::setBevelHeight(short pixels)
+{
+    m_p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight));
+    BuildWheel();
+    notifyPropertyChanged(QStringLiteral("BevelHeight"));
+}
+
+void qelWHEEL::setBiColourUsage(int usage)
+{
+    m_p.biColourUsage = usage;
+    ComposeWheel();
+    notifyPropertyChanged(QStringLiteral("BiColourUsage"));
+}
+
+void qelWHEEL::setButtonShape(int shape)
+{
+    const bool had = hasButtons(), will = shape != NoButtons;
+    m_resizing = true;
+    if (had != will) {
+        // The buttons take a thickness at each end.
+        const int grow = (will ? 2 : -2) * thickness();
+        if (vertical())
+            resize(width(), std::max(1, height() + grow));
+        else
+            resize(std::max(1, width() + grow), height());
+    }
+    m_resizing = false;
+    m_p.buttonShape = shape;
+    fullResize();
+    notifyPropertyChanged(QStringLiteral("ButtonShape"));
+}
+
+void qelWHEEL::setFrameShape(int shape)
+{
+    m_p.frameShape = shape;
+    fullResize();
+    notifyPropertyChanged(QStringLiteral("FrameShape"));
+}
+
+void qelWHEEL::setHideNotches(bool on)
+{
+    m_p.hideNotches = on;
+    BuildWheelStrip();
+    notifyPropertyChanged(QStringLiteral("HideNotches"));
+}
+
+void qelWHEEL::setIncrementDirection(int direction)
+{
+    const bool fits = vertical() ? (direction == BottomToTop || direction == TopToBottom)
+                                 : (direction == LeftToRight || direction == RightToLeft);
+    if (!fits)
+        return; // silently: a direction across the wheel means nothing
+    m_p.incrementDirection = direction;
+    ComposeWheel();
+    notifyPropertyChanged(QStringLiteral("IncrementDirection"));
+}
+
+void qelWHEEL::setMax(short max)
+{
+    if (!(m_p.allowedInput & InputFromData))
+        return;
+    if (max < m_p.value) {
+        refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Max must not be less than Value"));
+        return;
+    }
+    if (max < m_p.min) {
+        refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Max must not be less than Min"));
+        return;
+    }
+    m_p.max = max;
+    ComposeWheel();
+    notifyPropertyChanged(QStringLiteral("Max"));
+}
+
+void qelWHEEL::setMin(short min)
+{
+    if (!(m_p.allowedInput & InputFromData))
+        return;
+    if (min > m_p.value) {
+        refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Min must not be greater than Value"));
+        return;
+    }
+    if (min > m_p.max) {
+        refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Min must not be greater than Max"));
+        return;
+    }
+    m_p.min = min;
+    ComposeWheel();
+    notifyPropertyChanged(QStringLiteral("Min"));
+}
+
+void qelWHEEL::setOrientation(int orientation)
+{
+    m_p.orientation = orientation;
+    m_resizing = true;
+    if (orientation == Vertical) {
+        if (width() > height())
+            resize(height(), width());
+        if (m_p.incrementDirection == RightToLeft)
+            m_p.incrementDirection = TopToBottom;
+        else if (m_p.incrementDirection == LeftToRight)
+            m_p.incrementDirection = BottomToTop;
+    } else {
+        if (height() > width())
+            resize(height(), width());
+        if (m_p.incrementDirection == TopToBottom)
+            m_p.incrementDirection = RightToLeft;
+        else if (m_p.incrementDirection == BottomToTop)
+            m_p.incrementDirection = LeftToRight;
+    }
+    m_resizing = false;
+    fullResize(); // sets the orientation from the final shape again
+    notifyPropertyChanged(QStringLiteral("Orientation"));
+}
+
+void qelWHEEL::setSpinOver(bool on)
+{
+    m_p.spinOver = on;
+    notifyPropertyChanged(QStringLiteral("SpinOver"));
+}
+
+void qelWHEEL::setValue(short value)
+{
+    if (!(m_p.allowedInput & InputFromData))
+        return;
+    if (value < m_p.min) {
+        refuse(displayName(), QStringLiteral("Value must not be less than Min"));
+        return;
+    }
+    if (value > m_p.max) {
+        refuse(displayName(), QStringLiteral("Value must not be greater than Max"));
+        return;
+    }
+    const int dir = (m_p.incrementDirection == RightToLeft || m_p.incrementDirection == BottomToTop) ? -1 : 1;
+    const int pixels = PixelsPerStep * (int(value) - int(m_p.value)) * dir;
+    m_animating = std::abs(pixels) <= MaxAnimatedPixels;
+    Rotate(pixels);
+    m_animating = true;
+    m_p.value = value;
+    ComposeWheel();
+    notifyPropertyChanged(QStringLiteral("Value"));
+}
+
+void qelWHEEL::setWheelElapsed(uint colour)
+{
+    m_p.wheelElapsed = AdjustWheelColour(colour);
+    BuildWheelStrip();
+    notifyPropertyChanged(QStringLiteral("WheelElapsed"));
+}
+
+void qelWHEEL::setWheelRemain(uint colour)
+{
+    m_p.wheelRemain = AdjustWheelColour(colour);
+    BuildWheelStrip();
+    notifyPropertyChanged(QStringLiteral("WheelRemain"));
+}
+
+// ---------------------------------------------------------------- turning
+
+void qelWHEEL::Rotate(int n)
+{
+    const int dir = (m_p.incrementDirection == RightToLeft || m_p.incrementDirection == BottomToTop) ? -1 : 1;
+    const int d = signOf(dir * n);
+    int c = std::abs(n);
+    if (!m_p.spinOver) {
+        // A bound in pixels, never smaller than the value steps still possible.
+        if (d > 0 && m_p.value + c > m_p.max)
+            c = std::max(0, m_p.max - m_p.value);
+        if (d < 0 && m_p.value - c < m_p.min)
+            c = std::max(0, m_p.value - m_p.min);
+    }
+    const int s = signOf(n);
+    for (int i = 0; i < c; ++i) {
+        m_phase = (m_phase + s + PhaseCount) % PhaseCount;
+        if (m_phase == 1 || m_phase == 4 || m_phase == 7) {
+            int v = m_p.value + d;
+            if (m_p.spinOver && v > m_p.max)
+                v = m_p.min;
+            else if (m_p.spinOver && v < m_p.min)
+                v = m_p.max;
+            m_p.value = static_cast<std::int16_t>(std::clamp<int>(v, INT16_MIN, INT16_MAX));
+            emit Change();
+        }
+        emit Spin(static_cast<short>(s));
+        if (m_animating) {
+            ComposeWheel();
+            if (isVisible())
+                repaint();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- layout and drawing
+
+QRect qelWHEEL::wheelArea() const
+{
+    const int B = m_p.bevelHeight;
+    return m_frameBox.adjusted(B, B, -B, -B);
+}
+
+QRect qelWHEEL::firstButtonBox() const
+{
+    const int T = thickness();
+    return hasButtons() ? QRect(0, 0, T, T) : QRect();
+}
+
+QRect qelWHEEL::secondButtonBox() const
+{
+    const int T = thickness();
+    if (!hasButtons())
+        return QRect();
+    return vertical() ? QRect(0, height() - T, T, T) : QRect(width() - T, 0, T, T);
+}
+
+void qelWHEEL::fullResize()
+{
+    if (m_resizing || m_terminating)
+        return;
+    m_resizing = true;
+    int W = rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel);
+    int H = rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel);
+    const int n = hasButtons() ? ButtonsAlongWith : ButtonsAlongWithout;
+    const int m = hasButtons() ? MinLengthWith : MinLengthWithout;
+    // A thickness is cut so that the length it asks for stays within MaxLength.
+    const int maxThickness = MaxLength / n;
+    if (W < H) {
+        m_p.orientation = Vertical;
+        W = std::clamp(W, MinThickness, maxThickness);
+        H = std::clamp(std::max({H, m, n * W}), m, MaxLength);
+    } else {
+        m_p.orientation = Horizontal;
+        H = std::clamp(H, MinThickness, maxThickness);
+        W = std::clamp(std::max({W, m, n * H}), m, MaxLength);
+    }
+    if (size() != QSize(W, H))
+        resize(W, H);
+    const int T = vertical() ? W : H;
+    if (!hasButtons())
+        m_frameBox = QRect(0, 0, W, H);
+    else if (vertical())
+        m_frameBox = QRect(0, T, W, H - 2 * T);
+    else
+        m_frameBox = QRect(T, 0, W - 2 * T, H);
+
+    const QRect& f = m_frameBox;
+    const int r = f.left() + f.width(), b = f.top() + f.height();
+    switch (m_p.frameShape) {
+    case Rectangular: m_frameRegion = QRegion(f); break;
+    case RoundedRectangle:
+        m_frameRegion = ShapeRegion(mdlSHPCLR::RoundedRectangle, f.left(), f.top(), r + 1, b + 1,
+                                    H < W ? rnd32(H / 2.0) : rnd32(W / 2.0));
+        break;
+    case Capsule:
+        m_frameRegion = ShapeRegion(mdlSHPCLR::Capsule, f.left(), f.top(), r + 1, b + 1, H < W ? H : W);
+        break;
+    default: m_frameRegion = QRegion(); break;
+    }
+    QRegion window = m_frameRegion;
+    for (int i = 0; i < 2; ++i) {
+        const QRect box = i == 0 ? firstButtonBox() : secondButtonBox();
+        switch (m_p.buttonShape) {
+        case SquareButtons: m_buttonRegion[i] = QRegion(box); break;
+        case CircularButtons:
+            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
+                                            box.top() + T + 1, T);
+            break;
+        case RoundedSquareButtons:
+            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
+                                            box.top() + T + 1, rnd32(T / 2.0));
+            break;
+        default: m_buttonRegion[i] = QRegion(); break;
+        }
+        window += m_buttonRegion[i];
+    }
+    if (!window.isEmpty())
+        setMask(window);
+    else
+        clearMask();
+    m_surface = QImage(W, H, QImage::Format_RGB32);
+    m_picFRAME = QImage(std::max(1, f.width()), std::max(1, f.height()), QImage::Format_RGB32);
+    BuildWheel();
+    m_resizing = false;
+}
+
+void qelWHEEL::BuildWheel()
+{
+    if (m_loading || m_picFRAME.isNull())
+        return;
+    if (m_p.bevelAutoAdjust)
+        m_p.bevelHeight = 0;
+    m_ring = DrawBevel(m_picFRAME, m_p.bevelHeight, m_p.backColour, m_p.frameShape, ProfileWheel, false, true);
+    if (hasButtons())
+        BuildButtonCells();
+    BuildWheelStrip();
+}
+
+void qelWHEEL::BuildButtonCells()
+{
+    const int T = thickness();
+    QImage raised(T, T, QImage::Format_RGB32), pressed(T, T, QImage::Format_RGB32);
+    DrawBevel(raised, m_p.bevelHeight, m_p.backColour, m_p.buttonShape, ProfileWheel, false, false);
+    DrawBevel(pressed, m_p.bevelHeight, m_p.backColour, m_p.buttonShape, ProfileWheel, true, false);
+    m_picTOPLFT = QImage(T, 4 * T, QImage::Format_RGB32);
+    QPainter p(&m_picTOPLFT);
+    p.drawImage(0, 0, raised);
+    p.drawImage(0, T, pressed);
+    p.drawImage(0, 2 * T, raised);
+    p.drawImage(0, 3 * T, pressed);
+    p.end();
+    m_picBTMRHT = m_picTOPLFT.copy();
+    DrawArrowsOnCells();
+}
+
+void qelWHEEL::DrawArrowsOnCells()
+{
+    if (m_loading || !hasButtons() || m_picTOPLFT.isNull())
+        return;
+    const int T = thickness();
+    if (m_picTOPLFT.width() != T)
+        return; // the cells are rebuilt by the next resize
+    DrawArrows(m_picTOPLFT, T, vertical(), true, m_p.arrowColour, m_p.arrowHover);
+    DrawArrows(m_picBTMRHT, T, vertical(), false, m_p.arrowColour, m_p.arrowHover);
+    ComposeWheel();
+}
+
+void qelWHEEL::BuildWheelStrip()
+{
+    if (m_loading || m_picFRAME.isNull())
+        return;
+    const QRect area = wheelArea();
+    const int length = vertical() ? area.height() : area.width();
+    m_picWHEEL = length > 0 ? facetkit::wheel::BuildWheelStrip(length, {m_p.backColour, m_p.wheelElapsed, m_p.wheelRemain},
+                                                                m_p.hideNotches)
+                            : QImage();
+    ComposeWheel();
+}
+
+void qelWHEEL::ComposeWheel()
+{
+    if (m_loading || m_surface.isNull())
+        return;
+    m_surface.fill(host::toQColor(host::SysColour::ButtonFace));
+    QPainter p(&m_surface);
+    p.drawImage(m_frameBox.topLeft(), m_picFRAME);
+    if (hasButtons() && !m_picTOPLFT.isNull()) {
+        const int T = thickness();
+        for (int i = 0; i < 2; ++i) {
+            const QImage& cells = i == 0 ? m_picTOPLFT : m_picBTMRHT;
+            const QRect box = i == 0 ? firstButtonBox() : secondButtonBox();
+            p.setClipRegion(m_buttonRegion[i]);
+            p.drawImage(box.topLeft(), cells, QRect(0, (m_buttonState[i] & 3) * T, T, T));
+        }
+        p.setClipping(false);
+    }
+    p.end();
+
+    // Which part of the range is passed: a wheel without a range has no split.
+    const QRect area = wheelArea();
+    const int len = vertical() ? area.height() : area.width();
+    const bool range = m_p.max > m_p.min;
+    const bool biColour = range && (m_p.biColourUsage == Always || (m_p.biColourUsage == WithWheelGrab && m_dragging)
+                                    || (m_p.biColourUsage == WithControlFocus && m_focus));
+    int first = SetPlain, second = SetPlain;
+    double f = range ? std::clamp(double(m_p.value - m_p.min) / double(m_p.max - m_p.min), 0.0, 1.0) : 0.0;
+    if (biColour) {
+        if (m_p.incrementDirection == RightToLeft || m_p.incrementDirection == BottomToTop) {
+            first = SetRemain;
+            second = SetElapsed;
+            f = 1 - f;
+        } else {
+            first = SetElapsed;
+            second = SetRemain;
+        }
+    }
+    const int split = static_cast<int>(std::floor(len * f));
+    ComposeStrip(m_surface, m_picWHEEL, area, vertical(), split, first, second, m_phase);
+
+    // The ridged frame lies over the wheel's corners, as its own window would.
+    QPainter ring(&m_surface);
+    ring.setClipRegion(m_ring.translated(m_frameBox.topLeft()));
+    ring.drawImage(m_frameBox.topLeft(), m_picFRAME);
+    ring.end();
+    update();
+}
+
+// ---------------------------------------------------------------- input
+
+int qelWHEEL::buttonAt(QPoint p) const
+{
+    if (!hasButtons())
+        return -1;
+    for (int i = 0; i < 2; ++i)
+        if (m_buttonRegion[i].contains(p))
+            return i;
+    return -1;
+}
+
+void qelWHEEL::mousePressEvent(QMouseEvent* event)
+{
+    if (!(m_p.allowedInput & InputFromDevices))
+        return;
+    m_last = event->position().toPoint();
+    const int button = buttonAt(m_last);
+    if (button >= 0) {
+        m_buttonState[button] = ButtonPressed | ButtonHover;
+        // A click steps once; holding the button repeats on the timer.
+        Rotate(button == 0 ? -PixelsPerStep : PixelsPerStep);
+        m_tmrWHEEL->start();
+    } else {
+        m_dragging = true;
+    }
+    ComposeWheel();
+}
+
+void qelWHEEL::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(m_p.allowedInput & InputFromDevices))
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (m_dragging)
+        Rotate(vertical() ? pos.y() - m_last.y() : pos.x() - m_last.x());
+    m_last = pos;
+    const int button = buttonAt(pos);
+    if (button >= 0) {
+        m_buttonState[button] |= ButtonHover;
+        m_buttonState[1 - button] &= ~ButtonHover;
+        m_tmrWHEEL->start();
+    } else {
+        m_buttonState[0] &= ~ButtonHover;
+        m_buttonState[1] &= ~ButtonHover;
+    }
+    ComposeWheel();
+}
+
+void qelWHEEL::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!(m_p.allowedInput & InputFromDevices))
+        return;
+    m_tmrWHEEL->stop();
+    m_dragging = false;
+    const int button = buttonAt(event->position().toPoint());
+    m_buttonState[0] = button == 0 ? ButtonHover : 0;
+    m_buttonState[1] = button == 1 ? ButtonHover : 0;
+    ComposeWheel();
+}
+
+void qelWHEEL::onTimer()
+{
+    // A held button keeps the pointer's last place (the press grabs the mouse).
+    const bool held = (m_buttonState[0] | m_buttonState[1]) & ButtonPressed;
+    if (!held && !IsCursorOver(this)) {
+        m_buttonState[0] &= ~ButtonHover;
+        m_buttonState[1] &= ~ButtonHover;
+        ComposeWheel();
+        m_tmrWHEEL->stop();
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (buttonAt(m_last) != i)
+            m_buttonState[i] &= ~ButtonHover;
+        else if (m_buttonState[i] & ButtonPressed)
+            Rotate(i == 0 ? -PixelsPerStep : PixelsPerStep);
+    }
+    ComposeWheel();
+}
+
+void qelWHEEL::focusInEvent(QFocusEvent* event)
+{
+    m_focus = true;
+    ComposeWheel();
+    host::HostedControl::focusInEvent(event);
+}
+
+void qelWHEEL::focusOutEvent(QFocusEvent* event)
+{
+    m_focus = false;
+    ComposeWheel();
+    host::HostedControl::focusOutEvent(event);
+}
+
+void qelWHEEL::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_surface);
+}
+
+void qelWHEEL::resizeEvent(QResizeEvent*) { fullResize(); }

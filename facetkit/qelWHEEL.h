@@ -1,0 +1,175 @@
+#pragma once
+#include "facetkit/Export.h"
+#include "facetkit/WheelProperties.h"
+
+#include "host/HostedControl.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <span>
+
+class QTimer;
+
+// The thumb wheel: a shaded cylinder with moving notches inside a ridged
+// frame, optionally between two bevelled arrow buttons. Dragging the wheel
+// or holding a button turns it; every three pixels of turning step the
+// 16-bit Value by one within Min and Max (wrapping round with SpinOver). The
+// wheel can show the part of the range passed and the part remaining in two
+// colours.
+class FACETKIT_EXPORT qelWHEEL : public host::HostedControl {
+    Q_OBJECT
+    Q_PROPERTY(int AllowedInput READ AllowedInput WRITE setAllowedInput)
+    Q_PROPERTY(uint ArrowColour READ ArrowColour WRITE setArrowColour)
+    Q_PROPERTY(uint ArrowHover READ ArrowHover WRITE setArrowHover)
+    Q_PROPERTY(uint BackColour READ BackColour WRITE setBackColour)
+    Q_PROPERTY(bool BevelAutoAdjust READ BevelAutoAdjust WRITE setBevelAutoAdjust)
+    Q_PROPERTY(short BevelHeight READ BevelHeight WRITE setBevelHeight)
+    Q_PROPERTY(int BiColourUsage READ BiColourUsage WRITE setBiColourUsage)
+    Q_PROPERTY(int ButtonShape READ ButtonShape WRITE setButtonShape)
+    Q_PROPERTY(int FrameShape READ FrameShape WRITE setFrameShape)
+    Q_PROPERTY(bool HideNotches READ HideNotches WRITE setHideNotches)
+    Q_PROPERTY(int hWnd READ hWnd)
+    Q_PROPERTY(int IncrementDirection READ IncrementDirection WRITE setIncrementDirection)
+    Q_PROPERTY(short Max READ Max WRITE setMax)
+    Q_PROPERTY(short Min READ Min WRITE setMin)
+    Q_PROPERTY(int Orientation READ Orientation WRITE setOrientation)
+    Q_PROPERTY(bool SpinOver READ SpinOver WRITE setSpinOver)
+    Q_PROPERTY(short Value READ Value WRITE setValue)
+    Q_PROPERTY(uint WheelElapsed READ WheelElapsed WRITE setWheelElapsed)
+    Q_PROPERTY(uint WheelRemain READ WheelRemain WRITE setWheelRemain)
+
+public:
+    enum eInputStates : int { LockInput = 0, FromDevicesOnly = 1, FromDataOnly = 2, AllowAllInput = 3 };
+    enum eBiColourUsage : int { Never = 0, WithWheelGrab = 1, WithControlFocus = 2, Always = 3 };
+    enum eBTNShape : int { NoButtons = -1, SquareButtons = 0, CircularButtons = 1, RoundedSquareButtons = 2 };
+    enum eWHLShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
+    enum eINCRdrctn : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+    enum eOrientation : int { Horizontal = 0, Vertical = 1 };
+
+    struct EnumMember {
+        int value;
+        const char* name;
+    };
+    static std::span<const EnumMember> members(const char* enumeration); // "eInputStates", ...
+
+    static constexpr int InputFromDevices = 1; // bits of AllowedInput
+    static constexpr int InputFromData = 2;
+    static constexpr int RepeatIntervalMs = 50;
+    static constexpr int PixelsPerStep = 3;
+    static constexpr int MinThickness = 16;
+    static constexpr int MaxLength = 4096;   // longer wheels are cut to this
+    static constexpr int MaxBevelHeight = 64;
+    // Turns longer than this many pixels are drawn at their end only (the
+    // events still come for every pixel).
+    static constexpr int MaxAnimatedPixels = 300;
+
+    // Button states: bit 1 pressed, bit 2 hover (the cell shown).
+    static constexpr int ButtonPressed = 1;
+    static constexpr int ButtonHover = 2;
+
+    explicit qelWHEEL(QWidget* parent = nullptr);
+    ~qelWHEEL() override;
+
+    void readProperties(const host::PropertyBag& bag) override;
+    void writeProperties(host::PropertyBag& bag) const override;
+
+    int AllowedInput() const { return m_p.allowedInput; }
+    void setAllowedInput(int input);
+    uint ArrowColour() const { return m_p.arrowColour; }
+    void setArrowColour(uint colour);
+    uint ArrowHover() const { return m_p.arrowHover; }
+    void setArrowHover(uint colour);
+    uint BackColour() const { return m_p.backColour; }
+    void setBackColour(uint colour);
+    bool BevelAutoAdjust() const { return m_p.bevelAutoAdjust; }
+    void setBevelAutoAdjust(bool on);
+    short BevelHeight() const { return m_p.bevelHeight; }
+    void setBevelHeight(short pixels);
+    int BiColourUsage() const { return m_p.biColourUsage; }
+    void setBiColourUsage(int usage);
+    int ButtonShape() const { return m_p.buttonShape; }
+    void setButtonShape(int shape);
+    int FrameShape() const { return m_p.frameShape; }
+    void setFrameShape(int shape);
+    bool HideNotches() const { return m_p.hideNotches; }
+    void setHideNotches(bool on);
+    int hWnd() const { return static_cast<int>(effectiveWinId()); }
+    int IncrementDirection() const { return m_p.incrementDirection; }
+    void setIncrementDirection(int direction);
+    short Max() const { return m_p.max; }
+    void setMax(short max);
+    short Min() const { return m_p.min; }
+    void setMin(short min);
+    int Orientation() const { return m_p.orientation; }
+    void setOrientation(int orientation);
+    bool SpinOver() const { return m_p.spinOver; }
+    void setSpinOver(bool on);
+    short Value() const { return m_p.value; }
+    void setValue(short value);
+    uint WheelElapsed() const { return m_p.wheelElapsed; }
+    void setWheelElapsed(uint colour);
+    uint WheelRemain() const { return m_p.wheelRemain; }
+    void setWheelRemain(uint colour);
+
+    // What the control shows, the 27-line strip, and the places of its parts.
+    const QImage& image() const { return m_surface; }
+    const QImage& picWHEEL() const { return m_picWHEEL; }
+    QRect frameBox() const { return m_frameBox; }
+    QRect wheelArea() const;
+    QRect firstButtonBox() const;  // top or left
+    QRect secondButtonBox() const; // bottom or right
+    int phase() const { return m_phase; }
+    int buttonState(int which) const { return m_buttonState[which]; }
+
+    // Turns the wheel by n pixels (signed), as a drag or a held button does.
+    void Rotate(int n);
+
+signals:
+    void Change();
+    void Spin(short SpinSign);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool vertical() const { return m_p.orientation == Vertical; }
+    bool hasButtons() const { return m_p.buttonShape != NoButtons; }
+    int thickness() const { return vertical() ? width() : height(); }
+    void fullResize();
+    void BuildWheel();
+    void BuildButtonCells();
+    void DrawArrowsOnCells();
+    void BuildWheelStrip();
+    void ComposeWheel();
+    void onTimer();
+    int buttonAt(QPoint p) const; // 0 first, 1 second, -1 neither
+    void refuse(const QString& title, const QString& text);
+
+    facetkit::wheel::WheelProperties m_p;
+    int m_phase = 0;
+    int m_buttonState[2] = {0, 0};
+    bool m_dragging = false;
+    bool m_focus = false;
+    bool m_loading = false;
+    bool m_resizing = false;
+    bool m_terminating = false;
+    bool m_animating = true;
+    QPoint m_last;
+    QRect m_frameBox;
+    QRegion m_ring;
+    QRegion m_frameRegion;
+    QRegion m_buttonRegion[2];
+    QImage m_picFRAME;
+    QImage m_picTOPLFT;
+    QImage m_picBTMRHT;
+    QImage m_picWHEEL;
+    QImage m_surface;
+    QTimer* m_tmrWHEEL = nullptr;
+};

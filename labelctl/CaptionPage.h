@@ -1,0 +1,31 @@
+#pragma once
+#include "labelctl/Export.h"
+
+#include "host/PropertyPages.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace labelctl {
+
+// The label's "Caption" page: the markup caption of the first selected
+// label in a multi-line box. Typing sets the changed flag; applying writes
+// the text to the label's "Caption" property by name.
+class LABELCTL_EXPORT CaptionPage : public host::PropertyPage {
+    Q_OBJECT
+public:
+    explicit CaptionPage(QWidget* parent = nullptr);
+
+    QPlainTextEdit* txtCaption() const { return m_txtCaption; }
+
+protected:
+    void selectionChanged() override;
+    void applyChanges() override;
+
+private:
+    QLabel* m_lblCaption = nullptr;
+    QPlainTextEdit* m_txtCaption = nullptr;
+    bool m_filling = false;
+};
+
+} // namespace labelctl
