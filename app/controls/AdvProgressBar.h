@@ -40,7 +40,7 @@ class APPCONTROLS_EXPORT AdvProgressBar : public host::HostedControl {
 public:
     // Max assigned while the host is in design mode.
     static constexpr int ErrorSetAtDesignTime = 381;
-    static constexpr int ChunkStyle = 5;
+    static constexpr int ChunkStyle = int(pbdraw::BarStyle::Chunks);
 
     explicit AdvProgressBar(QWidget* parent = nullptr);
     ~AdvProgressBar() override;
