@@ -20,6 +20,12 @@ class QTimer;
 // pointer is over it and reports the pointer leaving with MouseExit.
 class FACETKIT_EXPORT qelBUTTON : public host::HostedControl {
     Q_OBJECT
+    // Integer properties (numbers in the bag) whose values have names.
+    Q_CLASSINFO("enum:Appearance", "eShape")
+    Q_CLASSINFO("enum:Behaviour", "eStyle")
+    Q_CLASSINFO("enum:CaptionJustify", "eJustify")
+    Q_CLASSINFO("enum:PictureJustify", "eJustify")
+    Q_CLASSINFO("enum:MouseKeys", "eMouseKeys")
     Q_PROPERTY(QString AccessKeys READ AccessKeys WRITE setAccessKeys)
     Q_PROPERTY(int Appearance READ Appearance WRITE setAppearance)
     Q_PROPERTY(uint BackColour READ BackColour WRITE setBackColour)
@@ -56,6 +62,10 @@ public:
         LeftButton = 1, RightButton = 2, LeftAndRight = 3, MiddleButton = 4, LeftAndMiddle = 5,
         MiddleAndRight = 6, AllButtons = 7
     };
+    Q_ENUM(eShape)
+    Q_ENUM(eStyle)
+    Q_ENUM(eJustify)
+    Q_ENUM(eMouseKeys)
 
     // Member names as the user of the control sees them, by value.
     struct EnumMember {
