@@ -114,6 +114,8 @@ TEST(Controlshot, NumberedPropertiesTakeAndPrintTheirNames)
         {"Facetkit.qelBUTTON", "80x30", "Caption=Hi", "CaptionJustify=BottomRight", "CaptionJustify=8",
          "CaptionJustify=8 (BottomRight)\n"},
         {"Tessivane.AdvProgressBar", "120x20", "Value=40", "Style=Gradient", "Style=3", "Style=3 (Gradient)\n"},
+        {"Facetkit.qelNUMERIC", "160x50", "Value=12.5", "ActiveFormat=Scientific", "ActiveFormat=2",
+         "ActiveFormat=2 (Scientific)\n"},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.byName);
