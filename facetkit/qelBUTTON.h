@@ -53,7 +53,7 @@ class FACETKIT_EXPORT qelBUTTON : public host::HostedControl {
 
 public:
     enum eShape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
-    enum eStyle : int { CommandButton = 0, CheckButton = 1, OptionButton = 2 };
+    enum class eStyle : int { CommandButton = 0, CheckButton = 1, OptionButton = 2 };
     enum eJustify : int {
         TopLeft = 0, TopCentred, TopRight, MiddleLeft, MiddleCentred, MiddleRight, BottomLeft, BottomCentred,
         BottomRight
@@ -102,6 +102,7 @@ public:
     void setBackColour(uint colour);
     int Behaviour() const { return m_behaviour; }
     void setBehaviour(int style); // kept in one byte
+    void setBehaviour(eStyle style) { setBehaviour(static_cast<int>(style)); }
     bool BevelAutoAdjust() const { return m_bevelAutoAdjust; }
     void setBevelAutoAdjust(bool on);
     short BevelHeight() const { return m_bevelHeight; }
@@ -211,7 +212,8 @@ private:
     QString m_accessKeys;
     int m_appearance = RoundedRectangle;
     uint m_backColour = host::SysColour::ButtonFace;
-    std::uint8_t m_behaviour = CommandButton;
+    std::uint8_t m_behaviour = std::uint8_t(eStyle::CommandButton);
+    eStyle behaviourKind() const { return static_cast<eStyle>(m_behaviour); }
     bool m_bevelAutoAdjust = true;
     std::int16_t m_bevelHeight = 0;
     QString m_caption;
