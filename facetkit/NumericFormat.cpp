@@ -184,11 +184,11 @@ std::optional<QString> formatNumber(double value, int base, int format, int deci
         return base == 8 ? octal : octalToBinary(octal);
     }
     case 10:
-        switch (format) {
-        case 0: return withNegativeZero(generalNumberText(value));
-        case 1: return formatFixed(value, decimals);
-        case 2: return formatScientific(value, decimals);
-        case 3: return formatEngineering(value, decimals);
+        switch (static_cast<DecimalFormat>(format)) {
+        case DecimalFormat::Float: return withNegativeZero(generalNumberText(value));
+        case DecimalFormat::Fixed: return formatFixed(value, decimals);
+        case DecimalFormat::Scientific: return formatScientific(value, decimals);
+        case DecimalFormat::Engineering: return formatEngineering(value, decimals);
         default: return std::nullopt;
         }
     default:

@@ -9,6 +9,9 @@
 // number. Plain functions, no state.
 namespace facetkit::numeric {
 
+// The decimal formats by the numbers the display's ActiveFormat stores.
+enum class DecimalFormat : int { Float = 0, Fixed = 1, Scientific = 2, Engineering = 3 };
+
 inline constexpr int MinFixDecimals = 1;
 inline constexpr int MaxFixDecimals = 14;
 

@@ -102,7 +102,7 @@ const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
              [](Self& c, const QString& keys) { c.registerAccessKeys(keys); }, constant(QString()), constant(QString()))
             .member("Appearance", &Self::m_appearance, int(RoundedRectangle), &Self::fullResize)
             .member<Colour>("BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::Rebuild)
-            .member("Behaviour", &Self::m_behaviour, std::uint8_t(CommandButton))
+            .member("Behaviour", &Self::m_behaviour, std::uint8_t(eStyle::CommandButton))
             .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild)
             .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::Rebuild)
             .accessor<QString>(
@@ -161,7 +161,7 @@ void qelBUTTON::readProperties(const host::PropertyBag& bag)
     }
     m_loading = false;
     applyMousePointer();
-    if ((m_behaviour == CheckButton || m_behaviour == OptionButton) && m_value) {
+    if ((behaviourKind() == eStyle::CheckButton || behaviourKind() == eStyle::OptionButton) && m_value) {
         m_state |= StatePressed;
         Redraw(false);
     }
@@ -276,11 +276,11 @@ void qelBUTTON::setUseTransparency(bool on) { properties().set(*this, "UseTransp
 
 void qelBUTTON::setValue(bool on)
 {
-    if (m_behaviour == CommandButton || on == m_value)
+    if (behaviourKind() == eStyle::CommandButton || on == m_value)
         return;
     m_value = on;
     if (on) {
-        if (m_behaviour == OptionButton) {
+        if (behaviourKind() == eStyle::OptionButton) {
             ReleaseOptionGroup(); // turns this button off too
             m_value = true;
         }
@@ -289,7 +289,7 @@ void qelBUTTON::setValue(bool on)
             emit Click();
     } else {
         m_state &= ~StatePressed;
-        if (m_behaviour == CheckButton && !m_mouseDown)
+        if (behaviourKind() == eStyle::CheckButton && !m_mouseDown)
             emit Click();
     }
     Redraw(true);
@@ -309,7 +309,7 @@ void qelBUTTON::ReleaseOptionGroup()
         const QVariant value = w->property("Value");
         if (!behaviour.isValid() || !value.isValid())
             continue;
-        if (behaviour.toInt() == OptionButton && value.toBool())
+        if (static_cast<eStyle>(behaviour.toInt()) == eStyle::OptionButton && value.toBool())
             w->setProperty("Value", false);
     }
 }
@@ -573,11 +573,11 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
         return;
     const bool over = pointerInside(event->position());
     if (over) {
-        switch (m_behaviour) {
-        case CommandButton:
+        switch (behaviourKind()) {
+        case eStyle::CommandButton:
             m_state = StateHover;
             break;
-        case CheckButton:
+        case eStyle::CheckButton:
             if (m_value) {
                 setValue(false);
                 m_state = StateHover;
@@ -585,7 +585,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
                 setValue(true);
             }
             break;
-        case OptionButton:
+        case eStyle::OptionButton:
             if (!m_value)
                 setValue(true);
             break;
@@ -597,7 +597,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
         float x = static_cast<float>(event->position().x());
         float y = static_cast<float>(event->position().y());
         emit MouseUp(button, shift, x, y);
-    } else if (m_behaviour == CommandButton) {
+    } else if (behaviourKind() == eStyle::CommandButton) {
         m_state = 0;
     } else {
         m_state = m_value ? StatePressed : 0;

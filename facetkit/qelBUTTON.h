@@ -20,6 +20,12 @@ class QTimer;
 // pointer is over it and reports the pointer leaving with MouseExit.
 class FACETKIT_EXPORT qelBUTTON : public host::HostedControl {
     Q_OBJECT
+    // Integer properties (numbers in the bag) whose values have names.
+    Q_CLASSINFO("enum:Appearance", "eShape")
+    Q_CLASSINFO("enum:Behaviour", "eStyle")
+    Q_CLASSINFO("enum:CaptionJustify", "eJustify")
+    Q_CLASSINFO("enum:PictureJustify", "eJustify")
+    Q_CLASSINFO("enum:MouseKeys", "eMouseKeys")
     Q_PROPERTY(QString AccessKeys READ AccessKeys WRITE setAccessKeys)
     Q_PROPERTY(int Appearance READ Appearance WRITE setAppearance)
     Q_PROPERTY(uint BackColour READ BackColour WRITE setBackColour)
@@ -47,7 +53,7 @@ class FACETKIT_EXPORT qelBUTTON : public host::HostedControl {
 
 public:
     enum eShape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
-    enum eStyle : int { CommandButton = 0, CheckButton = 1, OptionButton = 2 };
+    enum class eStyle : int { CommandButton = 0, CheckButton = 1, OptionButton = 2 };
     enum eJustify : int {
         TopLeft = 0, TopCentred, TopRight, MiddleLeft, MiddleCentred, MiddleRight, BottomLeft, BottomCentred,
         BottomRight
@@ -56,6 +62,10 @@ public:
         LeftButton = 1, RightButton = 2, LeftAndRight = 3, MiddleButton = 4, LeftAndMiddle = 5,
         MiddleAndRight = 6, AllButtons = 7
     };
+    Q_ENUM(eShape)
+    Q_ENUM(eStyle)
+    Q_ENUM(eJustify)
+    Q_ENUM(eMouseKeys)
 
     // Member names as the user of the control sees them, by value.
     struct EnumMember {
@@ -92,6 +102,7 @@ public:
     void setBackColour(uint colour);
     int Behaviour() const { return m_behaviour; }
     void setBehaviour(int style); // kept in one byte
+    void setBehaviour(eStyle style) { setBehaviour(static_cast<int>(style)); }
     bool BevelAutoAdjust() const { return m_bevelAutoAdjust; }
     void setBevelAutoAdjust(bool on);
     short BevelHeight() const { return m_bevelHeight; }
@@ -201,7 +212,8 @@ private:
     QString m_accessKeys;
     int m_appearance = RoundedRectangle;
     uint m_backColour = host::SysColour::ButtonFace;
-    std::uint8_t m_behaviour = CommandButton;
+    std::uint8_t m_behaviour = std::uint8_t(eStyle::CommandButton);
+    eStyle behaviourKind() const { return static_cast<eStyle>(m_behaviour); }
     bool m_bevelAutoAdjust = true;
     std::int16_t m_bevelHeight = 0;
     QString m_caption;

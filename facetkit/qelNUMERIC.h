@@ -20,6 +20,15 @@ class QLabel;
 // NumericText by base and format; a NumericText set is read back into Value.
 class FACETKIT_EXPORT qelNUMERIC : public host::HostedControl {
     Q_OBJECT
+    // Integer properties (numbers in the bag) whose values have names.
+    Q_CLASSINFO("enum:ActiveAngle", "eAngles")
+    Q_CLASSINFO("enum:ActiveBase", "eBase")
+    Q_CLASSINFO("enum:ActiveFormat", "eFormat")
+    Q_CLASSINFO("enum:ActiveFunction", "eFunction")
+    Q_CLASSINFO("enum:ActiveTrigonometry", "eTrigonometry")
+    Q_CLASSINFO("enum:Alignment", "eAlignment")
+    Q_CLASSINFO("enum:Appearance", "eNumShape")
+    Q_CLASSINFO("enum:StatusPosition", "eStatusPosition")
     Q_PROPERTY(int ActiveAngle READ ActiveAngle WRITE setActiveAngle)
     Q_PROPERTY(int ActiveBase READ ActiveBase WRITE setActiveBase)
     Q_PROPERTY(int ActiveFormat READ ActiveFormat WRITE setActiveFormat)
@@ -54,6 +63,14 @@ public:
     enum eStatusPosition : int { Above = 0, NoStatus = 1, Beneath = 2 };
     enum ePropertyChanged : int { NumberBase = 0, AngleType = 1, DisplayFormat = 2, FunctionShift = 3,
                                   TrigonometryType = 4 };
+    Q_ENUM(eNumShape)
+    Q_ENUM(eAlignment)
+    Q_ENUM(eAngles)
+    Q_ENUM(eBase)
+    Q_ENUM(eFormat)
+    Q_ENUM(eFunction)
+    Q_ENUM(eTrigonometry)
+    Q_ENUM(eStatusPosition)
 
     struct EnumMember {
         int value;

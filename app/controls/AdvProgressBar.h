@@ -24,6 +24,8 @@ namespace appcontrols {
 // percentage text; its size centres the text.
 class APPCONTROLS_EXPORT AdvProgressBar : public host::HostedControl {
     Q_OBJECT
+    // Style holds a number (as the bag stores it) whose names are the styles'.
+    Q_CLASSINFO("enum:Style", "appcontrols::pbdraw::BarStyle")
     Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE setAutoRedraw)
     Q_PROPERTY(int Max READ Max WRITE setMax)
     Q_PROPERTY(int Value READ Value WRITE setValue)
@@ -40,7 +42,7 @@ class APPCONTROLS_EXPORT AdvProgressBar : public host::HostedControl {
 public:
     // Max assigned while the host is in design mode.
     static constexpr int ErrorSetAtDesignTime = 381;
-    static constexpr int ChunkStyle = 5;
+    static constexpr int ChunkStyle = int(pbdraw::BarStyle::Chunks);
 
     explicit AdvProgressBar(QWidget* parent = nullptr);
     ~AdvProgressBar() override;

@@ -135,7 +135,13 @@ QRgb* Canvas::row(int y) { return reinterpret_cast<QRgb*>(m_image.scanLine(m_are
 
 QSize extentFor(int style, const QSize& outer, const QSize& area)
 {
-    return (style >= 5 && style <= 8) ? area : outer;
+    switch (static_cast<BarStyle>(style)) {
+    case BarStyle::Chunks:
+    case BarStyle::Tiled:
+    case BarStyle::Revealed:
+    case BarStyle::Squeezed: return area;
+    default: return outer;
+    }
 }
 
 Rgb splitColour(OleColour c)
@@ -354,15 +360,15 @@ Outcome drawClassic(Canvas& c, const BarInput& raw, StyleMemory& memory)
 Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory, const Pump& pump)
 {
     Outcome out;
-    switch (style) {
-    case 1: out = drawSolid(c, in); break;
-    case 2: out = drawBlended(c, in); break;
-    case 3: out = drawGradient(c, in); break;
-    case 4: return drawGradientBlocks(c, in, memory);
-    case 5: out = drawChunks(c, in, memory, pump); break;
-    case 6: out = drawTiled(c, in); break;
-    case 7: out = drawRevealed(c, in); break;
-    case 8: out = drawSqueezed(c, in); break;
+    switch (static_cast<BarStyle>(style)) {
+    case BarStyle::Solid: out = drawSolid(c, in); break;
+    case BarStyle::Blended: out = drawBlended(c, in); break;
+    case BarStyle::Gradient: out = drawGradient(c, in); break;
+    case BarStyle::GradientBlocks: return drawGradientBlocks(c, in, memory);
+    case BarStyle::Chunks: out = drawChunks(c, in, memory, pump); break;
+    case BarStyle::Tiled: out = drawTiled(c, in); break;
+    case BarStyle::Revealed: out = drawRevealed(c, in); break;
+    case BarStyle::Squeezed: out = drawSqueezed(c, in); break;
     default: out = drawClassic(c, in, memory); break;
     }
     if (out != Outcome::Interrupted)
@@ -377,22 +383,22 @@ std::optional<PictureKey> pictureKey(int style, const BarInput& raw, bool showTe
     key.style = style;
     key.shownPercent = showText ? percent(in.value, in.max).value_or(-1) : -1;
     const std::int64_t F = filledWidth(in.W, in.value, in.max);
-    switch (style) {
-    case 1: key.extent = clampWidth(F, in.W); break;
-    case 2:
+    switch (static_cast<BarStyle>(style)) {
+    case BarStyle::Solid: key.extent = clampWidth(F, in.W); break;
+    case BarStyle::Blended:
         key.extent = clampWidth(F, in.W);
         key.colour = blendedColour(in);
         break;
-    case 3: key.extent = in.value == 0 ? -1 : std::max<std::int64_t>(F, -2); break;
-    case 4:
-    case 5: return std::nullopt;
-    case 6: key.extent = tileCount(in, in.picture.isNull() ? 0 : in.picture.width()); break;
-    case 7: {
+    case BarStyle::Gradient: key.extent = in.value == 0 ? -1 : std::max<std::int64_t>(F, -2); break;
+    case BarStyle::GradientBlocks:
+    case BarStyle::Chunks: return std::nullopt;
+    case BarStyle::Tiled: key.extent = tileCount(in, in.picture.isNull() ? 0 : in.picture.width()); break;
+    case BarStyle::Revealed: {
         const double Fr = in.fraction() * in.W;
         key.extent = Fr == 0 ? -1 : clampWidth(static_cast<std::int64_t>(std::floor(std::max(Fr, 0.0))), in.W);
         break;
     }
-    case 8: key.extent = F == 0 ? -1 : std::max<std::int64_t>(F, -2); break;
+    case BarStyle::Squeezed: key.extent = F == 0 ? -1 : std::max<std::int64_t>(F, -2); break;
     default: key.extent = in.fraction() == 0 ? -1 : clampWidth(F, in.W); break;
     }
     return key;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -20,8 +21,24 @@
 // and the percentage text, the area itself for styles 5 to 8 (see extentFor).
 // A box (x1, y1)-(x2, y2) covers x1 <= x < x2, y1 <= y < y2.
 namespace appcontrols::pbdraw {
+Q_NAMESPACE_EXPORT(APPCONTROLS_EXPORT)
 
 using host::OleColour;
+
+// The styles by the numbers the Style property and the property bag store; a
+// number outside these draws the classic bar.
+enum class BarStyle : int {
+    Classic = 0,
+    Solid = 1,
+    Blended = 2,
+    Gradient = 3,
+    GradientBlocks = 4,
+    Chunks = 5,
+    Tiled = 6,
+    Revealed = 7,
+    Squeezed = 8,
+};
+Q_ENUM_NS(BarStyle)
 
 inline constexpr int BlockStep = 15;   // gradient blocks and the classic bar: one block per 15 px
 inline constexpr int BlockWidth = 13;  // ... of which 13 are filled

@@ -9,6 +9,8 @@ namespace appcontrols {
 
 void registerClasses()
 {
+    // The style's names are found by the type's name (see Q_CLASSINFO in AdvProgressBar).
+    qRegisterMetaType<pbdraw::BarStyle>();
     // add() replaces an existing entry, so a second call changes nothing.
     host::ControlRegistry::add(QStringLiteral("Tessivane.AdvProgressBar"),
                                [](QWidget* parent) -> QWidget* { return new AdvProgressBar(parent); });

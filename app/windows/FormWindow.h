@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <type_traits>
+
 namespace tessivane::windows {
 
 // A top-level window built from its layout file (":/layouts/<name>.json"):
@@ -26,6 +28,17 @@ public:
 
     // nullptr when the layout has no such control.
     QWidget* control(const QString& name) const { return m_controls.value(name); }
+
+    // Connects the named control's signal to one of this window's handlers,
+    // checked at compile time. A layout without that control, or with a
+    // control of another class under the name, connects nothing.
+    template <typename Control, typename Signal, typename Window, typename Handler>
+    void wire(const QString& name, Signal Control::*signal, Handler Window::*handler)
+    {
+        static_assert(std::is_base_of_v<FormWindow, Window>, "handlers belong to the window itself");
+        if (auto* c = qobject_cast<Control*>(control(name)))
+            connect(c, signal, static_cast<Window*>(this), handler);
+    }
 
     // Places the window where its layout asks (centred or left to the platform).
     void placeOnScreen();

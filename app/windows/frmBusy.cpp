@@ -2,6 +2,7 @@
 
 #include "app/windows/DataFiles.h"
 #include "app/windows/HostedAccess.h"
+#include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
@@ -16,8 +17,7 @@ frmBusy::frmBusy(QWidget* parent)
       m_counter(control(QStringLiteral("lblAllFiles"))), m_fileBar(control(QStringLiteral("ProgressBar"))),
       m_currentItem(control(QStringLiteral("txtFile")))
 {
-    if (QWidget* stop = control(QStringLiteral("dxColorBtn1")))
-        connect(stop, SIGNAL(Click()), this, SLOT(dxColorBtn1_Click()));
+    wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmBusy::dxColorBtn1_Click);
 }
 
 void frmBusy::Load()

@@ -5,6 +5,7 @@
 #include "app/windows/controls/CheckListBox.h"
 #include "app/windows/frmFileSelect.h"
 #include "app/windows/frmMain.h"
+#include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
 #include "shred/cfiles.h"
 #include "shred/errors.h"
@@ -18,13 +19,9 @@ const QString frmFileList::ProtectedPathMessage = QStringLiteral("This was not a
 frmFileList::frmFileList(frmMain* owner, QWidget* parent)
     : FormWindow(QStringLiteral("frmFileList"), parent), m_owner(owner), m_list(control(QStringLiteral("lstFiles")))
 {
-    auto wire = [this](const char* name, const char* signal, const char* slot) {
-        if (QWidget* c = control(QLatin1String(name)))
-            connect(c, signal, this, slot);
-    };
-    wire("lstFiles", SIGNAL(ItemCheck(int)), SLOT(lstFiles_ItemCheck(int)));
-    wire("qelBUTTON1", SIGNAL(Click()), SLOT(qelBUTTON1_Click()));
-    wire("dxColorBtn1", SIGNAL(Click()), SLOT(dxColorBtn1_Click()));
+    wire(QStringLiteral("lstFiles"), &CheckListBox::ItemCheck, &frmFileList::lstFiles_ItemCheck);
+    wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmFileList::qelBUTTON1_Click);
+    wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmFileList::dxColorBtn1_Click);
 }
 
 void frmFileList::setAddFilesEnabled(bool on)

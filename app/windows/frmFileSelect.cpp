@@ -1,18 +1,15 @@
 #include "app/windows/frmFileSelect.h"
 
 #include "app/controls/listbox/McListBox.h"
+#include "facetkit/qelBUTTON.h"
 
 
 namespace tessivane::windows {
 
 frmFileSelect::frmFileSelect(QWidget* parent) : FormWindow(QStringLiteral("frmFileSelect"), parent)
 {
-    auto wire = [this](const char* name, const char* signal, const char* slot) {
-        if (QWidget* c = control(QLatin1String(name)))
-            connect(c, signal, this, slot);
-    };
-    wire("btnSave", SIGNAL(Click()), SLOT(btnSave_Click()));
-    wire("btnCancel", SIGNAL(Click()), SLOT(btnCancel_Click()));
+    wire(QStringLiteral("btnSave"), &qelBUTTON::Click, &frmFileSelect::btnSave_Click);
+    wire(QStringLiteral("btnCancel"), &qelBUTTON::Click, &frmFileSelect::btnCancel_Click);
 }
 
 void frmFileSelect::btnSave_Click()

@@ -1,6 +1,7 @@
 #include "app/windows/frmHelp.h"
 
 #include "app/windows/HostedAccess.h"
+#include "facetkit/qelBUTTON.h"
 
 #include <QDesktopServices>
 
@@ -15,12 +16,8 @@ namespace tessivane::windows {
 
 frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent)
 {
-    auto wire = [this](const char* name, const char* signal, const char* slot) {
-        if (QWidget* c = control(QLatin1String(name)))
-            connect(c, signal, this, slot);
-    };
-    wire("qelBUTTON1", SIGNAL(Click()), SLOT(qelBUTTON1_Click()));
-    wire("dxColorBtn1", SIGNAL(Click()), SLOT(dxColorBtn1_Click()));
+    wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmHelp::qelBUTTON1_Click);
+    wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmHelp::dxColorBtn1_Click);
     // Window load: the version line.
     if (QWidget* version = control(QStringLiteral("lblVersionInfo")))
         setControlProperty(version, "Caption", versionLine());

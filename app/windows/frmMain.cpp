@@ -5,11 +5,13 @@
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmHelp.h"
+#include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 #include "shred/storage.h"
+#include "sliderctl/rkSLIDER.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -44,16 +46,12 @@ QString withoutOuterBlanks(const QString& s)
 
 frmMain::frmMain(QWidget* parent) : FormWindow(QStringLiteral("frmMain"), parent)
 {
-    auto wire = [this](const char* name, const char* signal, const char* slot) {
-        if (QWidget* c = control(QLatin1String(name)))
-            connect(c, signal, this, slot);
-    };
-    wire("slTimes", SIGNAL(Change()), SLOT(slTimes_Change()));
-    wire("slTimes", SIGNAL(MouseUp(short&, short&, float&, float&)), SLOT(slTimes_MouseUp(short&, short&, float&, float&)));
-    wire("qelBUTTON1", SIGNAL(Click()), SLOT(qelBUTTON1_Click()));
-    wire("btnDelete", SIGNAL(Click()), SLOT(btnDelete_Click()));
-    wire("btnCancel", SIGNAL(Click()), SLOT(btnCancel_Click()));
-    wire("cmdHelp", SIGNAL(Click()), SLOT(cmdHelp_Click()));
+    wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::Change, &frmMain::slTimes_Change);
+    wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::MouseUp, &frmMain::slTimes_MouseUp);
+    wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmMain::qelBUTTON1_Click);
+    wire(QStringLiteral("btnDelete"), &qelBUTTON::Click, &frmMain::btnDelete_Click);
+    wire(QStringLiteral("btnCancel"), &qelBUTTON::Click, &frmMain::btnCancel_Click);
+    wire(QStringLiteral("cmdHelp"), &qelBUTTON::Click, &frmMain::cmdHelp_Click);
 
     m_showErrors = [this](const ErrorLog& log) {
         frmErrorList list(this);

@@ -1,6 +1,7 @@
 // The progress bar's styles as plain functions on an image, without the widget.
 #include "app/controls/ProgressBarDrawing.h"
 
+#include <QMetaEnum>
 #include <gtest/gtest.h>
 
 using namespace appcontrols::pbdraw;
@@ -117,5 +118,20 @@ TEST(ProgressBarDrawing, ColourSplittingForBlends)
         EXPECT_EQ(rgb.r, c.r);
         EXPECT_EQ(rgb.g, c.g);
         EXPECT_EQ(rgb.b, c.b);
+    }
+}
+
+TEST(ProgressBarDrawing, StylesAreKnownByNameAndByTheNumberTheBagStores)
+{
+    const QMetaEnum styles = QMetaEnum::fromType<BarStyle>();
+    const struct { int number; const char* name; } cases[] = {
+        {0, "Classic"}, {1, "Solid"},  {2, "Blended"},  {3, "Gradient"}, {4, "GradientBlocks"},
+        {5, "Chunks"},  {6, "Tiled"},  {7, "Revealed"}, {8, "Squeezed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(styles.valueToKey(c.number), c.name) << c.number;
+        bool ok = false;
+        EXPECT_EQ(styles.keyToValue(c.name, &ok), c.number) << c.name;
+        EXPECT_TRUE(ok) << c.name;
     }
 }

@@ -197,11 +197,11 @@ TEST_F(BevelButton, ShapesClipTheControlAndCircularIsMadeSquare)
 TEST_F(BevelButton, ClickCountsByBehaviour)
 {
     const struct { int behaviour; bool before; bool after; int clicks; int state; } cases[] = {
-        {qelBUTTON::CommandButton, false, false, 1, qelBUTTON::StateHover},
-        {qelBUTTON::CheckButton, false, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
-        {qelBUTTON::CheckButton, true, false, 1, qelBUTTON::StateHover},
-        {qelBUTTON::OptionButton, false, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
-        {qelBUTTON::OptionButton, true, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
+        {int(qelBUTTON::eStyle::CommandButton), false, false, 1, qelBUTTON::StateHover},
+        {int(qelBUTTON::eStyle::CheckButton), false, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
+        {int(qelBUTTON::eStyle::CheckButton), true, false, 1, qelBUTTON::StateHover},
+        {int(qelBUTTON::eStyle::OptionButton), false, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
+        {int(qelBUTTON::eStyle::OptionButton), true, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
     };
     for (const auto& c : cases) {
         qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), c.behaviour);
@@ -231,15 +231,15 @@ TEST_F(BevelButton, OptionGroupsGoByContainer)
     groupA2->setObjectName(QStringLiteral("fraA")); // same name, another frame: another group
     auto* groupB = new QWidget(form.get());
     groupB->setObjectName(QStringLiteral("fraB"));
-    qelBUTTON* a1 = make(groupA, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
-    qelBUTTON* a2 = make(groupA2, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
-    qelBUTTON* a3check = make(groupA, QRect(0, 30, 60, 20), qelBUTTON::CheckButton);
-    qelBUTTON* b1 = make(groupB, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    qelBUTTON* a1 = make(groupA, QRect(0, 0, 60, 20), int(qelBUTTON::eStyle::OptionButton));
+    qelBUTTON* a2 = make(groupA2, QRect(0, 0, 60, 20), int(qelBUTTON::eStyle::OptionButton));
+    qelBUTTON* a3check = make(groupA, QRect(0, 30, 60, 20), int(qelBUTTON::eStyle::CheckButton));
+    qelBUTTON* b1 = make(groupB, QRect(0, 0, 60, 20), int(qelBUTTON::eStyle::OptionButton));
     a2->setValue(true);
     a3check->setValue(true);
     b1->setValue(true);
 
-    qelBUTTON* a4 = make(groupA, QRect(0, 60, 60, 20), qelBUTTON::OptionButton);
+    qelBUTTON* a4 = make(groupA, QRect(0, 60, 60, 20), int(qelBUTTON::eStyle::OptionButton));
     a4->setValue(true);
 
     QSignalSpy a1Clicks(a1, &qelBUTTON::Click), a4Clicks(a4, &qelBUTTON::Click);
@@ -257,8 +257,8 @@ TEST_F(BevelButton, OptionGroupsGoByContainer)
     // Two unnamed frames are two groups.
     auto* plain1 = new QWidget(form.get());
     auto* plain2 = new QWidget(form.get());
-    qelBUTTON* p1 = make(plain1, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
-    qelBUTTON* p2 = make(plain2, QRect(0, 0, 60, 20), qelBUTTON::OptionButton);
+    qelBUTTON* p1 = make(plain1, QRect(0, 0, 60, 20), int(qelBUTTON::eStyle::OptionButton));
+    qelBUTTON* p2 = make(plain2, QRect(0, 0, 60, 20), int(qelBUTTON::eStyle::OptionButton));
     p1->setValue(true);
     p2->setValue(true);
     EXPECT_TRUE(p1->Value());
@@ -280,9 +280,9 @@ TEST_F(BevelButton, ValueOnACommandButtonDoesNothing)
 TEST_F(BevelButton, PressLeaveReleaseRaisesNoMouseUp)
 {
     const struct { int behaviour; bool value; int state; } cases[] = {
-        {qelBUTTON::CommandButton, false, 0},
-        {qelBUTTON::CheckButton, true, qelBUTTON::StatePressed},
-        {qelBUTTON::CheckButton, false, 0},
+        {int(qelBUTTON::eStyle::CommandButton), false, 0},
+        {int(qelBUTTON::eStyle::CheckButton), true, qelBUTTON::StatePressed},
+        {int(qelBUTTON::eStyle::CheckButton), false, 0},
     };
     for (const auto& c : cases) {
         qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), c.behaviour);
@@ -307,7 +307,7 @@ TEST_F(BevelButton, PressLeaveReleaseRaisesNoMouseUp)
 
 TEST_F(BevelButton, MouseKeysFilterPressesButNotReleases)
 {
-    qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), qelBUTTON::CheckButton);
+    qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), int(qelBUTTON::eStyle::CheckButton));
     MouseLog downs;
     downs.attach(b, &qelBUTTON::MouseDown);
     QSignalSpy clicks(b, &qelBUTTON::Click);
@@ -572,7 +572,7 @@ TEST_F(BevelButton, PropertyBagRoundTrip)
     b->setAccessKeys(QStringLiteral("x"));
     b->setAppearance(qelBUTTON::Capsule);
     b->setBackColour(0x00FFC0C0);
-    b->setBehaviour(qelBUTTON::CheckButton);
+    b->setBehaviour(int(qelBUTTON::eStyle::CheckButton));
     b->setCaption(QStringLiteral("&Go"));
     b->setCaptionJustify(qelBUTTON::BottomRight);
     b->setCaptionOffset(QStringLiteral("(1,-1)"));

@@ -98,3 +98,42 @@ TEST(Controlshot, RendersPropertyPagesOneUnderAnother)
         EXPECT_FALSE(QFile::exists(png + QLatin1Char('x')));
     }
 }
+
+TEST(Controlshot, NumberedPropertiesTakeAndPrintTheirNames)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* classId;
+        const char* size;
+        const char* other;
+        const char* byName;
+        const char* byNumber;
+        const char* printed;
+    } cases[] = {
+        {"Facetkit.qelBUTTON", "80x30", "Caption=Hi", "Appearance=Capsule", "Appearance=3", "Appearance=3 (Capsule)\n"},
+        {"Facetkit.qelBUTTON", "80x30", "Caption=Hi", "CaptionJustify=BottomRight", "CaptionJustify=8",
+         "CaptionJustify=8 (BottomRight)\n"},
+        {"Tessivane.AdvProgressBar", "120x20", "Value=40", "Style=Gradient", "Style=3", "Style=3 (Gradient)\n"},
+        {"Facetkit.qelNUMERIC", "160x50", "Value=12.5", "ActiveFormat=Scientific", "ActiveFormat=2",
+         "ActiveFormat=2 (Scientific)\n"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.byName);
+        const QString property = name.left(name.indexOf(QLatin1Char('=')));
+        QImage shots[2];
+        int i = 0;
+        for (const char* assignment : {c.byName, c.byNumber}) {
+            const QString png = dir.filePath(QStringLiteral("shot%1.png").arg(i));
+            const Result r = run({QString::fromLatin1(c.classId), QString::fromLatin1(c.size), QString::fromLatin1(c.other),
+                                  QString::fromLatin1(assignment), QStringLiteral("--print"), property, QStringLiteral("-o"), png});
+            ASSERT_EQ(r.status, 0) << assignment << r.err.toStdString();
+            EXPECT_EQ(r.out, QString::fromLatin1(c.printed)) << assignment;
+            shots[i++] = QImage(png);
+        }
+        EXPECT_EQ(shots[0], shots[1]) << c.byName;
+    }
+    const Result bad = run({QStringLiteral("Facetkit.qelBUTTON"), QStringLiteral("80x30"), QStringLiteral("Appearance=Oval"),
+                            QStringLiteral("-o"), dir.filePath(QStringLiteral("bad.png"))});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains(QLatin1String("eShape"))) << bad.err.toStdString();
+}

@@ -3,6 +3,7 @@
 #include "host/PropertyBag.h"
 
 #include <QFont>
+#include <QMetaEnum>
 #include <QImage>
 #include <QPixmap>
 
@@ -26,6 +27,30 @@ std::optional<qlonglong> parseInteger(const QString& text)
     return v;
 }
 
+// An integer property whose numbers have names says so in its class's
+// "enum:<Property>" class info: an enumeration of that class ("eShape"), or
+// one in a namespace by its full type name ("appcontrols::pbdraw::BarStyle").
+std::optional<QMetaEnum> namedNumbers(const QMetaProperty& p)
+{
+    const QMetaObject* owner = p.enclosingMetaObject();
+    if (!owner)
+        return std::nullopt;
+    const int info = owner->indexOfClassInfo(QByteArray("enum:").append(p.name()).constData());
+    if (info < 0)
+        return std::nullopt;
+    const QByteArray name = owner->classInfo(info).value();
+    const QMetaObject* scope = owner;
+    QByteArray shortName = name;
+    if (const qsizetype sep = name.lastIndexOf("::"); sep >= 0) {
+        scope = QMetaType::fromName(name).metaObject();
+        shortName = name.mid(sep + 2);
+    }
+    const int index = scope ? scope->indexOfEnumerator(shortName.constData()) : -1;
+    if (index < 0)
+        return std::nullopt;
+    return scope->enumerator(index);
+}
+
 } // namespace
 
 std::optional<QVariant> valueFromText(const QMetaProperty& p, const QString& text, QString* error)
@@ -43,6 +68,16 @@ std::optional<QVariant> valueFromText(const QMetaProperty& p, const QString& tex
         if (!ok)
             return bad(QStringLiteral("expected a number or a member of %1").arg(QString::fromLatin1(e.name())));
         return QVariant(v);
+    }
+    if (const auto names = namedNumbers(p); names && !parseInteger(text)) {
+        bool ok = false;
+        const int v = names->keyToValue(text.trimmed().toLatin1().constData(), &ok);
+        if (!ok)
+            return bad(QStringLiteral("expected a number or a member of %1").arg(QString::fromLatin1(names->name())));
+        QVariant value(v);
+        if (!value.convert(p.metaType()))
+            return bad(QStringLiteral("out of range"));
+        return value;
     }
     switch (p.metaType().id()) {
     case QMetaType::Bool: {
@@ -115,6 +150,11 @@ QString valueToText(const QMetaProperty& p, const QVariant& v)
 {
     if (p.isEnumType())
         return QString::number(v.toInt());
+    // The number as stored, then its name: "3 (Capsule)".
+    if (const auto names = namedNumbers(p)) {
+        const char* key = names->valueToKey(v.toInt());
+        return key ? QStringLiteral("%1 (%2)").arg(v.toInt()).arg(QString::fromLatin1(key)) : QString::number(v.toInt());
+    }
     switch (p.metaType().id()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");

@@ -9,7 +9,9 @@
 namespace controlshot {
 
 // Integers in decimal or 0x hex, true/false, fonts as Family,points[,bold][,italic],
-// pictures as a path to an image file, enumerations by number or by key.
+// pictures as a path to an image file, enumerations by number or by key; an
+// integer property whose numbers have names (the class info "enum:<Property>")
+// takes a name too.
 std::optional<QVariant> valueFromText(const QMetaProperty& property, const QString& text, QString* error);
 QString valueToText(const QMetaProperty& property, const QVariant& value);
 
