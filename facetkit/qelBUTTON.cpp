@@ -2,6 +2,7 @@
 #include "facetkit/mdlSHPCLR.h"
 #include "facetkit/ButtonPainter.h"
 
+#include "host/KeyEvents.h"
 #include "host/InputCodes.h"
 #include "host/PropertyTable.h"
 #include "host/MessageBoxService.h"
@@ -654,19 +655,10 @@ void qelBUTTON::onAccessKey()
 
 void qelBUTTON::keyPressEvent(QKeyEvent* event)
 {
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyDown(code, shift);
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).unicode() != 0) {
-        short ascii = static_cast<short>(text.at(0).unicode());
-        emit KeyPress(ascii);
-    }
+    host::raiseKeyDown(*this, *event);
 }
 
 void qelBUTTON::keyReleaseEvent(QKeyEvent* event)
 {
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyUp(code, shift);
+    host::raiseKeyUp(*this, *event);
 }

@@ -4,6 +4,7 @@
 #include "facetkit/PersistedBag.h"
 #include "facetkit/mdlSHPCLR.h"
 
+#include "host/KeyEvents.h"
 #include "host/InputCodes.h"
 #include "host/MessageBoxService.h"
 #include "host/Rounding.h"
@@ -612,19 +613,10 @@ void qelNUMERIC::mouseDoubleClickEvent(QMouseEvent* event)
 
 void qelNUMERIC::keyPressEvent(QKeyEvent* event)
 {
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyDown(code, shift);
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).unicode() != 0) {
-        short ascii = static_cast<short>(text.at(0).unicode());
-        emit KeyPress(ascii);
-    }
+    host::raiseKeyDown(*this, *event);
 }
 
 void qelNUMERIC::keyReleaseEvent(QKeyEvent* event)
 {
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyUp(code, shift);
+    host::raiseKeyUp(*this, *event);
 }
