@@ -43,17 +43,6 @@ struct stat lstatOrThrow(std::string_view path)
     return st;
 }
 
-std::string childPath(const std::string& folder, const char* name)
-{
-    std::string p;
-    p.reserve(folder.size() + 1 + std::char_traits<char>::length(name));
-    p = folder;
-    if (p.empty() || p.back() != '/')
-        p += '/';
-    p += name;
-    return p;
-}
-
 struct DirCloser {
     void operator()(DIR* d) const { ::closedir(d); }
 };
@@ -100,6 +89,17 @@ std::string WithoutTrailingSeparators(std::string_view path)
     while (n > 1 && path[n - 1] == '/')
         --n;
     return std::string(path.substr(0, n));
+}
+
+std::string ChildPath(std::string_view folder, std::string_view name)
+{
+    std::string p;
+    p.reserve(folder.size() + 1 + name.size());
+    p = folder;
+    if (p.empty() || p.back() != '/')
+        p += '/';
+    p += name;
+    return p;
 }
 
 std::string FullPath(std::string_view path)
@@ -185,9 +185,9 @@ FolderContents Folder::Contents() const
             isDir = S_ISDIR(st.st_mode);
         }
         if (isDir)
-            out.subFolders.emplace_back(childPath(path_, name));
+            out.subFolders.emplace_back(ChildPath(path_, name));
         else
-            out.files.emplace_back(childPath(path_, name));
+            out.files.emplace_back(ChildPath(path_, name));
     }
     return out;
 }

@@ -83,6 +83,9 @@ std::vector<MountEntry> MountTable();
 // The path with trailing separators removed ("/" stays "/"), so that a
 // system call acts on the item itself rather than through a link.
 std::string WithoutTrailingSeparators(std::string_view path);
+// The path of an item named `name` inside `folder` (no doubled separator
+// under "/").
+std::string ChildPath(std::string_view folder, std::string_view name);
 // The full path reported for an item: absolute, without empty or "."
 // components and without a trailing separator. ".." is kept as written.
 std::string FullPath(std::string_view path);

@@ -16,17 +16,6 @@ Intake::Intake(const FileSystemObject& oFS, cFiles& oFiles, std::function<void()
 
 namespace {
 
-std::string childPath(const std::string& folder, const std::string& name)
-{
-    std::string p;
-    p.reserve(folder.size() + 1 + name.size());
-    p = folder;
-    if (p.back() != '/')
-        p += '/';
-    p += name;
-    return p;
-}
-
 // lstat of the item itself (a trailing separator would follow a link).
 int examine(const std::string& path, struct stat& st)
 {
@@ -52,13 +41,13 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
     }
     for (const ListedItem& item : items)
         if (item.folder)
-            walkSubFolder(folder, item, childPath(path, item.name));
+            walkSubFolder(folder, item, ChildPath(path, item.name));
     for (const ListedItem& item : items) {
         if (item.folder)
             continue;
         try {
             // The listing has just said this is not a folder.
-            addEntry(childPath(path, item.name), false, item.identity);
+            addEntry(ChildPath(path, item.name), false, item.identity);
         } catch (const std::exception&) {
         }
         if (pump_)

@@ -29,11 +29,6 @@ std::string describe(const std::exception& e)
     return e.what();
 }
 
-std::string childPath(const std::string& folder, const std::string& name)
-{
-    return folder == "/" ? folder + name : folder + "/" + name;
-}
-
 }  // namespace
 
 ShredRun::ShredRun(const FileSystemObject& oFS, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
@@ -280,13 +275,13 @@ void ShredRun::ShredFolder(const std::string& path)
         // Every sub-folder is entered, checked or not.
         for (const ListedItem& item : items)
             if (item.folder)
-                ShredFolder(childPath(full, item.name));
+                ShredFolder(ChildPath(full, item.name));
         for (const ListedItem& item : items) {
             if (item.folder)
                 continue;
             // A file that is not on the list (made after the list was built)
             // fails the lookup, which ends this folder's walk.
-            const std::string file = childPath(full, item.name);
+            const std::string file = ChildPath(full, item.name);
             if (files_.Item(file).Delete())
                 ShredFile(file);
         }
@@ -316,7 +311,7 @@ void ShredRun::RemoveFolderTree(const Folder& folder)
     guarded([&] {
         for (const ListedItem& item : ListFolder(folders().Open(full)))
             if (item.folder)
-                RemoveFolderTree(Folder(childPath(full, item.name)));
+                RemoveFolderTree(Folder(ChildPath(full, item.name)));
     });
     const auto [above, name] = SplitFullPath(full);
     // The folder's own descriptor says what it is; the name is checked
