@@ -2,7 +2,7 @@
 #include "facetkit/mdlSHPCLR.h"
 #include "facetkit/ButtonPainter.h"
 
-#include "host/KeyEvents.h"
+#include "host/ClassicEvents.h"
 #include "host/InputCodes.h"
 #include "host/PropertyTable.h"
 #include "host/MessageBoxService.h"
@@ -133,8 +133,8 @@ const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
             .member<Colour>("Transparency", &Self::m_transparency, OleColour(0x00C0C0C0u), &Self::rebuildPicture)
             .member("UseTransparency", &Self::m_useTransparency, true, &Self::rebuildPicture)
             .member("Value", &Self::m_value, false)
-            .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyMousePointer)
-            .member("MousePointer", &Self::m_mousePointer, std::int16_t(0), &Self::applyMousePointer);
+            .mouseIcon()
+            .mousePointer();
     });
 }
 
@@ -247,11 +247,7 @@ void qelBUTTON::setFont(const QFont& f)
     notifyPropertyChanged(QStringLiteral("Font"));
 }
 
-int qelBUTTON::hWnd() const { return windowHandle(); }
-
-void qelBUTTON::setMouseIcon(const QImage& icon) { properties().set(*this, "MouseIcon", icon); }
 void qelBUTTON::setMouseKeys(int keys) { properties().set(*this, "MouseKeys", keys); }
-void qelBUTTON::setMousePointer(short pointer) { properties().set<std::int16_t>(*this, "MousePointer", pointer); }
 void qelBUTTON::setPicture(const QImage& picture) { properties().set(*this, "Picture", asRgb32(picture)); }
 void qelBUTTON::setPictureHover(const QImage& picture) { properties().set(*this, "PictureHover", asRgb32(picture)); }
 void qelBUTTON::setPictureJustify(int justify) { properties().set(*this, "PictureJustify", justify); }
@@ -500,8 +496,6 @@ void qelBUTTON::DrawCaption()
     update();
 }
 
-void qelBUTTON::applyMousePointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
-
 // ---------------------------------------------------------------- events
 
 void qelBUTTON::paintEvent(QPaintEvent*)
@@ -537,10 +531,7 @@ void qelBUTTON::mousePressEvent(QMouseEvent* event)
     m_mouseDown = true;
     m_state = StatePressed | StateHover;
     Redraw(false);
-    short shift = host::classicShift(event->modifiers());
-    float x = static_cast<float>(event->position().x());
-    float y = static_cast<float>(event->position().y());
-    emit MouseDown(button, shift, x, y);
+    host::raiseMouse(*this, &qelBUTTON::MouseDown, Qt::MouseButtons(button), event->modifiers(), event->position());
 }
 
 void qelBUTTON::mouseMoveEvent(QMouseEvent* event)
@@ -554,15 +545,8 @@ void qelBUTTON::mouseMoveEvent(QMouseEvent* event)
     Redraw(false);
     if (!m_tmrRCB->isActive())
         m_tmrRCB->start();
-    short button = host::classicButtons(event->buttons());
-    short shift = host::classicShift(event->modifiers());
-    float x = static_cast<float>(event->position().x());
-    float y = static_cast<float>(event->position().y());
-    if (m_state & StatePressed) {
-        x -= 2;
-        y -= 2;
-    }
-    emit MouseMove(button, shift, x, y);
+    const QPointF shift = (m_state & StatePressed) ? QPointF(PressedMoveShift, PressedMoveShift) : QPointF();
+    host::raiseMouse(*this, &qelBUTTON::MouseMove, event->buttons(), event->modifiers(), event->position() - shift);
 }
 
 void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
@@ -593,11 +577,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
         default:
             break;
         }
-        short button = host::classicButtons(event->button());
-        short shift = host::classicShift(event->modifiers());
-        float x = static_cast<float>(event->position().x());
-        float y = static_cast<float>(event->position().y());
-        emit MouseUp(button, shift, x, y);
+        host::raiseMouse(*this, &qelBUTTON::MouseUp, event->button(), event->modifiers(), event->position());
     } else if (behaviourKind() == eStyle::CommandButton) {
         m_state = 0;
     } else {
@@ -655,7 +635,7 @@ void qelBUTTON::onAccessKey()
 
 void qelBUTTON::keyPressEvent(QKeyEvent* event)
 {
-    host::raiseKeyDown(*this, *event);
+    host::raiseKeyDownAndPress(*this, *event);
 }
 
 void qelBUTTON::keyReleaseEvent(QKeyEvent* event)

@@ -39,7 +39,7 @@ class FACETKIT_EXPORT qelBUTTON : public host::HostedControl {
     Q_PROPERTY(QString CaptionOffset READ CaptionOffset WRITE setCaptionOffset)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
     Q_PROPERTY(QFont Font READ Font WRITE setFont)
-    Q_PROPERTY(int hWnd READ hWnd)
+    Q_PROPERTY(int hWnd READ windowHandle)
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
     Q_PROPERTY(int MouseKeys READ MouseKeys WRITE setMouseKeys)
     Q_PROPERTY(short MousePointer READ MousePointer WRITE setMousePointer)
@@ -81,6 +81,9 @@ public:
     static constexpr int StateHover = 2;
     static constexpr int StateDisabled = 4;
     static constexpr int StateFlash = 8 | StateHover | StatePressed;
+    // While pressed, the button reports pointer moves this many pixels up
+    // and to the left of where the pointer is.
+    static constexpr int PressedMoveShift = 2;
 
     static constexpr int PollIntervalMs = 125;
     // The face is kept three times (raised, sunken, shown): past this many
@@ -121,13 +124,8 @@ public:
     void setEnabled(bool on);
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
-    int hWnd() const;
-    QImage MouseIcon() const { return m_mouseIcon; }
-    void setMouseIcon(const QImage& icon);
     int MouseKeys() const { return m_mouseKeys; }
     void setMouseKeys(int keys);
-    short MousePointer() const { return m_mousePointer; }
-    void setMousePointer(short pointer);
     QImage Picture() const { return m_picBASIC; }
     void setPicture(const QImage& picture);
     QImage PictureHover() const { return m_picHOVER; }
@@ -203,7 +201,6 @@ private:
     void ReleaseOptionGroup();
     void onTimer();
     void onAccessKey();
-    void applyMousePointer();
     bool pointerInside(const QPointF& pos) const;
     QRect placePicture(const QImage& picture, const QRect& previous) const;
     void setStateFlags(int flags);
@@ -221,9 +218,7 @@ private:
     uint m_captionHoverColour = host::SysColour::HighlightText;
     int m_captionJustify = MiddleCentred;
     QString m_captionOffset = QStringLiteral("(0,0)");
-    QImage m_mouseIcon;
     int m_mouseKeys = LeftButton;
-    std::int16_t m_mousePointer = 0;
     int m_pictureJustify = MiddleCentred;
     QString m_pictureOffset = QStringLiteral("(0,0)");
     uint m_transparency = 0x00C0C0C0u;

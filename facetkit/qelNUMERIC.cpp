@@ -4,7 +4,7 @@
 #include "facetkit/PersistedBag.h"
 #include "facetkit/mdlSHPCLR.h"
 
-#include "host/KeyEvents.h"
+#include "host/ClassicEvents.h"
 #include "host/InputCodes.h"
 #include "host/MessageBoxService.h"
 #include "host/Rounding.h"
@@ -573,33 +573,24 @@ void qelNUMERIC::changeEvent(QEvent* event)
     host::HostedControl::changeEvent(event);
 }
 
-namespace {
-template <typename Signal>
-void raiseMouse(qelNUMERIC* self, Signal signal, QMouseEvent* event, Qt::MouseButtons buttons)
-{
-    short button = host::classicButtons(buttons);
-    short shift = host::classicShift(event->modifiers());
-    auto x = static_cast<float>(event->position().x());
-    auto y = static_cast<float>(event->position().y());
-    emit(self->*signal)(button, shift, x, y);
-}
-} // namespace
-
 void qelNUMERIC::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_leftPressed = true;
-    raiseMouse(this, &qelNUMERIC::MouseDown, event, event->button());
+    host::raiseMouse(*this, &qelNUMERIC::MouseDown, event->button(), event->modifiers(), event->position());
 }
 
-void qelNUMERIC::mouseMoveEvent(QMouseEvent* event) { raiseMouse(this, &qelNUMERIC::MouseMove, event, event->buttons()); }
+void qelNUMERIC::mouseMoveEvent(QMouseEvent* event)
+{
+    host::raiseMouse(*this, &qelNUMERIC::MouseMove, event->buttons(), event->modifiers(), event->position());
+}
 
 void qelNUMERIC::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = event->button() == Qt::LeftButton && m_leftPressed && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         m_leftPressed = false;
-    raiseMouse(this, &qelNUMERIC::MouseUp, event, event->button());
+    host::raiseMouse(*this, &qelNUMERIC::MouseUp, event->button(), event->modifiers(), event->position());
     if (click)
         emit Click();
 }
@@ -613,7 +604,7 @@ void qelNUMERIC::mouseDoubleClickEvent(QMouseEvent* event)
 
 void qelNUMERIC::keyPressEvent(QKeyEvent* event)
 {
-    host::raiseKeyDown(*this, *event);
+    host::raiseKeyDownAndPress(*this, *event);
 }
 
 void qelNUMERIC::keyReleaseEvent(QKeyEvent* event)

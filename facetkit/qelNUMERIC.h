@@ -43,7 +43,7 @@ class FACETKIT_EXPORT qelNUMERIC : public host::HostedControl {
     Q_PROPERTY(int FixDecimals READ FixDecimals WRITE setFixDecimals)
     Q_PROPERTY(QFont Font READ Font WRITE setFont)
     Q_PROPERTY(uint FrameColour READ FrameColour WRITE setFrameColour)
-    Q_PROPERTY(int hWnd READ hWnd)
+    Q_PROPERTY(int hWnd READ windowHandle)
     Q_PROPERTY(uint InteriorColour READ InteriorColour WRITE setInteriorColour)
     Q_PROPERTY(uint NumericColour READ NumericColour WRITE setNumericColour)
     Q_PROPERTY(QString NumericText READ NumericText WRITE setNumericText)
@@ -123,7 +123,6 @@ public:
     void setFont(const QFont& f);
     uint FrameColour() const { return m_p.frameColour; }
     void setFrameColour(uint colour);
-    int hWnd() const { return static_cast<int>(effectiveWinId()); }
     uint InteriorColour() const { return m_p.interiorColour; }
     void setInteriorColour(uint colour);
     uint NumericColour() const { return m_p.numericColour; }

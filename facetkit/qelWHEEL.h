@@ -29,7 +29,7 @@ class FACETKIT_EXPORT qelWHEEL : public host::HostedControl {
     Q_PROPERTY(int ButtonShape READ ButtonShape WRITE setButtonShape)
     Q_PROPERTY(int FrameShape READ FrameShape WRITE setFrameShape)
     Q_PROPERTY(bool HideNotches READ HideNotches WRITE setHideNotches)
-    Q_PROPERTY(int hWnd READ hWnd)
+    Q_PROPERTY(int hWnd READ windowHandle)
     Q_PROPERTY(int IncrementDirection READ IncrementDirection WRITE setIncrementDirection)
     Q_PROPERTY(short Max READ Max WRITE setMax)
     Q_PROPERTY(short Min READ Min WRITE setMin)
@@ -94,7 +94,6 @@ public:
     void setFrameShape(int shape);
     bool HideNotches() const { return m_p.hideNotches; }
     void setHideNotches(bool on);
-    int hWnd() const { return static_cast<int>(effectiveWinId()); }
     int IncrementDirection() const { return m_p.incrementDirection; }
     void setIncrementDirection(int direction);
     short Max() const { return m_p.max; }

@@ -1,4 +1,5 @@
 #include "host/HostedControl.h"
+#include "host/InputCodes.h"
 
 #include <QApplication>
 
@@ -19,5 +20,25 @@ QString HostedControl::containerName() const
         return p->objectName();
     return QString();
 }
+
+void HostedControl::setMouseIcon(const QImage& icon)
+{
+    const bool changed = icon != m_mouseIcon;
+    m_mouseIcon = icon;
+    applyMousePointer();
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("MouseIcon"));
+}
+
+void HostedControl::setMousePointer(short pointer)
+{
+    const bool changed = pointer != m_mousePointer;
+    m_mousePointer = pointer;
+    applyMousePointer();
+    if (changed)
+        notifyPropertyChanged(QStringLiteral("MousePointer"));
+}
+
+void HostedControl::applyMousePointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
 
 } // namespace host

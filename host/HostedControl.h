@@ -2,6 +2,7 @@
 #include "host/Export.h"
 #include "host/PropertyBag.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace host {
@@ -15,6 +16,12 @@ namespace host {
 //
 // The extender's name, tool tip and position are the widget's own
 // objectName, toolTip and geometry.
+//
+// What several controls share lives here once: the window handle, and the
+// mouse pointer (`MousePointer`, with `MouseIcon` for the custom one). A
+// control offers them by declaring the properties over these accessors and
+// adding the pointer's rows to its property table (`mouseIcon`,
+// `mousePointer`), where its bag order puts them.
 class HOST_EXPORT HostedControl : public QWidget {
     Q_OBJECT
 public:
@@ -39,16 +46,29 @@ public:
     // Reading it never makes the control native.
     int windowHandle() const { return static_cast<int>(effectiveWinId()); }
 
+    // The pointer shown over the control: 0 the default, 1 to 15 the
+    // standard shapes, CustomPointer the icon. Setting one shows it at once
+    // and tells the host when the value changed.
+    QImage MouseIcon() const { return m_mouseIcon; }
+    void setMouseIcon(const QImage& icon);
+    short MousePointer() const { return m_mousePointer; }
+    void setMousePointer(short pointer);
+    // Shows the stored pointer (after a bag read, say).
+    void applyMousePointer();
+    // Storage for the property table's rows: no showing, no notification.
+    void storeMouseIcon(const QImage& icon) { m_mouseIcon = icon; }
+    void storeMousePointer(short pointer) { m_mousePointer = pointer; }
+
     // Tells the host that property `name` changed (so that a designer saves it).
     void notifyPropertyChanged(const QString& name) { emit propertyChanged(name); }
 
 signals:
     void propertyChanged(const QString& name);
 
-protected:
-
 private:
     bool m_userMode = true;
+    QImage m_mouseIcon;
+    short m_mousePointer = 0;
 };
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "host/PropertyBag.h"
 
 #include <QPointer>
+#include <cstdint>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -149,6 +150,22 @@ public:
         m_rows.push_back(std::make_unique<TypedRow<C, T, Stored>>(name, std::move(get), std::move(put),
                                                                   std::move(forNew), std::move(forMissing), redraw));
         return *this;
+    }
+
+    // The pointer's rows, kept by HostedControl: none and the default
+    // pointer, for a new control and a missing entry alike.
+    PropertyTable& mouseIcon()
+    {
+        return accessor<QImage, Picture>(
+            "MouseIcon", [](const C& c) { return c.MouseIcon(); }, [](C& c, const QImage& v) { c.storeMouseIcon(v); },
+            [](const C&) { return QImage(); }, [](const C&) { return QImage(); }, &C::applyMousePointer);
+    }
+    PropertyTable& mousePointer()
+    {
+        return accessor<std::int16_t>(
+            "MousePointer", [](const C& c) { return c.MousePointer(); },
+            [](C& c, const std::int16_t& v) { c.storeMousePointer(v); }, [](const C&) { return std::int16_t(0); },
+            [](const C&) { return std::int16_t(0); }, &C::applyMousePointer);
     }
 
     void initialise(C& control) const

@@ -1,6 +1,6 @@
 #include "labelctl/rkLABEL.h"
 
-#include "host/InputCodes.h"
+#include "host/ClassicEvents.h"
 #include "host/PropertyTable.h"
 
 #include "labelctl/LabelPainter.h"
@@ -54,8 +54,8 @@ const host::PropertyTable<rkLABEL>& rkLABEL::properties()
                 &Self::Refresh)
             .member("Autosize", &Self::m_autosize, false, &Self::Refresh)
             .member("WordWrap", &Self::m_wordWrap, false, &Self::Refresh)
-            .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyPointer)
-            .member<std::int16_t>("MousePointer", &Self::m_mousePointer, short(0), &Self::applyPointer);
+            .mouseIcon()
+            .mousePointer();
     });
 }
 
@@ -64,8 +64,6 @@ void rkLABEL::setForeColor(uint colour) { properties().set<host::OleColour>(*thi
 void rkLABEL::setCaption(const QString& caption) { properties().set(*this, "Caption", trimBlanks(caption)); }
 void rkLABEL::setAutosize(bool on) { properties().set(*this, "Autosize", on); }
 void rkLABEL::setWordWrap(bool on) { properties().set(*this, "WordWrap", on); }
-void rkLABEL::setMouseIcon(const QImage& icon) { properties().set(*this, "MouseIcon", icon); }
-void rkLABEL::setMousePointer(short pointer) { properties().set(*this, "MousePointer", pointer); }
 
 void rkLABEL::setFont(const QFont& f)
 {
@@ -76,8 +74,6 @@ void rkLABEL::setFont(const QFont& f)
     QWidget::setFont(f); // the font change refreshes (changeEvent)
     notifyPropertyChanged(QStringLiteral("Font"));
 }
-
-void rkLABEL::applyPointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
 
 void rkLABEL::redraw()
 {
@@ -137,30 +133,28 @@ void rkLABEL::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, m_image);
 }
 
-void rkLABEL::raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event,
-                         short button)
+void rkLABEL::raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event)
 {
-    short Button = button;
-    short Shift = host::classicShift(event->modifiers());
-    float X = static_cast<float>(host::pixelsToTwips(event->position().x()));
-    float Y = static_cast<float>(host::pixelsToTwips(event->position().y()));
-    emit(this->*signal)(Button, Shift, X, Y);
+    // The label reports positions in twips.
+    const QPointF at = event->position();
+    host::raiseMouse(*this, signal, host::reportedButtons(*event), event->modifiers(),
+                     QPointF(host::pixelsToTwips(at.x()), host::pixelsToTwips(at.y())));
 }
 
 void rkLABEL::mousePressEvent(QMouseEvent* event)
 {
     m_afterDoubleClick = false;
-    raiseMouse(&rkLABEL::MouseDown, event, host::classicButtons(event->button()));
+    raiseMouse(&rkLABEL::MouseDown, event);
 }
 
 void rkLABEL::mouseMoveEvent(QMouseEvent* event)
 {
-    raiseMouse(&rkLABEL::MouseMove, event, host::classicButtons(event->buttons()));
+    raiseMouse(&rkLABEL::MouseMove, event);
 }
 
 void rkLABEL::mouseReleaseEvent(QMouseEvent* event)
 {
-    raiseMouse(&rkLABEL::MouseUp, event, host::classicButtons(event->button()));
+    raiseMouse(&rkLABEL::MouseUp, event);
     const bool click = event->button() == Qt::LeftButton && !m_afterDoubleClick && rect().contains(event->position().toPoint());
     m_afterDoubleClick = false;
     if (click)
@@ -183,7 +177,7 @@ void rkLABEL::initProperties()
 {
     m_loading = true;
     properties().initialise(*this);
-    applyPointer();
+    applyMousePointer();
     m_loading = false;
 }
 
@@ -193,7 +187,7 @@ void rkLABEL::readProperties(const host::PropertyBag& bag)
     // the resize that places the control draws the first picture.
     m_loading = true;
     properties().read(*this, bag);
-    applyPointer();
+    applyMousePointer();
     m_loading = false;
 }
 

@@ -24,7 +24,7 @@ class LABELCTL_EXPORT rkLABEL : public host::HostedControl {
     Q_PROPERTY(bool Autosize READ Autosize WRITE setAutosize)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
     Q_PROPERTY(QFont Font READ Font WRITE setFont)
-    Q_PROPERTY(int hwnd READ hwnd)
+    Q_PROPERTY(int hwnd READ windowHandle)
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
     Q_PROPERTY(short MousePointer READ MousePointer WRITE setMousePointer)
 
@@ -51,11 +51,6 @@ public:
     void setWordWrap(bool on);
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
-    int hwnd() const { return windowHandle(); }
-    QImage MouseIcon() const { return m_mouseIcon; }
-    void setMouseIcon(const QImage& icon);
-    short MousePointer() const { return m_mousePointer; }
-    void setMousePointer(short pointer);
 
     // Re-parses the caption and redraws; with Autosize, fits the height.
     Q_INVOKABLE void Refresh();
@@ -95,17 +90,14 @@ private:
     void redraw();
     // The height Autosize asks for, in pixels, never under the minimum.
     int autosizedHeight() const;
-    void applyPointer();
     static const host::PropertyTable<rkLABEL>& properties();
-    void raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event, short button);
+    void raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event);
 
     host::OleColour m_backColor = NewBackColor;
     host::OleColour m_foreColor = NewForeColor;
     QString m_caption;
     bool m_autosize = false;
     bool m_wordWrap = false;
-    QImage m_mouseIcon;
-    short m_mousePointer = 0;
 
     Runs m_runs;
     QImage m_image;

@@ -3,7 +3,7 @@
 #include "host/Rounding.h"
 #include "host/Twips.h"
 #include "sliderctl/ArrowPicture.h"
-#include "host/InputCodes.h"
+#include "host/ClassicEvents.h"
 #include "host/PropertyTable.h"
 #include "sliderctl/PaintTrack.h"
 
@@ -67,8 +67,8 @@ const host::PropertyTable<rkSLIDER>& rkSLIDER::properties()
                 "Enabled", [](const Self& c) { return c.isEnabled(); },
                 [](Self& c, const bool& on) { c.QWidget::setEnabled(on); }, [](const Self&) { return true; },
                 [](const Self&) { return true; })
-            .member<Picture>("MouseIcon", &Self::m_mouseIcon, QImage(), &Self::applyPointer)
-            .member<std::int16_t>("MousePointer", &Self::m_mousePointer, short(0), &Self::applyPointer)
+            .mouseIcon()
+            .mousePointer()
             .member<std::int32_t>("Min", &Self::m_min, DefaultMin)
             .member<std::int32_t>("Max", &Self::m_max, DefaultMax)
             .member<std::int32_t>("Value", &Self::m_value, DefaultValue)
@@ -91,11 +91,7 @@ void rkSLIDER::setHighlightColor(uint colour) { properties().set<host::OleColour
 void rkSLIDER::setTicks(int ticks) { properties().set(*this, "Ticks", ticks < 0 ? 0 : ticks); }
 void rkSLIDER::setFocusRect(bool on) { properties().set(*this, "FocusRect", on); }
 void rkSLIDER::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
-void rkSLIDER::setMouseIcon(const QImage& icon) { properties().set(*this, "MouseIcon", icon); }
-void rkSLIDER::setMousePointer(short shape) { properties().set(*this, "MousePointer", shape); }
 void rkSLIDER::setArrowPicture(const QImage& picture) { properties().set(*this, "ArrowPicture", picture); }
-
-void rkSLIDER::applyPointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
 
 void rkSLIDER::showArrowPicture(const QImage& picture)
 {
@@ -152,7 +148,7 @@ void rkSLIDER::readProperties(const host::PropertyBag& bag)
 {
     // Stored as read: a bag may hold what the setters would not accept.
     properties().read(*this, bag);
-    applyPointer();
+    applyMousePointer();
     PaintTrack(false);
     placeArrowForValue(); // may correct Value and raise Change
 }
@@ -310,30 +306,20 @@ void rkSLIDER::focusOutEvent(QFocusEvent* event)
 
 // ---- mouse ----------------------------------------------------------------------
 
-void rkSLIDER::raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), short button,
-                          Qt::KeyboardModifiers modifiers, double xTwips, double yTwips)
+void rkSLIDER::raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), QMouseEvent* event,
+                          QPointF twips)
 {
-    short shift = host::classicShift(modifiers);
-    float x = static_cast<float>(xTwips);
-    float y = static_cast<float>(yTwips);
-    (this->*signal)(button, shift, x, y);
+    host::raiseMouse(*this, signal, host::reportedButtons(*event), event->modifiers(), twips);
 }
 
 void rkSLIDER::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_surfacePressed = true;
-    const QPointF pos = event->position();
-    raiseMouse(&rkSLIDER::MouseDown, host::classicButtons(event->button()), event->modifiers(), pos.x() * Px,
-               pos.y() * Px);
+    raiseMouse(&rkSLIDER::MouseDown, event, event->position() * Px);
 }
 
-void rkSLIDER::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPointF pos = event->position();
-    raiseMouse(&rkSLIDER::MouseMove, host::classicButtons(event->buttons()), event->modifiers(), pos.x() * Px,
-               pos.y() * Px);
-}
+void rkSLIDER::mouseMoveEvent(QMouseEvent* event) { raiseMouse(&rkSLIDER::MouseMove, event, event->position() * Px); }
 
 void rkSLIDER::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -342,7 +328,7 @@ void rkSLIDER::mouseReleaseEvent(QMouseEvent* event)
     const double x = pos.x() * Px;
     const double y = pos.y() * Px;
     MoveArrowTo(static_cast<float>(isHorizontal() ? x : trackHeight() - y));
-    raiseMouse(&rkSLIDER::MouseUp, host::classicButtons(event->button()), event->modifiers(), x, y);
+    raiseMouse(&rkSLIDER::MouseUp, event, QPointF(x, y));
     if (event->button() == Qt::LeftButton) {
         const bool click = m_surfacePressed && rect().contains(pos.toPoint());
         m_surfacePressed = false;
@@ -367,21 +353,18 @@ void rkSLIDER::arrowMouse(QMouseEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         m_dragging = true;
-        raiseMouse(&rkSLIDER::MouseDown, host::classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
-                   arrowTop() + y);
+        raiseMouse(&rkSLIDER::MouseDown, event, QPointF(arrowLeft() + x, arrowTop() + y));
         break;
     case QEvent::MouseMove:
         // The arrow keeps the pointer while a button is held (the toolkit's
         // implicit grab), so the drag goes on outside it.
         if (m_dragging)
             MoveArrowTo(static_cast<float>(isHorizontal() ? arrowLeft() + x : trackHeight() - (arrowTop() + y)));
-        raiseMouse(&rkSLIDER::MouseMove, host::classicButtons(event->buttons()), event->modifiers(), arrowLeft() + x,
-                   arrowTop() + y);
+        raiseMouse(&rkSLIDER::MouseMove, event, QPointF(arrowLeft() + x, arrowTop() + y));
         break;
     case QEvent::MouseButtonRelease:
         m_dragging = false;
-        raiseMouse(&rkSLIDER::MouseUp, host::classicButtons(event->button()), event->modifiers(), arrowLeft() + x,
-                   arrowTop() + y);
+        raiseMouse(&rkSLIDER::MouseUp, event, QPointF(arrowLeft() + x, arrowTop() + y));
         break;
     default:
         break;
@@ -409,25 +392,18 @@ bool rkSLIDER::eventFilter(QObject* watched, QEvent* event)
 
 void rkSLIDER::keyPressEvent(QKeyEvent* event)
 {
-    short keyCode = host::classicKeyCode(event->key(), event->modifiers());
-    short shift = host::classicShift(event->modifiers());
-    emit KeyDown(keyCode, shift);
-    StepByKey(keyCode); // with the code as the host's handler left it
-    if (!event->text().isEmpty()) {
-        short keyAscii = static_cast<short>(event->text().at(0).unicode());
-        emit KeyPress(keyAscii);
-    }
     event->accept();
+    const std::optional<short> keyCode = host::raiseKeyDown(*this, *event);
+    if (!keyCode)
+        return;
+    StepByKey(*keyCode); // with the code as the host's handler left it
+    host::raiseKeyPress(*this, *event);
 }
 
 void rkSLIDER::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->isAutoRepeat())
-        return;
-    short keyCode = host::classicKeyCode(event->key(), event->modifiers());
-    short shift = host::classicShift(event->modifiers());
-    emit KeyUp(keyCode, shift);
     event->accept();
+    host::raiseKeyUp(*this, *event);
 }
 
 } // namespace sliderctl

@@ -26,7 +26,7 @@ class SLIDERCTL_EXPORT rkSLIDER : public host::HostedControl {
     Q_OBJECT
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
-    Q_PROPERTY(int hwnd READ hwnd)
+    Q_PROPERTY(int hwnd READ windowHandle)
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
     Q_PROPERTY(short MousePointer READ MousePointer WRITE setMousePointer)
     Q_PROPERTY(int Min READ Min WRITE setMin)
@@ -55,11 +55,6 @@ public:
     void setBackColor(uint colour);
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool on);
-    int hwnd() const { return windowHandle(); }
-    QImage MouseIcon() const { return m_mouseIcon; }
-    void setMouseIcon(const QImage& icon);
-    short MousePointer() const { return m_mousePointer; }
-    void setMousePointer(short shape);
     int Min() const { return m_min; }
     void setMin(int value);
     int Max() const { return m_max; }
@@ -151,11 +146,9 @@ private:
     static const host::PropertyTable<rkSLIDER>& properties();
     // What a change of a look property redraws: the groove, without the focus frame.
     void repaintLook();
-    void applyPointer();
     // Arrow events carry the arrow's left/top plus the pointer's offset on it.
     void arrowMouse(QMouseEvent* event);
-    void raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), short button,
-                    Qt::KeyboardModifiers modifiers, double xTwips, double yTwips);
+    void raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), QMouseEvent* event, QPointF twips);
 
     bool m_dragging = false;
     int m_min = 0;
@@ -166,8 +159,6 @@ private:
     host::OleColour m_shadowColor = 0;
     host::OleColour m_highlightColor = 0;
     host::OleColour m_backColor = DefaultBackColor;
-    QImage m_mouseIcon;
-    short m_mousePointer = 0;
     QImage m_arrowPicture;
     QImage m_image;
     QLabel* m_imgARROW = nullptr;

@@ -1,6 +1,6 @@
 #include "app/controls/AdvProgressBar.h"
 
-#include "host/InputCodes.h"
+#include "host/ClassicEvents.h"
 #include "host/PropertyTable.h"
 #include "app/controls/ProgressBarPictures.h"
 
@@ -375,40 +375,19 @@ void AdvProgressBar::changeEvent(QEvent* event)
     }
 }
 
-void AdvProgressBar::keyPressEvent(QKeyEvent* event)
-{
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyDown(code, shift);
-    if (!event->text().isEmpty()) {
-        short ascii = static_cast<short>(event->text().at(0).unicode());
-        emit KeyPress(ascii);
-    }
-}
+void AdvProgressBar::keyPressEvent(QKeyEvent* event) { host::raiseKeyDownAndPress(*this, *event); }
+void AdvProgressBar::keyReleaseEvent(QKeyEvent* event) { host::raiseKeyUp(*this, *event); }
 
-void AdvProgressBar::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->isAutoRepeat())
-        return;
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyUp(code, shift);
-}
-
-void AdvProgressBar::raiseMouse(void (AdvProgressBar::*signal)(short&, short&, float&, float&), QMouseEvent* event,
-                                bool heldButtons)
+void AdvProgressBar::raiseMouse(void (AdvProgressBar::*signal)(short&, short&, float&, float&), QMouseEvent* event)
 {
     // PB sits at the control's corner, so its coordinates are the control's.
-    short button = host::classicButtons(heldButtons ? event->buttons() : Qt::MouseButtons(event->button()));
-    short shift = host::classicShift(event->modifiers());
-    float x = static_cast<float>(event->position().x() + m_surface->x());
-    float y = static_cast<float>(event->position().y() + m_surface->y());
-    emit(this->*signal)(button, shift, x, y);
+    host::raiseMouse(*this, signal, host::reportedButtons(*event), event->modifiers(),
+                     event->position() + QPointF(m_surface->pos()));
 }
 
-void AdvProgressBar::mousePressEvent(QMouseEvent* event) { raiseMouse(&AdvProgressBar::MouseDown, event, false); }
-void AdvProgressBar::mouseReleaseEvent(QMouseEvent* event) { raiseMouse(&AdvProgressBar::MouseUp, event, false); }
-void AdvProgressBar::mouseMoveEvent(QMouseEvent* event) { raiseMouse(&AdvProgressBar::MouseMove, event, true); }
+void AdvProgressBar::mousePressEvent(QMouseEvent* event) { raiseMouse(&AdvProgressBar::MouseDown, event); }
+void AdvProgressBar::mouseReleaseEvent(QMouseEvent* event) { raiseMouse(&AdvProgressBar::MouseUp, event); }
+void AdvProgressBar::mouseMoveEvent(QMouseEvent* event) { raiseMouse(&AdvProgressBar::MouseMove, event); }
 
 bool AdvProgressBar::eventFilter(QObject* watched, QEvent* event)
 {

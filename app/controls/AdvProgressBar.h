@@ -135,7 +135,7 @@ private:
     bool drawOnce();
     pbdraw::BarInput barInput() const;
     void updateLabel(const pbdraw::BarInput& in);
-    void raiseMouse(void (AdvProgressBar::*signal)(short&, short&, float&, float&), QMouseEvent* event, bool heldButtons);
+    void raiseMouse(void (AdvProgressBar::*signal)(short&, short&, float&, float&), QMouseEvent* event);
 
     QWidget* m_surface = nullptr; // PB
     QLabel* m_lblVal = nullptr;

@@ -713,7 +713,7 @@ TEST_F(BevelButton, HandleIsTheWindowTheButtonIsDrawnIn)
     // The same kind of handle as every other control: the effective one, not
     // 0 for a button without a native window of its own.
     qelBUTTON* b = make();
-    EXPECT_NE(b->hWnd(), 0);
+    EXPECT_NE(b->property("hWnd").toInt(), 0);
     EXPECT_EQ(b->property("hWnd").toInt(), static_cast<int>(form->effectiveWinId()));
     EXPECT_FALSE(b->testAttribute(Qt::WA_NativeWindow)); // reading it made nothing native
 }

@@ -156,6 +156,6 @@ TEST(SliderBag, HandleIsTheWindowTheSliderIsDrawnIn)
     SliderOnWindow f;
     f.window->show();
     EXPECT_EQ(f.slider->property("hwnd").toInt(), static_cast<int>(f.window->effectiveWinId()));
-    EXPECT_NE(f.slider->hwnd(), 0);
+    EXPECT_NE(f.slider->property("hwnd").toInt(), 0);
     EXPECT_FALSE(f.slider->testAttribute(Qt::WA_NativeWindow));
 }

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -49,9 +51,13 @@ protected:
         if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
         ASSERT_TRUE(tmp.isValid());
-        // Xvfb picks a free display and writes its number to the given descriptor.
-        display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // Xvfb picks a free display and writes its number to the given
+        // descriptor. Without -noreset the server resets whenever its last
+        // client leaves: a search that ends just as the program connects
+        // drops the program's connection, and the toolkit aborts.
+        display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(display.waitForStarted());
         QByteArray number;
         ASSERT_TRUE(poll([&] {
@@ -66,6 +72,8 @@ protected:
     }
     void TearDown() override
     {
+        if (HasFailure())
+            std::cerr << "the program: " << programReport() << '\n';
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished();
@@ -90,6 +98,19 @@ protected:
         if (status)
             *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+    // How the program stands and what it printed, for a failure's message.
+    std::string programReport()
+    {
+        std::string report;
+        if (program.state() != QProcess::NotRunning)
+            report = "still running";
+        else if (program.exitStatus() == QProcess::CrashExit)
+            report = "ended by a signal";
+        else
+            report = "ended with status " + std::to_string(program.exitCode());
+        const QByteArray printed = program.readAllStandardError();
+        return printed.isEmpty() ? report : report + ", printing:\n" + printed.toStdString();
     }
     QString xdotool(const QStringList& args) { return tool(QStringLiteral("xdotool"), args); }
 
@@ -133,8 +154,11 @@ protected:
             program.setWorkingDirectory(folder);
         program.start(QStringLiteral(TESSIVANE_BINARY), paths);
         ASSERT_TRUE(program.waitForStarted());
-        ASSERT_TRUE(poll([&] { return !(mainWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty(); }))
-            << "the main window did not appear";
+        ASSERT_TRUE(poll([&] {
+            return program.state() == QProcess::NotRunning ||
+                   !(mainWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty();
+        }) && !mainWindow.isEmpty())
+            << "the main window did not appear; " << programReport();
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
     }
     void typeAndClick(const QString& text, int x)

@@ -3,7 +3,7 @@
 #include "app/controls/listbox/McListBox.h"
 
 #include "app/controls/listbox/ItemTip.h"
-#include "host/InputCodes.h"
+#include "host/ClassicEvents.h"
 #include "host/Rounding.h"
 
 #include <QCoreApplication>
@@ -100,11 +100,7 @@ void McListBox::mouseReleaseEvent(QMouseEvent* event)
             emit SelChange();
         if (!self)
             return;
-        const QPointF c = toClient(event->position());
-        short button = host::classicButtons(event->button());
-        short shift = host::classicShift(event->modifiers());
-        float x = float(c.x()), y = float(c.y());
-        emit MouseUp(button, shift, x, y);
+        host::raiseMouse(*this, &McListBox::MouseUp, event->button(), event->modifiers(), toClient(event->position()));
     }
     if (self && wasPressed && rect().contains(event->position().toPoint()))
         emit Click();
@@ -220,18 +216,11 @@ void McListBox::wheelEvent(QWheelEvent* event)
 
 void McListBox::keyPressEvent(QKeyEvent* event)
 {
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    QPointer<McListBox> self(this);
-    emit KeyDown(code, shift);
-    if (!self)
+    // The key is handled with the code as KeyDown's handlers left it.
+    const std::optional<short> keyCode = host::raiseKeyDown(*this, *event);
+    if (!keyCode || !host::raiseKeyPress(*this, *event))
         return;
-    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
-        short ascii = static_cast<short>(event->text().at(0).unicode());
-        emit KeyPress(ascii);
-        if (!self)
-            return;
-    }
+    const short code = *keyCode;
     m_sel.clamp(m_items.count());
     const int target = keyTarget(code, m_sel.listIndex, m_items.count(), m_visibleRows);
     if (target < 0 || target == m_sel.listIndex)
@@ -242,14 +231,7 @@ void McListBox::keyPressEvent(QKeyEvent* event)
     press(KeyboardButton, 0, float(target), 0.0f, event->modifiers());
 }
 
-void McListBox::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->isAutoRepeat())
-        return;
-    short code = host::classicKeyCode(*event);
-    short shift = host::classicShift(event->modifiers());
-    emit KeyUp(code, shift);
-}
+void McListBox::keyReleaseEvent(QKeyEvent* event) { host::raiseKeyUp(*this, *event); }
 
 void McListBox::focusInEvent(QFocusEvent* event)
 {
