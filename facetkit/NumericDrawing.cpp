@@ -23,7 +23,7 @@ constexpr double PointsPerInch = 72.0;
 QColor qcolour(OleColour c) { return QColor(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
 
 // The interior shape over the box, as a region; corner as the well's shape asks.
-QRegion shapeOver(int shape, QRect box, int corner)
+QRegion shapeOver(Shape shape, QRect box, int corner)
 {
     return ShapeRegion(shape, box.left(), box.top(), box.right() + 1, box.bottom() + 1, std::max(corner, 0));
 }
@@ -37,7 +37,7 @@ double pointsOf(const QFont& f, const QPaintDevice* device)
 
 } // namespace
 
-void paintInterior(QImage& image, OleColour interior, bool dropShadow, int shape, int bevel)
+void paintInterior(QImage& image, OleColour interior, bool dropShadow, Shape shape, int bevel)
 {
     if (image.isNull())
         return;
@@ -60,9 +60,9 @@ void paintInterior(QImage& image, OleColour interior, bool dropShadow, int shape
         return;
     int corner = 0;
     switch (shape) {
-    case Rectangular: break;
-    case RoundedRectangle: corner = SH < SW ? rnd32(SH / 2.0 - 2 * B) : rnd32(SW / 2.0 - 2 * B); break;
-    case Capsule: corner = SH < SW ? rnd32(SH - 2.0 * B) : rnd32(SW - 2.0 * B); break;
+    case Shape::Rectangular: break;
+    case Shape::RoundedRectangle: corner = SH < SW ? rnd32(SH / 2.0 - 2 * B) : rnd32(SW / 2.0 - 2 * B); break;
+    case Shape::Capsule: corner = SH < SW ? rnd32(SH - 2.0 * B) : rnd32(SW - 2.0 * B); break;
     default: return; // no shape
     }
     QPainter p(&image);

@@ -1,6 +1,7 @@
 #pragma once
 #include "facetkit/Export.h"
 
+#include "facetkit/mdlSHPCLR.h"
 #include "host/SystemColours.h"
 
 #include <QFont>
@@ -15,7 +16,7 @@ namespace facetkit::numeric {
 // (luminance times 0.8) shows along the top and left between the frame's
 // inner edge and the shape, outlined a little lighter (0.9); the shape is
 // filled with `interior`. `bevel` is the frame's height in use.
-FACETKIT_EXPORT void paintInterior(QImage& image, host::OleColour interior, bool dropShadow, int shape, int bevel);
+FACETKIT_EXPORT void paintInterior(QImage& image, host::OleColour interior, bool dropShadow, mdlSHPCLR::Shape shape, int bevel);
 
 // The number's box inside the well for a status line Above (0), absent (1)
 // or Beneath (2), and the status line's top.

@@ -124,14 +124,14 @@ struct Span {
 // The pixels of row y whose centres lie inside the shape. Rectangles take the
 // box as it is; ellipses and rounded rectangles lie in the box one pixel
 // short on the right and bottom.
-std::optional<Span> shapeSpan(int shape, int left, int top, int right, int bottom, int corner, int y)
+std::optional<Span> shapeSpan(Shape shape, int left, int top, int right, int bottom, int corner, int y)
 {
-    if (shape == Rectangular) {
+    if (shape == Shape::Rectangular) {
         if (y < top || y >= bottom || right <= left)
             return std::nullopt;
         return Span{left, right};
     }
-    if (shape != Circular && shape != RoundedRectangle && shape != Capsule)
+    if (shape != Shape::Circular && shape != Shape::RoundedRectangle && shape != Shape::Capsule)
         return std::nullopt;
     const double l = left, t = top, r = right - 1.0, b = bottom - 1.0;
     const double w = r - l, h = b - t;
@@ -139,7 +139,7 @@ std::optional<Span> shapeSpan(int shape, int left, int top, int right, int botto
     if (w <= 0 || h <= 0 || yc < t || yc > b)
         return std::nullopt;
     double rx = w / 2, ry = h / 2;
-    if (shape != Circular) {
+    if (shape != Shape::Circular) {
         rx = std::clamp(corner / 2.0, 0.0, w / 2);
         ry = std::clamp(corner / 2.0, 0.0, h / 2);
     }
@@ -161,7 +161,7 @@ std::optional<Span> shapeSpan(int shape, int left, int top, int right, int botto
 }
 
 // Spans of every row 0..rows-1 of a shape, for quick membership tests.
-std::vector<std::optional<Span>> shapeRows(int shape, int left, int top, int right, int bottom, int corner, int rows)
+std::vector<std::optional<Span>> shapeRows(Shape shape, int left, int top, int right, int bottom, int corner, int rows)
 {
     std::vector<std::optional<Span>> out(static_cast<std::size_t>(std::max(rows, 0)));
     for (int y = 0; y < rows; ++y)
@@ -171,9 +171,9 @@ std::vector<std::optional<Span>> shapeRows(int shape, int left, int top, int rig
 
 } // namespace
 
-QRegion ShapeRegion(int shape, int left, int top, int right, int bottom, int corner)
+QRegion ShapeRegion(Shape shape, int left, int top, int right, int bottom, int corner)
 {
-    if (shape == Rectangular)
+    if (shape == Shape::Rectangular)
         return right > left && bottom > top ? QRegion(left, top, right - left, bottom - top) : QRegion();
     QRegion region;
     for (int y = top; y < bottom; ++y)
@@ -259,23 +259,23 @@ struct BevelGeometry {
     int innerRight = 0, innerBottom = 0, innerCorner = 0;
 };
 
-BevelGeometry bevelGeometry(int shape, float W, float H, std::int16_t& bevelHeight)
+BevelGeometry bevelGeometry(Shape shape, float W, float H, std::int16_t& bevelHeight)
 {
     // Corner radius and the automatic reduction, by shape.
     float D = 0;
     int R = 0, d = 0;
     switch (shape) {
-    case Rectangular:
-    case RoundedRectangle:
+    case Shape::Rectangular:
+    case Shape::RoundedRectangle:
         D = static_cast<float>(rnd32(H < W ? H / 2 : W / 2));
         R = static_cast<int>(std::floor(D / 2));
         d = static_cast<int>(std::floor(D / 4));
         break;
-    case Circular:
+    case Shape::Circular:
         R = static_cast<int>(std::floor(W / 2));
         d = static_cast<int>(std::floor(W / 8));
         break;
-    case Capsule:
+    case Shape::Capsule:
         D = static_cast<float>(rnd32(H < W ? H : W));
         R = static_cast<int>(std::floor(D / 2));
         d = static_cast<int>(std::floor(D / 8));
@@ -387,7 +387,7 @@ QPoint paintBandPixel(QImage& image, const BevelGeometry& g, bool rounded, BandP
 
 } // namespace
 
-QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, int shape, int profile, bool sunken,
+QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, Shape shape, int profile, bool sunken,
                   bool ridge)
 {
     if (image.format() != QImage::Format_RGB32 && !image.isNull())
@@ -416,7 +416,7 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, in
         return (o && o->contains(x)) != (i && i->contains(x));
     };
 
-    const bool rounded = shape != Rectangular;
+    const bool rounded = shape != Shape::Rectangular;
     int s = profile; // this render's own copy: BevelLuminance may switch it for the rest
     // Limits and offsets are plain ints: controls wider or taller than
     // 32,767 pixels keep all four bevel edges.

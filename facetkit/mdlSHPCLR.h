@@ -33,8 +33,10 @@ inline constexpr double Z = Q + P;
 inline constexpr double T = 6.28318520717959;
 static_assert(Z == 4.7173889803846905);
 
-// Shape codes shared by the controls' shape enumerations.
-enum ShapeCode : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
+// The shapes the controls are drawn in. The controls' shape properties keep
+// these codes as numbers (a bag may hold one that is none of them: such a
+// shape has an empty region and a flat bevel).
+enum class Shape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
 
 // Profile selectors of the bevel band.
 inline constexpr int ProfileSine = 1;
@@ -56,12 +58,12 @@ FACETKIT_EXPORT OleColour TranslateColour(OleColour colour);
 // rectangles lie inside it one pixel short on the right and bottom, the way
 // the bevel's boxes are laid out. `corner` is the width and height of the
 // rounded rectangle's corner ellipse. Any other shape gives an empty region.
-FACETKIT_EXPORT QRegion ShapeRegion(int shape, int left, int top, int right, int bottom, int corner = 0);
+FACETKIT_EXPORT QRegion ShapeRegion(Shape shape, int left, int top, int right, int bottom, int corner = 0);
 
 // Paints the lit bevel band of `shape` into `image` (Format_RGB32; the whole
 // image is filled with the base colour first) and returns the band's region.
 // A `bevelHeight` of 0 picks the height from the shape and writes it back.
-FACETKIT_EXPORT QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, int shape,
+FACETKIT_EXPORT QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, Shape shape,
                                   int profile, bool sunken, bool ridge);
 
 // Luminance of one bevel pixel. `ratio` is clamped to 0..1 in place; with the

@@ -101,7 +101,7 @@ const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
         t.accessor<QString>(
              "AccessKeys", [](const Self& c) { return c.m_accessKeys; },
              [](Self& c, const QString& keys) { c.registerAccessKeys(keys); }, constant(QString()), constant(QString()))
-            .member("Appearance", &Self::m_appearance, int(RoundedRectangle), &Self::fullResize)
+            .member("Appearance", &Self::m_appearance, static_cast<int>(eShape::RoundedRectangle), &Self::fullResize)
             .member<Colour>("BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::Rebuild)
             .member("Behaviour", &Self::m_behaviour, std::uint8_t(eStyle::CommandButton))
             .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild)
@@ -333,7 +333,8 @@ void qelBUTTON::fullResize()
     m_resizing = true;
     int a = rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel);
     int b = rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel);
-    if (m_appearance == Circular)
+    const Shape shape = static_cast<Shape>(m_appearance);
+    if (shape == Shape::Circular)
         a = b = std::max(a, b); // the circle is always square
     if (qint64(a) * b > MaxFacePixels) {
         refuseSize(a, b);
@@ -341,20 +342,20 @@ void qelBUTTON::fullResize()
         return;
     }
     m_refusedSize = QSize();
-    switch (m_appearance) {
-    case Rectangular:
-        setMask(ShapeRegion(Rectangular, 0, 0, a + 1, b + 1));
+    switch (shape) {
+    case Shape::Rectangular:
+        setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1));
         break;
-    case Circular:
+    case Shape::Circular:
         if (size() != QSize(a, b))
             resize(a, b);
-        setMask(ShapeRegion(Circular, 0, 0, a + 1, b + 1));
+        setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1));
         break;
-    case RoundedRectangle:
-        setMask(ShapeRegion(RoundedRectangle, 0, 0, a + 1, b + 1, b < a ? rnd32(b / 2.0) : rnd32(a / 2.0)));
+    case Shape::RoundedRectangle:
+        setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1, b < a ? rnd32(b / 2.0) : rnd32(a / 2.0)));
         break;
-    case Capsule:
-        setMask(ShapeRegion(Capsule, 0, 0, a + 1, b + 1, b < a ? b : a));
+    case Shape::Capsule:
+        setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1, b < a ? b : a));
         break;
     default:
         clearMask();
@@ -393,8 +394,9 @@ void qelBUTTON::Rebuild()
         return;
     if (m_bevelAutoAdjust)
         m_bevelHeight = 0;
-    DrawBevel(m_picRAISED, m_bevelHeight, m_backColour, m_appearance, ProfileRaised, false, false);
-    DrawBevel(m_picSUNKEN, m_bevelHeight, m_backColour, m_appearance, ProfileSunken, true, false);
+    const Shape shape = static_cast<Shape>(m_appearance);
+    DrawBevel(m_picRAISED, m_bevelHeight, m_backColour, shape, ProfileRaised, false, false);
+    DrawBevel(m_picSUNKEN, m_bevelHeight, m_backColour, shape, ProfileSunken, true, false);
     BuildPictureStrip();
     Redraw(true);
 }

@@ -52,7 +52,7 @@ class FACETKIT_EXPORT qelBUTTON : public host::HostedControl {
     Q_PROPERTY(bool Value READ Value WRITE setValue)
 
 public:
-    enum eShape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
+    enum class eShape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
     enum class eStyle : int { CommandButton = 0, CheckButton = 1, OptionButton = 2 };
     enum eJustify : int {
         TopLeft = 0, TopCentred, TopRight, MiddleLeft, MiddleCentred, MiddleRight, BottomLeft, BottomCentred,
@@ -101,6 +101,7 @@ public:
     void setAccessKeys(const QString& keys);
     int Appearance() const { return m_appearance; }
     void setAppearance(int shape);
+    void setAppearance(eShape shape) { setAppearance(static_cast<int>(shape)); }
     uint BackColour() const { return m_backColour; }
     void setBackColour(uint colour);
     int Behaviour() const { return m_behaviour; }
@@ -207,7 +208,7 @@ private:
 
     // Properties.
     QString m_accessKeys;
-    int m_appearance = RoundedRectangle;
+    int m_appearance = static_cast<int>(eShape::RoundedRectangle);
     uint m_backColour = host::SysColour::ButtonFace;
     std::uint8_t m_behaviour = std::uint8_t(eStyle::CommandButton);
     eStyle behaviourKind() const { return static_cast<eStyle>(m_behaviour); }

@@ -491,12 +491,13 @@ void qelNUMERIC::fullResize()
     b += b % 2;
     if (size() != QSize(a, b))
         resize(a, b);
-    switch (m_p.appearance) {
-    case Rectangular: setMask(ShapeRegion(mdlSHPCLR::Rectangular, 0, 0, a + 1, b + 1)); break;
-    case RoundedRectangle:
-        setMask(ShapeRegion(mdlSHPCLR::RoundedRectangle, 0, 0, a + 1, b + 1, b < a ? rnd32(b / 2.0) : rnd32(a / 2.0)));
+    const auto shape = static_cast<mdlSHPCLR::Shape>(m_p.appearance);
+    switch (shape) {
+    case mdlSHPCLR::Shape::Rectangular: setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1)); break;
+    case mdlSHPCLR::Shape::RoundedRectangle:
+        setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1, b < a ? rnd32(b / 2.0) : rnd32(a / 2.0)));
         break;
-    case Capsule: setMask(ShapeRegion(mdlSHPCLR::Capsule, 0, 0, a + 1, b + 1, b < a ? b : a)); break;
+    case mdlSHPCLR::Shape::Capsule: setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1, b < a ? b : a)); break;
     default: clearMask(); break;
     }
     m_picBORDER = QImage(a, b, QImage::Format_RGB32);
@@ -512,7 +513,8 @@ void qelNUMERIC::BuildFrame()
         return;
     if (m_p.bevelAutoAdjust)
         m_p.bevelHeight = 0;
-    m_ring = DrawBevel(m_picBORDER, m_p.bevelHeight, m_p.frameColour, m_p.appearance, ProfileFrame, true, false);
+    m_ring = DrawBevel(m_picBORDER, m_p.bevelHeight, m_p.frameColour, static_cast<mdlSHPCLR::Shape>(m_p.appearance),
+                       ProfileFrame, true, false);
     BuildInterior();
 }
 
@@ -520,7 +522,8 @@ void qelNUMERIC::BuildInterior()
 {
     if (m_loading || m_picINTERIOR.isNull())
         return;
-    num::paintInterior(m_picINTERIOR, m_p.interiorColour, m_p.dropShadow, m_p.appearance, m_p.bevelHeight);
+    num::paintInterior(m_picINTERIOR, m_p.interiorColour, m_p.dropShadow, static_cast<mdlSHPCLR::Shape>(m_p.appearance),
+                       m_p.bevelHeight);
     DrawDisplay();
 }
 

@@ -53,7 +53,8 @@ class FACETKIT_EXPORT qelNUMERIC : public host::HostedControl {
     Q_PROPERTY(double Value READ Value WRITE setValue)
 
 public:
-    enum eNumShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
+    // The display's shapes: the bevel shapes without the circle, by the same codes.
+    enum class eNumShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
     enum eAlignment : int { JustifyLeft = 0, JustifyCentre = 1, JustifyRight = 2 };
     enum eAngles : int { Degrees = 0, Radians = 1, Gradians = 2 };
     enum eBase : int { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16 };
@@ -109,6 +110,7 @@ public:
     void setAlignment(int alignment);
     int Appearance() const { return m_p.appearance; }
     void setAppearance(int shape);
+    void setAppearance(eNumShape shape) { setAppearance(static_cast<int>(shape)); }
     bool BevelAutoAdjust() const { return m_p.bevelAutoAdjust; }
     void setBevelAutoAdjust(bool on);
     short BevelHeight() const { return m_p.bevelHeight; }

@@ -146,7 +146,7 @@ void qelWHEEL::setBiColourUsage(int usage)
 
 void qelWHEEL::setButtonShape(int shape)
 {
-    const bool had = hasButtons(), will = shape != NoButtons;
+    const bool had = hasButtons(), will = shape != static_cast<int>(eBTNShape::NoButtons);
     m_resizing = true;
     if (had != will) {
         // The buttons take a thickness at each end.
@@ -376,28 +376,28 @@ void qelWHEEL::fullResize()
 
     const QRect& f = m_frameBox;
     const int r = f.left() + f.width(), b = f.top() + f.height();
-    switch (m_p.frameShape) {
-    case Rectangular: m_frameRegion = QRegion(f); break;
-    case RoundedRectangle:
-        m_frameRegion = ShapeRegion(mdlSHPCLR::RoundedRectangle, f.left(), f.top(), r + 1, b + 1,
+    switch (static_cast<eWHLShape>(m_p.frameShape)) {
+    case eWHLShape::Rectangular: m_frameRegion = QRegion(f); break;
+    case eWHLShape::RoundedRectangle:
+        m_frameRegion = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, f.left(), f.top(), r + 1, b + 1,
                                     H < W ? rnd32(H / 2.0) : rnd32(W / 2.0));
         break;
-    case Capsule:
-        m_frameRegion = ShapeRegion(mdlSHPCLR::Capsule, f.left(), f.top(), r + 1, b + 1, H < W ? H : W);
+    case eWHLShape::Capsule:
+        m_frameRegion = ShapeRegion(mdlSHPCLR::Shape::Capsule, f.left(), f.top(), r + 1, b + 1, H < W ? H : W);
         break;
     default: m_frameRegion = QRegion(); break;
     }
     QRegion window = m_frameRegion;
     for (int i = 0; i < 2; ++i) {
         const QRect box = i == 0 ? firstButtonBox() : secondButtonBox();
-        switch (m_p.buttonShape) {
-        case SquareButtons: m_buttonRegion[i] = QRegion(box); break;
-        case CircularButtons:
-            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
+        switch (static_cast<eBTNShape>(m_p.buttonShape)) {
+        case eBTNShape::SquareButtons: m_buttonRegion[i] = QRegion(box); break;
+        case eBTNShape::CircularButtons:
+            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
                                             box.top() + T + 1, T);
             break;
-        case RoundedSquareButtons:
-            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
+        case eBTNShape::RoundedSquareButtons:
+            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
                                             box.top() + T + 1, rnd32(T / 2.0));
             break;
         default: m_buttonRegion[i] = QRegion(); break;
@@ -420,7 +420,8 @@ void qelWHEEL::BuildWheel()
         return;
     if (m_p.bevelAutoAdjust)
         m_p.bevelHeight = 0;
-    m_ring = DrawBevel(m_picFRAME, m_p.bevelHeight, m_p.backColour, m_p.frameShape, ProfileWheel, false, true);
+    m_ring = DrawBevel(m_picFRAME, m_p.bevelHeight, m_p.backColour, static_cast<mdlSHPCLR::Shape>(m_p.frameShape),
+                       ProfileWheel, false, true);
     if (hasButtons())
         BuildButtonCells();
     BuildWheelStrip();
@@ -430,8 +431,9 @@ void qelWHEEL::BuildButtonCells()
 {
     const int T = thickness();
     QImage raised(T, T, QImage::Format_RGB32), pressed(T, T, QImage::Format_RGB32);
-    DrawBevel(raised, m_p.bevelHeight, m_p.backColour, m_p.buttonShape, ProfileWheel, false, false);
-    DrawBevel(pressed, m_p.bevelHeight, m_p.backColour, m_p.buttonShape, ProfileWheel, true, false);
+    const auto buttonBevel = static_cast<mdlSHPCLR::Shape>(m_p.buttonShape);
+    DrawBevel(raised, m_p.bevelHeight, m_p.backColour, buttonBevel, ProfileWheel, false, false);
+    DrawBevel(pressed, m_p.bevelHeight, m_p.backColour, buttonBevel, ProfileWheel, true, false);
     m_picTOPLFT = QImage(T, 4 * T, QImage::Format_RGB32);
     QPainter p(&m_picTOPLFT);
     p.drawImage(0, 0, raised);

@@ -19,6 +19,12 @@ class QTimer;
 // colours.
 class FACETKIT_EXPORT qelWHEEL : public host::HostedControl {
     Q_OBJECT
+    Q_CLASSINFO("enum:AllowedInput", "eInputStates")
+    Q_CLASSINFO("enum:BiColourUsage", "eBiColourUsage")
+    Q_CLASSINFO("enum:ButtonShape", "eBTNShape")
+    Q_CLASSINFO("enum:FrameShape", "eWHLShape")
+    Q_CLASSINFO("enum:IncrementDirection", "eINCRdrctn")
+    Q_CLASSINFO("enum:Orientation", "eOrientation")
     Q_PROPERTY(int AllowedInput READ AllowedInput WRITE setAllowedInput)
     Q_PROPERTY(uint ArrowColour READ ArrowColour WRITE setArrowColour)
     Q_PROPERTY(uint ArrowHover READ ArrowHover WRITE setArrowHover)
@@ -42,10 +48,19 @@ class FACETKIT_EXPORT qelWHEEL : public host::HostedControl {
 public:
     enum eInputStates : int { LockInput = 0, FromDevicesOnly = 1, FromDataOnly = 2, AllowAllInput = 3 };
     enum eBiColourUsage : int { Never = 0, WithWheelGrab = 1, WithControlFocus = 2, Always = 3 };
-    enum eBTNShape : int { NoButtons = -1, SquareButtons = 0, CircularButtons = 1, RoundedSquareButtons = 2 };
-    enum eWHLShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
+    // The arrow buttons' shapes; square, circular and rounded square are
+    // bevelled as the rectangle, circle and rounded rectangle of the same codes.
+    enum class eBTNShape : int { NoButtons = -1, SquareButtons = 0, CircularButtons = 1, RoundedSquareButtons = 2 };
+    // The frame's shapes: the bevel shapes without the circle, by the same codes.
+    enum class eWHLShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
     enum eINCRdrctn : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
     enum eOrientation : int { Horizontal = 0, Vertical = 1 };
+    Q_ENUM(eInputStates)
+    Q_ENUM(eBiColourUsage)
+    Q_ENUM(eBTNShape)
+    Q_ENUM(eWHLShape)
+    Q_ENUM(eINCRdrctn)
+    Q_ENUM(eOrientation)
 
     struct EnumMember {
         int value;
@@ -90,8 +105,10 @@ public:
     void setBiColourUsage(int usage);
     int ButtonShape() const { return m_p.buttonShape; }
     void setButtonShape(int shape);
+    void setButtonShape(eBTNShape shape) { setButtonShape(static_cast<int>(shape)); }
     int FrameShape() const { return m_p.frameShape; }
     void setFrameShape(int shape);
+    void setFrameShape(eWHLShape shape) { setFrameShape(static_cast<int>(shape)); }
     bool HideNotches() const { return m_p.hideNotches; }
     void setHideNotches(bool on);
     int IncrementDirection() const { return m_p.incrementDirection; }
@@ -139,7 +156,7 @@ protected:
 
 private:
     bool vertical() const { return m_p.orientation == Vertical; }
-    bool hasButtons() const { return m_p.buttonShape != NoButtons; }
+    bool hasButtons() const { return m_p.buttonShape != static_cast<int>(eBTNShape::NoButtons); }
     int thickness() const { return vertical() ? width() : height(); }
     void fullResize();
     void BuildWheel();

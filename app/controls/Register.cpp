@@ -9,8 +9,10 @@ namespace appcontrols {
 
 void registerClasses()
 {
-    // The style's names are found by the type's name (see Q_CLASSINFO in AdvProgressBar).
+    // Names of numbered properties are found by their type's name (see the
+    // "enum:" class infos of AdvProgressBar and McListBox).
     qRegisterMetaType<pbdraw::BarStyle>();
+    qRegisterMetaType<listbox::ListMode>();
     // add() replaces an existing entry, so a second call changes nothing.
     host::ControlRegistry::add(QStringLiteral("Tessivane.AdvProgressBar"),
                                [](QWidget* parent) -> QWidget* { return new AdvProgressBar(parent); });

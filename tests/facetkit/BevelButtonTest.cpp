@@ -185,12 +185,12 @@ TEST_F(BevelButton, ShapesClipTheControlAndCircularIsMadeSquare)
     qelBUTTON* b = make(nullptr, QRect(10, 10, 60, 30));
     EXPECT_FALSE(b->mask().contains(QPoint(0, 0)));
     EXPECT_TRUE(b->mask().contains(QPoint(30, 15)));
-    b->setAppearance(qelBUTTON::Circular);
+    b->setAppearance(qelBUTTON::eShape::Circular);
     EXPECT_EQ(b->size(), QSize(60, 60));
     EXPECT_EQ(b->picSUNKEN().size(), QSize(60, 60));
     EXPECT_FALSE(b->mask().contains(QPoint(3, 3)));
     EXPECT_TRUE(b->mask().contains(QPoint(0, 30)));
-    b->setAppearance(qelBUTTON::Rectangular);
+    b->setAppearance(qelBUTTON::eShape::Rectangular);
     EXPECT_TRUE(b->mask().contains(QPoint(0, 0)));
 }
 
@@ -570,7 +570,7 @@ TEST_F(BevelButton, PropertyBagRoundTrip)
     EXPECT_EQ(empty.names(), QStringList{QStringLiteral("BevelHeight")}); // the automatic height in use
 
     b->setAccessKeys(QStringLiteral("x"));
-    b->setAppearance(qelBUTTON::Capsule);
+    b->setAppearance(qelBUTTON::eShape::Capsule);
     b->setBackColour(0x00FFC0C0);
     b->setBehaviour(int(qelBUTTON::eStyle::CheckButton));
     b->setCaption(QStringLiteral("&Go"));
@@ -633,7 +633,7 @@ TEST_F(BevelButton, AbsurdSizesAreRefusedWithAMessage)
     // images of 6.4 GB. The button keeps its size and draws nothing.
     qelBUTTON* b = make(nullptr, QRect(0, 0, 40000, 40));
     EXPECT_FALSE(b->picRAISED().isNull());
-    b->setAppearance(qelBUTTON::Circular);
+    b->setAppearance(qelBUTTON::eShape::Circular);
     EXPECT_EQ(b->size(), QSize(40000, 40));
     EXPECT_TRUE(b->picRAISED().isNull());
     EXPECT_TRUE(b->image().isNull());
@@ -642,7 +642,7 @@ TEST_F(BevelButton, AbsurdSizesAreRefusedWithAMessage)
     b->Refresh(); // the same size again: no second message
     EXPECT_EQ(messages.size(), 1);
     // A sane shape draws again.
-    b->setAppearance(qelBUTTON::Capsule);
+    b->setAppearance(qelBUTTON::eShape::Capsule);
     EXPECT_EQ(b->picRAISED().size(), QSize(40000, 40));
     EXPECT_EQ(b->BevelHeight(), 6); // D 40, R 20, d 5
 }

@@ -34,8 +34,8 @@ int main(int argc, char** argv)
                           {"pressed", false, true, false, false},  {"disabled", false, false, true, false},
                           {"picture", false, false, false, true},  {"pic hover", true, false, false, true},
                           {"pic pressed", true, true, false, true}, {"pic disabled", false, false, true, true}};
-    const int shapes[] = {qelBUTTON::Rectangular, qelBUTTON::Circular, qelBUTTON::RoundedRectangle,
-                          qelBUTTON::Capsule};
+    using Shape = qelBUTTON::eShape;
+    const Shape shapes[] = {Shape::Rectangular, Shape::Circular, Shape::RoundedRectangle, Shape::Capsule};
     const QSize cell(100, 60);
     QImage sheet(cell.width() * int(std::size(looks)), cell.height() * int(std::size(shapes)),
                  QImage::Format_RGB32);
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
             auto* b = new qelBUTTON(&form);
             b->setObjectName(QStringLiteral("btnSheet"));
             b->initProperties();
-            b->setGeometry(10, 10, shapes[row] == qelBUTTON::Circular ? 48 : 90, shapes[row] == qelBUTTON::Circular ? 48 : 28);
+            b->setGeometry(10, 10, shapes[row] == Shape::Circular ? 48 : 90, shapes[row] == Shape::Circular ? 48 : 28);
             b->setAppearance(shapes[row]);
             b->setCaption(look.picture ? QString() : QStringLiteral("&Delete"));
             if (look.picture) {

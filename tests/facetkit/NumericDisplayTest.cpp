@@ -281,7 +281,7 @@ TEST_F(NumericDisplay, BagKeepsOrderAndReadDefaults)
 TEST_F(NumericDisplay, WellIsSunkenWithShadowAndText)
 {
     qelNUMERIC* n = make(QSize(160, 40));
-    n->setAppearance(qelNUMERIC::Rectangular);
+    n->setAppearance(qelNUMERIC::eNumShape::Rectangular);
     n->setStatusPosition(qelNUMERIC::NoStatus);
     n->setValue(8);
     const QImage& img = n->image();

@@ -18,7 +18,7 @@ struct Cell {
     std::function<QWidget*(QWidget*)> make;
 };
 
-qelNUMERIC* numeric(QWidget* form, int shape, const std::function<void(qelNUMERIC*)>& set)
+qelNUMERIC* numeric(QWidget* form, qelNUMERIC::eNumShape shape, const std::function<void(qelNUMERIC*)>& set)
 {
     auto* n = new qelNUMERIC(form);
     n->setObjectName(QStringLiteral("numSheet"));
@@ -59,7 +59,8 @@ int main(int argc, char** argv)
     form.resize(400, 400);
     form.show();
     QList<QList<QWidget*>> rows;
-    for (int shape : {qelNUMERIC::Rectangular, qelNUMERIC::RoundedRectangle, qelNUMERIC::Capsule}) {
+    for (qelNUMERIC::eNumShape shape : {qelNUMERIC::eNumShape::Rectangular, qelNUMERIC::eNumShape::RoundedRectangle,
+                      qelNUMERIC::eNumShape::Capsule}) {
         rows << QList<QWidget*>{
             numeric(&form, shape, [](qelNUMERIC*) {}),
             numeric(&form, shape, [](qelNUMERIC* n) { n->setActiveFormat(qelNUMERIC::Fixed); n->setStatusPosition(qelNUMERIC::Above); }),
@@ -69,11 +70,12 @@ int main(int argc, char** argv)
             numeric(&form, shape, [](qelNUMERIC* n) { n->setNumericText(QStringLiteral("1234567890123456789")); }),
         };
     }
-    for (int buttons : {qelWHEEL::CircularButtons, qelWHEEL::SquareButtons, qelWHEEL::RoundedSquareButtons,
-                        qelWHEEL::NoButtons}) {
+    using Buttons = qelWHEEL::eBTNShape;
+    for (Buttons buttons : {Buttons::CircularButtons, Buttons::SquareButtons, Buttons::RoundedSquareButtons,
+                            Buttons::NoButtons}) {
         rows << QList<QWidget*>{
             wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) { w->setButtonShape(buttons); }),
-            wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) { w->setButtonShape(buttons); w->setFrameShape(qelWHEEL::Capsule); w->setHideNotches(true); }),
+            wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) { w->setButtonShape(buttons); w->setFrameShape(qelWHEEL::eWHLShape::Capsule); w->setHideNotches(true); }),
             wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) {
                 w->setButtonShape(buttons);
                 w->setWheelElapsed(0x00E0A060);
@@ -83,7 +85,7 @@ int main(int argc, char** argv)
             wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) {
                 w->setButtonShape(buttons);
                 w->setBackColour(0x0080C0E0);
-                w->setFrameShape(qelWHEEL::Rectangular);
+                w->setFrameShape(qelWHEEL::eWHLShape::Rectangular);
             }),
             wheel(&form, QSize(24, 150), [buttons](qelWHEEL* w) { w->setButtonShape(buttons); }),
         };

@@ -93,44 +93,44 @@ TEST(Helpers, HypotenuseMaxMin)
 
 TEST(DrawBevel, AutomaticHeightsByShape)
 {
-    const struct { int shape, w, h; std::int16_t height; } cases[] = {
-        {RoundedRectangle, 64, 24, 4}, // D 12, R 6, d 3
-        {RoundedRectangle, 75, 25, 4}, // D rnd(12.5) = 12
-        {Rectangular, 75, 25, 4},
-        {Capsule, 100, 24, 4},         // D 24, R 12, d 3
-        {Circular, 60, 60, 8},         // R 30, d 7
-        {Circular, 60, 200, 8},        // the width alone decides
-        {Circular, 60, 10, 8},
-        {Rectangular, 80, 6, 1},       // d 0: a one-pixel band
+    const struct { Shape shape; int w, h; std::int16_t height; } cases[] = {
+        {Shape::RoundedRectangle, 64, 24, 4}, // D 12, R 6, d 3
+        {Shape::RoundedRectangle, 75, 25, 4}, // D rnd(12.5) = 12
+        {Shape::Rectangular, 75, 25, 4},
+        {Shape::Capsule, 100, 24, 4},         // D 24, R 12, d 3
+        {Shape::Circular, 60, 60, 8},         // R 30, d 7
+        {Shape::Circular, 60, 200, 8},        // the width alone decides
+        {Shape::Circular, 60, 10, 8},
+        {Shape::Rectangular, 80, 6, 1},       // d 0: a one-pixel band
     };
     for (const auto& c : cases) {
         QImage img = blank(c.w, c.h);
         std::int16_t height = 0;
         DrawBevel(img, height, Face, c.shape, ProfileCosine, false, false);
-        EXPECT_EQ(height, c.height) << c.shape << " " << c.w << "x" << c.h;
+        EXPECT_EQ(height, c.height) << int(c.shape) << " " << c.w << "x" << c.h;
     }
     QImage img = blank(75, 25);
     std::int16_t explicitHeight = 6;
-    DrawBevel(img, explicitHeight, Face, RoundedRectangle, ProfileCosine, false, false);
+    DrawBevel(img, explicitHeight, Face, Shape::RoundedRectangle, ProfileCosine, false, false);
     EXPECT_EQ(explicitHeight, 6);
 }
 
 TEST(DrawBevel, RaisedIsLitFromTheUpperLeftAndSunkenTheOtherWay)
 {
-    for (int shape : {Rectangular, Circular, RoundedRectangle, Capsule}) {
-        const int w = shape == Circular ? 48 : 90, h = shape == Circular ? 48 : 28;
+    for (Shape shape : {Shape::Rectangular, Shape::Circular, Shape::RoundedRectangle, Shape::Capsule}) {
+        const int w = shape == Shape::Circular ? 48 : 90, h = shape == Shape::Circular ? 48 : 28;
         QImage raised = blank(w, h), sunken = blank(w, h);
         std::int16_t b = 0;
         DrawBevel(raised, b, Face, shape, ProfileCosine, false, false);
         DrawBevel(sunken, b, Face, shape, ProfileSine, true, false);
         const QRect topBand(w / 3, 0, w / 3, 2), bottomBand(w / 3, h - 2, w / 3, 2);
         const QRect leftBand(0, h / 3, 2, h / 3), rightBand(w - 2, h / 3, 2, h / 3);
-        EXPECT_GT(meanLevel(raised, topBand), meanLevel(raised, bottomBand) + 60) << shape;
-        EXPECT_GT(meanLevel(raised, leftBand), meanLevel(raised, rightBand) + 60) << shape;
-        EXPECT_LT(meanLevel(sunken, topBand), meanLevel(sunken, bottomBand) - 60) << shape;
-        EXPECT_LT(meanLevel(sunken, leftBand), meanLevel(sunken, rightBand) - 60) << shape;
+        EXPECT_GT(meanLevel(raised, topBand), meanLevel(raised, bottomBand) + 60) << int(shape);
+        EXPECT_GT(meanLevel(raised, leftBand), meanLevel(raised, rightBand) + 60) << int(shape);
+        EXPECT_LT(meanLevel(sunken, topBand), meanLevel(sunken, bottomBand) - 60) << int(shape);
+        EXPECT_LT(meanLevel(sunken, leftBand), meanLevel(sunken, rightBand) - 60) << int(shape);
         // The face keeps the base colour.
-        EXPECT_EQ(raised.pixel(w / 2, h / 2), qRgb(192, 192, 192)) << shape;
+        EXPECT_EQ(raised.pixel(w / 2, h / 2), qRgb(192, 192, 192)) << int(shape);
     }
 }
 
@@ -139,8 +139,8 @@ TEST(DrawBevel, SunkenTopEdgeTakesAngleZAndTheDarkFormula)
     // Base luminance 181, outer edge (ratio 1): raised top 220, sunken top 40.
     QImage raised = blank(75, 25), sunken = blank(75, 25);
     std::int16_t b = 0;
-    DrawBevel(raised, b, Face, RoundedRectangle, ProfileCosine, false, false);
-    DrawBevel(sunken, b, Face, RoundedRectangle, ProfileSine, true, false);
+    DrawBevel(raised, b, Face, Shape::RoundedRectangle, ProfileCosine, false, false);
+    DrawBevel(sunken, b, Face, Shape::RoundedRectangle, ProfileSine, true, false);
     const int lit = host::rnd32(220 * 255.0 / 240), dark = host::rnd32(40 * 255.0 / 240);
     EXPECT_EQ(raised.pixel(37, 0), qRgb(lit, lit, lit));
     EXPECT_EQ(sunken.pixel(37, 0), qRgb(dark, dark, dark));
@@ -164,9 +164,9 @@ TEST(DrawBevel, RidgeSwitchesTheProfileForTheRestOfTheRender)
     // The first ring pixel lies on the outer edge, so both selectors render alike.
     QImage a = blank(75, 25), b = blank(75, 25), plain = blank(75, 25);
     std::int16_t h = 0;
-    DrawBevel(a, h, Face, RoundedRectangle, ProfileCosine, false, true);
-    DrawBevel(b, h, Face, RoundedRectangle, ProfileSine, false, true);
-    DrawBevel(plain, h, Face, RoundedRectangle, ProfileSine, false, false);
+    DrawBevel(a, h, Face, Shape::RoundedRectangle, ProfileCosine, false, true);
+    DrawBevel(b, h, Face, Shape::RoundedRectangle, ProfileSine, false, true);
+    DrawBevel(plain, h, Face, Shape::RoundedRectangle, ProfileSine, false, false);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, plain);
 }
@@ -190,7 +190,7 @@ TEST(DrawBevel, OnePixelBandIsPaintedAtItsOuterShade)
 {
     QImage img = blank(80, 6);
     std::int16_t b = 0;
-    const QRegion ring = DrawBevel(img, b, Face, Rectangular, ProfileCosine, false, false);
+    const QRegion ring = DrawBevel(img, b, Face, Shape::Rectangular, ProfileCosine, false, false);
     ASSERT_EQ(b, 1);
     const int lit = host::rnd32(220 * 255.0 / 240);
     EXPECT_EQ(img.pixel(40, 0), qRgb(lit, lit, lit));
@@ -203,7 +203,7 @@ TEST(DrawBevel, RingRegionAndUnknownShapes)
 {
     QImage img = blank(75, 25);
     std::int16_t b = 0;
-    const QRegion ring = DrawBevel(img, b, Face, RoundedRectangle, ProfileCosine, false, false);
+    const QRegion ring = DrawBevel(img, b, Face, Shape::RoundedRectangle, ProfileCosine, false, false);
     EXPECT_TRUE(ring.contains(QPoint(0, 12)));
     EXPECT_TRUE(ring.contains(QPoint(74, 12)));
     EXPECT_TRUE(ring.contains(QPoint(37, 3)));
@@ -212,7 +212,7 @@ TEST(DrawBevel, RingRegionAndUnknownShapes)
 
     QImage flat = blank(40, 20);
     std::int16_t fb = 0;
-    EXPECT_TRUE(DrawBevel(flat, fb, Face, 9, ProfileCosine, false, false).isEmpty());
+    EXPECT_TRUE(DrawBevel(flat, fb, Face, static_cast<Shape>(9), ProfileCosine, false, false).isEmpty());
     for (QPoint p : {QPoint(0, 0), QPoint(39, 19), QPoint(20, 10)})
         EXPECT_EQ(flat.pixel(p), qRgb(192, 192, 192));
 }
@@ -221,11 +221,11 @@ TEST(DrawBevel, RingRegionAndUnknownShapes)
 // FACETKIT_UPDATE_GOLDEN=1 rewrites them after a deliberate change.
 TEST(DrawBevel, RingsMatchGoldenImages)
 {
-    const struct { const char* file; int shape, w, h; bool sunken; } cases[] = {
-        {"rect_raised.png", Rectangular, 75, 25, false},      {"rect_sunken.png", Rectangular, 75, 25, true},
-        {"circle_raised.png", Circular, 40, 40, false},       {"circle_sunken.png", Circular, 40, 40, true},
-        {"rounded_raised.png", RoundedRectangle, 75, 25, false}, {"rounded_sunken.png", RoundedRectangle, 75, 25, true},
-        {"capsule_raised.png", Capsule, 75, 25, false},       {"capsule_sunken.png", Capsule, 75, 25, true},
+    const struct { const char* file; Shape shape; int w, h; bool sunken; } cases[] = {
+        {"rect_raised.png", Shape::Rectangular, 75, 25, false},      {"rect_sunken.png", Shape::Rectangular, 75, 25, true},
+        {"circle_raised.png", Shape::Circular, 40, 40, false},       {"circle_sunken.png", Shape::Circular, 40, 40, true},
+        {"rounded_raised.png", Shape::RoundedRectangle, 75, 25, false}, {"rounded_sunken.png", Shape::RoundedRectangle, 75, 25, true},
+        {"capsule_raised.png", Shape::Capsule, 75, 25, false},       {"capsule_sunken.png", Shape::Capsule, 75, 25, true},
     };
     const bool update = qEnvironmentVariableIntValue("FACETKIT_UPDATE_GOLDEN") == 1;
     const QDir dir(QStringLiteral(FACETKIT_GOLDEN_DIR));
@@ -300,10 +300,10 @@ TEST(DrawBevel, ControlsPast32767PixelsKeepAllFourEdges)
     // Limits and offsets used to be cut to 16 bits: past 32,767 pixels the
     // scan limit wrapped (70000 - 1 became 4463) or went negative, and the
     // bevel vanished in part or whole.
-    const struct { int shape, w, h; } cases[] = {
-        {Rectangular, 32767, 10}, {Rectangular, 32768, 10}, {Rectangular, 40000, 10},
-        {Rectangular, 70000, 30}, {Rectangular, 100000, 10}, {Capsule, 40000, 40},
-        {RoundedRectangle, 70000, 30}, {Rectangular, 12, 40000},
+    const struct { Shape shape; int w, h; } cases[] = {
+        {Shape::Rectangular, 32767, 10}, {Shape::Rectangular, 32768, 10}, {Shape::Rectangular, 40000, 10},
+        {Shape::Rectangular, 70000, 30}, {Shape::Rectangular, 100000, 10}, {Shape::Capsule, 40000, 40},
+        {Shape::RoundedRectangle, 70000, 30}, {Shape::Rectangular, 12, 40000},
     };
     for (const auto& c : cases) {
         QImage img = blank(c.w, c.h);
@@ -311,7 +311,7 @@ TEST(DrawBevel, ControlsPast32767PixelsKeepAllFourEdges)
         DrawBevel(img, b, Face, c.shape, ProfileCosine, false, false);
         const QRgb face = qRgb(192, 192, 192);
         const int cx = c.w / 2, cy = c.h / 2;
-        const auto where = testing::Message() << c.shape << " " << c.w << "x" << c.h;
+        const auto where = testing::Message() << int(c.shape) << " " << c.w << "x" << c.h;
         EXPECT_GT(qGray(img.pixel(cx, 0)), 192) << where << " top";
         EXPECT_GT(qGray(img.pixel(0, cy)), 192) << where << " left";
         EXPECT_LT(qGray(img.pixel(cx, c.h - 1)), 192) << where << " bottom";
@@ -334,7 +334,7 @@ TEST(DrawBevel, CornersMeasureFromTheirOwnCentres)
     };
     QImage img = blank(100, 30);
     std::int16_t b = 0;
-    DrawBevel(img, b, Face, Circular, ProfileCosine, false, false);
+    DrawBevel(img, b, Face, Shape::Circular, ProfileCosine, false, false);
     EXPECT_EQ(b, 13);
     for (const auto& c : cases)
         EXPECT_EQ(img.pixel(c.x, c.y), c.colour) << c.x << "," << c.y;

@@ -79,9 +79,9 @@ TEST_F(Wheel, SizesAndOrientation)
     }
     // Taking the buttons away shrinks the wheel by a thickness at each end.
     qelWHEEL* w = make(QSize(200, 20));
-    w->setButtonShape(qelWHEEL::NoButtons);
+    w->setButtonShape(qelWHEEL::eBTNShape::NoButtons);
     EXPECT_EQ(w->size(), QSize(160, 20));
-    w->setButtonShape(qelWHEEL::SquareButtons);
+    w->setButtonShape(qelWHEEL::eBTNShape::SquareButtons);
     EXPECT_EQ(w->size(), QSize(200, 20));
     // Turning it upright swaps the sides and the direction.
     w->setIncrementDirection(qelWHEEL::RightToLeft);

@@ -343,17 +343,17 @@ QString driveLabel(const QString& mountPoint)
     return properCase(decodeName(*label));
 }
 
-void fillItems(ListItems& items, int mode, const QString& path, const QString& filter, const WalkSettings& settings)
+void fillItems(ListItems& items, ListMode mode, const QString& path, const QString& filter, const WalkSettings& settings)
 {
     items.clear();
     QStringList names;
     QStringList unused;
     switch (mode) {
-    case 1:
-    case 4:
-    case 5: names = listDrives(); break;
-    case 2: walkFolder(path, unused, names, QStringLiteral("*.*"), settings); break;
-    case 3: walkFolder(path, names, unused, filter, settings); break;
+    case ListMode::Drives:
+    case ListMode::FolderTree:
+    case ListMode::FileTree: names = listDrives(); break;
+    case ListMode::Folders: walkFolder(path, unused, names, QStringLiteral("*.*"), settings); break;
+    case ListMode::Files: walkFolder(path, names, unused, filter, settings); break;
     default: return;
     }
     items.reserve(std::size_t(names.size()));
@@ -361,7 +361,7 @@ void fillItems(ListItems& items, int mode, const QString& path, const QString& f
         items.append(joinItem(n, -1, false), 0);
 }
 
-bool expandToggle(ListItems& items, int index, int mode, const QString& filter, const WalkSettings& settings)
+bool expandToggle(ListItems& items, int index, ListMode mode, const QString& filter, const WalkSettings& settings)
 {
     if (!items.valid(index))
         return false;
@@ -389,7 +389,7 @@ bool expandToggle(ListItems& items, int index, int mode, const QString& filter, 
     if (!read)
         return true;
     std::vector<QString> children;
-    children.reserve(std::size_t(entries.folders.size() + (mode == 5 ? entries.files.size() : 0)));
+    children.reserve(std::size_t(entries.folders.size() + (mode == ListMode::FileTree ? entries.files.size() : 0)));
     // Each record built in one allocation: a folder of many entries is the common heavy case.
     static const QString tail = ItemSeparator + QStringLiteral("-1") + ItemSeparator + QStringLiteral("False");
     auto child = [&](const QString& name) {
@@ -400,7 +400,7 @@ bool expandToggle(ListItems& items, int index, int mode, const QString& filter, 
     };
     for (const QString& name : std::as_const(entries.folders))
         children.push_back(child(name));
-    if (mode == 5)
+    if (mode == ListMode::FileTree)
         for (const QString& name : std::as_const(entries.files))
             if (matchesPattern(name, filter))
                 children.push_back(child(name));

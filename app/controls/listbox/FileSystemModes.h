@@ -1,6 +1,7 @@
 #pragma once
 #include "app/controls/Export.h"
 #include "app/controls/listbox/ListItems.h"
+#include "app/controls/listbox/ListMode.h"
 
 #include <QSet>
 #include <QString>
@@ -16,7 +17,6 @@
 // entry of its own and is never entered, and a folder on another file system
 // than its parent (a mount point met inside the tree) is listed but not entered.
 namespace appcontrols::listbox {
-
 inline constexpr QChar PathSeparator = QLatin1Char('/');
 
 // File names are bytes: text that is valid UTF-8 becomes its characters, any
@@ -63,17 +63,17 @@ APPCONTROLS_EXPORT QString driveLabel(const QString& mountPoint);
 // Each word's first letter upper case, the rest lower case.
 APPCONTROLS_EXPORT QString properCase(const QString& text);
 
-// The rows of a file-system mode: 1 drives, 2 the folders of `path`, 3 its
-// files matching `filter`, 4 and 5 the drives as the roots of the tree.
-// Any other mode gives no rows.
-APPCONTROLS_EXPORT void fillItems(ListItems& items, int mode, const QString& path, const QString& filter,
+// The rows of a file-system mode: the drives, the folders of `path`, its
+// files matching `filter`, or the drives as the roots of a tree. Any other
+// mode gives no rows.
+APPCONTROLS_EXPORT void fillItems(ListItems& items, ListMode mode, const QString& path, const QString& filter,
                                   const WalkSettings& settings);
 
 // The double-click action of the tree modes on row `index`: an opened entry
 // (one followed by its descendants) is closed; otherwise it is opened with its
-// sub-folders and, in Mode 5, then its files matching `filter`. The entry is
+// sub-folders and, in the file tree, then its files matching `filter`. The entry is
 // bold while open. Returns false when the row does not exist.
-APPCONTROLS_EXPORT bool expandToggle(ListItems& items, int index, int mode, const QString& filter,
+APPCONTROLS_EXPORT bool expandToggle(ListItems& items, int index, ListMode mode, const QString& filter,
                                      const WalkSettings& settings);
 
 } // namespace appcontrols::listbox

@@ -241,7 +241,7 @@ DrawResult drawList(QImage& image, const ListItems& items, const SelectionState&
     const int top = std::max(0, s.top);
     const int last = std::min(top + visible, count - 1);
     const int iconColumn = s.showIcon ? rnd32(pitch + 3) : 0;
-    const bool tree = s.mode == 4 || s.mode == 5;
+    const bool tree = isTree(s.mode);
 
     OleColour border = s.selColor, currentFill = s.selColor, otherFill = s.selColor;
     if (s.selectionStyle == 1) {
@@ -274,7 +274,7 @@ DrawResult drawList(QImage& image, const ListItems& items, const SelectionState&
         QImage picture;
         if (s.showIcon && sources.picture)
             picture = sources.picture(i, f.text, f.icon);
-        const bool driveRow = (s.mode == 1 || tree) && indent + s.hScroll == 0 && items.depth(i) == 0;
+        const bool driveRow = showsDrives(s.mode) && indent + s.hScroll == 0 && items.depth(i) == 0;
         if (driveRow && sources.driveLabel)
             text = sources.driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
 
@@ -316,7 +316,7 @@ DrawResult drawList(QImage& image, const ListItems& items, const SelectionState&
             p.drawText(textRect, textFlags, text);
         textExtent = std::max(textExtent, rnd32(fm.horizontalAdvance(text) + indent));
 
-        if (s.showIcon && (s.mode != 0 || f.icon != -1))
+        if (s.showIcon && (fillsItself(s.mode) || f.icon != -1))
             drawItemIcon(p, picture, indent + IconInset, y + IconInset, rnd32(pitch - 4), rnd32(pitch - 4), s.strechIcon);
         if (s.gridLines)
             line(p, 0, y, W, y, colour(s.gridColor));

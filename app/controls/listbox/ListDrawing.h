@@ -1,5 +1,6 @@
 #pragma once
 #include "app/controls/Export.h"
+#include "app/controls/listbox/ListMode.h"
 #include "app/controls/listbox/ListItems.h"
 #include "app/controls/listbox/ListSelection.h"
 #include "host/SystemColours.h"
@@ -42,7 +43,7 @@ APPCONTROLS_EXPORT int pathLevels(const QString& text, const QStringList& drives
 APPCONTROLS_EXPORT void focusRectangle(QImage& image, int x1, int y1, int x2, int y2);
 
 struct DrawSettings {
-    int mode = 0;
+    ListMode mode = ListMode::HostItems;
     int rowHeight = 22;
     int visibleRows = 1;
     int top = 0;

@@ -130,7 +130,7 @@ void McListBox::setMode(int mode)
         return;
     m_p.mode = mode;
     notifyPropertyChanged(QStringLiteral("Mode"));
-    if (mode != 0)
+    if (fillsItself(listMode()))
         FillList();
     else
         Clear();
@@ -139,7 +139,7 @@ void McListBox::setMode(int mode)
 
 void McListBox::setPath(const QString& path)
 {
-    if (path == m_p.path || m_p.mode == 5)
+    if (path == m_p.path || listMode() == ListMode::FileTree)
         return;
     QString p = path;
     if (!p.isEmpty() && !p.endsWith(PathSeparator))
@@ -216,7 +216,7 @@ void McListBox::setSortOrder(int order)
         return;
     m_p.sortOrder = order;
     notifyPropertyChanged(QStringLiteral("SortOrder"));
-    if (m_p.mode == 0)
+    if (listMode() == ListMode::HostItems)
         m_items.sort(order);
     DrawList();
 }
@@ -387,7 +387,7 @@ void McListBox::SelectAll()
 
 void McListBox::AddItem(const QString& text, int index, int icon, bool bold)
 {
-    if (m_p.mode != 0)
+    if (fillsItself(listMode()))
         return;
     m_items.insert(index == -1 ? m_items.count() : index, joinItem(text, icon, bold));
     if (m_p.autoRefresh) {
@@ -399,7 +399,7 @@ void McListBox::AddItem(const QString& text, int index, int icon, bool bold)
 
 void McListBox::Remove(int index)
 {
-    if (m_p.mode != 0)
+    if (fillsItself(listMode()))
         return;
     const int at = index == -1 ? m_sel.listIndex : index;
     if (!m_items.valid(at))
@@ -411,7 +411,7 @@ void McListBox::Remove(int index)
 
 void McListBox::Clear()
 {
-    if (m_p.mode != 0)
+    if (fillsItself(listMode()))
         return;
     m_items.clear();
     m_sel.selection.clear();
@@ -425,7 +425,7 @@ void McListBox::Refresh()
     ++m_refreshCount;
     m_visibleRows = visibleRowsFor(clientRect().height(), m_p.rowHeight);
     setUpVerticalBar();
-    if (m_p.mode == 0)
+    if (listMode() == ListMode::HostItems)
         m_items.sort(m_p.sortOrder);
     DrawList();
 }
@@ -454,9 +454,9 @@ void McListBox::FillList()
     m_icons.clear();
     m_top = 0;
     m_hPos = 0;
-    fillItems(m_items, m_p.mode, m_p.path, m_p.filter, walkSettings());
+    fillItems(m_items, listMode(), m_p.path, m_p.filter, walkSettings());
     m_mountPoints = mountPoints();
-    if (m_p.mode == 1 || m_p.mode == 4 || m_p.mode == 5) {
+    if (showsDrives(listMode())) {
         m_drives.clear();
         for (int i = 0; i < m_items.count(); ++i)
             m_drives << itemText(m_items.record(i));
@@ -465,17 +465,17 @@ void McListBox::FillList()
 
 void McListBox::ExpandToggle()
 {
-    if (m_p.mode != 4 && m_p.mode != 5)
+    if (!isTree(listMode()))
         return;
-    expandToggle(m_items, m_sel.listIndex, m_p.mode, m_p.filter, walkSettings());
+    expandToggle(m_items, m_sel.listIndex, listMode(), m_p.filter, walkSettings());
     m_mountPoints = mountPoints();
 }
 
 QImage McListBox::rowPicture(int index, const QString& text, int icon)
 {
     const int size = m_p.iconExtractSize;
-    switch (m_p.mode) {
-    case 0:
+    switch (listMode()) {
+    case ListMode::HostItems:
         if (icon == -1 || !m_imageList)
             return QImage();
         try {
@@ -483,14 +483,14 @@ QImage McListBox::rowPicture(int index, const QString& text, int icon)
         } catch (const std::exception&) {
             return QImage();
         }
-    case 1: return m_icons.get(text, EntryKind::Drive, size);
-    case 2:
-    case 3: {
+    case ListMode::Drives: return m_icons.get(text, EntryKind::Drive, size);
+    case ListMode::Folders:
+    case ListMode::Files: {
         const QString path = m_p.path + text;
         return m_icons.get(path, entryKindOf(path, false, m_mountPoints), size);
     }
-    case 4:
-    case 5: return m_icons.get(text, entryKindOf(text, m_items.depth(index) == 0, m_mountPoints), size);
+    case ListMode::FolderTree:
+    case ListMode::FileTree: return m_icons.get(text, entryKindOf(text, m_items.depth(index) == 0, m_mountPoints), size);
     default: return QImage();
     }
 }
@@ -500,7 +500,7 @@ QImage McListBox::rowPicture(int index, const QString& text, int icon)
 DrawSettings McListBox::drawSettings() const
 {
     DrawSettings s;
-    s.mode = m_p.mode;
+    s.mode = listMode();
     s.rowHeight = m_p.rowHeight;
     s.visibleRows = m_visibleRows;
     s.top = m_top;
@@ -538,7 +538,7 @@ void McListBox::DrawList()
     if (m_image.size() != client)
         m_image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_sel.clamp(m_items.count());
-    if (!userMode() && m_p.mode == 0 && m_items.isEmpty()) {
+    if (!userMode() && listMode() == ListMode::HostItems && m_items.isEmpty()) {
         // A designer shows one selected row with the control's type name.
         m_items.append(joinItem(Placeholder, -1, false));
         m_sel.selectOnly(0);

@@ -34,6 +34,7 @@ namespace appcontrols {
 // widget holds the state, hit-tests and raises the events.
 class APPCONTROLS_EXPORT McListBox : public host::HostedControl {
     Q_OBJECT
+    Q_CLASSINFO("enum:Mode", "appcontrols::listbox::ListMode")
     Q_PROPERTY(int Mode READ Mode WRITE setMode)
     Q_PROPERTY(QString Path READ Path WRITE setPath)
     Q_PROPERTY(int ListCount READ ListCount)
@@ -131,6 +132,7 @@ public:
     bool ShowHiddenFiles() const { return m_p.showHiddenFiles; }
 
     void setMode(int mode);
+    void setMode(listbox::ListMode mode) { setMode(static_cast<int>(mode)); }
     void setPath(const QString& path);
     void setPicture(const QImage& picture);
     void setFont(const QFont& font);
@@ -262,6 +264,7 @@ private:
     void FillList();
     void ExpandToggle();
     QImage rowPicture(int index, const QString& text, int icon);
+    listbox::ListMode listMode() const { return static_cast<listbox::ListMode>(m_p.mode); }
     listbox::DrawSettings drawSettings() const;
     listbox::WalkSettings walkSettings() const;
     void raiseRowHeightToFont();

@@ -109,7 +109,7 @@ void McListBox::mouseReleaseEvent(QMouseEvent* event)
 void McListBox::mouseDoubleClickEvent(QMouseEvent*)
 {
     // The second press of a double click is this event alone: no MouseDown.
-    if (m_p.mode == 4 || m_p.mode == 5)
+    if (isTree(listMode()))
         ExpandToggle();
     Refresh();
     emit DbClick();
@@ -262,7 +262,7 @@ void McListBox::updateItemTip(int row)
         f = splitItem(m_items.record(index));
     QString text = f.text;
     int indent = -m_hPos;
-    if (m_p.mode == 4 || m_p.mode == 5) {
+    if (isTree(listMode())) {
         if (m_items.valid(index))
             checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_p.rowHeight);
     } else {

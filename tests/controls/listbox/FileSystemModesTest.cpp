@@ -71,20 +71,20 @@ QSet<QString> asSet(const QStringList& l) { return QSet<QString>(l.begin(), l.en
 TEST_F(ScratchTree, OpeningListsFoldersThenMatchingFilesAndClosingRemovesEveryDescendant)
 {
     struct Case {
-        int mode;
+        ListMode mode;
         QString filter;
         bool hidden;
         QStringList folders;
         QStringList files;
     };
     const QList<Case> cases = {
-        {5, QStringLiteral("*.*"), false, {p("a"), p("b")}, {p("f.txt"), p("g.md"), p("link")}},
-        {5, QStringLiteral("*.txt"), false, {p("a"), p("b")}, {p("f.txt")}},
-        {5, QStringLiteral("*.*"), true, {p("a"), p("b"), p(".hidden")}, {p("f.txt"), p("g.md"), p("link"), p(".h.txt")}},
-        {4, QStringLiteral("*.*"), false, {p("a"), p("b")}, {}},
+        {ListMode::FileTree, QStringLiteral("*.*"), false, {p("a"), p("b")}, {p("f.txt"), p("g.md"), p("link")}},
+        {ListMode::FileTree, QStringLiteral("*.txt"), false, {p("a"), p("b")}, {p("f.txt")}},
+        {ListMode::FileTree, QStringLiteral("*.*"), true, {p("a"), p("b"), p(".hidden")}, {p("f.txt"), p("g.md"), p("link"), p(".h.txt")}},
+        {ListMode::FolderTree, QStringLiteral("*.*"), false, {p("a"), p("b")}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         SCOPED_TRACE(c.filter.toStdString());
         ListItems items = treeAtRoot();
         WalkSettings w;
@@ -115,19 +115,19 @@ TEST_F(ScratchTree, ClosingAnEntryWhoseDescendantsAreTheLastRowsAndStopsAtASibli
 {
     ListItems items = treeAtRoot();
     items.append(joinItem(root + QStringLiteral("-sibling"), -1, false), 0); // shares the prefix text, not the path
-    ASSERT_TRUE(expandToggle(items, 0, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, 0, ListMode::FileTree, QStringLiteral("*.*"), {}));
     const int opened = items.count();
     EXPECT_EQ(itemText(items.record(opened - 1)), root + QStringLiteral("-sibling"));
-    ASSERT_TRUE(expandToggle(items, 0, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, 0, ListMode::FileTree, QStringLiteral("*.*"), {}));
     EXPECT_EQ(items.count(), 2);
 
     // Now the opened entry's rows are the last ones.
     ListItems last;
     last.append(joinItem(QStringLiteral("/nonexistent-first"), -1, false), 0);
     last.append(joinItem(root, -1, false), 0);
-    ASSERT_TRUE(expandToggle(last, 1, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(last, 1, ListMode::FileTree, QStringLiteral("*.*"), {}));
     ASSERT_GT(last.count(), 2);
-    ASSERT_TRUE(expandToggle(last, 1, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(last, 1, ListMode::FileTree, QStringLiteral("*.*"), {}));
     EXPECT_EQ(last.count(), 2);
     EXPECT_FALSE(splitItem(last.record(1)).bold);
 }
@@ -139,11 +139,11 @@ TEST_F(ScratchTree, LinksFilesAndEmptyFoldersAreNeverEnteredButTurnBold)
         ListItems items;
         items.append(joinItem(root, -1, false), 0);
         items.append(joinItem(p(rel), -1, false), 1);
-        ASSERT_TRUE(expandToggle(items, 1, 5, QStringLiteral("*.*"), {}));
+        ASSERT_TRUE(expandToggle(items, 1, ListMode::FileTree, QStringLiteral("*.*"), {}));
         EXPECT_EQ(items.count(), 2) << "nothing added below it";
         EXPECT_TRUE(splitItem(items.record(1)).bold);
         // A second double click tries again and stays bold.
-        ASSERT_TRUE(expandToggle(items, 1, 5, QStringLiteral("*.*"), {}));
+        ASSERT_TRUE(expandToggle(items, 1, ListMode::FileTree, QStringLiteral("*.*"), {}));
         EXPECT_EQ(items.count(), 2);
         EXPECT_TRUE(splitItem(items.record(1)).bold);
     }
@@ -152,14 +152,14 @@ TEST_F(ScratchTree, LinksFilesAndEmptyFoldersAreNeverEnteredButTurnBold)
 TEST_F(ScratchTree, AFolderRemovedWhileOpenClosesAndThenOpensToNothing)
 {
     ListItems items = treeAtRoot();
-    ASSERT_TRUE(expandToggle(items, 0, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, 0, ListMode::FileTree, QStringLiteral("*.*"), {}));
     const int a = texts(items, 0, items.count()).indexOf(p("a"));
-    ASSERT_TRUE(expandToggle(items, a, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, a, ListMode::FileTree, QStringLiteral("*.*"), {}));
     const int withA = items.count();
     ASSERT_TRUE(QDir(p("a")).removeRecursively());
-    ASSERT_TRUE(expandToggle(items, a, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, a, ListMode::FileTree, QStringLiteral("*.*"), {}));
     EXPECT_EQ(items.count(), withA - 3);
-    ASSERT_TRUE(expandToggle(items, a, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, a, ListMode::FileTree, QStringLiteral("*.*"), {}));
     EXPECT_EQ(items.count(), withA - 3);
     EXPECT_TRUE(splitItem(items.record(a)).bold);
 }
@@ -176,7 +176,7 @@ TEST(FileSystemWalk, AFolderOnAnotherFileSystemIsListedButNotEnteredBelowADrive)
     ListItems items;
     items.append(joinItem(QStringLiteral("/"), -1, false), 0);
     items.append(joinItem(QStringLiteral("/proc"), -1, false), 1);
-    ASSERT_TRUE(expandToggle(items, 1, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, 1, ListMode::FileTree, QStringLiteral("*.*"), {}));
     EXPECT_EQ(items.count(), 2);
 }
 
@@ -192,7 +192,7 @@ TEST(FileSystemWalk, HostileNamesComeBackAsTheirExactBytes)
 
     ListItems items;
     items.append(joinItem(dir.path(), -1, false), 0);
-    ASSERT_TRUE(expandToggle(items, 0, 5, QStringLiteral("*.*"), {}));
+    ASSERT_TRUE(expandToggle(items, 0, ListMode::FileTree, QStringLiteral("*.*"), {}));
     ASSERT_EQ(items.count(), 1 + int(names.size()));
     std::set<std::string> seen;
     for (int i = 1; i < items.count(); ++i) {
@@ -255,7 +255,7 @@ TEST(FileSystemWalk, AFolderWithoutReadPermissionGivesNothing)
     ::chmod(encodePath(locked).c_str(), 0);
     ListItems items;
     items.append(joinItem(locked, -1, false), 0);
-    EXPECT_TRUE(expandToggle(items, 0, 5, QStringLiteral("*.*"), {}));
+    EXPECT_TRUE(expandToggle(items, 0, ListMode::FileTree, QStringLiteral("*.*"), {}));
     EXPECT_EQ(items.count(), 1);
     ::chmod(encodePath(locked).c_str(), 0700);
 }

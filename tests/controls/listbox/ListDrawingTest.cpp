@@ -194,7 +194,7 @@ TEST(ListDrawing, TreeRowsIndentByLevelAndDriveRowsCarryTheirLabel)
     SelectionState sel;
     sel.listIndex = 0;
     DrawSettings s;
-    s.mode = 5;
+    s.mode = ListMode::FileTree;
     s.visibleRows = 4;
     s.iconFocus = false;
     s.foreColor = 0;
