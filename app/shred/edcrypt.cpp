@@ -356,9 +356,7 @@ private:
         } catch (const WalkError&) {
             fail("cannot open for writing", EACCES);
         }
-        char link[40];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", item.get());
-        return Fd(::open(link, flags));
+        return Fd(::open(DescriptorPath(item.get()).c_str(), flags));
     }
 
     // The parts of the file that hold data, each as [offset, end); a hole

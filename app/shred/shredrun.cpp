@@ -31,8 +31,8 @@ std::string describe(const std::exception& e)
 
 }  // namespace
 
-ShredRun::ShredRun(const FileSystemObject& oFS, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
-    : fs_(oFS), files_(oFiles), errors_(vErrors), surface_(surface)
+ShredRun::ShredRun(const FileSystemObject& /*oFS*/, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
+    : files_(oFiles), errors_(vErrors), surface_(surface)
 {
     // A surface that fails to show progress must not fail the wipe itself.
     wiper_.setProgressHandler([this](int percent) { guarded([&] { surface_.FileProgress(percent); }); });
