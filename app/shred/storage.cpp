@@ -70,6 +70,12 @@ const FsType* findType(unsigned long magic)
     return nullptr;
 }
 
+bool isMemory(const struct statfs& fs)
+{
+    const FsType* t = findType(static_cast<unsigned long>(fs.f_type));
+    return t && t->kind == StorageKind::Memory;
+}
+
 std::string nameOf(const struct statfs& fs)
 {
     if (const FsType* t = findType(static_cast<unsigned long>(fs.f_type)))
@@ -95,6 +101,26 @@ bool onFlash(dev_t device)
 
 }  // namespace
 
+ExtentMap MemoryOnlyExtents()
+{
+    ExtentMap map;
+    map.memoryOnly = true;
+    map.reason = "not verifiable: the data lived in memory only";
+    return map;
+}
+
+bool InMemoryFileSystem(int fd, dev_t device)
+{
+    thread_local dev_t lastDevice = 0;
+    thread_local bool lastAnswer = false;
+    if (device != lastDevice || device == 0) {
+        struct statfs fs {};
+        lastAnswer = ::fstatfs(fd, &fs) == 0 && isMemory(fs);
+        lastDevice = device;
+    }
+    return lastAnswer;
+}
+
 ExtentMap ReadExtents(int fd)
 {
     ExtentMap map;
@@ -111,12 +137,10 @@ ExtentMap ReadExtents(int fd)
         if (::ioctl(fd, FS_IOC_FIEMAP, head) != 0) {
             const int e = errno;
             struct statfs fs {};
-            const bool memory = ::fstatfs(fd, &fs) == 0 && findType(static_cast<unsigned long>(fs.f_type)) &&
-                                findType(static_cast<unsigned long>(fs.f_type))->kind == StorageKind::Memory;
-            map.memoryOnly = memory;
-            map.reason = memory ? "not verifiable: the data lived in memory only"
-                                : "not verifiable: the file system cannot tell where the file's blocks are (" +
-                                      SystemMessage(e) + ")";
+            if (::fstatfs(fd, &fs) == 0 && isMemory(fs))
+                return MemoryOnlyExtents();
+            map.reason = "not verifiable: the file system cannot tell where the file's blocks are (" +
+                         SystemMessage(e) + ")";
             map.extents.clear();
             return map;
         }
