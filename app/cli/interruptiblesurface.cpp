@@ -18,7 +18,7 @@ constexpr int kDone = 100;
 
 }  // namespace
 
-InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : shown_(shown)
+InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : m_shown(shown)
 {
     interrupted = 0;
     struct sigaction action {};
@@ -27,12 +27,12 @@ InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : sho
     // Writes and syncs carry on rather than fail with EINTR; the next
     // checkpoint is at most one buffer away. The handler is used once.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    ::sigaction(SIGINT, &action, &previous_);
+    ::sigaction(SIGINT, &action, &m_previous);
 }
 
 InterruptibleSurface::~InterruptibleSurface()
 {
-    ::sigaction(SIGINT, &previous_, nullptr);
+    ::sigaction(SIGINT, &m_previous, nullptr);
 }
 
 void InterruptibleSurface::stopIfInterrupted() const
@@ -43,52 +43,52 @@ void InterruptibleSurface::stopIfInterrupted() const
 
 void InterruptibleSurface::SetOverallMax(int max)
 {
-    shown_.SetOverallMax(max);
+    m_shown.SetOverallMax(max);
 }
 
 void InterruptibleSurface::SetOverallValue(int value)
 {
     // A new entry: whatever came before it is finished.
-    current_.clear();
-    overwriting_.clear();
+    m_current.clear();
+    m_overwriting.clear();
     stopIfInterrupted();
-    shown_.SetOverallValue(value);
+    m_shown.SetOverallValue(value);
 }
 
 void InterruptibleSurface::SetCounterCaption(const std::string& caption)
 {
-    shown_.SetCounterCaption(caption);
+    m_shown.SetCounterCaption(caption);
 }
 
 void InterruptibleSurface::SetCurrentItem(const std::string& text)
 {
     const std::size_t prefix = std::strlen(tessivane::kCurrentItemPrefix);
-    current_ = text.compare(0, prefix, tessivane::kCurrentItemPrefix) == 0 ? text.substr(prefix) : text;
-    overwriting_.clear();
+    m_current = text.compare(0, prefix, tessivane::kCurrentItemPrefix) == 0 ? text.substr(prefix) : text;
+    m_overwriting.clear();
     stopIfInterrupted();
-    shown_.SetCurrentItem(text);
+    m_shown.SetCurrentItem(text);
 }
 
 void InterruptibleSurface::FileProgress(int percent)
 {
     // 100 comes once the file is gone.
     if (percent >= kDone) {
-        current_.clear();
-        overwriting_.clear();
+        m_current.clear();
+        m_overwriting.clear();
     }
-    shown_.FileProgress(percent);
+    m_shown.FileProgress(percent);
     stopIfInterrupted();
 }
 
 void InterruptibleSurface::KeepResponsive()
 {
     // Called after each buffer written: the file's data has begun to change.
-    overwriting_ = current_;
-    shown_.KeepResponsive();
+    m_overwriting = m_current;
+    m_shown.KeepResponsive();
     stopIfInterrupted();
 }
 
 int InterruptibleSurface::PassCount()
 {
-    return shown_.PassCount();
+    return m_shown.PassCount();
 }

@@ -29,13 +29,13 @@ public:
 
     // The file whose overwriting had begun when the run was abandoned; empty
     // when it was abandoned between files.
-    const std::string& partlyOverwritten() const { return overwriting_; }
+    const std::string& partlyOverwritten() const { return m_overwriting; }
 
 private:
     void stopIfInterrupted() const;
 
-    tessivane::ShredSurface& shown_;
-    struct sigaction previous_ {};
-    std::string current_;      // the file being wiped
-    std::string overwriting_;  // the same, once a buffer has been written to it
+    tessivane::ShredSurface& m_shown;
+    struct sigaction m_previous {};
+    std::string m_current;      // the file being wiped
+    std::string m_overwriting;  // the same, once a buffer has been written to it
 };

@@ -18,72 +18,72 @@ constexpr double kMiB = 1024.0 * 1024.0;
 }  // namespace
 
 TerminalSurface::TerminalSurface(std::FILE* out, bool isTerminal, int passes)
-    : out_(out), terminal_(isTerminal), passes_(passes), start_(std::chrono::steady_clock::now())
+    : m_out(out), m_terminal(isTerminal), m_passes(passes), m_start(std::chrono::steady_clock::now())
 {
 }
 
 void TerminalSurface::SetOverallMax(int max)
 {
-    max_ = max;
+    m_max = max;
 }
 
 void TerminalSurface::SetOverallValue(int value)
 {
-    value_ = value;
+    m_value = value;
     draw(false);
 }
 
 void TerminalSurface::SetCurrentItem(const std::string& text)
 {
-    if (!terminal_)
+    if (!m_terminal)
         return;
-    doneBytes_ += currentBytes_;
-    currentBytes_ = 0;
-    percent_ = 0;
-    path_ = text.substr(std::strlen(tessivane::kCurrentItemPrefix));
+    m_doneBytes += m_currentBytes;
+    m_currentBytes = 0;
+    m_percent = 0;
+    m_path = text.substr(std::strlen(tessivane::kCurrentItemPrefix));
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        currentBytes_ = static_cast<std::uint64_t>(st.st_size) * static_cast<std::uint64_t>(passes_);
+    if (::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        m_currentBytes = static_cast<std::uint64_t>(st.st_size) * static_cast<std::uint64_t>(m_passes);
     draw(false);
 }
 
 void TerminalSurface::FileProgress(int percent)
 {
-    percent_ = percent;
+    m_percent = percent;
     draw(percent == 100);
 }
 
 void TerminalSurface::draw(bool force)
 {
-    if (!terminal_)
+    if (!m_terminal)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (!force && drawn_ && now - lastDraw_ < kRedrawInterval)
+    if (!force && m_drawn && now - m_lastDraw < kRedrawInterval)
         return;
-    lastDraw_ = now;
-    drawn_ = true;
+    m_lastDraw = now;
+    m_drawn = true;
 
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double bytes = static_cast<double>(doneBytes_) + static_cast<double>(currentBytes_) * percent_ / 100.0;
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    const double bytes = static_cast<double>(m_doneBytes) + static_cast<double>(m_currentBytes) * m_percent / 100.0;
     const double rate = seconds > 0 ? bytes / kMiB / seconds : 0.0;
     char head[96];
-    std::snprintf(head, sizeof head, "[%d/%d] %3d%% %8.1f MiB/s  ", value_, max_, percent_, rate);
+    std::snprintf(head, sizeof head, "[%d/%d] %3d%% %8.1f MiB/s  ", m_value, m_max, m_percent, rate);
 
     std::size_t width = kDefaultWidth;
     winsize ws{};
-    if (::ioctl(::fileno(out_), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+    if (::ioctl(::fileno(m_out), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
         width = ws.ws_col;
-    std::string line = head + tessivane::EscapeControlCharacters(path_);
+    std::string line = head + tessivane::EscapeControlCharacters(m_path);
     if (line.size() >= width)
         line = line.substr(0, width - 1);
-    std::fprintf(out_, "\r\033[K%s", line.c_str());
-    std::fflush(out_);
+    std::fprintf(m_out, "\r\033[K%s", line.c_str());
+    std::fflush(m_out);
 }
 
 void TerminalSurface::Finish()
 {
-    if (terminal_ && drawn_) {
-        std::fputs("\r\033[K", out_);
-        std::fflush(out_);
+    if (m_terminal && m_drawn) {
+        std::fputs("\r\033[K", m_out);
+        std::fflush(m_out);
     }
 }

@@ -19,7 +19,7 @@ public:
     void SetCounterCaption(const std::string&) override {}
     void SetCurrentItem(const std::string& text) override;
     void FileProgress(int percent) override;
-    int PassCount() override { return passes_; }
+    int PassCount() override { return m_passes; }
 
     // Clears the progress line.
     void Finish();
@@ -27,16 +27,16 @@ public:
 private:
     void draw(bool force);
 
-    std::FILE* out_;
-    bool terminal_;
-    int passes_;
-    int max_ = 0;
-    int value_ = 0;
-    int percent_ = 0;
-    std::string path_;
-    std::uint64_t doneBytes_ = 0;     // work of the files before the current one
-    std::uint64_t currentBytes_ = 0;  // work of the current file (size x passes)
-    bool drawn_ = false;
-    std::chrono::steady_clock::time_point start_;
-    std::chrono::steady_clock::time_point lastDraw_;
+    std::FILE* m_out;
+    bool m_terminal;
+    int m_passes;
+    int m_max = 0;
+    int m_value = 0;
+    int m_percent = 0;
+    std::string m_path;
+    std::uint64_t m_doneBytes = 0;     // work of the files before the current one
+    std::uint64_t m_currentBytes = 0;  // work of the current file (size x passes)
+    bool m_drawn = false;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastDraw;
 };

@@ -5,13 +5,13 @@
 namespace tessivane {
 
 cFile::cFile(std::string file, bool del, bool isFolder, ItemIdentity identity)
-    : file_(std::move(file)), identity_(identity), delete_(del), isFolder_(isFolder) {}
+    : m_file(std::move(file)), m_identity(identity), m_delete(del), m_isFolder(isFolder) {}
 
 void cFile::setFile(std::string vData)
 {
-    if (!addedAs_)
-        addedAs_ = std::make_unique<const std::string>(file_);
-    file_ = std::move(vData);
+    if (!m_addedAs)
+        m_addedAs = std::make_unique<const std::string>(m_file);
+    m_file = std::move(vData);
 }
 
 }  // namespace tessivane

@@ -27,25 +27,25 @@ public:
     cFile(const cFile&) = delete;
     cFile& operator=(const cFile&) = delete;
 
-    const std::string& File() const { return file_; }
+    const std::string& File() const { return m_file; }
     void setFile(std::string vData);
-    bool Delete() const { return delete_; }
-    void setDelete(bool vData) { delete_ = vData; }
-    bool IsFolder() const { return isFolder_; }
-    void setIsFolder(bool vData) { isFolder_ = vData; }
+    bool Delete() const { return m_delete; }
+    void setDelete(bool vData) { m_delete = vData; }
+    bool IsFolder() const { return m_isFolder; }
+    void setIsFolder(bool vData) { m_isFolder = vData; }
 
     // The item the entry was made for.
-    const ItemIdentity& Identity() const { return identity_; }
+    const ItemIdentity& Identity() const { return m_identity; }
 
     // The key the entry was added under; it stays even if File is changed.
-    const std::string& Key() const { return addedAs_ ? *addedAs_ : file_; }
+    const std::string& Key() const { return m_addedAs ? *m_addedAs : m_file; }
 
 private:
-    std::string file_;
-    std::unique_ptr<const std::string> addedAs_;  // set only once File is changed
-    ItemIdentity identity_;
-    bool delete_;
-    bool isFolder_;
+    std::string m_file;
+    std::unique_ptr<const std::string> m_addedAs;  // set only once File is changed
+    ItemIdentity m_identity;
+    bool m_delete;
+    bool m_isFolder;
 };
 
 }  // namespace tessivane

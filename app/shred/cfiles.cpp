@@ -22,32 +22,32 @@ std::uint32_t hashOf(std::string_view key)
 
 }  // namespace
 
-cFiles::cFiles() : slots_(kInitialSlots) {}
+cFiles::cFiles() : m_slots(kInitialSlots) {}
 
 std::size_t cFiles::findSlot(std::string_view key, std::uint32_t hash) const
 {
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
+        const Slot& s = m_slots[i];
         if (s.entry == 0)
             return kNotFound;
-        if (s.hash == hash && arena_[s.entry - 1].Key() == key)
+        if (s.hash == hash && m_arena[s.entry - 1].Key() == key)
             return i;
     }
 }
 
 void cFiles::grow()
 {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
     for (const Slot& s : old) {
         if (s.entry == 0)
             continue;
         std::size_t i = s.hash & mask;
-        while (slots_[i].entry != 0)
+        while (m_slots[i].entry != 0)
             i = (i + 1) & mask;
-        slots_[i] = s;
+        m_slots[i] = s;
     }
 }
 
@@ -56,23 +56,23 @@ cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity ident
     const std::uint32_t hash = hashOf(path);
     if (findSlot(path, hash) != kNotFound)
         throw DuplicateKeyError();
-    if (arena_.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
+    if (m_arena.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
         throw std::length_error("shred list is full");
     // Keep the load at or under three quarters so probes stay short.
-    if ((used_ + 1) * 4 > slots_.size() * 3)
+    if ((m_used + 1) * 4 > m_slots.size() * 3)
         grow();
     // Room first, so that nothing can fail once the entry is in the arena.
-    if (order_.size() == order_.capacity())
-        order_.reserve(std::max<std::size_t>(kInitialSlots, order_.capacity() * 2));
-    cFile& entry = arena_.emplace_back(std::move(path), del, isFolder, identity);
-    const auto index = static_cast<std::uint32_t>(arena_.size());
-    const std::size_t mask = slots_.size() - 1;
+    if (m_order.size() == m_order.capacity())
+        m_order.reserve(std::max<std::size_t>(kInitialSlots, m_order.capacity() * 2));
+    cFile& entry = m_arena.emplace_back(std::move(path), del, isFolder, identity);
+    const auto index = static_cast<std::uint32_t>(m_arena.size());
+    const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
-    while (slots_[i].entry != 0)
+    while (m_slots[i].entry != 0)
         i = (i + 1) & mask;
-    slots_[i] = {index, hash};
-    ++used_;
-    order_.push_back(index - 1);
+    m_slots[i] = {index, hash};
+    ++m_used;
+    m_order.push_back(index - 1);
     return entry;
 }
 
@@ -81,14 +81,14 @@ const cFile& cFiles::Item(std::string_view key) const
     const std::size_t slot = findSlot(key, hashOf(key));
     if (slot == kNotFound)
         throw NotFoundError();
-    return arena_[slots_[slot].entry - 1];
+    return m_arena[m_slots[slot].entry - 1];
 }
 
 const cFile& cFiles::Item(std::size_t position) const
 {
-    if (position < 1 || position > order_.size())
+    if (position < 1 || position > m_order.size())
         throw NotFoundError();
-    return arena_[order_[position - 1]];
+    return m_arena[m_order[position - 1]];
 }
 
 cFile& cFiles::Item(std::string_view key)
@@ -109,23 +109,23 @@ bool cFiles::Contains(std::string_view key) const
 void cFiles::eraseSlot(std::size_t slot)
 {
     // Backward-shift deletion keeps every probe chain unbroken without tombstones.
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = m_slots.size() - 1;
     std::size_t hole = slot;
-    for (std::size_t i = (hole + 1) & mask; slots_[i].entry != 0; i = (i + 1) & mask) {
-        const std::size_t home = slots_[i].hash & mask;
+    for (std::size_t i = (hole + 1) & mask; m_slots[i].entry != 0; i = (i + 1) & mask) {
+        const std::size_t home = m_slots[i].hash & mask;
         // The entry may fill the hole when the hole lies on its probe path.
         if (((i - home) & mask) >= ((i - hole) & mask)) {
-            slots_[hole] = slots_[i];
+            m_slots[hole] = m_slots[i];
             hole = i;
         }
     }
-    slots_[hole] = Slot{};
-    --used_;
+    m_slots[hole] = Slot{};
+    --m_used;
 }
 
 std::size_t cFiles::positionOf(std::uint32_t arenaIndex) const
 {
-    return static_cast<std::size_t>(std::find(order_.begin(), order_.end(), arenaIndex) - order_.begin());
+    return static_cast<std::size_t>(std::find(m_order.begin(), m_order.end(), arenaIndex) - m_order.begin());
 }
 
 void cFiles::Remove(std::string_view key)
@@ -133,9 +133,9 @@ void cFiles::Remove(std::string_view key)
     const std::size_t slot = findSlot(key, hashOf(key));
     if (slot == kNotFound)
         throw NotFoundError();
-    const std::uint32_t index = slots_[slot].entry - 1;
+    const std::uint32_t index = m_slots[slot].entry - 1;
     eraseSlot(slot);
-    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(positionOf(index)));
+    m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(positionOf(index)));
 }
 
 void cFiles::Remove(std::size_t position)

@@ -31,7 +31,7 @@ public:
     const cFile& Item(std::string_view key) const;
     const cFile& Item(std::size_t position) const;
     bool Contains(std::string_view key) const;
-    std::size_t Count() const { return order_.size(); }
+    std::size_t Count() const { return m_order.size(); }
     // Removes like Item finds; throws NotFoundError.
     void Remove(std::string_view key);
     void Remove(std::size_t position);
@@ -45,22 +45,22 @@ public:
         using pointer = Entry*;
         using reference = Entry&;
         Iter() = default;
-        Iter(Owner* owner, std::size_t i) : owner_(owner), i_(i) {}
-        reference operator*() const { return owner_->arena_[owner_->order_[i_]]; }
+        Iter(Owner* owner, std::size_t i) : m_owner(owner), m_i(i) {}
+        reference operator*() const { return m_owner->m_arena[m_owner->m_order[m_i]]; }
         pointer operator->() const { return &**this; }
-        Iter& operator++() { ++i_; return *this; }
-        Iter operator++(int) { Iter t = *this; ++i_; return t; }
-        bool operator==(const Iter& o) const { return i_ == o.i_; }
+        Iter& operator++() { ++m_i; return *this; }
+        Iter operator++(int) { Iter t = *this; ++m_i; return t; }
+        bool operator==(const Iter& o) const { return m_i == o.m_i; }
     private:
-        Owner* owner_ = nullptr;
-        std::size_t i_ = 0;
+        Owner* m_owner = nullptr;
+        std::size_t m_i = 0;
     };
     using iterator = Iter<cFile, cFiles>;
     using const_iterator = Iter<const cFile, const cFiles>;
     iterator begin() { return {this, 0}; }
-    iterator end() { return {this, order_.size()}; }
+    iterator end() { return {this, m_order.size()}; }
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, order_.size()}; }
+    const_iterator end() const { return {this, m_order.size()}; }
 
 private:
     // Open addressing with linear probing; a slot holds the arena index + 1
@@ -74,10 +74,10 @@ private:
     void eraseSlot(std::size_t slot);
     std::size_t positionOf(std::uint32_t arenaIndex) const;
 
-    std::deque<cFile> arena_;            // stable addresses; removed entries stay
-    std::vector<std::uint32_t> order_;   // arena indices in insertion order
-    std::vector<Slot> slots_;            // size is a power of two
-    std::size_t used_ = 0;
+    std::deque<cFile> m_arena;            // stable addresses; removed entries stay
+    std::vector<std::uint32_t> m_order;   // arena indices in insertion order
+    std::vector<Slot> m_slots;            // size is a power of two
+    std::size_t m_used = 0;
 };
 
 }  // namespace tessivane

@@ -99,17 +99,17 @@ bool inodesOnlyFromItems(int fd, dev_t device)
 
 void Fd::reset()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 int Fd::close()
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return 0;
-    const int r = ::close(fd_);
-    fd_ = -1;
+    const int r = ::close(m_fd);
+    m_fd = -1;
     return r == 0 ? 0 : errno;
 }
 

@@ -14,26 +14,26 @@ namespace tessivane {
 class Fd {
 public:
     Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd) : m_fd(fd) {}
     ~Fd() { reset(); }
-    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd(Fd&& other) noexcept : m_fd(other.release()) {}
     Fd& operator=(Fd&& other) noexcept
     {
         if (this != &other) {
             reset();
-            fd_ = other.release();
+            m_fd = other.release();
         }
         return *this;
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
 
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
     int release()
     {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = m_fd;
+        m_fd = -1;
         return fd;
     }
     void reset();
@@ -41,7 +41,7 @@ public:
     int close();
 
 private:
-    int fd_ = -1;
+    int m_fd = -1;
 };
 
 ItemIdentity IdentityOf(const struct stat& st);
@@ -55,12 +55,12 @@ public:
         OtherFileSystem,  // a mount point, or another device below the folder
         Failed,           // the system refused (permissions, I/O, ...)
     };
-    WalkError(Kind kind, const std::string& description) : FileSystemError(description), kind_(kind) {}
+    WalkError(Kind kind, const std::string& description) : FileSystemError(description), m_kind(kind) {}
     static WalkError FromErrno(int errnum);
-    Kind kind() const { return kind_; }
+    Kind kind() const { return m_kind; }
 
 private:
-    Kind kind_;
+    Kind m_kind;
 };
 
 // Descriptions the run writes into the log for items it will not touch.

@@ -80,14 +80,14 @@ class EDCrypt::Impl {
 public:
     ~Impl()
     {
-        if (ctx_)
-            EVP_CIPHER_CTX_free(ctx_);
-        std::free(buffer_);
+        if (m_ctx)
+            EVP_CIPHER_CTX_free(m_ctx);
+        std::free(m_buffer);
     }
 
     void seed()
     {
-        if (ctx_)
+        if (m_ctx)
             return;
         unsigned char keyAndCounter[32];
         std::size_t got = 0;
@@ -106,7 +106,7 @@ public:
             throw WipeError("cannot start the random generator: OpenSSL refused AES-128-CTR");
         }
         OPENSSL_cleanse(keyAndCounter, sizeof keyAndCounter);
-        ctx_ = ctx;
+        m_ctx = ctx;
     }
 
     // Replaces the bytes with keystream: counter mode over any known content
@@ -114,25 +114,25 @@ public:
     void randomise(std::uint8_t* data, std::size_t size)
     {
         int outLen = 0;
-        if (EVP_EncryptUpdate(ctx_, data, &outLen, data, static_cast<int>(size)) != 1)
+        if (EVP_EncryptUpdate(m_ctx, data, &outLen, data, static_cast<int>(size)) != 1)
             throw WipeError("cannot make random data: OpenSSL failed");
     }
 
     std::uint8_t* buffer(std::size_t wanted)
     {
         wanted = std::min(EDCrypt::kBufferBytes, (wanted + kBufferAlign - 1) / kBufferAlign * kBufferAlign);
-        if (wanted > capacity_) {
+        if (wanted > m_capacity) {
             void* p = std::aligned_alloc(kBufferAlign, wanted);
             if (!p)
                 throw WipeError("cannot allocate the write buffer: " + SystemMessage(ENOMEM));
-            std::free(buffer_);
-            buffer_ = static_cast<std::uint8_t*>(p);
-            capacity_ = wanted;
+            std::free(m_buffer);
+            m_buffer = static_cast<std::uint8_t*>(p);
+            m_capacity = wanted;
         }
-        return buffer_;
+        return m_buffer;
     }
 
-    std::size_t capacity() const { return capacity_; }
+    std::size_t capacity() const { return m_capacity; }
 
     std::string randomName(std::size_t length)
     {
@@ -145,12 +145,12 @@ public:
     }
 
 private:
-    EVP_CIPHER_CTX* ctx_ = nullptr;
-    std::uint8_t* buffer_ = nullptr;
-    std::size_t capacity_ = 0;
+    EVP_CIPHER_CTX* m_ctx = nullptr;
+    std::uint8_t* m_buffer = nullptr;
+    std::size_t m_capacity = 0;
 };
 
-EDCrypt::EDCrypt() : impl_(std::make_unique<Impl>()) {}
+EDCrypt::EDCrypt() : m_impl(std::make_unique<Impl>()) {}
 EDCrypt::~EDCrypt() = default;
 
 std::vector<WipePass> EDCrypt::PassSchedule(int passes)
@@ -186,7 +186,7 @@ public:
     // its write-back first would only add a system call. A file in memory
     // has no device to keep busy and none to flush to.
     PassWriter(int fd, bool singleChunk, bool inMemory)
-        : fd_(fd), writeBack_(!singleChunk && !inMemory), flush_(!inMemory)
+        : m_fd(fd), m_writeBack(!singleChunk && !inMemory), m_flush(!inMemory)
     {
     }
 
@@ -194,7 +194,7 @@ public:
     {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t n = ::pwrite(fd_, data + done, size - done, offset + static_cast<off_t>(done));
+            const ssize_t n = ::pwrite(m_fd, data + done, size - done, offset + static_cast<off_t>(done));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -204,34 +204,34 @@ public:
                 fail("cannot overwrite", EIO);
             done += static_cast<std::size_t>(n);
         }
-        if (!writeBack_)
+        if (!m_writeBack)
             return;
-        if (::sync_file_range(fd_, offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE) != 0) {
-            writeBack_ = false;  // not offered here; fdatasync alone still does the job
+        if (::sync_file_range(m_fd, offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE) != 0) {
+            m_writeBack = false;  // not offered here; fdatasync alone still does the job
             return;
         }
-        inFlight_.push_back({offset, static_cast<off_t>(size)});
-        if (inFlight_.size() > kChunksInFlight) {
-            const auto [o, n] = inFlight_.front();
-            inFlight_.pop_front();
-            ::sync_file_range(fd_, o, n, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        m_inFlight.push_back({offset, static_cast<off_t>(size)});
+        if (m_inFlight.size() > kChunksInFlight) {
+            const auto [o, n] = m_inFlight.front();
+            m_inFlight.pop_front();
+            ::sync_file_range(m_fd, o, n, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
         }
     }
 
     void finishPass()
     {
-        inFlight_.clear();
-        while (flush_ && ::fdatasync(fd_) != 0) {
+        m_inFlight.clear();
+        while (m_flush && ::fdatasync(m_fd) != 0) {
             if (errno != EINTR)
                 fail("cannot flush to storage", errno);
         }
     }
 
 private:
-    int fd_;
-    bool writeBack_;
-    bool flush_;
-    std::deque<std::pair<off_t, off_t>> inFlight_;
+    int m_fd;
+    bool m_writeBack;
+    bool m_flush;
+    std::deque<std::pair<off_t, off_t>> m_inFlight;
 };
 
 }  // namespace
@@ -251,13 +251,13 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t block)
 class EDCrypt::Job {
 public:
     Job(EDCrypt& wiper, const OpenFolder& folder, const std::string& name, ItemIdentity expected)
-        : wiper_(wiper), folder_(folder), name_(name), expected_(expected) {}
+        : m_wiper(wiper), m_folder(folder), m_name(name), m_expected(expected) {}
 
     OverwriteCheck run(std::int32_t passes)
     {
         if (!examine())
             return {};
-        wiper_.impl_->seed();
+        m_wiper.m_impl->seed();
         try {
             OverwriteCheck check = overwrite(passes);
             hideAndRemove();
@@ -265,8 +265,8 @@ public:
         } catch (...) {
             // A file that stays keeps its size: the last block's slack was
             // written past the end only to overwrite it.
-            if (extended_)
-                ::ftruncate(file_.get(), st_.st_size);
+            if (m_extended)
+                ::ftruncate(m_file.get(), m_st.st_size);
             throw;
         }
     }
@@ -274,19 +274,19 @@ public:
 private:
     void report(int percent)
     {
-        if (percent != last_) {
-            last_ = percent;
-            if (wiper_.progress_)
-                wiper_.progress_(percent);
+        if (percent != m_last) {
+            m_last = percent;
+            if (m_wiper.m_progress)
+                m_wiper.m_progress(percent);
         }
     }
 
     // A folder in memory has nothing to flush.
     void syncFolder()
     {
-        if (inMemory_)
+        if (m_inMemory)
             return;
-        if (::fsync(folder_.fd.get()) != 0)
+        if (::fsync(m_folder.fd.get()) != 0)
             fail("cannot sync the folder", errno);
     }
 
@@ -297,47 +297,47 @@ private:
     // false when the item held no data and was removed already.
     bool examine()
     {
-        const int dir = folder_.fd.get();
-        if (::fstatat(dir, name_.c_str(), &st_, AT_SYMLINK_NOFOLLOW) != 0)
+        const int dir = m_folder.fd.get();
+        if (::fstatat(dir, m_name.c_str(), &m_st, AT_SYMLINK_NOFOLLOW) != 0)
             fail("cannot examine", errno);
-        if (expected_.known() && IdentityOf(st_) != expected_)
+        if (m_expected.known() && IdentityOf(m_st) != m_expected)
             replaced();
-        if (st_.st_dev != folder_.st.st_dev)
+        if (m_st.st_dev != m_folder.st.st_dev)
             throw WipeError(kOtherFileSystemDescription);
-        inMemory_ = InMemoryFileSystem(dir, st_.st_dev);
-        if (S_ISLNK(st_.st_mode) || S_ISFIFO(st_.st_mode) || S_ISSOCK(st_.st_mode)) {
+        m_inMemory = InMemoryFileSystem(dir, m_st.st_dev);
+        if (S_ISLNK(m_st.st_mode) || S_ISFIFO(m_st.st_mode) || S_ISSOCK(m_st.st_mode)) {
             // No data of their own: removing the name is all there is to do,
             // and opening them would reach a link's target or block on a FIFO.
-            if (::unlinkat(dir, name_.c_str(), 0) != 0)
+            if (::unlinkat(dir, m_name.c_str(), 0) != 0)
                 fail("cannot remove", errno);
             syncFolder();
             report(100);
             return false;
         }
-        if (S_ISCHR(st_.st_mode) || S_ISBLK(st_.st_mode))
+        if (S_ISCHR(m_st.st_mode) || S_ISBLK(m_st.st_mode))
             throw WipeError("refused: the item is a device node; overwriting it would write to the device");
-        if (S_ISDIR(st_.st_mode))
+        if (S_ISDIR(m_st.st_mode))
             fail("cannot open for writing", EISDIR);
-        if (st_.st_nlink > 1)
-            refuseHardLinks(st_.st_nlink);
+        if (m_st.st_nlink > 1)
+            refuseHardLinks(m_st.st_nlink);
 
         // O_NONBLOCK keeps a FIFO swapped in meanwhile from blocking the open.
         constexpr int kWriteFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        file_ = Fd(::openat(dir, name_.c_str(), kWriteFlags | O_NOFOLLOW));
-        if (!file_ && errno == EACCES && st_.st_uid == ::geteuid() && !(st_.st_mode & S_IWUSR))
-            file_ = openReadOnlyOwnFile(kWriteFlags);
-        if (!file_)
+        m_file = Fd(::openat(dir, m_name.c_str(), kWriteFlags | O_NOFOLLOW));
+        if (!m_file && errno == EACCES && m_st.st_uid == ::geteuid() && !(m_st.st_mode & S_IWUSR))
+            m_file = openReadOnlyOwnFile(kWriteFlags);
+        if (!m_file)
             fail("cannot open for writing", errno);
         struct stat now {};
-        if (::fstat(file_.get(), &now) != 0)
+        if (::fstat(m_file.get(), &now) != 0)
             fail("cannot examine", errno);
-        if (IdentityOf(now) != IdentityOf(st_))
+        if (IdentityOf(now) != IdentityOf(m_st))
             replaced();
         if (!S_ISREG(now.st_mode))
             throw WipeError("refused: the item changed into something that is not a regular file");
         if (now.st_nlink > 1)
             refuseHardLinks(now.st_nlink);
-        st_ = now;
+        m_st = now;
         return true;
     }
 
@@ -351,13 +351,13 @@ private:
     // item that was examined, then opened through that same descriptor.
     Fd openReadOnlyOwnFile(int flags)
     {
-        const Fd item(::openat(folder_.fd.get(), name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const Fd item(::openat(m_folder.fd.get(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!item)
             fail("cannot examine", errno);
         struct stat now {};
         if (::fstat(item.get(), &now) != 0)
             fail("cannot examine", errno);
-        if (IdentityOf(now) != IdentityOf(st_))
+        if (IdentityOf(now) != IdentityOf(m_st))
             replaced();
         try {
             ChangeModeOfDescriptor(item.get(), (now.st_mode & 07777) | S_IWUSR);
@@ -372,26 +372,26 @@ private:
     // last block's slack past the end of the file is included.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> dataSegments(std::uint64_t blockSize) const
     {
-        const auto size = static_cast<std::uint64_t>(st_.st_size);
+        const auto size = static_cast<std::uint64_t>(m_st.st_size);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> segments;
         if (size == 0)
             return segments;
         const std::uint64_t tail = roundUp(size, blockSize);
         // Fully allocated files, the common case, need no search.
-        if (static_cast<std::uint64_t>(st_.st_blocks) * 512 >= size) {
+        if (static_cast<std::uint64_t>(m_st.st_blocks) * 512 >= size) {
             segments.emplace_back(0, tail);
             return segments;
         }
         off_t at = 0;
         while (static_cast<std::uint64_t>(at) < size) {
-            const off_t data = ::lseek(file_.get(), at, SEEK_DATA);
+            const off_t data = ::lseek(m_file.get(), at, SEEK_DATA);
             if (data < 0) {
                 if (errno == ENXIO)
                     break;  // only a hole is left
                 segments.assign(1, {0, tail});  // no search offered: all of it
                 return segments;
             }
-            off_t hole = ::lseek(file_.get(), data, SEEK_HOLE);
+            off_t hole = ::lseek(m_file.get(), data, SEEK_HOLE);
             if (hole < 0)
                 hole = static_cast<off_t>(size);
             const auto end = static_cast<std::uint64_t>(hole) >= size ? tail : static_cast<std::uint64_t>(hole);
@@ -404,7 +404,7 @@ private:
     // Overwrites the data and says whether it landed on the old blocks.
     OverwriteCheck overwrite(std::int32_t passes)
     {
-        const std::uint64_t blockSize = st_.st_blksize > 0 ? static_cast<std::uint64_t>(st_.st_blksize) : kBufferAlign;
+        const std::uint64_t blockSize = m_st.st_blksize > 0 ? static_cast<std::uint64_t>(m_st.st_blksize) : kBufferAlign;
         const auto segments = dataSegments(blockSize);
         std::uint64_t length = 0;
         for (const auto& [from, to] : segments)
@@ -412,17 +412,17 @@ private:
         const std::uint64_t total = length * static_cast<std::uint64_t>(passes);
         if (total == 0)
             return {};
-        extended_ = segments.back().second > static_cast<std::uint64_t>(st_.st_size);
+        m_extended = segments.back().second > static_cast<std::uint64_t>(m_st.st_size);
 
-        Impl& impl = *wiper_.impl_;
+        Impl& impl = *m_wiper.m_impl;
         // In memory there are no blocks to map: nothing to compare.
-        const ExtentMap before = inMemory_ ? MemoryOnlyExtents() : ReadExtents(file_.get());
+        const ExtentMap before = m_inMemory ? MemoryOnlyExtents() : ReadExtents(m_file.get());
         report(0);
         std::uint8_t* buf = impl.buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes)));
         const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl.capacity(), length));
         std::uint64_t done = 0;
         for (const WipePass& pass : PassSchedule(passes)) {
-            PassWriter writer(file_.get(), length <= chunkSize, inMemory_);
+            PassWriter writer(m_file.get(), length <= chunkSize, m_inMemory);
             if (!pass.random)
                 fillPattern(buf, chunkSize, pass.pattern);
             for (const auto& [from, to] : segments) {
@@ -432,27 +432,27 @@ private:
                         impl.randomise(buf, n);
                     writer.write(buf, n, static_cast<off_t>(offset));
                     done += n;
-                    if (wiper_.chunk_)
-                        wiper_.chunk_();
+                    if (m_wiper.m_chunk)
+                        m_wiper.m_chunk();
                     // 100 is kept for the moment the file is gone.
                     report(static_cast<int>(std::min<std::uint64_t>(99, done * 100 / total)));
                 }
             }
             writer.finishPass();
         }
-        if (inMemory_)
+        if (m_inMemory)
             return CompareExtents(before, before, {});
         struct statfs fsInfo {};
-        ::fstatfs(file_.get(), &fsInfo);
-        return CompareExtents(before, ReadExtents(file_.get()), FileSystemName(fsInfo));
+        ::fstatfs(m_file.get(), &fsInfo);
+        return CompareExtents(before, ReadExtents(m_file.get()), FileSystemName(fsInfo));
     }
 
     // True when the name in the folder is the file that was overwritten.
     bool nameIsOurFile(const std::string& name) const
     {
         struct stat now {};
-        return ::fstatat(folder_.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-               IdentityOf(now) == IdentityOf(st_);
+        return ::fstatat(m_folder.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+               IdentityOf(now) == IdentityOf(m_st);
     }
 
     // A random name hides the old one; RENAME_NOREPLACE keeps the rename from
@@ -460,20 +460,20 @@ private:
     // first; when they are all taken, longer ones.
     std::string renameToRandomName()
     {
-        const int dir = folder_.fd.get();
-        std::size_t length = name_.size();
+        const int dir = m_folder.fd.get();
+        std::size_t length = m_name.size();
         int triesAtLength = kRenameTries;
         for (;;) {
             for (int attempt = 0; attempt < triesAtLength; ++attempt) {
-                std::string newName = wiper_.impl_->randomName(length);
-                if (::renameat2(dir, name_.c_str(), dir, newName.c_str(), RENAME_NOREPLACE) == 0)
+                std::string newName = m_wiper.m_impl->randomName(length);
+                if (::renameat2(dir, m_name.c_str(), dir, newName.c_str(), RENAME_NOREPLACE) == 0)
                     return newName;
                 int err = errno;
                 if (err == EINVAL) {
                     // A file system without RENAME_NOREPLACE: check, then rename.
                     struct stat other {};
                     if (::fstatat(dir, newName.c_str(), &other, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-                        if (::renameat(dir, name_.c_str(), dir, newName.c_str()) == 0)
+                        if (::renameat(dir, m_name.c_str(), dir, newName.c_str()) == 0)
                             return newName;
                         err = errno;
                     } else {
@@ -492,38 +492,38 @@ private:
 
     void hideAndRemove()
     {
-        const int dir = folder_.fd.get();
+        const int dir = m_folder.fd.get();
         const std::string newName = renameToRandomName();
         if (!nameIsOurFile(newName)) {
             // The name held another item by the time it was renamed: put it
             // back and leave it alone.
-            ::renameat2(dir, newName.c_str(), dir, name_.c_str(), RENAME_NOREPLACE);
+            ::renameat2(dir, newName.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE);
             throw WipeError("cannot rename: the item was replaced during its wipe; the other item was put back "
                             "and left alone");
         }
         syncFolder();
-        if (::ftruncate(file_.get(), 0) != 0)
+        if (::ftruncate(m_file.get(), 0) != 0)
             fail("cannot truncate", errno);
-        extended_ = false;
+        m_extended = false;
         if (!nameIsOurFile(newName))
             throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
             fail("cannot remove", errno);
         syncFolder();
-        if (const int err = file_.close(); err != 0)
+        if (const int err = m_file.close(); err != 0)
             fail("cannot close", err);
         report(100);
     }
 
-    EDCrypt& wiper_;
-    const OpenFolder& folder_;
-    const std::string& name_;
-    ItemIdentity expected_;
-    struct stat st_ {};
-    Fd file_;
-    bool extended_ = false;
-    bool inMemory_ = false;  // tmpfs, ramfs: no device behind the file or its folder
-    int last_ = -1;
+    EDCrypt& m_wiper;
+    const OpenFolder& m_folder;
+    const std::string& m_name;
+    ItemIdentity m_expected;
+    struct stat m_st {};
+    Fd m_file;
+    bool m_extended = false;
+    bool m_inMemory = false;  // tmpfs, ramfs: no device behind the file or its folder
+    int m_last = -1;
 };
 
 OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,

@@ -43,8 +43,8 @@ public:
     EDCrypt(const EDCrypt&) = delete;
     EDCrypt& operator=(const EDCrypt&) = delete;
 
-    void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
-    void setChunkHandler(ChunkHandler handler) { chunk_ = std::move(handler); }
+    void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
+    void setChunkHandler(ChunkHandler handler) { m_chunk = std::move(handler); }
 
     // Overwrites and removes the item `name` of an open folder. When
     // `expected` is known the item must still be that one; an item replaced
@@ -65,9 +65,9 @@ public:
 private:
     class Impl;
     class Job;
-    std::unique_ptr<Impl> impl_;
-    ProgressHandler progress_;
-    ChunkHandler chunk_;
+    std::unique_ptr<Impl> m_impl;
+    ProgressHandler m_progress;
+    ChunkHandler m_chunk;
 };
 
 }  // namespace tessivane

@@ -36,12 +36,12 @@ public:
 // step and the system's message ("cannot open for writing: Operation not permitted").
 class WipeError : public Error {
 public:
-    explicit WipeError(const std::string& description, int errnum = 0) : Error(description), errnum_(errnum) {}
+    explicit WipeError(const std::string& description, int errnum = 0) : Error(description), m_errnum(errnum) {}
     // The system's error number behind the failure, 0 when there is none.
-    int errnum() const { return errnum_; }
+    int errnum() const { return m_errnum; }
 
 private:
-    int errnum_;
+    int m_errnum;
 };
 
 // Thrown by a progress surface to abandon a run at once (the Stop button).

@@ -135,28 +135,28 @@ std::string FullPath(std::string_view path)
 
 int File::Attributes() const
 {
-    return attributesOf(lstatOrThrow(path_), path_);
+    return attributesOf(lstatOrThrow(m_path), m_path);
 }
 
 void File::setAttributes(int vData) const
 {
-    applyAttributes(path_, vData, S_IWUSR);
+    applyAttributes(m_path, vData, S_IWUSR);
 }
 
 int Folder::Attributes() const
 {
-    return attributesOf(lstatOrThrow(path_), path_);
+    return attributesOf(lstatOrThrow(m_path), m_path);
 }
 
 void Folder::setAttributes(int vData) const
 {
-    applyAttributes(path_, vData, S_IRUSR | S_IWUSR | S_IXUSR);
+    applyAttributes(m_path, vData, S_IRUSR | S_IWUSR | S_IXUSR);
 }
 
 FolderContents Folder::Contents() const
 {
     // O_NOFOLLOW: a folder swapped for a link after it was found is not entered.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         throwErrno(errno);
     std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
@@ -185,9 +185,9 @@ FolderContents Folder::Contents() const
             isDir = S_ISDIR(st.st_mode);
         }
         if (isDir)
-            out.subFolders.emplace_back(ChildPath(path_, name));
+            out.subFolders.emplace_back(ChildPath(m_path, name));
         else
-            out.files.emplace_back(ChildPath(path_, name));
+            out.files.emplace_back(ChildPath(m_path, name));
     }
     return out;
 }

@@ -18,15 +18,15 @@ enum Attribute : int {
 // sockets, device nodes) as seen without following links.
 class File {
 public:
-    explicit File(std::string path) : path_(std::move(path)) {}
-    const std::string& Path() const { return path_; }
+    explicit File(std::string path) : m_path(std::move(path)) {}
+    const std::string& Path() const { return m_path; }
     int Attributes() const;
     // 0 gives a regular file's owner write access; other kinds of item carry
     // no data to overwrite and are left untouched. Throws FileSystemError.
     void setAttributes(int vData) const;
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 class Folder;
@@ -40,8 +40,8 @@ struct FolderContents {
 // A real folder (never a link to one). Listings are read afresh on every call.
 class Folder {
 public:
-    explicit Folder(std::string path) : path_(std::move(path)) {}
-    const std::string& Path() const { return path_; }
+    explicit Folder(std::string path) : m_path(std::move(path)) {}
+    const std::string& Path() const { return m_path; }
     int Attributes() const;
     // 0 gives the owner read, write and search access. Throws FileSystemError.
     void setAttributes(int vData) const;
@@ -52,7 +52,7 @@ public:
     FolderContents Contents() const;
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 // Answers the shred workflow's file-system questions. Based on lstat: a

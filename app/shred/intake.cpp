@@ -12,7 +12,7 @@
 namespace tessivane {
 
 Intake::Intake(const FileSystemObject& /*oFS*/, cFiles& oFiles, std::function<void()> pump)
-    : files_(oFiles), pump_(std::move(pump)) {}
+    : m_files(oFiles), m_pump(std::move(pump)) {}
 
 namespace {
 
@@ -26,8 +26,8 @@ int examine(const std::string& path, struct stat& st)
 
 void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity)
 {
-    if (!files_.Contains(path))
-        files_.Add(path, true, isFolder, identity);
+    if (!m_files.Contains(path))
+        m_files.Add(path, true, isFolder, identity);
 }
 
 void Intake::walk(const OpenFolder& folder, const std::string& path)
@@ -50,8 +50,8 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
             addEntry(ChildPath(path, item.name), false, item.identity);
         } catch (const std::exception&) {
         }
-        if (pump_)
-            pump_();
+        if (m_pump)
+            m_pump();
     }
 }
 

@@ -58,8 +58,8 @@ private:
     void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path);
     void addEntry(const std::string& path, bool isFolder, ItemIdentity identity);
 
-    cFiles& files_;
-    std::function<void()> pump_;
+    cFiles& m_files;
+    std::function<void()> m_pump;
 };
 
 // Splits one command-line text into paths: at every quote-blank-quote when it

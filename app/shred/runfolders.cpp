@@ -24,23 +24,23 @@ std::pair<std::string, std::string> SplitFullPath(const std::string& fullPath)
     return {slash == 0 ? "/" : fullPath.substr(0, slash), fullPath.substr(slash + 1)};
 }
 
-RunFolders::RunFolders(const cFiles& list) : list_(list)
+RunFolders::RunFolders(const cFiles& list) : m_list(list)
 {
     for (const cFile& entry : list) {
         if (!entry.IsFolder())
             continue;
         std::string full = FullPath(entry.Key());
         if (full != entry.Key())
-            chosenFolders_.emplace(std::move(full), entry.Identity());
+            m_chosenFolders.emplace(std::move(full), entry.Identity());
     }
 }
 
 bool RunFolders::listedFolder(const std::string& fullPath) const
 {
-    if (chosenFolders_.count(fullPath))
+    if (m_chosenFolders.count(fullPath))
         return true;
     try {
-        return list_.Item(fullPath).IsFolder();
+        return m_list.Item(fullPath).IsFolder();
     } catch (const std::exception&) {
         return false;
     }
@@ -48,10 +48,10 @@ bool RunFolders::listedFolder(const std::string& fullPath) const
 
 ItemIdentity RunFolders::ListedIdentity(const std::string& fullPath) const
 {
-    if (const auto it = chosenFolders_.find(fullPath); it != chosenFolders_.end())
+    if (const auto it = m_chosenFolders.find(fullPath); it != m_chosenFolders.end())
         return it->second;
     try {
-        return list_.Item(fullPath).Identity();
+        return m_list.Item(fullPath).Identity();
     } catch (const std::exception&) {
         return {};
     }
@@ -59,7 +59,7 @@ ItemIdentity RunFolders::ListedIdentity(const std::string& fullPath) const
 
 void RunFolders::openAnchor(const std::string& fullPath)
 {
-    stack_.clear();
+    m_stack.clear();
     // The topmost listed folder on the way down; the folder above it is not
     // part of the selection and is the only one opened by its path.
     std::string top = fullPath;
@@ -72,13 +72,13 @@ void RunFolders::openAnchor(const std::string& fullPath)
         }
         top = SplitFullPath(top).first;
     }
-    stack_.push_back({top, OpenFolderByPath(top, FolderAccess::AsItIs)});
+    m_stack.push_back({top, OpenFolderByPath(top, FolderAccess::AsItIs)});
 }
 
 void RunFolders::descendTo(const std::string& fullPath)
 {
-    while (stack_.back().path != fullPath) {
-        const std::string& above = stack_.back().path;
+    while (m_stack.back().path != fullPath) {
+        const std::string& above = m_stack.back().path;
         const std::size_t start = above == "/" ? 1 : above.size() + 1;
         const std::size_t end = fullPath.find('/', start);
         const std::string next = fullPath.substr(0, end);
@@ -86,25 +86,25 @@ void RunFolders::descendTo(const std::string& fullPath)
         // Everything below the anchor is inside the selection: an owned
         // folder gets the owner access that emptying it needs.
         OpenFolder folder =
-            OpenSubFolder(stack_.back().folder, name, ListedIdentity(next), FolderAccess::GrantToShred);
-        stack_.push_back({next, std::move(folder)});
+            OpenSubFolder(m_stack.back().folder, name, ListedIdentity(next), FolderAccess::GrantToShred);
+        m_stack.push_back({next, std::move(folder)});
     }
 }
 
 const OpenFolder& RunFolders::Open(const std::string& fullPath)
 {
-    while (!stack_.empty() && !contains(stack_.back().path, fullPath))
-        stack_.pop_back();
-    if (stack_.empty())
+    while (!m_stack.empty() && !contains(m_stack.back().path, fullPath))
+        m_stack.pop_back();
+    if (m_stack.empty())
         openAnchor(fullPath);
     descendTo(fullPath);
-    return stack_.back().folder;
+    return m_stack.back().folder;
 }
 
 void RunFolders::Forget(const std::string& fullPath)
 {
-    while (!stack_.empty() && contains(fullPath, stack_.back().path))
-        stack_.pop_back();
+    while (!m_stack.empty() && contains(fullPath, m_stack.back().path))
+        m_stack.pop_back();
 }
 
 }  // namespace tessivane

@@ -36,10 +36,10 @@ private:
     void openAnchor(const std::string& fullPath);
     void descendTo(const std::string& fullPath);
 
-    const cFiles& list_;
+    const cFiles& m_list;
     // Chosen folders whose key is not already a full path ("A/", "./A").
-    std::unordered_map<std::string, ItemIdentity> chosenFolders_;
-    std::vector<Level> stack_;
+    std::unordered_map<std::string, ItemIdentity> m_chosenFolders;
+    std::vector<Level> m_stack;
 };
 
 // The folder part and the name of a full path ("/a/b" -> "/a", "b").

@@ -33,11 +33,11 @@ std::string describe(const std::exception& e)
 }  // namespace
 
 ShredRun::ShredRun(const FileSystemObject& /*oFS*/, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
-    : files_(oFiles), errors_(vErrors), surface_(surface)
+    : m_files(oFiles), m_errors(vErrors), m_surface(surface)
 {
     // A surface that fails to show progress must not fail the wipe itself.
-    wiper_.setProgressHandler([this](int percent) { guarded([&] { surface_.FileProgress(percent); }); });
-    wiper_.setChunkHandler([this] { guarded([&] { surface_.KeepResponsive(); }); });
+    m_wiper.setProgressHandler([this](int percent) { guarded([&] { m_surface.FileProgress(percent); }); });
+    m_wiper.setChunkHandler([this] { guarded([&] { m_surface.KeepResponsive(); }); });
 }
 
 std::string FolderRemainder(std::size_t files, std::size_t subFolders)
@@ -52,7 +52,7 @@ std::string FolderRemainder(std::size_t files, std::size_t subFolders)
 
 void ShredRun::ClearErrorList()
 {
-    errors_.clear();
+    m_errors.clear();
 }
 
 void ShredRun::AddToArray(ErrorLog& vArray, std::string vValue)
@@ -62,36 +62,36 @@ void ShredRun::AddToArray(ErrorLog& vArray, std::string vValue)
 
 void ShredRun::ShredAll()
 {
-    const std::size_t count = files_.Count();
-    RunFolders folders(files_);
-    folders_ = &folders;
+    const std::size_t count = m_files.Count();
+    RunFolders folders(m_files);
+    m_folders = &folders;
     // Work ahead: a second walk of its own, so the run's stays where it is.
     std::optional<RunFolders> aheadFolders;
     std::optional<WorkAhead> ahead;
-    if (jobs_ > 1) {
-        aheadFolders.emplace(files_);
-        ahead.emplace(jobs_);
-        aheadFolders_ = &*aheadFolders;
-        ahead_ = &*ahead;
+    if (m_jobs > 1) {
+        aheadFolders.emplace(m_files);
+        ahead.emplace(m_jobs);
+        m_aheadFolders = &*aheadFolders;
+        m_ahead = &*ahead;
     }
-    scanned_ = 0;
+    m_scanned = 0;
     struct Detach {
         ShredRun* run;
         ~Detach()
         {
-            run->folders_ = nullptr;
-            run->ahead_ = nullptr;
-            run->aheadFolders_ = nullptr;
+            run->m_folders = nullptr;
+            run->m_ahead = nullptr;
+            run->m_aheadFolders = nullptr;
         }
     } detach{this};
 
-    partlyAhead_.clear();
+    m_partlyAhead.clear();
     try {
         runLoop(count);
     } catch (const StopRequested&) {
         // The workers stop between two chunks; say which files they left.
-        if (ahead_)
-            partlyAhead_ = ahead_->stop();
+        if (m_ahead)
+            m_partlyAhead = m_ahead->stop();
         throw;
     }
 }
@@ -99,24 +99,24 @@ void ShredRun::ShredAll()
 void ShredRun::runLoop(std::size_t count)
 {
     const int n = static_cast<int>(count);
-    guarded([&] { surface_.SetOverallMax(n); });
+    guarded([&] { m_surface.SetOverallMax(n); });
     for (std::size_t position = 1; position <= count; ++position) {
         const int i = static_cast<int>(position);
-        guarded([&] { surface_.SetOverallValue(i); });
-        guarded([&] { surface_.SetCounterCaption("File " + std::to_string(i) + " of " + std::to_string(n)); });
-        if (ahead_)
+        guarded([&] { m_surface.SetOverallValue(i); });
+        guarded([&] { m_surface.SetCounterCaption("File " + std::to_string(i) + " of " + std::to_string(n)); });
+        if (m_ahead)
             workAhead(position);
         guarded([&] {
-            const cFile& entry = files_.Item(position);
+            const cFile& entry = m_files.Item(position);
             if (!entry.Delete())
                 return;
             const std::string path = entry.File();
             if (entry.IsFolder()) {
                 // The walk must find the folder as a one-at-a-time run would.
-                if (ahead_)
-                    ahead_->waitInside(FullPath(path), [this](int p) { tick(p); });
+                if (m_ahead)
+                    m_ahead->waitInside(FullPath(path), [this](int p) { tick(p); });
                 ShredFolder(path);
-            } else if (const auto job = ahead_ ? ahead_->take(position) : nullptr) {
+            } else if (const auto job = m_ahead ? m_ahead->take(position) : nullptr) {
                 takeResult(path, *job);
             } else if (!gone(path)) {
                 ShredFile(path);
@@ -132,9 +132,9 @@ void ShredRun::tick(int percent)
     // Like the wiper's own callbacks: a failing surface does not fail the
     // wipe, a stop passes through.
     if (percent >= 0)
-        guarded([&] { surface_.FileProgress(percent); });
+        guarded([&] { m_surface.FileProgress(percent); });
     else
-        guarded([&] { surface_.KeepResponsive(); });
+        guarded([&] { m_surface.KeepResponsive(); });
 }
 
 void ShredRun::workAhead(std::size_t position)
@@ -142,18 +142,18 @@ void ShredRun::workAhead(std::size_t position)
     // A window of the list ahead of the run, as many jobs pending as there
     // are workers and again as many queued.
     constexpr std::size_t kWindowPerWorker = 16;
-    const auto workers = static_cast<std::size_t>(ahead_->workers());
-    const std::size_t last = std::min(files_.Count(), position + workers * kWindowPerWorker);
-    if (scanned_ < position)
-        scanned_ = position;
-    while (scanned_ < last && ahead_->pending() < 2 * workers) {
-        const std::size_t j = ++scanned_;
+    const auto workers = static_cast<std::size_t>(m_ahead->workers());
+    const std::size_t last = std::min(m_files.Count(), position + workers * kWindowPerWorker);
+    if (m_scanned < position)
+        m_scanned = position;
+    while (m_scanned < last && m_ahead->pending() < 2 * workers) {
+        const std::size_t j = ++m_scanned;
         try {
-            const cFile& entry = files_.Item(j);
+            const cFile& entry = m_files.Item(j);
             if (!entry.Delete() || entry.IsFolder())
                 continue;
             const auto [folder, name] = SplitFullPath(FullPath(entry.File()));
-            const OpenFolder& open = aheadFolders_->Open(folder);
+            const OpenFolder& open = m_aheadFolders->Open(folder);
             // In memory there is no device whose flushes the workers could
             // overlap: they would only contend for the folder and the CPU.
             if (InMemoryFileSystem(open.fd.get(), open.st.st_dev))
@@ -172,8 +172,8 @@ void ShredRun::workAhead(std::size_t position)
             if (!job->folder.fd)
                 continue;
             job->identity = entry.Identity();
-            job->passes = surface_.PassCount();
-            ahead_->submit(j, std::move(job));
+            job->passes = m_surface.PassCount();
+            m_ahead->submit(j, std::move(job));
         } catch (const std::exception&) {
             // Left for its own turn, where a failure is reported.
         }
@@ -184,29 +184,29 @@ void ShredRun::takeResult(const std::string& path, WorkAhead::Job& job)
 {
     std::optional<std::string> lastError;
     try {
-        surface_.SetCurrentItem(kCurrentItemPrefix + path);
+        m_surface.SetCurrentItem(kCurrentItemPrefix + path);
     } catch (const std::exception& e) {
         lastError = describe(e);
     }
-    ahead_->wait(job, [this](int p) { tick(p); });
+    m_ahead->wait(job, [this](int p) { tick(p); });
     if (job.gone && !lastError)
         return;
     if (job.error)
         lastError = job.error;
     if (lastError)
-        AddToArray(errors_, "Error attempting to delete file '" + path + "'.|" + *lastError);
+        AddToArray(m_errors, "Error attempting to delete file '" + path + "'.|" + *lastError);
     if (job.check.warning())
-        AddToArray(errors_, WarningLine(path, job.check.reason));
+        AddToArray(m_errors, WarningLine(path, job.check.reason));
 }
 
 RunFolders& ShredRun::folders()
 {
-    if (!folders_) {
+    if (!m_folders) {
         // Called outside ShredAll: a walk of its own for this call.
-        ownFolders_ = std::make_unique<RunFolders>(files_);
-        folders_ = ownFolders_.get();
+        m_ownFolders = std::make_unique<RunFolders>(m_files);
+        m_folders = m_ownFolders.get();
     }
-    return *folders_;
+    return *m_folders;
 }
 
 bool ShredRun::gone(const std::string& path)
@@ -225,7 +225,7 @@ bool ShredRun::gone(const std::string& path)
 ItemIdentity ShredRun::listedIdentity(const std::string& path) const
 {
     try {
-        return files_.Item(path).Identity();
+        return m_files.Item(path).Identity();
     } catch (const std::exception&) {
         return {};
     }
@@ -241,25 +241,25 @@ void ShredRun::ShredFile(const std::string& path)
             lastError = describe(e);
         }
     };
-    step([&] { surface_.SetCurrentItem(kCurrentItemPrefix + path); });
+    step([&] { m_surface.SetCurrentItem(kCurrentItemPrefix + path); });
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
     OverwriteCheck check;
     step([&] {
         const auto [folder, name] = SplitFullPath(FullPath(path));
         const OpenFolder& open = folders().Open(folder);
-        check = wiper_.WipeAt(open, name, listedIdentity(path), surface_.PassCount());
+        check = m_wiper.WipeAt(open, name, listedIdentity(path), m_surface.PassCount());
     });
     if (lastError)
-        AddToArray(errors_, "Error attempting to delete file '" + path + "'.|" + *lastError);
+        AddToArray(m_errors, "Error attempting to delete file '" + path + "'.|" + *lastError);
     // Shredded, but the passes may not have reached the old blocks.
     if (check.warning())
-        AddToArray(errors_, WarningLine(path, check.reason));
+        AddToArray(m_errors, WarningLine(path, check.reason));
 }
 
 void ShredRun::logFolder(const std::string& path, const std::string& remainder, const std::string& description)
 {
-    AddToArray(errors_, "Error attempting to delete folder '" + path + "'." + remainder + "|" + description);
+    AddToArray(m_errors, "Error attempting to delete folder '" + path + "'." + remainder + "|" + description);
 }
 
 void ShredRun::ShredFolder(const std::string& path)
@@ -287,7 +287,7 @@ void ShredRun::ShredFolder(const std::string& path)
             // A file that is not on the list (made after the list was built)
             // fails the lookup, which ends this folder's walk.
             const std::string file = ChildPath(full, item.name);
-            if (files_.Item(file).Delete())
+            if (m_files.Item(file).Delete())
                 ShredFile(file);
         }
         const std::vector<ListedItem> left = ListFolder(folders().Open(full));

@@ -48,12 +48,12 @@ public:
     // How many files may be wiped at once: 1 wipes each file at its turn;
     // more lets small files further down the list be wiped ahead by that
     // many workers. The log and what the surface is shown stay the same.
-    void setJobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs; }
+    void setJobs(int jobs) { m_jobs = jobs < 1 ? 1 : jobs; }
     static constexpr int kDefaultJobs = 8;
 
     // After a run abandoned by StopRequested: files further down the list
     // whose overwriting had begun ahead of the run and did not finish.
-    const std::vector<std::string>& PartlyOverwrittenAhead() const { return partlyAhead_; }
+    const std::vector<std::string>& PartlyOverwrittenAhead() const { return m_partlyAhead; }
 
     void ClearErrorList();
     static void AddToArray(ErrorLog& vArray, std::string vValue);
@@ -68,17 +68,17 @@ private:
     ItemIdentity listedIdentity(const std::string& path) const;
     void logFolder(const std::string& path, const std::string& remainder, const std::string& description);
 
-    cFiles& files_;
-    ErrorLog& errors_;
-    ShredSurface& surface_;
-    EDCrypt wiper_;
-    int jobs_ = kDefaultJobs;
-    WorkAhead* ahead_ = nullptr;
-    RunFolders* aheadFolders_ = nullptr;
-    std::size_t scanned_ = 0;
-    std::vector<std::string> partlyAhead_;  // the last list position considered for work ahead
-    RunFolders* folders_ = nullptr;
-    std::unique_ptr<RunFolders> ownFolders_;
+    cFiles& m_files;
+    ErrorLog& m_errors;
+    ShredSurface& m_surface;
+    EDCrypt m_wiper;
+    int m_jobs = kDefaultJobs;
+    WorkAhead* m_ahead = nullptr;
+    RunFolders* m_aheadFolders = nullptr;
+    std::size_t m_scanned = 0;
+    std::vector<std::string> m_partlyAhead;  // the last list position considered for work ahead
+    RunFolders* m_folders = nullptr;
+    std::unique_ptr<RunFolders> m_ownFolders;
 };
 
 // The remainder of a folder line for what is still directly in the folder.

@@ -21,9 +21,9 @@ struct Cancelled {};
 
 WorkAhead::WorkAhead(int workers)
 {
-    threads_.reserve(static_cast<std::size_t>(workers));
+    m_threads.reserve(static_cast<std::size_t>(workers));
     for (int i = 0; i < workers; ++i)
-        threads_.emplace_back([this](std::stop_token stop) { work(stop); });
+        m_threads.emplace_back([this](std::stop_token stop) { work(stop); });
 }
 
 WorkAhead::~WorkAhead()
@@ -33,12 +33,12 @@ WorkAhead::~WorkAhead()
 
 std::vector<std::string> WorkAhead::stop()
 {
-    for (std::jthread& t : threads_)
+    for (std::jthread& t : m_threads)
         t.request_stop();
-    wake_.notify_all();
-    threads_.clear();  // joins
+    m_wake.notify_all();
+    m_threads.clear();  // joins
     std::vector<std::pair<std::size_t, std::string>> partly;
-    for (const auto& [position, job] : jobs_)
+    for (const auto& [position, job] : m_jobs)
         if (job->done && job->error && job->percent.load() >= 0)
             partly.emplace_back(position, job->path);
     std::sort(partly.begin(), partly.end());
@@ -50,21 +50,21 @@ std::vector<std::string> WorkAhead::stop()
 
 void WorkAhead::submit(std::size_t position, std::shared_ptr<Job> job)
 {
-    jobs_[position] = job;
+    m_jobs[position] = job;
     {
-        const std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(job));
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
     }
-    wake_.notify_one();
+    m_wake.notify_one();
 }
 
 std::shared_ptr<WorkAhead::Job> WorkAhead::take(std::size_t position)
 {
-    const auto it = jobs_.find(position);
-    if (it == jobs_.end())
+    const auto it = m_jobs.find(position);
+    if (it == m_jobs.end())
         return nullptr;
     std::shared_ptr<Job> job = std::move(it->second);
-    jobs_.erase(it);
+    m_jobs.erase(it);
     return job;
 }
 
@@ -73,8 +73,8 @@ void WorkAhead::wait(Job& job, const std::function<void(int percent)>& tick)
     int shown = -1;
     for (;;) {
         {
-            std::unique_lock lock(mutex_);
-            finished_.wait_for(lock, kTick, [&job] { return job.done.load(std::memory_order_acquire); });
+            std::unique_lock lock(m_mutex);
+            m_finished.wait_for(lock, kTick, [&job] { return job.done.load(std::memory_order_acquire); });
         }
         const bool done = job.done.load(std::memory_order_acquire);
         const int percent = job.percent.load(std::memory_order_relaxed);
@@ -92,7 +92,7 @@ void WorkAhead::wait(Job& job, const std::function<void(int percent)>& tick)
 void WorkAhead::waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick)
 {
     const std::string prefix = folderFullPath == "/" ? folderFullPath : folderFullPath + "/";
-    for (auto& [position, job] : jobs_)
+    for (auto& [position, job] : m_jobs)
         if (FullPath(job->path).rfind(prefix, 0) == 0)
             wait(*job, tick);
 }
@@ -108,11 +108,11 @@ void WorkAhead::work(std::stop_token stop)
     wiper.setProgressHandler([&current](int percent) { current->percent.store(percent, std::memory_order_relaxed); });
     for (;;) {
         {
-            std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return !queue_.empty(); }))
+            std::unique_lock lock(m_mutex);
+            if (!m_wake.wait(lock, stop, [this] { return !m_queue.empty(); }))
                 return;
-            current = std::move(queue_.front());
-            queue_.pop_front();
+            current = std::move(m_queue.front());
+            m_queue.pop_front();
         }
         try {
             current->check = wiper.WipeAt(current->folder, current->name, current->identity, current->passes);
@@ -128,10 +128,10 @@ void WorkAhead::work(std::stop_token stop)
         }
         current->folder = OpenFolder{};
         {
-            const std::lock_guard lock(mutex_);
+            const std::lock_guard lock(m_mutex);
             current->done.store(true, std::memory_order_release);
         }
-        finished_.notify_all();
+        m_finished.notify_all();
         current.reset();
     }
 }

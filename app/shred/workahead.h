@@ -51,9 +51,9 @@ public:
     WorkAhead(const WorkAhead&) = delete;
     WorkAhead& operator=(const WorkAhead&) = delete;
 
-    int workers() const { return static_cast<int>(threads_.size()); }
+    int workers() const { return static_cast<int>(m_threads.size()); }
     // Jobs handed out and not yet taken back.
-    std::size_t pending() const { return jobs_.size(); }
+    std::size_t pending() const { return m_jobs.size(); }
 
     void submit(std::size_t position, std::shared_ptr<Job> job);
     // The job for a list position, if one was handed out; it is then no
@@ -73,12 +73,12 @@ public:
 private:
     void work(std::stop_token stop);
 
-    std::unordered_map<std::size_t, std::shared_ptr<Job>> jobs_;  // by list position
-    std::mutex mutex_;
-    std::condition_variable_any wake_;  // workers: a job is queued
-    std::condition_variable finished_;  // the run: a job is done
-    std::deque<std::shared_ptr<Job>> queue_;
-    std::vector<std::jthread> threads_;
+    std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs;  // by list position
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;  // workers: a job is queued
+    std::condition_variable m_finished;  // the run: a job is done
+    std::deque<std::shared_ptr<Job>> m_queue;
+    std::vector<std::jthread> m_threads;
 };
 
 }  // namespace tessivane

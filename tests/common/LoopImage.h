@@ -14,42 +14,42 @@ class LoopImage {
 public:
     // mkfs is the command that formats IMAGE, e.g. "mkfs.btrfs -q -f".
     LoopImage(const std::string& folder, const std::string& mkfs, int megabytes)
-        : image_(folder + "/fs.img"), at_(folder + "/mnt")
+        : m_image(folder + "/fs.img"), m_at(folder + "/mnt")
     {
         if (::geteuid() != 0) {
-            why_ = "needs root for a loop mount";
+            m_why = "needs root for a loop mount";
             return;
         }
-        ::mkdir(at_.c_str(), 0755);
-        if (!run("truncate -s " + std::to_string(megabytes) + "M '" + image_ + "' && " + mkfs + " '" + image_ + "'")) {
-            why_ = "cannot make the image (" + mkfs + " missing?)";
+        ::mkdir(m_at.c_str(), 0755);
+        if (!run("truncate -s " + std::to_string(megabytes) + "M '" + m_image + "' && " + mkfs + " '" + m_image + "'")) {
+            m_why = "cannot make the image (" + mkfs + " missing?)";
             return;
         }
-        mounted_ = run("mount -o loop '" + image_ + "' '" + at_ + "'");
-        if (!mounted_)
-            why_ = "loop mounts do not work here";
+        m_mounted = run("mount -o loop '" + m_image + "' '" + m_at + "'");
+        if (!m_mounted)
+            m_why = "loop mounts do not work here";
     }
     ~LoopImage() { unmount(); }
     LoopImage(const LoopImage&) = delete;
     LoopImage& operator=(const LoopImage&) = delete;
 
-    bool ok() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    const std::string& mountPoint() const { return at_; }
-    const std::string& image() const { return image_; }
+    bool ok() const { return m_mounted; }
+    const std::string& why() const { return m_why; }
+    const std::string& mountPoint() const { return m_at; }
+    const std::string& image() const { return m_image; }
     // Unmounts, so that the image holds everything written; true when done.
     bool unmount()
     {
-        if (mounted_ && ::umount(at_.c_str()) == 0)
-            mounted_ = false;
-        return !mounted_;
+        if (m_mounted && ::umount(m_at.c_str()) == 0)
+            m_mounted = false;
+        return !m_mounted;
     }
 
     static bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 private:
-    std::string image_;
-    std::string at_;
-    std::string why_;
-    bool mounted_ = false;
+    std::string m_image;
+    std::string m_at;
+    std::string m_why;
+    bool m_mounted = false;
 };

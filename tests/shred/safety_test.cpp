@@ -32,17 +32,17 @@ bool shell(const std::string& command)
 // A file system mounted for one test, unmounted when it goes.
 class ScopedMount {
 public:
-    ScopedMount(const std::string& what, const std::string& at) : at_(at), ok_(::geteuid() == 0 && shell("mount " + what + " '" + at + "'")) {}
+    ScopedMount(const std::string& what, const std::string& at) : m_at(at), m_ok(::geteuid() == 0 && shell("mount " + what + " '" + at + "'")) {}
     ~ScopedMount()
     {
-        if (ok_)
-            ::umount2(at_.c_str(), MNT_DETACH);
+        if (m_ok)
+            ::umount2(m_at.c_str(), MNT_DETACH);
     }
-    bool ok() const { return ok_; }
+    bool ok() const { return m_ok; }
 
 private:
-    std::string at_;
-    bool ok_;
+    std::string m_at;
+    bool m_ok;
 };
 
 mode_t modeOf(const std::string& path)

@@ -78,17 +78,17 @@ inline bool setImmutable(const std::string& path, bool on)
 // be removed.
 class ImmutableGuard {
 public:
-    explicit ImmutableGuard(std::string path) : path_(std::move(path)), on_(setImmutable(path_, true)) {}
+    explicit ImmutableGuard(std::string path) : m_path(std::move(path)), m_on(setImmutable(m_path, true)) {}
     ~ImmutableGuard()
     {
-        if (on_)
-            setImmutable(path_, false);
+        if (m_on)
+            setImmutable(m_path, false);
     }
-    bool active() const { return on_; }
+    bool active() const { return m_on; }
 
 private:
-    std::string path_;
-    bool on_;
+    std::string m_path;
+    bool m_on;
 };
 
 }  // namespace treehelpers
