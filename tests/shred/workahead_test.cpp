@@ -4,10 +4,13 @@
 #include "recordingsurface.h"
 #include "shred/intake.h"
 #include "shred/shredrun.h"
+#include "shred/storage.h"
 #include "treehelpers.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,11 +38,24 @@ struct TreeCase {
     friend void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// Files in memory are wiped at their turn: where the temporary folder is on
+// tmpfs, the trees go to /var/tmp so that work ahead is compared for real.
+QString treeTemplate()
+{
+    QTemporaryDir probe;
+    struct stat st {};
+    const Fd fd(::open(probe.path().toLocal8Bit().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const bool inMemory = fd && ::fstat(fd.get(), &st) == 0 && InMemoryFileSystem(fd.get(), st.st_dev);
+    const QString base = inMemory && QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
+    return base + QStringLiteral("/tessivane-test-XXXXXX");
+}
+
 class WorkAheadTest : public ::testing::TestWithParam<TreeCase> {
 protected:
     Outcome runWith(int jobs)
     {
-        QTemporaryDir tmp;
+        static const QString where = treeTemplate();
+        QTemporaryDir tmp(where);
         const std::string T = tempPath(tmp) + "/T";
         makeDir(T);
         GetParam().build(T);
