@@ -215,121 +215,148 @@ void focusRectangle(QImage& image, int x1, int y1, int x2, int y2)
 
 int letterHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
+namespace {
+
+QFont weighted(QFont font, bool bold)
+{
+    font.setBold(bold);
+    return font;
+}
+
+// What every row of one drawing shares: its geometry, colours and fonts.
+struct RowLook {
+    RowLook(const QImage& image, const DrawSettings& s)
+        : W(image.width()), pitch(rowPitchFor(image.height(), std::max(1, s.visibleRows))),
+          iconColumn(s.showIcon ? rnd32(pitch + 3) : 0), tree(isTree(s.mode)), normal(weighted(s.font, false)),
+          bold(weighted(s.font, true)), normalMetrics(normal), boldMetrics(bold), letterHeight(normalMetrics.height()),
+          textFlags(int(alignmentFor(s.textAlignment) | Qt::AlignTop) | Qt::TextShowMnemonic)
+    {
+        if (s.selectionStyle == 1) {
+            border = blendColour(s.selColor, 0x000000, BorderWeight);
+            currentFill = blendColour(s.selColor, BlendWhite, s.focused ? FocusedCurrentWeight : UnfocusedWeight);
+            otherFill = blendColour(s.selColor, BlendWhite, s.focused ? FocusedOtherWeight : UnfocusedWeight);
+        } else {
+            border = currentFill = otherFill = s.selColor;
+        }
+    }
+
+    int W;
+    double pitch;
+    int iconColumn;
+    bool tree;
+    QFont normal, bold;
+    QFontMetrics normalMetrics, boldMetrics;
+    int letterHeight;
+    int textFlags;
+    OleColour border = 0, currentFill = 0, otherFill = 0;
+};
+
+// Background colour, then the background picture; a background gradient
+// covers the picture.
+void eraseBackground(QImage& image, const DrawSettings& s)
+{
+    image.fill(colour(s.backColor));
+    if (!s.picture.isNull()) {
+        QPainter p(&image);
+        p.drawImage(0, 0, s.picture);
+    }
+    if (s.backGradient != 0)
+        gradientFill(image, 0, 0, image.width(), image.height(), s.backColor, s.backGradientCol, s.backGradient);
+}
+
+// A selected row's mark: gradient or filled box, and the icon's focus mark.
+void markSelectedRow(QImage& image, const DrawSettings& s, const RowLook& look, int indent, int y, bool current)
+{
+    const int W = look.W;
+    const double pitch = look.pitch;
+    if (s.selGradient != 0) {
+        if (s.fullRowSelect)
+            gradientFill(image, indent, y + 1, W, rnd32(pitch), s.selColor, s.selGradientCol, s.selGradient);
+        else
+            gradientFill(image, indent + look.iconColumn, y + 1, rnd32(W - look.iconColumn), rnd32(pitch), s.selColor,
+                         s.selGradientCol, s.selGradient);
+    } else {
+        QPainter p(&image);
+        const int x1 = s.fullRowSelect ? indent + 1 : indent + look.iconColumn + 1;
+        rectangle(p, x1, y + 1, W, rnd32(y + pitch), colour(look.border),
+                  colour(current ? look.currentFill : look.otherFill));
+    }
+    if (s.iconFocus && !s.fullRowSelect && s.showIcon && s.focused)
+        focusRectangle(image, indent + 1, y + 1, rnd32(indent + pitch), rnd32(y + pitch));
+}
+
+// Row i at height y; returns how far its text reaches.
+int drawRow(QImage& image, const ListItems& items, const SelectionState& sel, const DrawSettings& s,
+            const RowSources& sources, const RowLook& look, int i, int y)
+{
+    const ItemFields f = splitItem(items.record(i));
+    QString text = f.text;
+    const bool selected = sel.isSelected(i);
+    const double pitch = look.pitch;
+    int indent = -s.hScroll;
+
+    if (look.tree)
+        checkItemLevels(&image, text, items.depth(i), indent, y, s.rowHeight);
+    QImage picture;
+    if (s.showIcon && sources.picture)
+        picture = sources.picture(i, f.text, f.icon);
+    const bool driveRow = showsDrives(s.mode) && indent + s.hScroll == 0 && items.depth(i) == 0;
+    if (driveRow && sources.driveLabel)
+        text = sources.driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+
+    if (selected) {
+        markSelectedRow(image, s, look, indent, y, i == sel.listIndex);
+    } else if (look.tree && s.iconFocus) {
+        QPainter p(&image);
+        rectangle(p, indent + 1, y + 1, rnd32(indent + pitch), rnd32(y + pitch), colour(host::SysColour::GrayText),
+                  colour(s.backColor));
+    }
+
+    QPainter p(&image);
+    const QFontMetrics& fm = f.bold ? look.boldMetrics : look.normalMetrics;
+    p.setFont(f.bold ? look.bold : look.normal);
+    p.setPen(colour(selected ? s.selForeColor : s.foreColor));
+    const int tx = indent + look.iconColumn;
+    const int textTop = rnd32((s.rowHeight - look.letterHeight) / 2.0 + y + 1);
+    const QRect textRect(tx + TextLeftPad, textTop, look.W - (tx + TextLeftPad), y + 1 + s.rowHeight - textTop);
+    if (textRect.width() > 0 && textRect.height() > 0)
+        p.drawText(textRect, look.textFlags, text);
+
+    if (s.showIcon && (fillsItself(s.mode) || f.icon != -1))
+        drawItemIcon(p, picture, indent + IconInset, y + IconInset, rnd32(pitch - 4), rnd32(pitch - 4), s.strechIcon);
+    if (s.gridLines)
+        line(p, 0, y, look.W, y, colour(s.gridColor));
+    p.end();
+    if (i == sel.listIndex && s.focusRectangle) {
+        const int x1 = (s.fullRowSelect || !s.showIcon) ? indent - 1 : indent + look.iconColumn;
+        focusRectangle(image, x1, y, rnd32(look.W + 1), rnd32(y + pitch + 1));
+    }
+    return rnd32(fm.horizontalAdvance(text) + indent);
+}
+
+} // namespace
+
 DrawResult drawList(QImage& image, const ListItems& items, const SelectionState& sel, const DrawSettings& s,
                     const RowSources& sources)
 {
     DrawResult result;
     if (image.isNull())
         return result;
-    const int W = image.width();
-    const int H = image.height();
-    const int visible = std::max(1, s.visibleRows);
-    const double pitch = rowPitchFor(H, visible);
-
-    // Erase: background colour, then the background picture; a background
-    // gradient covers the picture.
-    image.fill(colour(s.backColor));
-    {
-        QPainter p(&image);
-        if (!s.picture.isNull())
-            p.drawImage(0, 0, s.picture);
-    }
-    if (s.backGradient != 0)
-        gradientFill(image, 0, 0, W, H, s.backColor, s.backGradientCol, s.backGradient);
-
-    const int count = items.count();
+    eraseBackground(image, s);
+    const RowLook look(image, s);
     const int top = std::max(0, s.top);
-    const int last = std::min(top + visible, count - 1);
-    const int iconColumn = s.showIcon ? rnd32(pitch + 3) : 0;
-    const bool tree = isTree(s.mode);
-
-    OleColour border = s.selColor, currentFill = s.selColor, otherFill = s.selColor;
-    if (s.selectionStyle == 1) {
-        border = blendColour(s.selColor, 0x000000, BorderWeight);
-        currentFill = blendColour(s.selColor, BlendWhite, s.focused ? FocusedCurrentWeight : UnfocusedWeight);
-        otherFill = blendColour(s.selColor, BlendWhite, s.focused ? FocusedOtherWeight : UnfocusedWeight);
-    }
-
-    QFont normal = s.font;
-    normal.setBold(false);
-    QFont bold = s.font;
-    bold.setBold(true);
-    const QFontMetrics normalMetrics(normal), boldMetrics(bold);
-    const int aHeight = normalMetrics.height();
-    const Qt::Alignment align = alignmentFor(s.textAlignment) | Qt::AlignTop;
-    const int textFlags = int(align) | Qt::TextShowMnemonic;
-
+    const int last = std::min(top + std::max(1, s.visibleRows), items.count() - 1);
     int drawnY = -1;
     int textExtent = 0;
     for (int i = top; i <= last; ++i) {
-        const ItemFields f = splitItem(items.record(i));
-        QString text = f.text;
-        const bool selected = sel.isSelected(i);
-        const int y = rnd32((i - top) * pitch);
-        int indent = -s.hScroll;
+        const int y = rnd32((i - top) * look.pitch);
         drawnY = y;
-
-        if (tree)
-            checkItemLevels(&image, text, items.depth(i), indent, y, s.rowHeight);
-        QImage picture;
-        if (s.showIcon && sources.picture)
-            picture = sources.picture(i, f.text, f.icon);
-        const bool driveRow = showsDrives(s.mode) && indent + s.hScroll == 0 && items.depth(i) == 0;
-        if (driveRow && sources.driveLabel)
-            text = sources.driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
-
-        QPainter p(&image);
-        QColor textColour = colour(s.foreColor);
-        if (!selected) {
-            if (tree && s.iconFocus)
-                rectangle(p, indent + 1, y + 1, rnd32(indent + pitch), rnd32(y + pitch), colour(host::SysColour::GrayText),
-                          colour(s.backColor));
-        } else {
-            if (s.selGradient != 0) {
-                p.end();
-                if (s.fullRowSelect)
-                    gradientFill(image, indent, y + 1, W, rnd32(pitch), s.selColor, s.selGradientCol, s.selGradient);
-                else
-                    gradientFill(image, indent + iconColumn, y + 1, rnd32(W - iconColumn), rnd32(pitch), s.selColor,
-                                 s.selGradientCol, s.selGradient);
-                p.begin(&image);
-            } else {
-                const int x1 = s.fullRowSelect ? indent + 1 : indent + iconColumn + 1;
-                rectangle(p, x1, y + 1, W, rnd32(y + pitch), colour(border), colour(i == sel.listIndex ? currentFill : otherFill));
-            }
-            if (s.iconFocus && !s.fullRowSelect && s.showIcon && s.focused) {
-                p.end();
-                focusRectangle(image, indent + 1, y + 1, rnd32(indent + pitch), rnd32(y + pitch));
-                p.begin(&image);
-            }
-            textColour = colour(s.selForeColor);
-        }
-
-        const QFont& rowFont = f.bold ? bold : normal;
-        const QFontMetrics& fm = f.bold ? boldMetrics : normalMetrics;
-        p.setFont(rowFont);
-        p.setPen(textColour);
-        const int tx = indent + iconColumn;
-        const int textTop = rnd32((s.rowHeight - aHeight) / 2.0 + y + 1);
-        const QRect textRect(tx + TextLeftPad, textTop, W - (tx + TextLeftPad), y + 1 + s.rowHeight - textTop);
-        if (textRect.width() > 0 && textRect.height() > 0)
-            p.drawText(textRect, textFlags, text);
-        textExtent = std::max(textExtent, rnd32(fm.horizontalAdvance(text) + indent));
-
-        if (s.showIcon && (fillsItself(s.mode) || f.icon != -1))
-            drawItemIcon(p, picture, indent + IconInset, y + IconInset, rnd32(pitch - 4), rnd32(pitch - 4), s.strechIcon);
-        if (s.gridLines)
-            line(p, 0, y, W, y, colour(s.gridColor));
-        if (i == sel.listIndex && s.focusRectangle) {
-            p.end();
-            const int x1 = (s.fullRowSelect || !s.showIcon) ? indent - 1 : indent + iconColumn;
-            focusRectangle(image, x1, y, rnd32(W + 1), rnd32(y + pitch + 1));
-        }
+        textExtent = std::max(textExtent, drawRow(image, items, sel, s, sources, look, i, y));
     }
     if (s.gridLines) {
         QPainter p(&image);
         const int y = drawnY >= 0 ? drawnY + s.rowHeight : s.rowHeight;
-        line(p, 0, y, W, y, colour(s.gridColor));
+        line(p, 0, y, look.W, y, colour(s.gridColor));
     }
     result.textExtent = textExtent;
     return result;
