@@ -223,35 +223,17 @@ void qelNUMERIC::numericTextChanged()
 void qelNUMERIC::showToolTip() { setToolTip(m_toolTipText); }
 
 // The modes raise Change after every set, even of the value they hold.
-void qelNUMERIC::setActiveAngle(int angle)
+void qelNUMERIC::setMode(const char* name, int value, ePropertyChanged which)
 {
-    properties().set<std::int32_t>(*this, "ActiveAngle", angle);
-    raiseChange(AngleType);
+    properties().set<std::int32_t>(*this, name, value);
+    raiseChange(which);
 }
 
-void qelNUMERIC::setActiveBase(int base)
-{
-    properties().set<std::int32_t>(*this, "ActiveBase", base);
-    raiseChange(NumberBase);
-}
-
-void qelNUMERIC::setActiveFormat(int format)
-{
-    properties().set<std::int32_t>(*this, "ActiveFormat", format);
-    raiseChange(DisplayFormat);
-}
-
-void qelNUMERIC::setActiveFunction(int function)
-{
-    properties().set<std::int32_t>(*this, "ActiveFunction", function);
-    raiseChange(FunctionShift);
-}
-
-void qelNUMERIC::setActiveTrigonometry(int trigonometry)
-{
-    properties().set<std::int32_t>(*this, "ActiveTrigonometry", trigonometry);
-    raiseChange(TrigonometryType);
-}
+void qelNUMERIC::setActiveAngle(int angle) { setMode("ActiveAngle", angle, AngleType); }
+void qelNUMERIC::setActiveBase(int base) { setMode("ActiveBase", base, NumberBase); }
+void qelNUMERIC::setActiveFormat(int format) { setMode("ActiveFormat", format, DisplayFormat); }
+void qelNUMERIC::setActiveFunction(int function) { setMode("ActiveFunction", function, FunctionShift); }
+void qelNUMERIC::setActiveTrigonometry(int trigonometry) { setMode("ActiveTrigonometry", trigonometry, TrigonometryType); }
 
 void qelNUMERIC::setAlignment(int alignment) { properties().set<std::int32_t>(*this, "Alignment", alignment); }
 void qelNUMERIC::setAppearance(int shape) { properties().set<std::int32_t>(*this, "Appearance", shape); }

@@ -195,6 +195,7 @@ private:
     void BuildInterior();
     void DrawDisplay();
     void raiseChange(ePropertyChanged which);
+    void setMode(const char* name, int value, ePropertyChanged which);
     void showBase();
     void showFormat();
     void showAngle();
