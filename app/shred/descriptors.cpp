@@ -19,9 +19,6 @@ namespace {
 
 constexpr mode_t kListBits = S_IRUSR | S_IXUSR;
 constexpr mode_t kShredBits = S_IRUSR | S_IWUSR | S_IXUSR;
-// Where readdir's inode numbers may differ from the items' own (overlay
-// file systems without xino), the listing asks each item.
-constexpr unsigned long kOverlayMagic = 0x794c7630;
 
 std::atomic<bool> openat2Missing{false};  // the kernel or a sandbox refused openat2 once
 
@@ -84,14 +81,15 @@ OpenFolder finishOpen(Fd pathFd, const struct stat& st, FolderAccess access, mod
 }
 
 // Whether the folder's file system is one whose listings may carry other
-// inode numbers than its items; asked once per device in a row.
+// inode numbers than its items (overlay file systems without xino: the
+// listing then asks each item); asked once per device in a row.
 bool inodesOnlyFromItems(int fd, dev_t device)
 {
     thread_local dev_t lastDevice = 0;
     thread_local bool lastAnswer = false;
     if (device != lastDevice || device == 0) {
         struct statfs fsInfo {};
-        lastAnswer = ::fstatfs(fd, &fsInfo) == 0 && static_cast<unsigned long>(fsInfo.f_type) == kOverlayMagic;
+        lastAnswer = ::fstatfs(fd, &fsInfo) == 0 && static_cast<unsigned long>(fsInfo.f_type) == OVERLAYFS_SUPER_MAGIC;
         lastDevice = device;
     }
     return lastAnswer;
@@ -136,13 +134,13 @@ WalkError WalkError::FromErrno(int errnum)
     }
 }
 
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 void ChangeModeOfDescriptor(int fd, mode_t mode)
 {
     // chmod through the descriptor's own entry in /proc reaches exactly the
     // item that was checked; an O_PATH descriptor cannot be given to fchmod.
-    char link[40];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    if (::chmod(link, mode) == 0)
+    if (::chmod(DescriptorPath(fd).c_str(), mode) == 0)
         return;
     const int e = errno;
     if (::fchmod(fd, mode) == 0)

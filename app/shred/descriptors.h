@@ -104,6 +104,11 @@ void RestoreMode(const OpenFolder& folder, mode_t mode);
 // of anything reached through a name.
 void ChangeModeOfDescriptor(int fd, mode_t mode);
 
+// The descriptor's own entry in /proc: opening or changing it reaches
+// exactly the item the descriptor refers to (which an O_PATH descriptor
+// cannot do by itself).
+std::string DescriptorPath(int fd);
+
 // One entry of a folder listing.
 struct ListedItem {
     std::string name;

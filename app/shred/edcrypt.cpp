@@ -183,9 +183,12 @@ namespace {
 class PassWriter {
 public:
     // A pass that fits in one buffer goes straight to fdatasync: starting
-    // its write-back first would only add a system call. So does a file in
-    // memory, which has no device to keep busy.
-    PassWriter(int fd, bool singleChunk, bool inMemory) : fd_(fd), writeBack_(!singleChunk && !inMemory) {}
+    // its write-back first would only add a system call. A file in memory
+    // has no device to keep busy and none to flush to.
+    PassWriter(int fd, bool singleChunk, bool inMemory)
+        : fd_(fd), writeBack_(!singleChunk && !inMemory), flush_(!inMemory)
+    {
+    }
 
     void write(const std::uint8_t* data, std::size_t size, off_t offset)
     {
@@ -218,7 +221,7 @@ public:
     void finishPass()
     {
         inFlight_.clear();
-        while (::fdatasync(fd_) != 0) {
+        while (flush_ && ::fdatasync(fd_) != 0) {
             if (errno != EINTR)
                 fail("cannot flush to storage", errno);
         }
@@ -227,6 +230,7 @@ public:
 private:
     int fd_;
     bool writeBack_;
+    bool flush_;
     std::deque<std::pair<off_t, off_t>> inFlight_;
 };
 
@@ -277,8 +281,11 @@ private:
         }
     }
 
+    // A folder in memory has nothing to flush.
     void syncFolder()
     {
+        if (inMemory_)
+            return;
         if (::fsync(folder_.fd.get()) != 0)
             fail("cannot sync the folder", errno);
     }
@@ -297,6 +304,7 @@ private:
             replaced();
         if (st_.st_dev != folder_.st.st_dev)
             throw WipeError(kOtherFileSystemDescription);
+        inMemory_ = InMemoryFileSystem(dir, st_.st_dev);
         if (S_ISLNK(st_.st_mode) || S_ISFIFO(st_.st_mode) || S_ISSOCK(st_.st_mode)) {
             // No data of their own: removing the name is all there is to do,
             // and opening them would reach a link's target or block on a FIFO.
@@ -356,9 +364,7 @@ private:
         } catch (const WalkError&) {
             fail("cannot open for writing", EACCES);
         }
-        char link[40];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", item.get());
-        return Fd(::open(link, flags));
+        return Fd(::open(DescriptorPath(item.get()).c_str(), flags));
     }
 
     // The parts of the file that hold data, each as [offset, end); a hole
@@ -409,16 +415,14 @@ private:
         extended_ = segments.back().second > static_cast<std::uint64_t>(st_.st_size);
 
         Impl& impl = *wiper_.impl_;
-        struct statfs fsInfo {};
-        const bool inMemory = ::fstatfs(file_.get(), &fsInfo) == 0 &&
-                              (fsInfo.f_type == TMPFS_MAGIC || fsInfo.f_type == RAMFS_MAGIC);
-        const ExtentMap before = ReadExtents(file_.get());
+        // In memory there are no blocks to map: nothing to compare.
+        const ExtentMap before = inMemory_ ? MemoryOnlyExtents() : ReadExtents(file_.get());
         report(0);
         std::uint8_t* buf = impl.buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes)));
         const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl.capacity(), length));
         std::uint64_t done = 0;
         for (const WipePass& pass : PassSchedule(passes)) {
-            PassWriter writer(file_.get(), length <= chunkSize, inMemory);
+            PassWriter writer(file_.get(), length <= chunkSize, inMemory_);
             if (!pass.random)
                 fillPattern(buf, chunkSize, pass.pattern);
             for (const auto& [from, to] : segments) {
@@ -436,6 +440,10 @@ private:
             }
             writer.finishPass();
         }
+        if (inMemory_)
+            return CompareExtents(before, before, {});
+        struct statfs fsInfo {};
+        ::fstatfs(file_.get(), &fsInfo);
         return CompareExtents(before, ReadExtents(file_.get()), FileSystemName(fsInfo));
     }
 
@@ -514,6 +522,7 @@ private:
     struct stat st_ {};
     Fd file_;
     bool extended_ = false;
+    bool inMemory_ = false;  // tmpfs, ramfs: no device behind the file or its folder
     int last_ = -1;
 };
 

@@ -11,8 +11,8 @@
 
 namespace tessivane {
 
-Intake::Intake(const FileSystemObject& oFS, cFiles& oFiles, std::function<void()> pump)
-    : fs_(oFS), files_(oFiles), pump_(std::move(pump)) {}
+Intake::Intake(const FileSystemObject& /*oFS*/, cFiles& oFiles, std::function<void()> pump)
+    : files_(oFiles), pump_(std::move(pump)) {}
 
 namespace {
 

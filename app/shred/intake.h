@@ -36,7 +36,8 @@ struct TakeResult {
 class Intake {
 public:
     // pump is called after each file of a folder walk so that windows stay
-    // responsive; it may be empty.
+    // responsive; it may be empty. The file-system object is the windows'
+    // (they share one); the walk itself goes through folder descriptors.
     Intake(const FileSystemObject& oFS, cFiles& oFiles, std::function<void()> pump = {});
 
     // Adds the folder's sub-folders (recursively), then its files, then itself.
@@ -57,7 +58,6 @@ private:
     void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path);
     void addEntry(const std::string& path, bool isFolder, ItemIdentity identity);
 
-    const FileSystemObject& fs_;
     cFiles& files_;
     std::function<void()> pump_;
 };

@@ -1,4 +1,5 @@
 #include "shred/shredrun.h"
+#include "shred/storage.h"
 
 #include "shred/errors.h"
 
@@ -31,8 +32,8 @@ std::string describe(const std::exception& e)
 
 }  // namespace
 
-ShredRun::ShredRun(const FileSystemObject& oFS, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
-    : fs_(oFS), files_(oFiles), errors_(vErrors), surface_(surface)
+ShredRun::ShredRun(const FileSystemObject& /*oFS*/, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
+    : files_(oFiles), errors_(vErrors), surface_(surface)
 {
     // A surface that fails to show progress must not fail the wipe itself.
     wiper_.setProgressHandler([this](int percent) { guarded([&] { surface_.FileProgress(percent); }); });
@@ -153,6 +154,10 @@ void ShredRun::workAhead(std::size_t position)
                 continue;
             const auto [folder, name] = SplitFullPath(FullPath(entry.File()));
             const OpenFolder& open = aheadFolders_->Open(folder);
+            // In memory there is no device whose flushes the workers could
+            // overlap: they would only contend for the folder and the CPU.
+            if (InMemoryFileSystem(open.fd.get(), open.st.st_dev))
+                continue;
             struct stat st {};
             // Big files, and anything that is not plainly a small file of the
             // list, wait for their own turn.

@@ -29,6 +29,8 @@ inline constexpr char kCurrentItemPrefix[] = "File: ";
 // the user left unchecked or has a line in the log.
 class ShredRun {
 public:
+    // The file-system object is the windows' (they share one); the run
+    // itself reaches items through folder descriptors.
     ShredRun(const FileSystemObject& oFS, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface);
 
     // Walks the list once, in list order.
@@ -66,7 +68,6 @@ private:
     ItemIdentity listedIdentity(const std::string& path) const;
     void logFolder(const std::string& path, const std::string& remainder, const std::string& description);
 
-    const FileSystemObject& fs_;
     cFiles& files_;
     ErrorLog& errors_;
     ShredSurface& surface_;

@@ -36,37 +36,29 @@ struct FsType {
     StorageKind kind;
 };
 
+// The system's header names the others.
 constexpr unsigned long kZfsMagic = 0x2fc12fc1;
 constexpr unsigned long kBcachefsMagic = 0xca451a4e;
-constexpr unsigned long kF2fsMagic = 0xf2f52010;
-constexpr unsigned long kNilfsMagic = 0x3434;
-constexpr unsigned long kXfsMagic = 0x58465342;
-constexpr unsigned long kFuseMagic = 0x65735546;
-constexpr unsigned long kCifsMagic = 0xff534d42;
-constexpr unsigned long kSmb2Magic = 0xfe534d42;
-constexpr unsigned long kCephMagic = 0x00c36400;
-constexpr unsigned long kV9fsMagic = 0x01021997;
-constexpr unsigned long kOverlayMagic = 0x794c7630;
 
 constexpr std::array<FsType, 19> kFileSystems{{
     {EXT4_SUPER_MAGIC, "ext4", StorageKind::Ordinary},  // ext2/3/4 share it
-    {kXfsMagic, "xfs", StorageKind::Ordinary},
+    {XFS_SUPER_MAGIC, "xfs", StorageKind::Ordinary},
     {BTRFS_SUPER_MAGIC, "btrfs", StorageKind::CopyOnWrite},
     {kZfsMagic, "zfs", StorageKind::CopyOnWrite},
     {kBcachefsMagic, "bcachefs", StorageKind::CopyOnWrite},
-    {kF2fsMagic, "f2fs", StorageKind::CopyOnWrite},
-    {kNilfsMagic, "nilfs2", StorageKind::CopyOnWrite},
+    {F2FS_SUPER_MAGIC, "f2fs", StorageKind::CopyOnWrite},
+    {NILFS_SUPER_MAGIC, "nilfs2", StorageKind::CopyOnWrite},
     {NFS_SUPER_MAGIC, "nfs", StorageKind::Network},
-    {kCifsMagic, "cifs", StorageKind::Network},
-    {kSmb2Magic, "smb3", StorageKind::Network},
-    {kCephMagic, "ceph", StorageKind::Network},
-    {kV9fsMagic, "9p", StorageKind::Network},
+    {CIFS_SUPER_MAGIC, "cifs", StorageKind::Network},
+    {SMB2_SUPER_MAGIC, "smb3", StorageKind::Network},
+    {CEPH_SUPER_MAGIC, "ceph", StorageKind::Network},
+    {V9FS_MAGIC, "9p", StorageKind::Network},
     {AFS_SUPER_MAGIC, "afs", StorageKind::Network},
     {CODA_SUPER_MAGIC, "coda", StorageKind::Network},
-    {kFuseMagic, "fuse", StorageKind::Network},
+    {FUSE_SUPER_MAGIC, "fuse", StorageKind::Network},
     {TMPFS_MAGIC, "tmpfs", StorageKind::Memory},
     {RAMFS_MAGIC, "ramfs", StorageKind::Memory},
-    {kOverlayMagic, "overlay", StorageKind::Ordinary},
+    {OVERLAYFS_SUPER_MAGIC, "overlay", StorageKind::Ordinary},
     {MSDOS_SUPER_MAGIC, "vfat", StorageKind::Ordinary},
 }};
 
@@ -76,6 +68,12 @@ const FsType* findType(unsigned long magic)
         if (t.magic == magic)
             return &t;
     return nullptr;
+}
+
+bool isMemory(const struct statfs& fs)
+{
+    const FsType* t = findType(static_cast<unsigned long>(fs.f_type));
+    return t && t->kind == StorageKind::Memory;
 }
 
 std::string nameOf(const struct statfs& fs)
@@ -103,6 +101,26 @@ bool onFlash(dev_t device)
 
 }  // namespace
 
+ExtentMap MemoryOnlyExtents()
+{
+    ExtentMap map;
+    map.memoryOnly = true;
+    map.reason = "not verifiable: the data lived in memory only";
+    return map;
+}
+
+bool InMemoryFileSystem(int fd, dev_t device)
+{
+    thread_local dev_t lastDevice = 0;
+    thread_local bool lastAnswer = false;
+    if (device != lastDevice || device == 0) {
+        struct statfs fs {};
+        lastAnswer = ::fstatfs(fd, &fs) == 0 && isMemory(fs);
+        lastDevice = device;
+    }
+    return lastAnswer;
+}
+
 ExtentMap ReadExtents(int fd)
 {
     ExtentMap map;
@@ -119,12 +137,10 @@ ExtentMap ReadExtents(int fd)
         if (::ioctl(fd, FS_IOC_FIEMAP, head) != 0) {
             const int e = errno;
             struct statfs fs {};
-            const bool memory = ::fstatfs(fd, &fs) == 0 && findType(static_cast<unsigned long>(fs.f_type)) &&
-                                findType(static_cast<unsigned long>(fs.f_type))->kind == StorageKind::Memory;
-            map.memoryOnly = memory;
-            map.reason = memory ? "not verifiable: the data lived in memory only"
-                                : "not verifiable: the file system cannot tell where the file's blocks are (" +
-                                      SystemMessage(e) + ")";
+            if (::fstatfs(fd, &fs) == 0 && isMemory(fs))
+                return MemoryOnlyExtents();
+            map.reason = "not verifiable: the file system cannot tell where the file's blocks are (" +
+                         SystemMessage(e) + ")";
             map.extents.clear();
             return map;
         }

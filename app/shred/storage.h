@@ -29,6 +29,13 @@ struct ExtentMap {
     bool memoryOnly = false;  // not mapped because the file system lives in memory
 };
 ExtentMap ReadExtents(int fd);
+// The map of a file that lives in memory only: nothing to read.
+ExtentMap MemoryOnlyExtents();
+
+// Whether the descriptor's file system keeps its files in memory only
+// (tmpfs, ramfs): there is no device to flush to and no block to map.
+// Asked once per device in a row on each thread.
+bool InMemoryFileSystem(int fd, dev_t device);
 
 // What comparing the maps before the first pass and after the last says
 // about the old blocks.
