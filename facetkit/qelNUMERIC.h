@@ -205,8 +205,8 @@ private:
     void colourLabels();
     void onLabelPress(StatusLabel which, Qt::MouseButton button);
 
-    // Properties (Enabled and Font are the widget's own). NumericText starts
-    // as the control's name, the colours as a new control's.
+    // Properties, as a new control has them (Enabled and Font are the
+    // widget's own; NumericText takes the control's name when it is placed).
     std::int32_t m_activeAngle = Degrees;
     std::int32_t m_activeBase = Decimal;
     std::int32_t m_activeFormat = Float;
