@@ -1,7 +1,6 @@
 #include "facetkit/qelNUMERIC.h"
 #include "facetkit/NumericDrawing.h"
 #include "facetkit/NumericFormat.h"
-#include "facetkit/PersistedBag.h"
 #include "facetkit/mdlSHPCLR.h"
 
 #include "host/ClassicEvents.h"
@@ -110,16 +109,60 @@ qelNUMERIC::qelNUMERIC(QWidget* parent) : host::HostedControl(parent)
         l->installEventFilter(this);
         m_labels[i] = l;
     }
-    setStatusColour(m_p.statusColour);
-    setToolTip(m_p.toolTipText);
+    colourLabels();
+    showToolTip();
 }
 
 qelNUMERIC::~qelNUMERIC() { m_terminating = true; }
 
+// In bag order, with what a change does. NumericText and the two text
+// colours have defaults of their own for a bag without them; Value, FixDecimals
+// and the modes have setters of their own that end in the table's set. Every
+// set tells the host, even of an equal value.
+const host::PropertyTable<qelNUMERIC>& qelNUMERIC::properties()
+{
+    using host::Colour;
+    using Self = qelNUMERIC;
+    const auto name = [](const Self& c) { return c.displayName(); };
+    const auto ambient = [](const Self& c) { return c.ambientFont(); };
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::RedrawAndNotify)
+            .member("ActiveAngle", &Self::m_activeAngle, std::int32_t(Degrees), &Self::showAngle)
+            .member("ActiveBase", &Self::m_activeBase, std::int32_t(Decimal), &Self::baseChanged)
+            .member("ActiveFormat", &Self::m_activeFormat, std::int32_t(Float), &Self::formatChanged)
+            .member("ActiveFunction", &Self::m_activeFunction, std::int32_t(Standard), &Self::showFunction)
+            .member("ActiveTrigonometry", &Self::m_activeTrigonometry, std::int32_t(Regular), &Self::showTrigonometry)
+            .member("Alignment", &Self::m_alignment, std::int32_t(JustifyCentre), &Self::DrawDisplay)
+            .member("Appearance", &Self::m_appearance, std::int32_t(eNumShape::RoundedRectangle), &Self::fullResize)
+            .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::BuildFrame)
+            .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::BuildFrame)
+            .accessor<QString>(
+                "NumericText", [](const Self& c) { return c.m_numericText; },
+                [](Self& c, const QString& text) { c.m_numericText = text; }, name, name, &Self::numericTextChanged)
+            .accessor<bool>(
+                "Enabled", [](const Self& c) { return c.isEnabled(); },
+                [](Self& c, const bool& on) { c.QWidget::setEnabled(on); }, // labels follow in changeEvent
+                [](const Self&) { return true; }, [](const Self&) { return true; }, &Self::DrawDisplay)
+            .member("FixDecimals", &Self::m_fixDecimals, DefaultFixDecimals)
+            .member<Colour>("FrameColour", &Self::m_frameColour, host::SysColour::ButtonFace, &Self::BuildFrame)
+            .member<Colour>("InteriorColour", &Self::m_interiorColour, host::SysColour::Window, &Self::BuildInterior)
+            .member("DropShadow", &Self::m_dropShadow, true, &Self::BuildInterior)
+            .member("StatusPosition", &Self::m_statusPosition, std::uint8_t(Beneath), &Self::DrawDisplay)
+            .member("Value", &Self::m_value, 0.0, &Self::FormatDisplay)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
+                ambient, ambient, &Self::DrawDisplay)
+            .member<Colour>("StatusColour", &Self::m_statusColour, host::SysColour::Highlight, StoredDefaultStatusColour,
+                            &Self::colourLabels)
+            .member<Colour>("NumericColour", &Self::m_numericColour, host::SysColour::WindowText,
+                            StoredDefaultNumericColour, &Self::DrawDisplay)
+            .member("ToolTipText", &Self::m_toolTipText, QString::fromLatin1(DefaultToolTip), &Self::showToolTip);
+    });
+}
+
 void qelNUMERIC::initProperties()
 {
-    m_p.numericText = displayName();
-    QWidget::setFont(ambientFont());
+    properties().initialise(*this);
     DrawDisplay();
 }
 
@@ -129,16 +172,12 @@ void qelNUMERIC::readProperties(const host::PropertyBag& bag)
     // The labels show the stored modes (a display loaded in hexadecimal does
     // not say "Dec").
     m_loading = true;
-    num::NumericProperties p;
-    num::visitPersisted(p, ambientFont(), displayName(), facetkit::persisted::reader(bag));
-    p.fixDecimals = static_cast<std::uint8_t>(std::clamp<int>(p.fixDecimals, num::MinFixDecimals, num::MaxFixDecimals));
-    p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(p.bevelHeight, 0, MaxBevelHeight));
-    if (std::isnan(p.value))
-        p.value = 0;
-    m_p = p;
-    QWidget::setFont(m_p.font);
-    QWidget::setEnabled(m_p.enabled);
-    setToolTip(m_p.toolTipText);
+    properties().read(*this, bag);
+    m_fixDecimals = static_cast<std::uint8_t>(std::clamp<int>(m_fixDecimals, num::MinFixDecimals, num::MaxFixDecimals));
+    m_bevelHeight = static_cast<std::int16_t>(std::clamp<int>(m_bevelHeight, 0, MaxBevelHeight));
+    if (std::isnan(m_value))
+        m_value = 0;
+    showToolTip();
     colourLabels();
     showBase();
     showFormat();
@@ -150,13 +189,7 @@ void qelNUMERIC::readProperties(const host::PropertyBag& bag)
     fullResize();
 }
 
-void qelNUMERIC::writeProperties(host::PropertyBag& bag) const
-{
-    num::NumericProperties p = m_p;
-    p.font = font();
-    p.enabled = isEnabled();
-    num::visitPersisted(p, ambientFont(), displayName(), facetkit::persisted::writer(bag));
-}
+void qelNUMERIC::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 // ---------------------------------------------------------------- properties
 
@@ -166,90 +199,63 @@ void qelNUMERIC::raiseChange(ePropertyChanged which)
     emit Change(changed);
 }
 
-void qelNUMERIC::setActiveAngle(int angle)
+void qelNUMERIC::baseChanged()
 {
-    m_p.activeAngle = angle;
-    showAngle();
-    notifyPropertyChanged(QStringLiteral("ActiveAngle"));
-    raiseChange(AngleType);
-}
-
-void qelNUMERIC::setActiveBase(int base)
-{
-    m_p.activeBase = base;
     showBase();
     enableLabels();
     FormatDisplay();
-    notifyPropertyChanged(QStringLiteral("ActiveBase"));
-    raiseChange(NumberBase);
 }
 
-void qelNUMERIC::setActiveFormat(int format)
+void qelNUMERIC::formatChanged()
 {
-    m_p.activeFormat = format;
     showFormat();
     FormatDisplay();
-    notifyPropertyChanged(QStringLiteral("ActiveFormat"));
-    raiseChange(DisplayFormat);
 }
 
-void qelNUMERIC::setActiveFunction(int function)
+void qelNUMERIC::numericTextChanged()
 {
-    m_p.activeFunction = function;
-    showFunction();
-    notifyPropertyChanged(QStringLiteral("ActiveFunction"));
-    raiseChange(FunctionShift);
-}
-
-void qelNUMERIC::setActiveTrigonometry(int trigonometry)
-{
-    m_p.activeTrigonometry = trigonometry;
-    showTrigonometry();
-    notifyPropertyChanged(QStringLiteral("ActiveTrigonometry"));
-    raiseChange(TrigonometryType);
-}
-
-void qelNUMERIC::setAlignment(int alignment)
-{
-    m_p.alignment = alignment;
+    // An overflowing number leaves Value as it was; the text stays as typed.
+    if (const auto v = num::parseNumericText(m_numericText, m_activeBase))
+        m_value = *v;
     DrawDisplay();
-    notifyPropertyChanged(QStringLiteral("Alignment"));
 }
 
-void qelNUMERIC::setAppearance(int shape)
+void qelNUMERIC::showToolTip() { setToolTip(m_toolTipText); }
+
+// The modes raise Change after every set, even of the value they hold.
+void qelNUMERIC::setMode(const char* name, int value, ePropertyChanged which)
 {
-    m_p.appearance = shape;
-    fullResize();
-    notifyPropertyChanged(QStringLiteral("Appearance"));
+    properties().set<std::int32_t>(*this, name, value);
+    raiseChange(which);
 }
 
-void qelNUMERIC::setBevelAutoAdjust(bool on)
-{
-    m_p.bevelAutoAdjust = on;
-    BuildFrame();
-    notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
-}
+void qelNUMERIC::setActiveAngle(int angle) { setMode("ActiveAngle", angle, AngleType); }
+void qelNUMERIC::setActiveBase(int base) { setMode("ActiveBase", base, NumberBase); }
+void qelNUMERIC::setActiveFormat(int format) { setMode("ActiveFormat", format, DisplayFormat); }
+void qelNUMERIC::setActiveFunction(int function) { setMode("ActiveFunction", function, FunctionShift); }
+void qelNUMERIC::setActiveTrigonometry(int trigonometry) { setMode("ActiveTrigonometry", trigonometry, TrigonometryType); }
+
+void qelNUMERIC::setAlignment(int alignment) { properties().set<std::int32_t>(*this, "Alignment", alignment); }
+void qelNUMERIC::setAppearance(int shape) { properties().set<std::int32_t>(*this, "Appearance", shape); }
+void qelNUMERIC::setBevelAutoAdjust(bool on) { properties().set(*this, "BevelAutoAdjust", on); }
+void qelNUMERIC::setDropShadow(bool on) { properties().set(*this, "DropShadow", on); }
+void qelNUMERIC::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
+void qelNUMERIC::setFont(const QFont& f) { properties().set(*this, "Font", f); }
+void qelNUMERIC::setFrameColour(uint colour) { properties().set<OleColour>(*this, "FrameColour", colour); }
+void qelNUMERIC::setInteriorColour(uint colour) { properties().set<OleColour>(*this, "InteriorColour", colour); }
+void qelNUMERIC::setNumericColour(uint colour) { properties().set<OleColour>(*this, "NumericColour", colour); }
+void qelNUMERIC::setNumericText(const QString& text) { properties().set(*this, "NumericText", text); }
+void qelNUMERIC::setStatusColour(uint colour) { properties().set<OleColour>(*this, "StatusColour", colour); }
+void qelNUMERIC::setToolTipText(const QString& text) { properties().set(*this, "ToolTipText", text); }
 
 void qelNUMERIC::setBevelHeight(short pixels)
 {
-    m_p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight));
-    BuildFrame();
-    notifyPropertyChanged(QStringLiteral("BevelHeight"));
+    properties().set(*this, "BevelHeight", static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
 }
 
-void qelNUMERIC::setDropShadow(bool on)
+void qelNUMERIC::setStatusPosition(int position)
 {
-    m_p.dropShadow = on;
-    BuildInterior();
-    notifyPropertyChanged(QStringLiteral("DropShadow"));
-}
-
-void qelNUMERIC::setEnabled(bool on)
-{
-    m_p.enabled = on;
-    QWidget::setEnabled(on); // labels follow in changeEvent
-    DrawDisplay();
-    notifyPropertyChanged(QStringLiteral("Enabled"));
+    properties().set(*this, "StatusPosition", static_cast<std::uint8_t>(position));
 }
 
 void qelNUMERIC::setFixDecimals(int decimals)
@@ -259,77 +265,15 @@ void qelNUMERIC::setFixDecimals(int decimals)
                            QStringLiteral("Fixed Decimals must be between 1 and 14"), QMessageBox::Ok});
         return;
     }
-    m_p.fixDecimals = static_cast<std::uint8_t>(decimals);
-    notifyPropertyChanged(QStringLiteral("FixDecimals"));
-}
-
-void qelNUMERIC::setFont(const QFont& f)
-{
-    m_p.font = f;
-    QWidget::setFont(f);
-    DrawDisplay();
-    notifyPropertyChanged(QStringLiteral("Font"));
-}
-
-void qelNUMERIC::setFrameColour(uint colour)
-{
-    m_p.frameColour = colour;
-    BuildFrame();
-    notifyPropertyChanged(QStringLiteral("FrameColour"));
-}
-
-void qelNUMERIC::setInteriorColour(uint colour)
-{
-    m_p.interiorColour = colour;
-    BuildInterior();
-    notifyPropertyChanged(QStringLiteral("InteriorColour"));
-}
-
-void qelNUMERIC::setNumericColour(uint colour)
-{
-    m_p.numericColour = colour;
-    DrawDisplay();
-    notifyPropertyChanged(QStringLiteral("NumericColour"));
-}
-
-void qelNUMERIC::setNumericText(const QString& text)
-{
-    m_p.numericText = text;
-    // An overflowing number leaves Value as it was; the text stays as typed.
-    if (const auto v = num::parseNumericText(text, m_p.activeBase))
-        m_p.value = *v;
-    DrawDisplay();
-    notifyPropertyChanged(QStringLiteral("NumericText"));
-}
-
-void qelNUMERIC::setStatusColour(uint colour)
-{
-    m_p.statusColour = colour;
-    colourLabels();
-    notifyPropertyChanged(QStringLiteral("StatusColour"));
-}
-
-void qelNUMERIC::setStatusPosition(int position)
-{
-    m_p.statusPosition = static_cast<std::uint8_t>(position);
-    DrawDisplay();
-    notifyPropertyChanged(QStringLiteral("StatusPosition"));
-}
-
-void qelNUMERIC::setToolTipText(const QString& text)
-{
-    m_p.toolTipText = text;
-    setToolTip(text);
-    notifyPropertyChanged(QStringLiteral("ToolTipText"));
+    properties().set(*this, "FixDecimals", static_cast<std::uint8_t>(decimals));
 }
 
 void qelNUMERIC::setValue(double value)
 {
     if (std::isnan(value))
         return; // no number to show or keep
-    m_p.value = std::clamp(value, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    FormatDisplay();
-    notifyPropertyChanged(QStringLiteral("Value"));
+    properties().set(*this, "Value",
+                     std::clamp(value, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()));
 }
 
 // ---------------------------------------------------------------- labels
@@ -340,7 +284,7 @@ void qelNUMERIC::showBase()
         {2, {"Bin", "Display in BINARY"}}, {8, {"Oct", "Display in OCTAL"}},
         {10, {"Dec", "Display in DECIMAL"}}, {16, {"Hex", "Display in HEXADECIMAL"}}}};
     for (const auto& [base, texts] : Shown) {
-        if (base == m_p.activeBase) {
+        if (base == m_activeBase) {
             m_labels[LabelBase]->setText(QString::fromLatin1(texts.first));
             m_labels[LabelBase]->setToolTip(QString::fromLatin1(texts.second));
         }
@@ -349,9 +293,9 @@ void qelNUMERIC::showBase()
 
 void qelNUMERIC::showFormat()
 {
-    const QString digits = QString::number(m_p.fixDecimals);
+    const QString digits = QString::number(m_fixDecimals);
     QString caption, tip;
-    switch (m_p.activeFormat) {
+    switch (m_activeFormat) {
     case Float: caption = QStringLiteral("Float"); tip = QStringLiteral("FLOATING POINT Display"); break;
     case Fixed: caption = QStringLiteral("Fix") + digits; tip = QStringLiteral("FIXED POINT (%1) Display").arg(digits); break;
     case Scientific: caption = QStringLiteral("Sci") + digits; tip = QStringLiteral("SCIENTIFIC (%1) Display").arg(digits); break;
@@ -366,26 +310,26 @@ void qelNUMERIC::showAngle()
 {
     static const char* const Captions[] = {"Deg", "Rad", "Grad"};
     static const char* const Tips[] = {"Angles in DEGREES", "Angles in RADIANS", "Angles in GRADIANS"};
-    if (m_p.activeAngle < 0 || m_p.activeAngle > 2)
+    if (m_activeAngle < 0 || m_activeAngle > 2)
         return;
-    m_labels[LabelAngle]->setText(QString::fromLatin1(Captions[m_p.activeAngle]));
-    m_labels[LabelAngle]->setToolTip(QString::fromLatin1(Tips[m_p.activeAngle]));
+    m_labels[LabelAngle]->setText(QString::fromLatin1(Captions[m_activeAngle]));
+    m_labels[LabelAngle]->setToolTip(QString::fromLatin1(Tips[m_activeAngle]));
 }
 
 void qelNUMERIC::showFunction()
 {
-    if (m_p.activeFunction != Standard && m_p.activeFunction != Inverse)
+    if (m_activeFunction != Standard && m_activeFunction != Inverse)
         return;
-    const bool inverse = m_p.activeFunction == Inverse;
+    const bool inverse = m_activeFunction == Inverse;
     m_labels[LabelFunction]->setText(inverse ? QStringLiteral("Inv") : QStringLiteral("Std"));
     m_labels[LabelFunction]->setToolTip(inverse ? QStringLiteral("INVERSE Functions") : QStringLiteral("STANDARD Functions"));
 }
 
 void qelNUMERIC::showTrigonometry()
 {
-    if (m_p.activeTrigonometry != Regular && m_p.activeTrigonometry != Hyperbolic)
+    if (m_activeTrigonometry != Regular && m_activeTrigonometry != Hyperbolic)
         return;
-    const bool hyperbolic = m_p.activeTrigonometry == Hyperbolic;
+    const bool hyperbolic = m_activeTrigonometry == Hyperbolic;
     m_labels[LabelTrigonometry]->setText(hyperbolic ? QStringLiteral("Hyp") : QStringLiteral("Reg"));
     m_labels[LabelTrigonometry]->setToolTip(hyperbolic ? QStringLiteral("HYPERBOLIC Trigonometry")
                                                        : QStringLiteral("REGULAR Trigonometry"));
@@ -396,8 +340,8 @@ void qelNUMERIC::colourLabels()
     // Enabled labels in StatusColour; a disabled one in the grey-text colour.
     for (QLabel* l : m_labels) {
         QPalette pal = l->palette();
-        pal.setColor(QPalette::Active, QPalette::WindowText, qcolour(TranslateColour(m_p.statusColour)));
-        pal.setColor(QPalette::Inactive, QPalette::WindowText, qcolour(TranslateColour(m_p.statusColour)));
+        pal.setColor(QPalette::Active, QPalette::WindowText, qcolour(TranslateColour(m_statusColour)));
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, qcolour(TranslateColour(m_statusColour)));
         pal.setColor(QPalette::Disabled, QPalette::WindowText, qcolour(TranslateColour(host::SysColour::GrayText)));
         l->setPalette(pal);
     }
@@ -408,7 +352,7 @@ void qelNUMERIC::enableLabels()
     // A disabled control disables every label (Qt does that for children);
     // enabled, the format label only works in decimal.
     if (isEnabled())
-        m_labels[LabelFormat]->setEnabled(m_p.activeBase == Decimal);
+        m_labels[LabelFormat]->setEnabled(m_activeBase == Decimal);
 }
 
 void qelNUMERIC::onLabelPress(StatusLabel which, Qt::MouseButton button)
@@ -416,24 +360,24 @@ void qelNUMERIC::onLabelPress(StatusLabel which, Qt::MouseButton button)
     const bool forward = button == Qt::LeftButton;
     switch (which) {
     case LabelBase:
-        if (const auto next = step(BaseCycle, m_p.activeBase, forward))
+        if (const auto next = step(BaseCycle, m_activeBase, forward))
             setActiveBase(*next);
         break;
     case LabelFormat:
-        if (const auto next = step(FormatCycle, m_p.activeFormat, forward))
+        if (const auto next = step(FormatCycle, m_activeFormat, forward))
             setActiveFormat(*next);
         break;
     case LabelAngle:
-        if (const auto next = step(AngleCycle, m_p.activeAngle, forward))
+        if (const auto next = step(AngleCycle, m_activeAngle, forward))
             setActiveAngle(*next);
         break;
     case LabelFunction:
-        if (m_p.activeFunction == Standard || m_p.activeFunction == Inverse)
-            setActiveFunction(m_p.activeFunction == Standard ? Inverse : Standard);
+        if (m_activeFunction == Standard || m_activeFunction == Inverse)
+            setActiveFunction(m_activeFunction == Standard ? Inverse : Standard);
         break;
     case LabelTrigonometry:
-        if (m_p.activeTrigonometry == Regular || m_p.activeTrigonometry == Hyperbolic)
-            setActiveTrigonometry(m_p.activeTrigonometry == Regular ? Hyperbolic : Regular);
+        if (m_activeTrigonometry == Regular || m_activeTrigonometry == Hyperbolic)
+            setActiveTrigonometry(m_activeTrigonometry == Regular ? Hyperbolic : Regular);
         break;
     }
 }
@@ -473,8 +417,8 @@ void qelNUMERIC::Refresh() { update(); }
 
 void qelNUMERIC::FormatDisplay()
 {
-    if (const auto text = num::formatNumber(m_p.value, m_p.activeBase, m_p.activeFormat, m_p.fixDecimals))
-        m_p.numericText = *text;
+    if (const auto text = num::formatNumber(m_value, m_activeBase, m_activeFormat, m_fixDecimals))
+        m_numericText = *text;
     DrawDisplay();
 }
 
@@ -491,7 +435,7 @@ void qelNUMERIC::fullResize()
     b += b % 2;
     if (size() != QSize(a, b))
         resize(a, b);
-    const auto shape = static_cast<mdlSHPCLR::Shape>(m_p.appearance);
+    const auto shape = static_cast<mdlSHPCLR::Shape>(m_appearance);
     switch (shape) {
     case mdlSHPCLR::Shape::Rectangular: setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1)); break;
     case mdlSHPCLR::Shape::RoundedRectangle:
@@ -511,9 +455,9 @@ void qelNUMERIC::BuildFrame()
 {
     if (m_loading || m_picBORDER.isNull())
         return;
-    if (m_p.bevelAutoAdjust)
-        m_p.bevelHeight = 0;
-    m_ring = DrawBevel(m_picBORDER, m_p.bevelHeight, m_p.frameColour, static_cast<mdlSHPCLR::Shape>(m_p.appearance),
+    if (m_bevelAutoAdjust)
+        m_bevelHeight = 0;
+    m_ring = DrawBevel(m_picBORDER, m_bevelHeight, m_frameColour, static_cast<mdlSHPCLR::Shape>(m_appearance),
                        ProfileFrame, true, false);
     BuildInterior();
 }
@@ -522,8 +466,8 @@ void qelNUMERIC::BuildInterior()
 {
     if (m_loading || m_picINTERIOR.isNull())
         return;
-    num::paintInterior(m_picINTERIOR, m_p.interiorColour, m_p.dropShadow, static_cast<mdlSHPCLR::Shape>(m_p.appearance),
-                       m_p.bevelHeight);
+    num::paintInterior(m_picINTERIOR, m_interiorColour, m_dropShadow, static_cast<mdlSHPCLR::Shape>(m_appearance),
+                       m_bevelHeight);
     DrawDisplay();
 }
 
@@ -531,11 +475,11 @@ void qelNUMERIC::DrawDisplay()
 {
     if (m_loading || m_surface.isNull())
         return;
-    const int B = m_p.bevelHeight;
+    const int B = m_bevelHeight;
     const int SW = m_surface.width(), SH = m_surface.height();
     m_surface = m_picINTERIOR.copy();
-    const num::TextLayout layout = num::layoutText(SW, SH, B, m_p.statusPosition);
-    if (m_p.statusPosition != NoStatus) {
+    const num::TextLayout layout = num::layoutText(SW, SH, B, m_statusPosition);
+    if (m_statusPosition != NoStatus) {
         const int x0 = num::statusLineLeft(SW, B);
         for (std::size_t i = 0; i < m_labels.size(); ++i) {
             m_labels[i]->setGeometry(x0 + LabelPlaces[i].offset, layout.statusY, LabelPlaces[i].width, StatusHeight);
@@ -545,9 +489,9 @@ void qelNUMERIC::DrawDisplay()
         for (QLabel* l : m_labels)
             l->hide();
     }
-    const OleColour colour = TranslateColour(isEnabled() ? m_p.numericColour : host::SysColour::GrayText);
+    const OleColour colour = TranslateColour(isEnabled() ? m_numericColour : host::SysColour::GrayText);
     m_textRect = layout.text;
-    m_drawnPoints = num::drawNumber(m_surface, layout.text, m_p.numericText, font(), qcolour(colour), m_p.alignment,
+    m_drawnPoints = num::drawNumber(m_surface, layout.text, m_numericText, font(), qcolour(colour), m_alignment,
                                     MinTextPoints);
     // The frame lies on top of the well, as its own window would.
     QPainter p(&m_surface);

@@ -1,8 +1,8 @@
 #pragma once
 #include "facetkit/Export.h"
-#include "facetkit/NumericProperties.h"
-
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
+#include "host/SystemColours.h"
 
 #include <QImage>
 #include <QRegion>
@@ -85,6 +85,12 @@ public:
     static constexpr int StatusHeight = 13;
     static constexpr int MinTextPoints = 8;
     static constexpr int MaxBevelHeight = 64;
+    static constexpr std::uint8_t DefaultFixDecimals = 8;
+    static constexpr const char* DefaultToolTip = "Numeric Display";
+    // A bag written without these two colours means button text, whereas a
+    // new control starts with window text and highlight.
+    static constexpr host::OleColour StoredDefaultStatusColour = host::SysColour::ButtonText;
+    static constexpr host::OleColour StoredDefaultNumericColour = host::SysColour::ButtonText;
 
     // The five status labels, in the order of the status line.
     enum StatusLabel : int { LabelBase = 0, LabelFormat, LabelAngle, LabelFunction, LabelTrigonometry };
@@ -96,48 +102,48 @@ public:
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
-    int ActiveAngle() const { return m_p.activeAngle; }
+    int ActiveAngle() const { return m_activeAngle; }
     void setActiveAngle(int angle);
-    int ActiveBase() const { return m_p.activeBase; }
+    int ActiveBase() const { return m_activeBase; }
     void setActiveBase(int base);
-    int ActiveFormat() const { return m_p.activeFormat; }
+    int ActiveFormat() const { return m_activeFormat; }
     void setActiveFormat(int format);
-    int ActiveFunction() const { return m_p.activeFunction; }
+    int ActiveFunction() const { return m_activeFunction; }
     void setActiveFunction(int function);
-    int ActiveTrigonometry() const { return m_p.activeTrigonometry; }
+    int ActiveTrigonometry() const { return m_activeTrigonometry; }
     void setActiveTrigonometry(int trigonometry);
-    int Alignment() const { return m_p.alignment; }
+    int Alignment() const { return m_alignment; }
     void setAlignment(int alignment);
-    int Appearance() const { return m_p.appearance; }
+    int Appearance() const { return m_appearance; }
     void setAppearance(int shape);
     void setAppearance(eNumShape shape) { setAppearance(static_cast<int>(shape)); }
-    bool BevelAutoAdjust() const { return m_p.bevelAutoAdjust; }
+    bool BevelAutoAdjust() const { return m_bevelAutoAdjust; }
     void setBevelAutoAdjust(bool on);
-    short BevelHeight() const { return m_p.bevelHeight; }
+    short BevelHeight() const { return m_bevelHeight; }
     void setBevelHeight(short pixels); // clamped to 0..MaxBevelHeight
-    bool DropShadow() const { return m_p.dropShadow; }
+    bool DropShadow() const { return m_dropShadow; }
     void setDropShadow(bool on);
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool on);
-    int FixDecimals() const { return m_p.fixDecimals; }
+    int FixDecimals() const { return m_fixDecimals; }
     void setFixDecimals(int decimals); // 1 to 14, else a message and no change
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
-    uint FrameColour() const { return m_p.frameColour; }
+    uint FrameColour() const { return m_frameColour; }
     void setFrameColour(uint colour);
-    uint InteriorColour() const { return m_p.interiorColour; }
+    uint InteriorColour() const { return m_interiorColour; }
     void setInteriorColour(uint colour);
-    uint NumericColour() const { return m_p.numericColour; }
+    uint NumericColour() const { return m_numericColour; }
     void setNumericColour(uint colour);
-    QString NumericText() const { return m_p.numericText; }
+    QString NumericText() const { return m_numericText; }
     void setNumericText(const QString& text);
-    uint StatusColour() const { return m_p.statusColour; }
+    uint StatusColour() const { return m_statusColour; }
     void setStatusColour(uint colour);
-    int StatusPosition() const { return m_p.statusPosition; }
+    int StatusPosition() const { return m_statusPosition; }
     void setStatusPosition(int position); // kept in one byte
-    QString ToolTipText() const { return m_p.toolTipText; }
+    QString ToolTipText() const { return m_toolTipText; }
     void setToolTipText(const QString& text);
-    double Value() const { return m_p.value; }
+    double Value() const { return m_value; }
     void setValue(double value); // NaN is refused, infinities clamp to the largest doubles
 
     Q_INVOKABLE void Refresh();
@@ -178,11 +184,18 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    static const host::PropertyTable<qelNUMERIC>& properties();
+    // What a change does, as the property table names it.
+    void baseChanged();
+    void formatChanged();
+    void numericTextChanged();
+    void showToolTip();
     void fullResize();
     void BuildFrame();
     void BuildInterior();
     void DrawDisplay();
     void raiseChange(ePropertyChanged which);
+    void setMode(const char* name, int value, ePropertyChanged which);
     void showBase();
     void showFormat();
     void showAngle();
@@ -192,7 +205,28 @@ private:
     void colourLabels();
     void onLabelPress(StatusLabel which, Qt::MouseButton button);
 
-    facetkit::numeric::NumericProperties m_p;
+    // Properties, as a new control has them (Enabled and Font are the
+    // widget's own; NumericText takes the control's name when it is placed).
+    std::int32_t m_activeAngle = Degrees;
+    std::int32_t m_activeBase = Decimal;
+    std::int32_t m_activeFormat = Float;
+    std::int32_t m_activeFunction = Standard;
+    std::int32_t m_activeTrigonometry = Regular;
+    std::int32_t m_alignment = JustifyCentre;
+    std::int32_t m_appearance = static_cast<int>(eNumShape::RoundedRectangle);
+    bool m_bevelAutoAdjust = true;
+    std::int16_t m_bevelHeight = 0;
+    QString m_numericText;
+    std::uint8_t m_fixDecimals = DefaultFixDecimals;
+    host::OleColour m_frameColour = host::SysColour::ButtonFace;
+    host::OleColour m_interiorColour = host::SysColour::Window;
+    bool m_dropShadow = true;
+    std::uint8_t m_statusPosition = Beneath;
+    double m_value = 0;
+    host::OleColour m_statusColour = host::SysColour::Highlight;
+    host::OleColour m_numericColour = host::SysColour::WindowText;
+    QString m_toolTipText = QString::fromLatin1(DefaultToolTip);
+
     bool m_loading = false;
     bool m_terminating = false;
     bool m_resizing = false;

@@ -1,5 +1,4 @@
 #include "facetkit/qelWHEEL.h"
-#include "facetkit/PersistedBag.h"
 #include "facetkit/WheelDrawing.h"
 #include "facetkit/mdlSHPCLR.h"
 
@@ -72,22 +71,46 @@ qelWHEEL::qelWHEEL(QWidget* parent) : host::HostedControl(parent)
 
 qelWHEEL::~qelWHEEL() { m_terminating = true; }
 
+// In bag order, with what a change redraws. ButtonShape and Orientation
+// resize first, Min, Max, Value and IncrementDirection are checked first; the
+// table reads and writes them. Every set tells the host, even of an equal value.
+const host::PropertyTable<qelWHEEL>& qelWHEEL::properties()
+{
+    using host::Colour;
+    using Self = qelWHEEL;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::RedrawAndNotify)
+            .member("AllowedInput", &Self::m_allowedInput, std::int32_t(AllowAllInput))
+            .member<Colour>("ArrowColour", &Self::m_arrowColour, host::SysColour::ButtonText, &Self::DrawArrowsOnCells)
+            .member<Colour>("ArrowHover", &Self::m_arrowHover, host::SysColour::HighlightText, &Self::DrawArrowsOnCells)
+            .member<Colour>("BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::BuildWheel)
+            .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::BuildWheel)
+            .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::BuildWheel)
+            .member("BiColourUsage", &Self::m_biColourUsage, std::int32_t(WithControlFocus), &Self::ComposeWheel)
+            .member("ButtonShape", &Self::m_buttonShape, std::int32_t(eBTNShape::CircularButtons), &Self::fullResize)
+            .member("FrameShape", &Self::m_frameShape, std::int32_t(eWHLShape::RoundedRectangle), &Self::fullResize)
+            .member("HideNotches", &Self::m_hideNotches, false, &Self::BuildWheelStrip)
+            .member("IncrementDirection", &Self::m_incrementDirection, std::int32_t(LeftToRight), &Self::ComposeWheel)
+            .member("Max", &Self::m_max, DefaultMax, &Self::ComposeWheel)
+            .member("Min", &Self::m_min, DefaultMin, &Self::ComposeWheel)
+            .member("Orientation", &Self::m_orientation, std::int32_t(Horizontal))
+            .member("SpinOver", &Self::m_spinOver, true)
+            .member("Value", &Self::m_value, DefaultValue, &Self::ComposeWheel)
+            .member<Colour>("WheelElapsed", &Self::m_wheelElapsed, host::SysColour::ButtonFace, &Self::BuildWheelStrip)
+            .member<Colour>("WheelRemain", &Self::m_wheelRemain, host::SysColour::HighlightText, &Self::BuildWheelStrip);
+    });
+}
+
 void qelWHEEL::readProperties(const host::PropertyBag& bag)
 {
     m_loading = true;
-    WheelProperties p;
-    visitPersisted(p, facetkit::persisted::reader(bag));
-    p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(p.bevelHeight, 0, MaxBevelHeight));
-    m_p = p;
+    properties().read(*this, bag);
+    m_bevelHeight = static_cast<std::int16_t>(std::clamp<int>(m_bevelHeight, 0, MaxBevelHeight));
     m_loading = false;
     fullResize();
 }
 
-void qelWHEEL::writeProperties(host::PropertyBag& bag) const
-{
-    WheelProperties p = m_p;
-    visitPersisted(p, facetkit::persisted::writer(bag));
-}
+void qelWHEEL::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 // ---------------------------------------------------------------- properties
 
@@ -96,52 +119,21 @@ void qelWHEEL::refuse(const QString& title, const QString& text)
     host::showMessage({this, QMessageBox::Critical, title, text, QMessageBox::Ok});
 }
 
-void qelWHEEL::setAllowedInput(int input)
-{
-    m_p.allowedInput = input;
-    notifyPropertyChanged(QStringLiteral("AllowedInput"));
-}
-
-void qelWHEEL::setArrowColour(uint colour)
-{
-    m_p.arrowColour = colour;
-    DrawArrowsOnCells();
-    notifyPropertyChanged(QStringLiteral("ArrowColour"));
-}
-
-void qelWHEEL::setArrowHover(uint colour)
-{
-    m_p.arrowHover = colour;
-    DrawArrowsOnCells();
-    notifyPropertyChanged(QStringLiteral("ArrowHover"));
-}
-
-void qelWHEEL::setBackColour(uint colour)
-{
-    m_p.backColour = AdjustWheelColour(colour);
-    BuildWheel();
-    notifyPropertyChanged(QStringLiteral("BackColour"));
-}
-
-void qelWHEEL::setBevelAutoAdjust(bool on)
-{
-    m_p.bevelAutoAdjust = on;
-    BuildWheel();
-    notifyPropertyChanged(QStringLiteral("BevelAutoAdjust"));
-}
+void qelWHEEL::setAllowedInput(int input) { properties().set<std::int32_t>(*this, "AllowedInput", input); }
+void qelWHEEL::setArrowColour(uint colour) { properties().set<OleColour>(*this, "ArrowColour", colour); }
+void qelWHEEL::setArrowHover(uint colour) { properties().set<OleColour>(*this, "ArrowHover", colour); }
+void qelWHEEL::setBackColour(uint colour) { properties().set(*this, "BackColour", AdjustWheelColour(colour)); }
+void qelWHEEL::setBevelAutoAdjust(bool on) { properties().set(*this, "BevelAutoAdjust", on); }
+void qelWHEEL::setBiColourUsage(int usage) { properties().set<std::int32_t>(*this, "BiColourUsage", usage); }
+void qelWHEEL::setFrameShape(int shape) { properties().set<std::int32_t>(*this, "FrameShape", shape); }
+void qelWHEEL::setHideNotches(bool on) { properties().set(*this, "HideNotches", on); }
+void qelWHEEL::setSpinOver(bool on) { properties().set(*this, "SpinOver", on); }
+void qelWHEEL::setWheelElapsed(uint colour) { properties().set(*this, "WheelElapsed", AdjustWheelColour(colour)); }
+void qelWHEEL::setWheelRemain(uint colour) { properties().set(*this, "WheelRemain", AdjustWheelColour(colour)); }
 
 void qelWHEEL::setBevelHeight(short pixels)
 {
-    m_p.bevelHeight = static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight));
-    BuildWheel();
-    notifyPropertyChanged(QStringLiteral("BevelHeight"));
-}
-
-void qelWHEEL::setBiColourUsage(int usage)
-{
-    m_p.biColourUsage = usage;
-    ComposeWheel();
-    notifyPropertyChanged(QStringLiteral("BiColourUsage"));
+    properties().set(*this, "BevelHeight", static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
 }
 
 void qelWHEEL::setButtonShape(int shape)
@@ -157,23 +149,7 @@ void qelWHEEL::setButtonShape(int shape)
             resize(std::max(1, width() + grow), height());
     }
     m_resizing = false;
-    m_p.buttonShape = shape;
-    fullResize();
-    notifyPropertyChanged(QStringLiteral("ButtonShape"));
-}
-
-void qelWHEEL::setFrameShape(int shape)
-{
-    m_p.frameShape = shape;
-    fullResize();
-    notifyPropertyChanged(QStringLiteral("FrameShape"));
-}
-
-void qelWHEEL::setHideNotches(bool on)
-{
-    m_p.hideNotches = on;
-    BuildWheelStrip();
-    notifyPropertyChanged(QStringLiteral("HideNotches"));
+    properties().set<std::int32_t>(*this, "ButtonShape", shape);
 }
 
 void qelWHEEL::setIncrementDirection(int direction)
@@ -182,135 +158,109 @@ void qelWHEEL::setIncrementDirection(int direction)
                                  : (direction == LeftToRight || direction == RightToLeft);
     if (!fits)
         return; // silently: a direction across the wheel means nothing
-    m_p.incrementDirection = direction;
-    ComposeWheel();
-    notifyPropertyChanged(QStringLiteral("IncrementDirection"));
+    properties().set<std::int32_t>(*this, "IncrementDirection", direction);
 }
 
 void qelWHEEL::setMax(short max)
 {
-    if (!(m_p.allowedInput & InputFromData))
+    if (!(m_allowedInput & InputFromData))
         return;
-    if (max < m_p.value) {
+    if (max < m_value) {
         refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Max must not be less than Value"));
         return;
     }
-    if (max < m_p.min) {
+    if (max < m_min) {
         refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Max must not be less than Min"));
         return;
     }
-    m_p.max = max;
-    ComposeWheel();
-    notifyPropertyChanged(QStringLiteral("Max"));
+    properties().set<std::int16_t>(*this, "Max", max);
 }
 
 void qelWHEEL::setMin(short min)
 {
-    if (!(m_p.allowedInput & InputFromData))
+    if (!(m_allowedInput & InputFromData))
         return;
-    if (min > m_p.value) {
+    if (min > m_value) {
         refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Min must not be greater than Value"));
         return;
     }
-    if (min > m_p.max) {
+    if (min > m_max) {
         refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Min must not be greater than Max"));
         return;
     }
-    m_p.min = min;
-    ComposeWheel();
-    notifyPropertyChanged(QStringLiteral("Min"));
+    properties().set<std::int16_t>(*this, "Min", min);
 }
 
 void qelWHEEL::setOrientation(int orientation)
 {
-    m_p.orientation = orientation;
+    m_orientation = orientation;
     m_resizing = true;
     if (orientation == Vertical) {
         if (width() > height())
             resize(height(), width());
-        if (m_p.incrementDirection == RightToLeft)
-            m_p.incrementDirection = TopToBottom;
-        else if (m_p.incrementDirection == LeftToRight)
-            m_p.incrementDirection = BottomToTop;
+        if (m_incrementDirection == RightToLeft)
+            m_incrementDirection = TopToBottom;
+        else if (m_incrementDirection == LeftToRight)
+            m_incrementDirection = BottomToTop;
     } else {
         if (height() > width())
             resize(height(), width());
-        if (m_p.incrementDirection == TopToBottom)
-            m_p.incrementDirection = RightToLeft;
-        else if (m_p.incrementDirection == BottomToTop)
-            m_p.incrementDirection = LeftToRight;
+        if (m_incrementDirection == TopToBottom)
+            m_incrementDirection = RightToLeft;
+        else if (m_incrementDirection == BottomToTop)
+            m_incrementDirection = LeftToRight;
     }
     m_resizing = false;
     fullResize(); // sets the orientation from the final shape again
     notifyPropertyChanged(QStringLiteral("Orientation"));
 }
 
-void qelWHEEL::setSpinOver(bool on)
-{
-    m_p.spinOver = on;
-    notifyPropertyChanged(QStringLiteral("SpinOver"));
-}
-
 void qelWHEEL::setValue(short value)
 {
-    if (!(m_p.allowedInput & InputFromData))
+    if (!(m_allowedInput & InputFromData))
         return;
-    if (value < m_p.min) {
+    if (value < m_min) {
         refuse(displayName(), QStringLiteral("Value must not be less than Min"));
         return;
     }
-    if (value > m_p.max) {
+    if (value > m_max) {
         refuse(displayName(), QStringLiteral("Value must not be greater than Max"));
         return;
     }
-    const int dir = (m_p.incrementDirection == RightToLeft || m_p.incrementDirection == BottomToTop) ? -1 : 1;
-    const int pixels = PixelsPerStep * (int(value) - int(m_p.value)) * dir;
+    // The wheel turns to the new value, raising Change and Spin on the way;
+    // Value is then exactly the one set.
+    const int dir = (m_incrementDirection == RightToLeft || m_incrementDirection == BottomToTop) ? -1 : 1;
+    const int pixels = PixelsPerStep * (int(value) - int(m_value)) * dir;
     m_animating = std::abs(pixels) <= MaxAnimatedPixels;
     Rotate(pixels);
     m_animating = true;
-    m_p.value = value;
-    ComposeWheel();
-    notifyPropertyChanged(QStringLiteral("Value"));
-}
-
-void qelWHEEL::setWheelElapsed(uint colour)
-{
-    m_p.wheelElapsed = AdjustWheelColour(colour);
-    BuildWheelStrip();
-    notifyPropertyChanged(QStringLiteral("WheelElapsed"));
-}
-
-void qelWHEEL::setWheelRemain(uint colour)
-{
-    m_p.wheelRemain = AdjustWheelColour(colour);
-    BuildWheelStrip();
-    notifyPropertyChanged(QStringLiteral("WheelRemain"));
+    properties().set<std::int16_t>(*this, "Value", value);
 }
 
 // ---------------------------------------------------------------- turning
 
 void qelWHEEL::Rotate(int n)
 {
-    const int dir = (m_p.incrementDirection == RightToLeft || m_p.incrementDirection == BottomToTop) ? -1 : 1;
+    const int dir = (m_incrementDirection == RightToLeft || m_incrementDirection == BottomToTop) ? -1 : 1;
     const int d = signOf(dir * n);
     int c = std::abs(n);
-    if (!m_p.spinOver) {
+    if (!m_spinOver) {
         // A bound in pixels, never smaller than the value steps still possible.
-        if (d > 0 && m_p.value + c > m_p.max)
-            c = std::max(0, m_p.max - m_p.value);
-        if (d < 0 && m_p.value - c < m_p.min)
-            c = std::max(0, m_p.value - m_p.min);
+        if (d > 0 && m_value + c > m_max)
+            c = std::max(0, m_max - m_value);
+        if (d < 0 && m_value - c < m_min)
+            c = std::max(0, m_value - m_min);
     }
     const int s = signOf(n);
     for (int i = 0; i < c; ++i) {
         m_phase = (m_phase + s + PhaseCount) % PhaseCount;
         if (m_phase == 1 || m_phase == 4 || m_phase == 7) {
-            int v = m_p.value + d;
-            if (m_p.spinOver && v > m_p.max)
-                v = m_p.min;
-            else if (m_p.spinOver && v < m_p.min)
-                v = m_p.max;
-            m_p.value = static_cast<std::int16_t>(std::clamp<int>(v, INT16_MIN, INT16_MAX));
+            int v = m_value + d;
+            if (m_spinOver && v > m_max)
+                v = m_min;
+            else if (m_spinOver && v < m_min)
+                v = m_max;
+            m_value = static_cast<std::int16_t>(std::clamp<int>(v, INT16_MIN, INT16_MAX));
             emit Change();
         }
         emit Spin(static_cast<short>(s));
@@ -326,7 +276,7 @@ void qelWHEEL::Rotate(int n)
 
 QRect qelWHEEL::wheelArea() const
 {
-    const int B = m_p.bevelHeight;
+    const int B = m_bevelHeight;
     return m_frameBox.adjusted(B, B, -B, -B);
 }
 
@@ -356,11 +306,11 @@ void qelWHEEL::fullResize()
     // A thickness is cut so that the length it asks for stays within MaxLength.
     const int maxThickness = MaxLength / n;
     if (W < H) {
-        m_p.orientation = Vertical;
+        m_orientation = Vertical;
         W = std::clamp(W, MinThickness, maxThickness);
         H = std::clamp(std::max({H, m, n * W}), m, MaxLength);
     } else {
-        m_p.orientation = Horizontal;
+        m_orientation = Horizontal;
         H = std::clamp(H, MinThickness, maxThickness);
         W = std::clamp(std::max({W, m, n * H}), m, MaxLength);
     }
@@ -376,7 +326,7 @@ void qelWHEEL::fullResize()
 
     const QRect& f = m_frameBox;
     const int r = f.left() + f.width(), b = f.top() + f.height();
-    switch (static_cast<eWHLShape>(m_p.frameShape)) {
+    switch (static_cast<eWHLShape>(m_frameShape)) {
     case eWHLShape::Rectangular: m_frameRegion = QRegion(f); break;
     case eWHLShape::RoundedRectangle:
         m_frameRegion = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, f.left(), f.top(), r + 1, b + 1,
@@ -390,7 +340,7 @@ void qelWHEEL::fullResize()
     QRegion window = m_frameRegion;
     for (int i = 0; i < 2; ++i) {
         const QRect box = i == 0 ? firstButtonBox() : secondButtonBox();
-        switch (static_cast<eBTNShape>(m_p.buttonShape)) {
+        switch (static_cast<eBTNShape>(m_buttonShape)) {
         case eBTNShape::SquareButtons: m_buttonRegion[i] = QRegion(box); break;
         case eBTNShape::CircularButtons:
             m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
@@ -418,9 +368,9 @@ void qelWHEEL::BuildWheel()
 {
     if (m_loading || m_picFRAME.isNull())
         return;
-    if (m_p.bevelAutoAdjust)
-        m_p.bevelHeight = 0;
-    m_ring = DrawBevel(m_picFRAME, m_p.bevelHeight, m_p.backColour, static_cast<mdlSHPCLR::Shape>(m_p.frameShape),
+    if (m_bevelAutoAdjust)
+        m_bevelHeight = 0;
+    m_ring = DrawBevel(m_picFRAME, m_bevelHeight, m_backColour, static_cast<mdlSHPCLR::Shape>(m_frameShape),
                        ProfileWheel, false, true);
     if (hasButtons())
         BuildButtonCells();
@@ -431,9 +381,9 @@ void qelWHEEL::BuildButtonCells()
 {
     const int T = thickness();
     QImage raised(T, T, QImage::Format_RGB32), pressed(T, T, QImage::Format_RGB32);
-    const auto buttonBevel = static_cast<mdlSHPCLR::Shape>(m_p.buttonShape);
-    DrawBevel(raised, m_p.bevelHeight, m_p.backColour, buttonBevel, ProfileWheel, false, false);
-    DrawBevel(pressed, m_p.bevelHeight, m_p.backColour, buttonBevel, ProfileWheel, true, false);
+    const auto buttonBevel = static_cast<mdlSHPCLR::Shape>(m_buttonShape);
+    DrawBevel(raised, m_bevelHeight, m_backColour, buttonBevel, ProfileWheel, false, false);
+    DrawBevel(pressed, m_bevelHeight, m_backColour, buttonBevel, ProfileWheel, true, false);
     m_picTOPLFT = QImage(T, 4 * T, QImage::Format_RGB32);
     QPainter p(&m_picTOPLFT);
     p.drawImage(0, 0, raised);
@@ -452,8 +402,8 @@ void qelWHEEL::DrawArrowsOnCells()
     const int T = thickness();
     if (m_picTOPLFT.width() != T)
         return; // the cells are rebuilt by the next resize
-    DrawArrows(m_picTOPLFT, T, vertical(), true, m_p.arrowColour, m_p.arrowHover);
-    DrawArrows(m_picBTMRHT, T, vertical(), false, m_p.arrowColour, m_p.arrowHover);
+    DrawArrows(m_picTOPLFT, T, vertical(), true, m_arrowColour, m_arrowHover);
+    DrawArrows(m_picBTMRHT, T, vertical(), false, m_arrowColour, m_arrowHover);
     ComposeWheel();
 }
 
@@ -463,8 +413,8 @@ void qelWHEEL::BuildWheelStrip()
         return;
     const QRect area = wheelArea();
     const int length = vertical() ? area.height() : area.width();
-    m_picWHEEL = length > 0 ? facetkit::wheel::BuildWheelStrip(length, {m_p.backColour, m_p.wheelElapsed, m_p.wheelRemain},
-                                                                m_p.hideNotches)
+    m_picWHEEL = length > 0 ? facetkit::wheel::BuildWheelStrip(length, {m_backColour, m_wheelElapsed, m_wheelRemain},
+                                                                m_hideNotches)
                             : QImage();
     ComposeWheel();
 }
@@ -491,13 +441,13 @@ void qelWHEEL::ComposeWheel()
     // Which part of the range is passed: a wheel without a range has no split.
     const QRect area = wheelArea();
     const int len = vertical() ? area.height() : area.width();
-    const bool range = m_p.max > m_p.min;
-    const bool biColour = range && (m_p.biColourUsage == Always || (m_p.biColourUsage == WithWheelGrab && m_dragging)
-                                    || (m_p.biColourUsage == WithControlFocus && m_focus));
+    const bool range = m_max > m_min;
+    const bool biColour = range && (m_biColourUsage == Always || (m_biColourUsage == WithWheelGrab && m_dragging)
+                                    || (m_biColourUsage == WithControlFocus && m_focus));
     int first = SetPlain, second = SetPlain;
-    double f = range ? std::clamp(double(m_p.value - m_p.min) / double(m_p.max - m_p.min), 0.0, 1.0) : 0.0;
+    double f = range ? std::clamp(double(m_value - m_min) / double(m_max - m_min), 0.0, 1.0) : 0.0;
     if (biColour) {
-        if (m_p.incrementDirection == RightToLeft || m_p.incrementDirection == BottomToTop) {
+        if (m_incrementDirection == RightToLeft || m_incrementDirection == BottomToTop) {
             first = SetRemain;
             second = SetElapsed;
             f = 1 - f;
@@ -531,7 +481,7 @@ int qelWHEEL::buttonAt(QPoint p) const
 
 void qelWHEEL::mousePressEvent(QMouseEvent* event)
 {
-    if (!(m_p.allowedInput & InputFromDevices))
+    if (!(m_allowedInput & InputFromDevices))
         return;
     m_last = event->position().toPoint();
     const int button = buttonAt(m_last);
@@ -548,7 +498,7 @@ void qelWHEEL::mousePressEvent(QMouseEvent* event)
 
 void qelWHEEL::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(m_p.allowedInput & InputFromDevices))
+    if (!(m_allowedInput & InputFromDevices))
         return;
     const QPoint pos = event->position().toPoint();
     if (m_dragging)
@@ -568,7 +518,7 @@ void qelWHEEL::mouseMoveEvent(QMouseEvent* event)
 
 void qelWHEEL::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!(m_p.allowedInput & InputFromDevices))
+    if (!(m_allowedInput & InputFromDevices))
         return;
     m_tmrWHEEL->stop();
     m_dragging = false;

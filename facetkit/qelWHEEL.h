@@ -1,8 +1,8 @@
 #pragma once
 #include "facetkit/Export.h"
-#include "facetkit/WheelProperties.h"
-
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
+#include "host/SystemColours.h"
 
 #include <QImage>
 #include <QPoint>
@@ -89,43 +89,43 @@ public:
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
-    int AllowedInput() const { return m_p.allowedInput; }
+    int AllowedInput() const { return m_allowedInput; }
     void setAllowedInput(int input);
-    uint ArrowColour() const { return m_p.arrowColour; }
+    uint ArrowColour() const { return m_arrowColour; }
     void setArrowColour(uint colour);
-    uint ArrowHover() const { return m_p.arrowHover; }
+    uint ArrowHover() const { return m_arrowHover; }
     void setArrowHover(uint colour);
-    uint BackColour() const { return m_p.backColour; }
+    uint BackColour() const { return m_backColour; }
     void setBackColour(uint colour);
-    bool BevelAutoAdjust() const { return m_p.bevelAutoAdjust; }
+    bool BevelAutoAdjust() const { return m_bevelAutoAdjust; }
     void setBevelAutoAdjust(bool on);
-    short BevelHeight() const { return m_p.bevelHeight; }
+    short BevelHeight() const { return m_bevelHeight; }
     void setBevelHeight(short pixels);
-    int BiColourUsage() const { return m_p.biColourUsage; }
+    int BiColourUsage() const { return m_biColourUsage; }
     void setBiColourUsage(int usage);
-    int ButtonShape() const { return m_p.buttonShape; }
+    int ButtonShape() const { return m_buttonShape; }
     void setButtonShape(int shape);
     void setButtonShape(eBTNShape shape) { setButtonShape(static_cast<int>(shape)); }
-    int FrameShape() const { return m_p.frameShape; }
+    int FrameShape() const { return m_frameShape; }
     void setFrameShape(int shape);
     void setFrameShape(eWHLShape shape) { setFrameShape(static_cast<int>(shape)); }
-    bool HideNotches() const { return m_p.hideNotches; }
+    bool HideNotches() const { return m_hideNotches; }
     void setHideNotches(bool on);
-    int IncrementDirection() const { return m_p.incrementDirection; }
+    int IncrementDirection() const { return m_incrementDirection; }
     void setIncrementDirection(int direction);
-    short Max() const { return m_p.max; }
+    short Max() const { return m_max; }
     void setMax(short max);
-    short Min() const { return m_p.min; }
+    short Min() const { return m_min; }
     void setMin(short min);
-    int Orientation() const { return m_p.orientation; }
+    int Orientation() const { return m_orientation; }
     void setOrientation(int orientation);
-    bool SpinOver() const { return m_p.spinOver; }
+    bool SpinOver() const { return m_spinOver; }
     void setSpinOver(bool on);
-    short Value() const { return m_p.value; }
+    short Value() const { return m_value; }
     void setValue(short value);
-    uint WheelElapsed() const { return m_p.wheelElapsed; }
+    uint WheelElapsed() const { return m_wheelElapsed; }
     void setWheelElapsed(uint colour);
-    uint WheelRemain() const { return m_p.wheelRemain; }
+    uint WheelRemain() const { return m_wheelRemain; }
     void setWheelRemain(uint colour);
 
     // What the control shows, the 27-line strip, and the places of its parts.
@@ -155,8 +155,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool vertical() const { return m_p.orientation == Vertical; }
-    bool hasButtons() const { return m_p.buttonShape != static_cast<int>(eBTNShape::NoButtons); }
+    bool vertical() const { return m_orientation == Vertical; }
+    bool hasButtons() const { return m_buttonShape != static_cast<int>(eBTNShape::NoButtons); }
     int thickness() const { return vertical() ? width() : height(); }
     void fullResize();
     void BuildWheel();
@@ -168,7 +168,31 @@ private:
     int buttonAt(QPoint p) const; // 0 first, 1 second, -1 neither
     void refuse(const QString& title, const QString& text);
 
-    facetkit::wheel::WheelProperties m_p;
+    // The design-time properties, in bag order, with their defaults (the
+    // same for a new control and for a bag without the name).
+    static const host::PropertyTable<qelWHEEL>& properties();
+    static constexpr std::int16_t DefaultMin = 0;
+    static constexpr std::int16_t DefaultMax = 100;
+    static constexpr std::int16_t DefaultValue = 50;
+    std::int32_t m_allowedInput = AllowAllInput;
+    host::OleColour m_arrowColour = host::SysColour::ButtonText;
+    host::OleColour m_arrowHover = host::SysColour::HighlightText;
+    host::OleColour m_backColour = host::SysColour::ButtonFace;
+    bool m_bevelAutoAdjust = true;
+    std::int16_t m_bevelHeight = 0;
+    std::int32_t m_biColourUsage = WithControlFocus;
+    std::int32_t m_buttonShape = static_cast<int>(eBTNShape::CircularButtons);
+    std::int32_t m_frameShape = static_cast<int>(eWHLShape::RoundedRectangle);
+    bool m_hideNotches = false;
+    std::int32_t m_incrementDirection = LeftToRight;
+    std::int16_t m_max = DefaultMax;
+    std::int16_t m_min = DefaultMin;
+    std::int32_t m_orientation = Horizontal;
+    bool m_spinOver = true;
+    std::int16_t m_value = DefaultValue;
+    host::OleColour m_wheelElapsed = host::SysColour::ButtonFace;
+    host::OleColour m_wheelRemain = host::SysColour::HighlightText;
+
     int m_phase = 0;
     int m_buttonState[2] = {0, 0};
     bool m_dragging = false;

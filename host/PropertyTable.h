@@ -31,6 +31,12 @@ struct BagForm<Picture, QImage> {
     static QImage fromBag(const Picture& v) { return v.image; }
 };
 
+// What setting a value equal to the stored one does. Most controls redraw
+// (the picture may be out of date, a system colour may have changed) and keep
+// the host quiet; a control whose every set counts as a change tells the host
+// as well; a control that ignores an equal value does nothing at all.
+enum class EqualValue { Redraw, RedrawAndNotify, Ignore };
+
 // One row of a control's property table: its name (in the bag and in the
 // notification), how the value is kept in the bag, its default for a new
 // control and for an entry missing from the bag, where the control keeps it,
@@ -56,7 +62,7 @@ template <class C, typename T>
 class ValueRow : public PropertyRow<C> {
 public:
     virtual T get(const C& control) const = 0;
-    virtual void set(C& control, const T& value) const = 0;
+    virtual void set(C& control, const T& value, EqualValue onEqual) const = 0;
 
 protected:
     using PropertyRow<C>::PropertyRow;
@@ -79,13 +85,14 @@ public:
     T get(const C& control) const override { return m_get(control); }
 
     // The one setter shape: store, redraw what the row says, tell the host.
-    // An equal value skips only what has no visible effect: the redraw still
-    // runs (the picture may be out of date, a system colour may have changed),
-    // the host hears only of a real change. A redraw that destroys the
-    // control (a handler run from a pump) ends the set quietly.
-    void set(C& control, const T& value) const override
+    // An equal value skips what the table's EqualValue says: by default only
+    // the notification. A redraw that destroys the control (a handler run
+    // from a pump) ends the set quietly.
+    void set(C& control, const T& value, EqualValue onEqual) const override
     {
         const bool changed = !(m_get(control) == value);
+        if (!changed && onEqual == EqualValue::Ignore)
+            return;
         m_put(control, value);
         if (m_redraw) {
             QPointer<C> alive(&control);
@@ -93,7 +100,7 @@ public:
             if (!alive)
                 return;
         }
-        if (changed)
+        if (changed || onEqual == EqualValue::RedrawAndNotify)
             static_cast<HostedControl&>(control).notifyPropertyChanged(this->name());
     }
 
@@ -124,6 +131,13 @@ template <class C>
 class PropertyTable {
 public:
     using Redraw = void (C::*)();
+
+    // What every plain setter of this control does with an equal value.
+    PropertyTable& onEqualValue(EqualValue rule)
+    {
+        m_onEqual = rule;
+        return *this;
+    }
 
     // A property kept in a member of the control.
     template <typename Stored = void, typename T>
@@ -188,7 +202,7 @@ public:
     template <typename T>
     void set(C& control, const char* name, const T& value) const
     {
-        row<T>(name).set(control, value);
+        row<T>(name).set(control, value, m_onEqual);
     }
 
     int size() const { return static_cast<int>(m_rows.size()); }
@@ -206,6 +220,7 @@ private:
     }
 
     std::vector<std::unique_ptr<PropertyRow<C>>> m_rows;
+    EqualValue m_onEqual = EqualValue::Redraw;
 };
 
 // A control's table, built once on first use: `describe` adds its rows.

@@ -1,3 +1,5 @@
+#include "BagCases.h"
+
 #include "facetkit/NumericFormat.h"
 #include "facetkit/Register.h"
 #include "facetkit/qelNUMERIC.h"
@@ -276,6 +278,40 @@ TEST_F(NumericDisplay, BagKeepsOrderAndReadDefaults)
     EXPECT_EQ(third->NumericColour(), host::SysColour::ButtonText);
     EXPECT_EQ(third->StatusColour(), host::SysColour::ButtonText);
     EXPECT_EQ(third->NumericText(), QStringLiteral("numDisplay"));
+}
+
+TEST_F(NumericDisplay, EveryPropertyRoundTripsThroughTheBag)
+{
+    using host::Colour;
+    const QFont serif(QStringLiteral("Liberation Serif"), 16);
+    const std::vector<BagCase> cases = {
+        {"ActiveAngle", std::int32_t(2), std::int32_t(0)},
+        {"ActiveBase", std::int32_t(16), std::int32_t(10)},
+        {"ActiveFormat", std::int32_t(3), std::int32_t(0)},
+        {"ActiveFunction", std::int32_t(-1), std::int32_t(0)},
+        {"ActiveTrigonometry", std::int32_t(-1), std::int32_t(0)},
+        {"Alignment", std::int32_t(2), std::int32_t(1)},
+        {"Appearance", std::int32_t(3), std::int32_t(2)},
+        {"BevelAutoAdjust", false, true},
+        {"BevelHeight", std::int16_t(4), std::nullopt}, // the automatic bevel is drawn anew
+        {"NumericText", QStringLiteral("7F"), QStringLiteral("numDisplay")}, // not parsed: Value stays
+        {"Enabled", false, true},
+        {"FixDecimals", std::uint8_t(3), std::uint8_t(8)},
+        {"FrameColour", Colour{0x0080C0E0}, Colour{host::SysColour::ButtonFace}},
+        {"InteriorColour", Colour{0x00E0FFE0}, Colour{host::SysColour::Window}},
+        {"DropShadow", false, true},
+        {"StatusPosition", std::uint8_t(0), std::uint8_t(2)},
+        {"Value", 2.5, 0.0},
+        {"Font", serif, std::nullopt}, // the ambient font, below
+        {"StatusColour", Colour{0x000000FF}, Colour{host::SysColour::ButtonText}},
+        {"NumericColour", Colour{0x00008000}, Colour{host::SysColour::ButtonText}},
+        {"ToolTipText", QStringLiteral("tip"), QStringLiteral("Numeric Display")},
+    };
+    expectRoundTrip(*make(), cases);
+    qelNUMERIC* n = make();
+    expectMissingDefaults(*n, cases);
+    EXPECT_EQ(n->Font(), form->font());
+    EXPECT_EQ(n->toolTip(), QStringLiteral("Numeric Display"));
 }
 
 TEST_F(NumericDisplay, WellIsSunkenWithShadowAndText)

@@ -1,3 +1,5 @@
+#include "BagCases.h"
+
 #include "facetkit/Register.h"
 #include "facetkit/WheelDrawing.h"
 #include "facetkit/mdlSHPCLR.h"
@@ -305,4 +307,34 @@ TEST_F(Wheel, BagKeepsOrder)
     EXPECT_TRUE(other->HideNotches());
     EXPECT_FALSE(other->SpinOver());
     EXPECT_EQ(other->Value(), 70);
+}
+
+TEST_F(Wheel, EveryPropertyRoundTripsThroughTheBag)
+{
+    using host::Colour;
+    const std::vector<BagCase> cases = {
+        {"AllowedInput", std::int32_t(1), std::int32_t(3)},
+        {"ArrowColour", Colour{0x000000FF}, Colour{host::SysColour::ButtonText}},
+        {"ArrowHover", Colour{0x0000FF00}, Colour{host::SysColour::HighlightText}},
+        {"BackColour", Colour{0x0080C0E0}, Colour{host::SysColour::ButtonFace}},
+        {"BevelAutoAdjust", false, true},
+        {"BevelHeight", std::int16_t(4), std::nullopt}, // the automatic bevel is drawn anew
+        {"BiColourUsage", std::int32_t(3), std::int32_t(2)},
+        {"ButtonShape", std::int32_t(2), std::int32_t(1)},
+        {"FrameShape", std::int32_t(3), std::int32_t(2)},
+        {"HideNotches", true, false},
+        {"IncrementDirection", std::int32_t(3), std::int32_t(0)},
+        {"Max", std::int16_t(10), std::int16_t(100)},
+        {"Min", std::int16_t(-10), std::int16_t(0)},
+        {"Orientation", std::int32_t(1), std::nullopt}, // follows the control's shape
+        {"SpinOver", false, true},
+        {"Value", std::int16_t(5), std::int16_t(50)},
+        {"WheelElapsed", Colour{0x00E0A060}, Colour{host::SysColour::ButtonFace}},
+        {"WheelRemain", Colour{0x00FF00FF}, Colour{host::SysColour::HighlightText}},
+    };
+    // The stored orientation stands on a control of its shape.
+    expectRoundTrip(*make(QSize(30, 150)), cases);
+    qelWHEEL* horizontal = make();
+    expectMissingDefaults(*horizontal, cases);
+    EXPECT_EQ(horizontal->Orientation(), qelWHEEL::Horizontal);
 }

@@ -3,6 +3,7 @@
 #include "app/controls/listbox/McImageList.h"
 #include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/ItemTip.h"
+#include "host/PropertyTable.h"
 #include "host/Rounding.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,7 @@ McListBox::McListBox(QWidget* parent) : HostedControl(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_p.font = ambientFont();
-    QWidget::setFont(m_p.font);
+    storeFont(ambientFont());
 
     m_vbar = new QScrollBar(Qt::Vertical, this);
     m_hbar = new QScrollBar(Qt::Horizontal, this);
@@ -70,13 +70,60 @@ McListBox::~McListBox()
 
 // --- persistence -----------------------------------------------------------
 
+// In bag order, with what a change does. Font, RowHeight, Mode, Path, Filter
+// and AutoRefresh have setters of their own; the table reads and writes them.
+const host::PropertyTable<McListBox>& McListBox::properties()
+{
+    using host::Colour;
+    using host::Picture;
+    using Self = McListBox;
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<Picture>("Picture", &Self::m_picture, QImage(), &Self::DrawList)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.m_font; }, [](Self& c, const QFont& f) { c.storeFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
+            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::DrawList)
+            .member<Colour>("ForeColor", &Self::m_foreColor, host::SysColour::ButtonText, &Self::DrawList)
+            .member<Colour>("SelColor", &Self::m_selColor, DefaultSelColor, &Self::DrawList)
+            .member<Colour>("SelForeColor", &Self::m_selForeColor, DefaultSelForeColor, &Self::DrawList)
+            .member("StrechIcon", &Self::m_strechIcon, false, &Self::DrawList)
+            .member("Appearance", &Self::m_appearance, DefaultAppearance)
+            .member("BorderStyle", &Self::m_borderStyle, DefaultBorderStyle)
+            .member("FullRowSelect", &Self::m_fullRowSelect, false, &Self::DrawList)
+            .member("SortOrder", &Self::m_sortOrder, std::int32_t(0), &Self::resort)
+            .member("IconFocus", &Self::m_iconFocus, true, &Self::DrawList)
+            .member("TextAlignment", &Self::m_textAlignment, std::int32_t(0), &Self::DrawList)
+            .member("RowHeight", &Self::m_rowHeight, DefaultRowHeight)
+            .member("GridLines", &Self::m_gridLines, false, &Self::DrawList)
+            .member<Colour>("GridColor", &Self::m_gridColor, host::SysColour::ButtonFace, &Self::DrawList)
+            .member("BackGradient", &Self::m_backGradient, std::int32_t(0), &Self::DrawList)
+            .member("SelGradient", &Self::m_selGradient, std::int32_t(0), &Self::DrawList)
+            .member<Colour>("BackGradientCol", &Self::m_backGradientCol, DefaultBackGradientCol, &Self::DrawList)
+            .member<Colour>("SelGradientCol", &Self::m_selGradientCol, DefaultSelGradientCol, &Self::DrawList)
+            .member("MultiSelect", &Self::m_multiSelect, false, &Self::restartSelection)
+            .member("FocusRectangle", &Self::m_focusRectangle, false, &Self::DrawList)
+            .member("ShowIcon", &Self::m_showIcon, false, &Self::DrawList)
+            .member("SelectionStyle", &Self::m_selectionStyle, DefaultSelectionStyle, &Self::DrawList)
+            .member("FlatScrollBar", &Self::m_flatScrollBar, false, &Self::restyleBars)
+            .member("AutoHideScrollBars", &Self::m_autoHideScrollBars, false, &Self::Refresh)
+            .member("Mode", &Self::m_mode, std::int32_t(0))
+            // A new control starts at the program's folder; a bag without a Path has none.
+            .accessor<QString>(
+                "Path", [](const Self& c) { return c.m_path; }, [](Self& c, const QString& p) { c.m_path = p; },
+                [](const Self&) { return joinPath(QCoreApplication::applicationDirPath(), QString()); },
+                [](const Self&) { return QString(); })
+            .member("IconExtractSize", &Self::m_iconExtractSize, std::int32_t(0), &Self::reloadIcons)
+            .member("Filter", &Self::m_filter, QString::fromLatin1(DefaultFilter))
+            .member("AutoRefresh", &Self::m_autoRefresh, true)
+            .member("ShowSystemFiles", &Self::m_showSystemFiles, false, &Self::refill)
+            .member("ShowHiddenFiles", &Self::m_showHiddenFiles, false, &Self::refill);
+    });
+}
+
 void McListBox::initProperties()
 {
-    m_p = ListBoxProperties();
-    m_p.font = ambientFont();
-    // A new control starts at the program's folder (a bag without a Path has none).
-    m_p.path = joinPath(QCoreApplication::applicationDirPath(), QString());
-    QWidget::setFont(m_p.font);
+    properties().initialise(*this);
     raiseRowHeightToFont();
     m_sel = SelectionState();
     applyBarKind();
@@ -88,8 +135,8 @@ void McListBox::initProperties()
 void McListBox::readProperties(const host::PropertyBag& bag)
 {
     m_sel = SelectionState();
-    m_p = readPersisted(bag, ambientFont());
-    QWidget::setFont(m_p.font);
+    properties().read(*this, bag);
+    m_rowHeight = std::clamp(m_rowHeight, MinRowHeight, MaxRowHeight);
     raiseRowHeightToFont();
     applyBarKind();
     layoutChildren(); // the border's width
@@ -97,38 +144,61 @@ void McListBox::readProperties(const host::PropertyBag& bag)
     Refresh();
 }
 
-void McListBox::writeProperties(host::PropertyBag& bag) const { writePersisted(bag, m_p, ambientFont()); }
+void McListBox::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 // --- setters -----------------------------------------------------------------
 
-template <typename T>
-void McListBox::assign(T& field, const T& value, const char* name, Effect effect)
+void McListBox::relayout()
 {
-    if (field == value)
-        return;
-    field = value;
-    notifyPropertyChanged(QString::fromLatin1(name));
-    applyEffect(effect);
+    layoutChildren();
+    DrawList();
 }
 
-void McListBox::applyEffect(Effect effect)
+void McListBox::resort()
 {
-    switch (effect) {
-    case Effect::None: break;
-    case Effect::Draw: DrawList(); break;
-    case Effect::Refresh: Refresh(); break;
-    case Effect::Fill:
-        FillList();
-        Refresh();
-        break;
-    }
+    if (listMode() == ListMode::HostItems)
+        m_items.sort(m_sortOrder);
+    DrawList();
+}
+
+void McListBox::restartSelection()
+{
+    // The selection becomes the current item alone.
+    m_sel.selection.clear();
+    if (m_items.valid(m_sel.listIndex))
+        m_sel.selectOnly(m_sel.listIndex);
+    DrawList();
+}
+
+void McListBox::restyleBars()
+{
+    applyBarKind();
+    Refresh();
+}
+
+void McListBox::reloadIcons()
+{
+    m_icons.clear();
+    Refresh();
+}
+
+void McListBox::refill()
+{
+    FillList();
+    Refresh();
+}
+
+void McListBox::storeFont(const QFont& font)
+{
+    m_font = font;
+    QWidget::setFont(font);
 }
 
 void McListBox::setMode(int mode)
 {
-    if (mode == m_p.mode)
+    if (mode == m_mode)
         return;
-    m_p.mode = mode;
+    m_mode = mode;
     notifyPropertyChanged(QStringLiteral("Mode"));
     if (fillsItself(listMode()))
         FillList();
@@ -139,46 +209,63 @@ void McListBox::setMode(int mode)
 
 void McListBox::setPath(const QString& path)
 {
-    if (path == m_p.path || listMode() == ListMode::FileTree)
+    if (path == m_path || listMode() == ListMode::FileTree)
         return;
     QString p = path;
     if (!p.isEmpty() && !p.endsWith(PathSeparator))
         p += PathSeparator;
-    m_p.path = p;
+    m_path = p;
     notifyPropertyChanged(QStringLiteral("Path"));
     FillList();
     Refresh();
 }
 
-void McListBox::setPicture(const QImage& picture) { assign(m_p.picture, picture, "Picture", Effect::Draw); }
-
 void McListBox::setFont(const QFont& font)
 {
-    m_p.font = font;
-    QWidget::setFont(font);
+    // Every set counts, and raises RowHeight to the font.
+    storeFont(font);
     raiseRowHeightToFont();
     notifyPropertyChanged(QStringLiteral("Font"));
     Refresh();
 }
 
-void McListBox::setForeColor(uint c) { assign(m_p.foreColor, OleColour(c), "ForeColor", Effect::Draw); }
-void McListBox::setBackColor(uint c) { assign(m_p.backColor, OleColour(c), "BackColor", Effect::Draw); }
-void McListBox::setSelColor(uint c) { assign(m_p.selColor, OleColour(c), "SelColor", Effect::Draw); }
-void McListBox::setSelForeColor(uint c) { assign(m_p.selForeColor, OleColour(c), "SelForeColor", Effect::Draw); }
-void McListBox::setStrechIcon(bool on) { assign(m_p.strechIcon, on, "StrechIcon", Effect::Draw); }
+void McListBox::setPicture(const QImage& picture) { properties().set(*this, "Picture", picture); }
+void McListBox::setForeColor(uint c) { properties().set<OleColour>(*this, "ForeColor", c); }
+void McListBox::setBackColor(uint c) { properties().set<OleColour>(*this, "BackColor", c); }
+void McListBox::setSelColor(uint c) { properties().set<OleColour>(*this, "SelColor", c); }
+void McListBox::setSelForeColor(uint c) { properties().set<OleColour>(*this, "SelForeColor", c); }
+void McListBox::setStrechIcon(bool on) { properties().set(*this, "StrechIcon", on); }
+void McListBox::setFullRowSelect(bool on) { properties().set(*this, "FullRowSelect", on); }
+void McListBox::setMultiSelect(bool on) { properties().set(*this, "MultiSelect", on); }
+void McListBox::setFocusRectangle(bool on) { properties().set(*this, "FocusRectangle", on); }
+void McListBox::setShowIcon(bool on) { properties().set(*this, "ShowIcon", on); }
+void McListBox::setSortOrder(int order) { properties().set<std::int32_t>(*this, "SortOrder", order); }
+void McListBox::setIconFocus(bool on) { properties().set(*this, "IconFocus", on); }
+void McListBox::setTextAlignment(int a) { properties().set<std::int32_t>(*this, "TextAlignment", a); }
+void McListBox::setGridLines(bool on) { properties().set(*this, "GridLines", on); }
+void McListBox::setGridColor(uint c) { properties().set<OleColour>(*this, "GridColor", c); }
+void McListBox::setBackGradient(int s) { properties().set<std::int32_t>(*this, "BackGradient", s); }
+void McListBox::setSelGradient(int s) { properties().set<std::int32_t>(*this, "SelGradient", s); }
+void McListBox::setBackGradientCol(uint c) { properties().set<OleColour>(*this, "BackGradientCol", c); }
+void McListBox::setSelGradientCol(uint c) { properties().set<OleColour>(*this, "SelGradientCol", c); }
+void McListBox::setSelectionStyle(int s) { properties().set<std::int32_t>(*this, "SelectionStyle", s); }
+void McListBox::setFlatScrollBar(bool on) { properties().set(*this, "FlatScrollBar", on); }
+void McListBox::setAutoHideScrollBars(bool on) { properties().set(*this, "AutoHideScrollBars", on); }
+void McListBox::setIconExtractSize(int size) { properties().set<std::int32_t>(*this, "IconExtractSize", size); }
+void McListBox::setShowSystemFiles(bool on) { properties().set(*this, "ShowSystemFiles", on); }
+void McListBox::setShowHiddenFiles(bool on) { properties().set(*this, "ShowHiddenFiles", on); }
 
+// The border is laid out again and drawn even for the value the control holds.
 void McListBox::setAppearance(short appearance)
 {
-    assign(m_p.appearance, std::int16_t(appearance), "Appearance", Effect::None);
-    layoutChildren();
-    DrawList();
+    properties().set<std::int16_t>(*this, "Appearance", appearance);
+    relayout();
 }
 
 void McListBox::setBorderStyle(int style)
 {
-    assign(m_p.borderStyle, std::int32_t(style), "BorderStyle", Effect::None);
-    layoutChildren();
-    DrawList();
+    properties().set<std::int32_t>(*this, "BorderStyle", style);
+    relayout();
 }
 
 void McListBox::setListIndex(int index)
@@ -193,99 +280,37 @@ void McListBox::setListIndex(int index)
     emit SelChange();
 }
 
-void McListBox::setFullRowSelect(bool on) { assign(m_p.fullRowSelect, on, "FullRowSelect", Effect::Draw); }
-
-void McListBox::setMultiSelect(bool on)
-{
-    if (on == m_p.multiSelect)
-        return;
-    m_p.multiSelect = on;
-    m_sel.selection.clear();
-    if (m_items.valid(m_sel.listIndex))
-        m_sel.selectOnly(m_sel.listIndex);
-    notifyPropertyChanged(QStringLiteral("MultiSelect"));
-    DrawList();
-}
-
-void McListBox::setFocusRectangle(bool on) { assign(m_p.focusRectangle, on, "FocusRectangle", Effect::Draw); }
-void McListBox::setShowIcon(bool on) { assign(m_p.showIcon, on, "ShowIcon", Effect::Draw); }
-
-void McListBox::setSortOrder(int order)
-{
-    if (order == m_p.sortOrder)
-        return;
-    m_p.sortOrder = order;
-    notifyPropertyChanged(QStringLiteral("SortOrder"));
-    if (listMode() == ListMode::HostItems)
-        m_items.sort(order);
-    DrawList();
-}
-
-void McListBox::setIconFocus(bool on) { assign(m_p.iconFocus, on, "IconFocus", Effect::Draw); }
-void McListBox::setTextAlignment(int a) { assign(m_p.textAlignment, std::int32_t(a), "TextAlignment", Effect::Draw); }
-void McListBox::setGridLines(bool on) { assign(m_p.gridLines, on, "GridLines", Effect::Draw); }
-void McListBox::setGridColor(uint c) { assign(m_p.gridColor, OleColour(c), "GridColor", Effect::Draw); }
-
 void McListBox::setRowHeight(int height)
 {
-    m_p.rowHeight = std::clamp(height, MinRowHeight, MaxRowHeight);
+    m_rowHeight = std::clamp(height, MinRowHeight, MaxRowHeight);
     raiseRowHeightToFont();
     notifyPropertyChanged(QStringLiteral("RowHeight"));
-    Refresh();
-}
-
-void McListBox::setBackGradient(int s) { assign(m_p.backGradient, std::int32_t(s), "BackGradient", Effect::Draw); }
-void McListBox::setSelGradient(int s) { assign(m_p.selGradient, std::int32_t(s), "SelGradient", Effect::Draw); }
-void McListBox::setBackGradientCol(uint c) { assign(m_p.backGradientCol, OleColour(c), "BackGradientCol", Effect::Draw); }
-void McListBox::setSelGradientCol(uint c) { assign(m_p.selGradientCol, OleColour(c), "SelGradientCol", Effect::Draw); }
-void McListBox::setSelectionStyle(int s) { assign(m_p.selectionStyle, std::int32_t(s), "SelectionStyle", Effect::Draw); }
-
-void McListBox::setFlatScrollBar(bool on)
-{
-    if (on == m_p.flatScrollBar)
-        return;
-    m_p.flatScrollBar = on;
-    applyBarKind();
-    notifyPropertyChanged(QStringLiteral("FlatScrollBar"));
     Refresh();
 }
 
 void McListBox::applyBarKind()
 {
     // Flat bars: plain face-coloured troughs and handles without bevels.
-    const QString flat = m_p.flatScrollBar ? QStringLiteral("QScrollBar { background: palette(button); border: none; }"
-                                                            "QScrollBar::handle { background: palette(mid); border: none; }")
-                                           : QString();
+    const QString flat = m_flatScrollBar ? QStringLiteral("QScrollBar { background: palette(button); border: none; }"
+                                                          "QScrollBar::handle { background: palette(mid); border: none; }")
+                                         : QString();
     m_vbar->setStyleSheet(flat);
     m_hbar->setStyleSheet(flat);
 }
 
-void McListBox::setAutoHideScrollBars(bool on) { assign(m_p.autoHideScrollBars, on, "AutoHideScrollBars", Effect::Refresh); }
-
-void McListBox::setIconExtractSize(int size)
-{
-    if (size == m_p.iconExtractSize)
-        return;
-    m_p.iconExtractSize = size;
-    notifyPropertyChanged(QStringLiteral("IconExtractSize"));
-    m_icons.clear();
-    Refresh();
-}
-
 void McListBox::setFilter(const QString& filter)
 {
-    const bool changed = filter != m_p.filter;
-    m_p.filter = filter;
-    if (changed) {
-        FillList();
-        Refresh();
-    }
+    // Notified in every case; only a new pattern fills the list again.
+    const bool changed = filter != m_filter;
+    m_filter = filter;
+    if (changed)
+        refill();
     notifyPropertyChanged(QStringLiteral("Filter"));
 }
 
 void McListBox::setAutoRefresh(bool on)
 {
-    m_p.autoRefresh = on;
+    m_autoRefresh = on;
     notifyPropertyChanged(QStringLiteral("AutoRefresh"));
     if (on) {
         m_refreshTimer.stop();
@@ -294,12 +319,9 @@ void McListBox::setAutoRefresh(bool on)
     }
 }
 
-void McListBox::setShowSystemFiles(bool on) { assign(m_p.showSystemFiles, on, "ShowSystemFiles", Effect::Fill); }
-void McListBox::setShowHiddenFiles(bool on) { assign(m_p.showHiddenFiles, on, "ShowHiddenFiles", Effect::Fill); }
-
 void McListBox::raiseRowHeightToFont()
 {
-    m_p.rowHeight = std::clamp(std::max(m_p.rowHeight, letterHeight(m_p.font)), MinRowHeight, MaxRowHeight);
+    m_rowHeight = std::clamp(std::max(m_rowHeight, letterHeight(m_font)), MinRowHeight, MaxRowHeight);
 }
 
 // --- items -------------------------------------------------------------------
@@ -390,7 +412,7 @@ void McListBox::AddItem(const QString& text, int index, int icon, bool bold)
     if (fillsItself(listMode()))
         return;
     m_items.insert(index == -1 ? m_items.count() : index, joinItem(text, icon, bold));
-    if (m_p.autoRefresh) {
+    if (m_autoRefresh) {
         // A burst of additions is drawn once, a few ticks after the last one.
         m_refreshCountdown = 0;
         m_refreshTimer.start(RefreshTickMs, Qt::PreciseTimer, this);
@@ -405,7 +427,7 @@ void McListBox::Remove(int index)
     if (!m_items.valid(at))
         outOfRange();
     m_items.remove(at);
-    m_items.sort(m_p.sortOrder);
+    m_items.sort(m_sortOrder);
     Refresh();
 }
 
@@ -416,24 +438,24 @@ void McListBox::Clear()
     m_items.clear();
     m_sel.selection.clear();
     if (!m_image.isNull())
-        m_image.fill(host::toQColor(m_p.backColor));
+        m_image.fill(host::toQColor(m_backColor));
     Refresh();
 }
 
 void McListBox::Refresh()
 {
     ++m_refreshCount;
-    m_visibleRows = visibleRowsFor(clientRect().height(), m_p.rowHeight);
+    m_visibleRows = visibleRowsFor(clientRect().height(), m_rowHeight);
     setUpVerticalBar();
     if (listMode() == ListMode::HostItems)
-        m_items.sort(m_p.sortOrder);
+        m_items.sort(m_sortOrder);
     DrawList();
 }
 
 void McListBox::CheckItem(QString& text, int& shift, int top)
 {
     QImage* target = top == -1 ? nullptr : &m_image;
-    checkItemLevels(target, text, pathLevels(text, m_drives), shift, top, m_p.rowHeight);
+    checkItemLevels(target, text, pathLevels(text, m_drives), shift, top, m_rowHeight);
     if (target)
         update();
 }
@@ -443,8 +465,8 @@ void McListBox::CheckItem(QString& text, int& shift, int top)
 WalkSettings McListBox::walkSettings() const
 {
     WalkSettings w;
-    w.showHidden = m_p.showHiddenFiles;
-    w.showSystem = m_p.showSystemFiles;
+    w.showHidden = m_showHiddenFiles;
+    w.showSystem = m_showSystemFiles;
     return w;
 }
 
@@ -454,7 +476,7 @@ void McListBox::FillList()
     m_icons.clear();
     m_top = 0;
     m_hPos = 0;
-    fillItems(m_items, listMode(), m_p.path, m_p.filter, walkSettings());
+    fillItems(m_items, listMode(), m_path, m_filter, walkSettings());
     m_mountPoints = mountPoints();
     if (showsDrives(listMode())) {
         m_drives.clear();
@@ -467,13 +489,13 @@ void McListBox::ExpandToggle()
 {
     if (!isTree(listMode()))
         return;
-    expandToggle(m_items, m_sel.listIndex, listMode(), m_p.filter, walkSettings());
+    expandToggle(m_items, m_sel.listIndex, listMode(), m_filter, walkSettings());
     m_mountPoints = mountPoints();
 }
 
 QImage McListBox::rowPicture(int index, const QString& text, int icon)
 {
-    const int size = m_p.iconExtractSize;
+    const int size = m_iconExtractSize;
     switch (listMode()) {
     case ListMode::HostItems:
         if (icon == -1 || !m_imageList)
@@ -486,7 +508,7 @@ QImage McListBox::rowPicture(int index, const QString& text, int icon)
     case ListMode::Drives: return m_icons.get(text, EntryKind::Drive, size);
     case ListMode::Folders:
     case ListMode::Files: {
-        const QString path = m_p.path + text;
+        const QString path = m_path + text;
         return m_icons.get(path, entryKindOf(path, false, m_mountPoints), size);
     }
     case ListMode::FolderTree:
@@ -501,30 +523,30 @@ DrawSettings McListBox::drawSettings() const
 {
     DrawSettings s;
     s.mode = listMode();
-    s.rowHeight = m_p.rowHeight;
+    s.rowHeight = m_rowHeight;
     s.visibleRows = m_visibleRows;
     s.top = m_top;
     s.hScroll = m_hPos;
     s.focused = m_focused;
-    s.font = m_p.font;
-    s.picture = m_p.picture;
-    s.foreColor = m_p.foreColor;
-    s.backColor = m_p.backColor;
-    s.selColor = m_p.selColor;
-    s.selForeColor = m_p.selForeColor;
-    s.strechIcon = m_p.strechIcon;
-    s.fullRowSelect = m_p.fullRowSelect;
-    s.focusRectangle = m_p.focusRectangle;
-    s.showIcon = m_p.showIcon;
-    s.iconFocus = m_p.iconFocus;
-    s.textAlignment = m_p.textAlignment;
-    s.gridLines = m_p.gridLines;
-    s.gridColor = m_p.gridColor;
-    s.backGradient = m_p.backGradient;
-    s.selGradient = m_p.selGradient;
-    s.backGradientCol = m_p.backGradientCol;
-    s.selGradientCol = m_p.selGradientCol;
-    s.selectionStyle = m_p.selectionStyle;
+    s.font = m_font;
+    s.picture = m_picture;
+    s.foreColor = m_foreColor;
+    s.backColor = m_backColor;
+    s.selColor = m_selColor;
+    s.selForeColor = m_selForeColor;
+    s.strechIcon = m_strechIcon;
+    s.fullRowSelect = m_fullRowSelect;
+    s.focusRectangle = m_focusRectangle;
+    s.showIcon = m_showIcon;
+    s.iconFocus = m_iconFocus;
+    s.textAlignment = m_textAlignment;
+    s.gridLines = m_gridLines;
+    s.gridColor = m_gridColor;
+    s.backGradient = m_backGradient;
+    s.selGradient = m_selGradient;
+    s.backGradientCol = m_backGradientCol;
+    s.selGradientCol = m_selGradientCol;
+    s.selectionStyle = m_selectionStyle;
     return s;
 }
 
@@ -564,8 +586,8 @@ void McListBox::setUpVerticalBar()
     } else {
         m_top = 0;
         m_vMax = 0;
-        m_vShown = !m_p.autoHideScrollBars;
-        m_vEnabled = m_p.autoHideScrollBars;
+        m_vShown = !m_autoHideScrollBars;
+        m_vEnabled = m_autoHideScrollBars;
     }
     m_top = std::clamp(m_top, 0, m_vMax);
     syncBars();
@@ -582,8 +604,8 @@ void McListBox::setUpHorizontalBar(int textExtent)
     if (max < 0) {
         m_hPos = 0;
         m_hMax = 0;
-        m_hShown = !m_p.autoHideScrollBars;
-        m_hEnabled = m_p.autoHideScrollBars;
+        m_hShown = !m_autoHideScrollBars;
+        m_hEnabled = m_autoHideScrollBars;
     } else {
         m_hShown = true;
         m_hEnabled = true;
@@ -596,7 +618,7 @@ void McListBox::setUpHorizontalBar(int textExtent)
         // take each other's room cannot flip for ever).
         ++m_relayouts;
         layoutChildren();
-        m_visibleRows = visibleRowsFor(clientRect().height(), m_p.rowHeight);
+        m_visibleRows = visibleRowsFor(clientRect().height(), m_rowHeight);
         setUpVerticalBar();
         DrawList();
         --m_relayouts;
@@ -618,11 +640,11 @@ void McListBox::syncBars()
 int McListBox::frameWidth() const
 {
     int w = LineBorder;
-    if (m_p.borderStyle & ClientEdge)
+    if (m_borderStyle & ClientEdge)
         w += 2;
-    else if (m_p.borderStyle & WindowEdge)
+    else if (m_borderStyle & WindowEdge)
         w += 2;
-    if (m_p.borderStyle & StaticEdge)
+    if (m_borderStyle & StaticEdge)
         w += 1;
     return w;
 }
@@ -670,7 +692,7 @@ void McListBox::ensureVisible(int index)
 {
     if (!m_vShown || !m_vEnabled)
         return;
-    const int fullRows = clientRect().height() / std::max(1, m_p.rowHeight);
+    const int fullRows = clientRect().height() / std::max(1, m_rowHeight);
     setTop(ensureVisibleTop(m_top, index, fullRows, m_visibleRows, m_vMax));
 }
 
@@ -699,7 +721,7 @@ void McListBox::drawFrame(QPainter& p) const
 {
     QRect r = rect();
     // The single-line border.
-    p.setPen(host::toQColor(m_p.appearance != 0 ? host::SysColour::ButtonShadow : 0x000000));
+    p.setPen(host::toQColor(m_appearance != 0 ? host::SysColour::ButtonShadow : 0x000000));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     r.adjust(1, 1, -1, -1);
@@ -714,14 +736,14 @@ void McListBox::drawFrame(QPainter& p) const
         p.drawLine(r.topRight(), r.bottomRight());
         r.adjust(1, 1, -1, -1);
     };
-    if (m_p.borderStyle & ClientEdge) {
+    if (m_borderStyle & ClientEdge) {
         edge(shadow, light);
         edge(dark, face);
-    } else if (m_p.borderStyle & WindowEdge) {
+    } else if (m_borderStyle & WindowEdge) {
         edge(face, dark);
         edge(light, shadow);
     }
-    if (m_p.borderStyle & StaticEdge)
+    if (m_borderStyle & StaticEdge)
         edge(shadow, light);
 }
 

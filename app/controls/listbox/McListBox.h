@@ -8,8 +8,9 @@
 #include "app/controls/listbox/McImageList.h"
 #include "app/controls/listbox/ListScrolling.h"
 #include "app/controls/listbox/ListSelection.h"
-#include "app/controls/listbox/McListBoxProperties.h"
 #include "host/HostedControl.h"
+#include "host/PropertyTable.h"
+#include "host/SystemColours.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -83,6 +84,20 @@ public:
     static constexpr int DragStepMs = 15;
     // The tip row when no tip is shown.
     static constexpr int NoTipRow = -100;
+    // Row heights below one pixel would leave no row; above this, no screen holds one.
+    static constexpr int MinRowHeight = 1;
+    static constexpr int MaxRowHeight = 4096;
+    // Defaults of a new control and of entries missing from the bag (but Path).
+    static constexpr host::OleColour DefaultBackColor = 0x00FFFFFF;
+    static constexpr host::OleColour DefaultSelColor = 0x00FF8C1A;
+    static constexpr host::OleColour DefaultSelForeColor = 0x00FFFFFF;
+    static constexpr host::OleColour DefaultBackGradientCol = 0x00C0C0C0;
+    static constexpr host::OleColour DefaultSelGradientCol = 0x00FFFFFF;
+    static constexpr std::int16_t DefaultAppearance = 1;  // three-dimensional
+    static constexpr std::int32_t DefaultBorderStyle = 0x200; // the sunken client edge
+    static constexpr std::int32_t DefaultRowHeight = 22;
+    static constexpr std::int32_t DefaultSelectionStyle = 1; // tinted
+    static constexpr const char* DefaultFilter = "*.*";
 
     explicit McListBox(QWidget* parent = nullptr);
     ~McListBox() override;
@@ -92,44 +107,44 @@ public:
     void writeProperties(host::PropertyBag& bag) const override;
 
     // --- properties ---
-    int Mode() const { return m_p.mode; }
-    QString Path() const { return m_p.path; }
+    int Mode() const { return m_mode; }
+    QString Path() const { return m_path; }
     int ListCount() const { return m_items.count(); }
-    QImage Picture() const { return m_p.picture; }
-    QFont Font() const { return m_p.font; }
-    uint ForeColor() const { return m_p.foreColor; }
-    uint BackColor() const { return m_p.backColor; }
-    uint SelColor() const { return m_p.selColor; }
-    uint SelForeColor() const { return m_p.selForeColor; }
-    bool StrechIcon() const { return m_p.strechIcon; }
-    short Appearance() const { return m_p.appearance; }
-    int BorderStyle() const { return m_p.borderStyle; }
+    QImage Picture() const { return m_picture; }
+    QFont Font() const { return m_font; }
+    uint ForeColor() const { return m_foreColor; }
+    uint BackColor() const { return m_backColor; }
+    uint SelColor() const { return m_selColor; }
+    uint SelForeColor() const { return m_selForeColor; }
+    bool StrechIcon() const { return m_strechIcon; }
+    short Appearance() const { return m_appearance; }
+    int BorderStyle() const { return m_borderStyle; }
     // -1 while the list is empty.
     int ListIndex() const { return m_items.isEmpty() ? -1 : m_sel.listIndex; }
     QString Text() const;
-    bool FullRowSelect() const { return m_p.fullRowSelect; }
-    bool MultiSelect() const { return m_p.multiSelect; }
+    bool FullRowSelect() const { return m_fullRowSelect; }
+    bool MultiSelect() const { return m_multiSelect; }
     int SelCount() const { return static_cast<int>(m_sel.selection.size()); }
-    bool FocusRectangle() const { return m_p.focusRectangle; }
-    bool ShowIcon() const { return m_p.showIcon; }
-    int SortOrder() const { return m_p.sortOrder; }
-    bool IconFocus() const { return m_p.iconFocus; }
-    int TextAlignment() const { return m_p.textAlignment; }
-    bool GridLines() const { return m_p.gridLines; }
-    uint GridColor() const { return m_p.gridColor; }
-    int RowHeight() const { return m_p.rowHeight; }
-    int BackGradient() const { return m_p.backGradient; }
-    int SelGradient() const { return m_p.selGradient; }
-    uint BackGradientCol() const { return m_p.backGradientCol; }
-    uint SelGradientCol() const { return m_p.selGradientCol; }
-    int SelectionStyle() const { return m_p.selectionStyle; }
-    bool FlatScrollBar() const { return m_p.flatScrollBar; }
-    bool AutoHideScrollBars() const { return m_p.autoHideScrollBars; }
-    int IconExtractSize() const { return m_p.iconExtractSize; }
-    QString Filter() const { return m_p.filter; }
-    bool AutoRefresh() const { return m_p.autoRefresh; }
-    bool ShowSystemFiles() const { return m_p.showSystemFiles; }
-    bool ShowHiddenFiles() const { return m_p.showHiddenFiles; }
+    bool FocusRectangle() const { return m_focusRectangle; }
+    bool ShowIcon() const { return m_showIcon; }
+    int SortOrder() const { return m_sortOrder; }
+    bool IconFocus() const { return m_iconFocus; }
+    int TextAlignment() const { return m_textAlignment; }
+    bool GridLines() const { return m_gridLines; }
+    uint GridColor() const { return m_gridColor; }
+    int RowHeight() const { return m_rowHeight; }
+    int BackGradient() const { return m_backGradient; }
+    int SelGradient() const { return m_selGradient; }
+    uint BackGradientCol() const { return m_backGradientCol; }
+    uint SelGradientCol() const { return m_selGradientCol; }
+    int SelectionStyle() const { return m_selectionStyle; }
+    bool FlatScrollBar() const { return m_flatScrollBar; }
+    bool AutoHideScrollBars() const { return m_autoHideScrollBars; }
+    int IconExtractSize() const { return m_iconExtractSize; }
+    QString Filter() const { return m_filter; }
+    bool AutoRefresh() const { return m_autoRefresh; }
+    bool ShowSystemFiles() const { return m_showSystemFiles; }
+    bool ShowHiddenFiles() const { return m_showHiddenFiles; }
 
     void setMode(int mode);
     void setMode(listbox::ListMode mode) { setMode(static_cast<int>(mode)); }
@@ -255,16 +270,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // What a property change asks for after it is stored and notified.
-    enum class Effect { None, Draw, Refresh, Fill };
-    template <typename T>
-    void assign(T& field, const T& value, const char* name, Effect effect);
-    void applyEffect(Effect effect);
+    // The design-time properties in bag order; an equal value changes nothing.
+    static const host::PropertyTable<McListBox>& properties();
+    // What a change does, as the property table names it.
+    void relayout();
+    void resort();
+    void restartSelection();
+    void restyleBars();
+    void reloadIcons();
+    void refill();
+    void storeFont(const QFont& font);
 
     void FillList();
     void ExpandToggle();
     QImage rowPicture(int index, const QString& text, int icon);
-    listbox::ListMode listMode() const { return static_cast<listbox::ListMode>(m_p.mode); }
+    listbox::ListMode listMode() const { return static_cast<listbox::ListMode>(m_mode); }
     listbox::DrawSettings drawSettings() const;
     listbox::WalkSettings walkSettings() const;
     void raiseRowHeightToFont();
@@ -288,7 +308,41 @@ private:
     void drawFrame(QPainter& p) const;
     QPointF toClient(const QPointF& widgetPos) const;
 
-    listbox::ListBoxProperties m_p;
+    // Properties.
+    QImage m_picture;
+    QFont m_font; // the host's ambient font unless set
+    host::OleColour m_backColor = DefaultBackColor;
+    host::OleColour m_foreColor = host::SysColour::ButtonText;
+    host::OleColour m_selColor = DefaultSelColor;
+    host::OleColour m_selForeColor = DefaultSelForeColor;
+    bool m_strechIcon = false;
+    std::int16_t m_appearance = DefaultAppearance;
+    std::int32_t m_borderStyle = DefaultBorderStyle;
+    bool m_fullRowSelect = false;
+    std::int32_t m_sortOrder = 0;
+    bool m_iconFocus = true;
+    std::int32_t m_textAlignment = 0;
+    std::int32_t m_rowHeight = DefaultRowHeight;
+    bool m_gridLines = false;
+    host::OleColour m_gridColor = host::SysColour::ButtonFace;
+    std::int32_t m_backGradient = 0;
+    std::int32_t m_selGradient = 0;
+    host::OleColour m_backGradientCol = DefaultBackGradientCol;
+    host::OleColour m_selGradientCol = DefaultSelGradientCol;
+    bool m_multiSelect = false;
+    bool m_focusRectangle = false;
+    bool m_showIcon = false;
+    std::int32_t m_selectionStyle = DefaultSelectionStyle;
+    bool m_flatScrollBar = false;
+    bool m_autoHideScrollBars = false;
+    std::int32_t m_mode = 0;
+    QString m_path;
+    std::int32_t m_iconExtractSize = 0;
+    QString m_filter = QString::fromLatin1(DefaultFilter);
+    bool m_autoRefresh = true;
+    bool m_showSystemFiles = false;
+    bool m_showHiddenFiles = false;
+
     listbox::ListItems m_items;
     listbox::SelectionState m_sel;
     listbox::IconCache m_icons;

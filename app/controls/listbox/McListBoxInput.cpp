@@ -67,7 +67,7 @@ void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardM
     }
     m_sel.listIndex = index;
     applyPress(m_sel, index, button == LeftButton, keys.testFlag(Qt::ControlModifier),
-               keys.testFlag(Qt::ShiftModifier), m_p.multiSelect);
+               keys.testFlag(Qt::ShiftModifier), m_multiSelect);
 
     QPointer<McListBox> self(this);
     QCoreApplication::processEvents();
@@ -96,7 +96,7 @@ void McListBox::mouseReleaseEvent(QMouseEvent* event)
     m_dragTimer.stop();
     QPointer<McListBox> self(this);
     if (!m_items.isEmpty()) {
-        if (m_p.multiSelect)
+        if (m_multiSelect)
             emit SelChange();
         if (!self)
             return;
@@ -148,7 +148,7 @@ void McListBox::pointerMove(short button, short shift, float x, float y, Qt::Mou
     const bool left = held.testFlag(Qt::LeftButton);
     const bool ctrl = keys.testFlag(Qt::ControlModifier), shiftKey = keys.testFlag(Qt::ShiftModifier);
     const int count = m_items.count();
-    if (left && m_p.multiSelect && !ctrl && !shiftKey && count > 0) {
+    if (left && m_multiSelect && !ctrl && !shiftKey && count > 0) {
         const int index = m_top + static_cast<int>(std::floor(y / pitch));
         if (index < 0) {
             m_sel.listIndex = 0;
@@ -162,7 +162,7 @@ void McListBox::pointerMove(short button, short shift, float x, float y, Qt::Mou
             return;
         m_sel.listIndex = index;
         if (m_vShown && m_vEnabled) {
-            const int fullRows = H / std::max(1, m_p.rowHeight);
+            const int fullRows = H / std::max(1, m_rowHeight);
             if (index < m_top)
                 setTop(m_top - 1);
             else if (m_top + fullRows <= index)
@@ -170,7 +170,7 @@ void McListBox::pointerMove(short button, short shift, float x, float y, Qt::Mou
         }
         m_sel.selectRange(index);
         DrawList();
-    } else if (left && !m_p.multiSelect && count > 0 && m_pressed) {
+    } else if (left && !m_multiSelect && count > 0 && m_pressed) {
         m_dragY = y;
         if (!dragStep(y))
             return;
@@ -264,14 +264,14 @@ void McListBox::updateItemTip(int row)
     int indent = -m_hPos;
     if (isTree(listMode())) {
         if (m_items.valid(index))
-            checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_p.rowHeight);
+            checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_rowHeight);
     } else {
         CheckItem(text, indent, -1);
     }
-    QFont font = m_p.font;
+    QFont font = m_font;
     font.setBold(f.bold);
     const double pitch = rowPitch();
-    const int iconColumn = m_p.showIcon ? host::rnd32(pitch + 3) : 0;
+    const int iconColumn = m_showIcon ? host::rnd32(pitch + 3) : 0;
     if (text.isEmpty() || clientRect().width() - iconColumn - indent > QFontMetrics(font).horizontalAdvance(text)) {
         hideTip();
         return;

@@ -1,9 +1,11 @@
+#include "BagCases.h"
 #include "ListBoxFixture.h"
 
 #include "app/controls/Register.h"
 #include "app/controls/listbox/McImageList.h"
 #include "host/ControlRegistry.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -416,6 +418,56 @@ TEST(ListBox, PropertiesRoundTripThroughTheBagInTheirOrder)
     EXPECT_EQ(odd.ListCount(), 0);
     odd.AddItem(QStringLiteral("x"));
     EXPECT_EQ(odd.ListCount(), 0) << "AddItem belongs to Mode 0";
+}
+
+TEST(ListBox, EveryPropertyRoundTripsThroughTheBag)
+{
+    using host::Colour;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 40));
+    const std::vector<BagCase> cases = {
+        {"Picture", host::Picture{picture}, host::Picture{}},
+        {"Font", QFont(QStringLiteral("Liberation Serif"), 14), std::nullopt}, // the ambient font, below
+        {"BackColor", Colour{0x00F0FFF0}, Colour{0x00FFFFFF}},
+        {"ForeColor", Colour{0x00800000}, Colour{host::SysColour::ButtonText}},
+        {"SelColor", Colour{0x00C0C0C0}, Colour{0x00FF8C1A}},
+        {"SelForeColor", Colour{0x00000080}, Colour{0x00FFFFFF}},
+        {"StrechIcon", true, false},
+        {"Appearance", std::int16_t(0), std::int16_t(1)},
+        {"BorderStyle", std::int32_t(131072), std::int32_t(512)},
+        {"FullRowSelect", true, false},
+        {"SortOrder", std::int32_t(1), std::int32_t(0)},
+        {"IconFocus", false, true},
+        {"TextAlignment", std::int32_t(2), std::int32_t(0)},
+        {"RowHeight", std::int32_t(30), std::int32_t(22)},
+        {"GridLines", true, false},
+        {"GridColor", Colour{0x000000FF}, Colour{host::SysColour::ButtonFace}},
+        {"BackGradient", std::int32_t(2), std::int32_t(0)},
+        {"SelGradient", std::int32_t(3), std::int32_t(0)},
+        {"BackGradientCol", Colour{0x00E0E0E0}, Colour{0x00C0C0C0}},
+        {"SelGradientCol", Colour{0x00808080}, Colour{0x00FFFFFF}},
+        {"MultiSelect", true, false},
+        {"FocusRectangle", true, false},
+        {"ShowIcon", true, false},
+        {"SelectionStyle", std::int32_t(0), std::int32_t(1)},
+        {"FlatScrollBar", true, false},
+        {"AutoHideScrollBars", true, false},
+        {"Mode", std::int32_t(1), std::int32_t(0)},
+        {"Path", QStringLiteral("/usr/"), QString()}, // a new control's start folder is not a bag's
+        {"IconExtractSize", std::int32_t(1), std::int32_t(0)},
+        {"Filter", QStringLiteral("*.txt"), QStringLiteral("*.*")},
+        {"AutoRefresh", false, true},
+        {"ShowSystemFiles", true, false},
+        {"ShowHiddenFiles", true, false},
+    };
+    McListBox read;
+    read.resize(200, 200);
+    expectRoundTrip(read, cases);
+    McListBox missing;
+    missing.resize(200, 200);
+    expectMissingDefaults(missing, cases);
+    EXPECT_EQ(missing.Font(), QApplication::font());
+    EXPECT_EQ(missing.ListCount(), 0) << "Mode 0 holds no entries of its own";
 }
 
 TEST(ListBox, AddingManyItemsIsNotRedrawnPerItem)
