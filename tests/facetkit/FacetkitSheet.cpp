@@ -1,5 +1,6 @@
 // Renders bevel buttons in each shape and state side by side, clipped to
 // their window regions, for a look by eye. Not a test.
+#include "SheetProgram.h"
 #include "TestPictures.h"
 #include "facetkit/qelBUTTON.h"
 
@@ -24,11 +25,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    host::applyFixedPalette();
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/facetkit_sheet.png");
-    const int zoom = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
+    const facetkit_test::SheetOutput out = facetkit_test::startSheet(argc, argv, "/tmp/facetkit_sheet.png");
 
     const Look looks[] = {{"normal", false, false, false, false},  {"hover", true, false, false, false},
                           {"pressed", false, true, false, false},  {"disabled", false, false, true, false},
@@ -81,7 +78,5 @@ int main(int argc, char** argv)
             delete b;
         }
     }
-    if (zoom > 1)
-        sheet = sheet.scaled(sheet.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return sheet.save(out) ? 0 : 1;
+    return facetkit_test::saveSheet(sheet, out);
 }

@@ -1,6 +1,7 @@
 // Renders numeric displays and wheels in each shape and state side by side,
 // for a look by eye. Not a test.
 //   facetkit_numeric_wheel_sheet out.png [zoom]
+#include "SheetProgram.h"
 #include "facetkit/qelNUMERIC.h"
 #include "facetkit/qelWHEEL.h"
 
@@ -49,11 +50,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    host::applyFixedPalette();
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/numeric_wheel_sheet.png");
-    const int zoom = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
+    const facetkit_test::SheetOutput out = facetkit_test::startSheet(argc, argv, "/tmp/numeric_wheel_sheet.png");
 
     QWidget form;
     form.resize(400, 400);
@@ -115,7 +112,5 @@ int main(int argc, char** argv)
         y += tallest + 10;
     }
     p.end();
-    if (zoom > 1)
-        sheet = sheet.scaled(sheet.size() * zoom);
-    return sheet.save(out) ? 0 : 1;
+    return facetkit_test::saveSheet(sheet, out);
 }
