@@ -294,28 +294,62 @@ QRect qelWHEEL::secondButtonBox() const
     return vertical() ? QRect(0, height() - T, T, T) : QRect(width() - T, 0, T, T);
 }
 
-void qelWHEEL::fullResize()
+QSize qelWHEEL::fittedSize(int W, int H) const
 {
-    if (m_resizing || m_terminating)
-        return;
-    m_resizing = true;
-    int W = rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel);
-    int H = rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel);
     const int n = hasButtons() ? ButtonsAlongWith : ButtonsAlongWithout;
     const int m = hasButtons() ? MinLengthWith : MinLengthWithout;
     // A thickness is cut so that the length it asks for stays within MaxLength.
     const int maxThickness = MaxLength / n;
     if (W < H) {
-        m_orientation = Vertical;
         W = std::clamp(W, MinThickness, maxThickness);
         H = std::clamp(std::max({H, m, n * W}), m, MaxLength);
     } else {
-        m_orientation = Horizontal;
         H = std::clamp(H, MinThickness, maxThickness);
         W = std::clamp(std::max({W, m, n * H}), m, MaxLength);
     }
-    if (size() != QSize(W, H))
-        resize(W, H);
+    return {W, H};
+}
+
+QRegion qelWHEEL::frameRegion(QRect f, int W, int H) const
+{
+    const int r = f.left() + f.width(), b = f.top() + f.height();
+    switch (static_cast<eWHLShape>(m_frameShape)) {
+    case eWHLShape::Rectangular: return QRegion(f);
+    case eWHLShape::RoundedRectangle:
+        return ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, f.left(), f.top(), r + 1, b + 1,
+                           H < W ? rnd32(H / 2.0) : rnd32(W / 2.0));
+    case eWHLShape::Capsule:
+        return ShapeRegion(mdlSHPCLR::Shape::Capsule, f.left(), f.top(), r + 1, b + 1, H < W ? H : W);
+    default: return {};
+    }
+}
+
+QRegion qelWHEEL::buttonRegion(QRect box, int T) const
+{
+    switch (static_cast<eBTNShape>(m_buttonShape)) {
+    case eBTNShape::SquareButtons: return QRegion(box);
+    case eBTNShape::CircularButtons:
+        return ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
+                           box.top() + T + 1, T);
+    case eBTNShape::RoundedSquareButtons:
+        return ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
+                           box.top() + T + 1, rnd32(T / 2.0));
+    default: return {};
+    }
+}
+
+void qelWHEEL::fullResize()
+{
+    if (m_resizing || m_terminating)
+        return;
+    m_resizing = true;
+    const int askedW = rnd32(host::pixelsToTwips(width()) / host::TwipsPerPixel);
+    const int askedH = rnd32(host::pixelsToTwips(height()) / host::TwipsPerPixel);
+    m_orientation = askedW < askedH ? Vertical : Horizontal;
+    const QSize fitted = fittedSize(askedW, askedH);
+    if (size() != fitted)
+        resize(fitted);
+    const int W = fitted.width(), H = fitted.height();
     const int T = vertical() ? W : H;
     if (!hasButtons())
         m_frameBox = QRect(0, 0, W, H);
@@ -324,34 +358,10 @@ void qelWHEEL::fullResize()
     else
         m_frameBox = QRect(T, 0, W - 2 * T, H);
 
-    const QRect& f = m_frameBox;
-    const int r = f.left() + f.width(), b = f.top() + f.height();
-    switch (static_cast<eWHLShape>(m_frameShape)) {
-    case eWHLShape::Rectangular: m_frameRegion = QRegion(f); break;
-    case eWHLShape::RoundedRectangle:
-        m_frameRegion = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, f.left(), f.top(), r + 1, b + 1,
-                                    H < W ? rnd32(H / 2.0) : rnd32(W / 2.0));
-        break;
-    case eWHLShape::Capsule:
-        m_frameRegion = ShapeRegion(mdlSHPCLR::Shape::Capsule, f.left(), f.top(), r + 1, b + 1, H < W ? H : W);
-        break;
-    default: m_frameRegion = QRegion(); break;
-    }
+    m_frameRegion = frameRegion(m_frameBox, W, H);
     QRegion window = m_frameRegion;
     for (int i = 0; i < 2; ++i) {
-        const QRect box = i == 0 ? firstButtonBox() : secondButtonBox();
-        switch (static_cast<eBTNShape>(m_buttonShape)) {
-        case eBTNShape::SquareButtons: m_buttonRegion[i] = QRegion(box); break;
-        case eBTNShape::CircularButtons:
-            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
-                                            box.top() + T + 1, T);
-            break;
-        case eBTNShape::RoundedSquareButtons:
-            m_buttonRegion[i] = ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
-                                            box.top() + T + 1, rnd32(T / 2.0));
-            break;
-        default: m_buttonRegion[i] = QRegion(); break;
-        }
+        m_buttonRegion[i] = buttonRegion(i == 0 ? firstButtonBox() : secondButtonBox(), T);
         window += m_buttonRegion[i];
     }
     if (!window.isEmpty())
@@ -359,7 +369,7 @@ void qelWHEEL::fullResize()
     else
         clearMask();
     m_surface = QImage(W, H, QImage::Format_RGB32);
-    m_picFRAME = QImage(std::max(1, f.width()), std::max(1, f.height()), QImage::Format_RGB32);
+    m_picFRAME = QImage(std::max(1, m_frameBox.width()), std::max(1, m_frameBox.height()), QImage::Format_RGB32);
     BuildWheel();
     m_resizing = false;
 }

@@ -158,6 +158,11 @@ private:
     bool vertical() const { return m_orientation == Vertical; }
     bool hasButtons() const { return m_buttonShape != static_cast<int>(eBTNShape::NoButtons); }
     int thickness() const { return vertical() ? width() : height(); }
+    // The size the wheel takes for the one asked: its thickness and length
+    // within their limits, long enough for its buttons.
+    QSize fittedSize(int W, int H) const;
+    QRegion frameRegion(QRect frame, int W, int H) const;
+    QRegion buttonRegion(QRect box, int T) const;
     void fullResize();
     void BuildWheel();
     void BuildButtonCells();
