@@ -42,9 +42,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     if (!haveDisplay()) {
-        std::fputs("tessivane: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                   "On a terminal, tessivane-shred shreds the same way.\n",
-                   stderr);
+        std::fputs(
+            "tessivane: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "On a terminal, tessivane-shred shreds the same way.\n",
+            stderr);
         return ExitNoDisplay;
     }
 

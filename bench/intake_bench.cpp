@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     const double perEntry = list.Count() ? double(heapAfter - heapBefore) / double(list.Count()) : 0.0;
     const double pathPerEntry = list.Count() ? double(pathBytes) / double(list.Count()) : 0.0;
-    std::printf("entries %zu  heap %.1f bytes/entry (path text %.1f, beyond it %.1f)  peak RSS %ld KiB\n",
-                list.Count(), perEntry, pathPerEntry, perEntry - pathPerEntry, usage.ru_maxrss);
+    std::printf("entries %zu  heap %.1f bytes/entry (path text %.1f, beyond it %.1f)  peak RSS %ld KiB\n", list.Count(),
+                perEntry, pathPerEntry, perEntry - pathPerEntry, usage.ru_maxrss);
     return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 
 using namespace mdlSHPCLR;
 
-constexpr int GreyLift = 20;         // the grey picture copy is this much lighter
+constexpr int GreyLift = 20; // the grey picture copy is this much lighter
 constexpr int GreyLiftLimit = 220;
 constexpr double DisabledLift = 1.2; // disabled caption: face luminance times this
 constexpr int StripCells = 4;        // cells of the picture's row of the strip
@@ -44,9 +44,15 @@ void blit(QImage& to, QPoint at, const QImage& from, QRect source, Blit op)
                 continue;
             const QRgb s = src[sx] | 0xFF000000u;
             switch (op) {
-            case Blit::Copy: dst[tx] = s; break;
-            case Blit::And: dst[tx] &= s; break;
-            case Blit::Or: dst[tx] |= s; break;
+            case Blit::Copy:
+                dst[tx] = s;
+                break;
+            case Blit::And:
+                dst[tx] &= s;
+                break;
+            case Blit::Or:
+                dst[tx] |= s;
+                break;
             }
         }
     }
@@ -145,8 +151,8 @@ OleColour disabledCaptionColour(OleColour face)
     return HlsToRgb(hls);
 }
 
-void drawButtonCaption(QImage& surface, const QString& caption, const QFont& font, QRect box, int justify,
-                       bool pressed, OleColour colour)
+void drawButtonCaption(QImage& surface, const QString& caption, const QFont& font, QRect box, int justify, bool pressed,
+                       OleColour colour)
 {
     static constexpr std::array<int, 9> Alignments{
         Qt::AlignLeft | Qt::AlignTop,     Qt::AlignHCenter | Qt::AlignTop,     Qt::AlignRight | Qt::AlignTop,

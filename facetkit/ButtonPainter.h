@@ -33,8 +33,8 @@ struct PictureLook {
 
 // Draws the picture (or the hover picture) of a button at its placement onto
 // `surface`, through the strip's masks when transparency is used.
-FACETKIT_EXPORT void drawButtonPicture(QImage& surface, const QImage& strip, const QImage& picture,
-                                       const QImage& hover, QPoint pictureAt, QPoint hoverAt, const PictureLook& look);
+FACETKIT_EXPORT void drawButtonPicture(QImage& surface, const QImage& strip, const QImage& picture, const QImage& hover,
+                                       QPoint pictureAt, QPoint hoverAt, const PictureLook& look);
 
 // The caption's colour while disabled: the face lightened by 1.2 on the
 // luminance.

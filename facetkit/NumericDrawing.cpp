@@ -60,10 +60,16 @@ void paintInterior(QImage& image, OleColour interior, bool dropShadow, Shape sha
         return;
     int corner = 0;
     switch (shape) {
-    case Shape::Rectangular: break;
-    case Shape::RoundedRectangle: corner = SH < SW ? rnd32(SH / 2.0 - 2 * B) : rnd32(SW / 2.0 - 2 * B); break;
-    case Shape::Capsule: corner = SH < SW ? rnd32(SH - 2.0 * B) : rnd32(SW - 2.0 * B); break;
-    default: return; // no shape
+    case Shape::Rectangular:
+        break;
+    case Shape::RoundedRectangle:
+        corner = SH < SW ? rnd32(SH / 2.0 - 2 * B) : rnd32(SW / 2.0 - 2 * B);
+        break;
+    case Shape::Capsule:
+        corner = SH < SW ? rnd32(SH - 2.0 * B) : rnd32(SW - 2.0 * B);
+        break;
+    default:
+        return; // no shape
     }
     QPainter p(&image);
     p.setClipRegion(shapeOver(shape, box, corner));
@@ -95,8 +101,7 @@ int statusLineLeft(int width, int bevel)
     return static_cast<int>(std::floor((width - 2 * B - StatusRowWidth) / 2.0 + 0.5)) + (B + 1) + 1;
 }
 
-int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor colour, int alignment,
-               int minPoints)
+int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor colour, int alignment, int minPoints)
 {
     if (image.isNull())
         return 0;
@@ -133,7 +138,8 @@ int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor
     const int drawBottom = std::max(bottom, textHeight + top - 1);
 
     font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(QFont::StyleStrategy((font.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
+    font.setStyleStrategy(
+        QFont::StyleStrategy((font.styleStrategy() & ~QFont::NoAntialias) | QFont::NoSubpixelAntialias));
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(font);

@@ -16,7 +16,8 @@ namespace facetkit::numeric {
 // (luminance times 0.8) shows along the top and left between the frame's
 // inner edge and the shape, outlined a little lighter (0.9); the shape is
 // filled with `interior`. `bevel` is the frame's height in use.
-FACETKIT_EXPORT void paintInterior(QImage& image, host::OleColour interior, bool dropShadow, mdlSHPCLR::Shape shape, int bevel);
+FACETKIT_EXPORT void paintInterior(QImage& image, host::OleColour interior, bool dropShadow, mdlSHPCLR::Shape shape,
+                                   int bevel);
 
 // The number's box inside the well for a status line Above (0), absent (1)
 // or Beneath (2), and the status line's top.
@@ -33,7 +34,7 @@ FACETKIT_EXPORT int statusLineLeft(int width, int bevel);
 // anything else left), vertically centred. The font shrinks a point at a time
 // while the digits are taller or the text wider than the box, down to
 // `minPoints`; below that it is drawn as it is. Returns the point size used.
-FACETKIT_EXPORT int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor colour,
-                               int alignment, int minPoints);
+FACETKIT_EXPORT int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor colour, int alignment,
+                               int minPoints);
 
 } // namespace facetkit::numeric

@@ -17,7 +17,10 @@ constexpr quint64 Max32Bits = 0xFFFFFFFFull;
 
 double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
 
 // A negative decimal text below 1 gets its zero back: "-.25" -> "-0.25".
 QString withNegativeZero(QString t)
@@ -185,11 +188,16 @@ std::optional<QString> formatNumber(double value, int base, int format, int deci
     }
     case 10:
         switch (static_cast<DecimalFormat>(format)) {
-        case DecimalFormat::Float: return withNegativeZero(generalNumberText(value));
-        case DecimalFormat::Fixed: return formatFixed(value, decimals);
-        case DecimalFormat::Scientific: return formatScientific(value, decimals);
-        case DecimalFormat::Engineering: return formatEngineering(value, decimals);
-        default: return std::nullopt;
+        case DecimalFormat::Float:
+            return withNegativeZero(generalNumberText(value));
+        case DecimalFormat::Fixed:
+            return formatFixed(value, decimals);
+        case DecimalFormat::Scientific:
+            return formatScientific(value, decimals);
+        case DecimalFormat::Engineering:
+            return formatEngineering(value, decimals);
+        default:
+            return std::nullopt;
         }
     default:
         return std::nullopt;
@@ -267,11 +275,16 @@ std::optional<double> leadingNumber(const QString& text)
 std::optional<double> parseNumericText(const QString& text, int base)
 {
     switch (base) {
-    case 2: return leadingNumber(binaryToOctalLiteral(text));
-    case 8: return leadingNumber(QStringLiteral("&O") + text);
-    case 16: return leadingNumber(QStringLiteral("&H") + text);
-    case 10: return leadingNumber(text);
-    default: return std::nullopt;
+    case 2:
+        return leadingNumber(binaryToOctalLiteral(text));
+    case 8:
+        return leadingNumber(QStringLiteral("&O") + text);
+    case 16:
+        return leadingNumber(QStringLiteral("&H") + text);
+    case 10:
+        return leadingNumber(text);
+    default:
+        return std::nullopt;
     }
 }
 

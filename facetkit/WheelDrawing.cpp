@@ -19,9 +19,9 @@ constexpr double ArcOfCylinder = 2.0 / 3.0; // of half a turn
 constexpr int FewNotchesBelow = 49;
 constexpr int FewNotches = 7;
 constexpr int NotchSpacing = 7;
-constexpr double NotchShadow = 0.9;   // the notch itself
-constexpr double NotchDarken = 0.4;   // its left or upper neighbour
-constexpr double NotchLighten = 0.8;  // its right or lower neighbour, towards white
+constexpr double NotchShadow = 0.9;  // the notch itself
+constexpr double NotchDarken = 0.4;  // its left or upper neighbour
+constexpr double NotchLighten = 0.8; // its right or lower neighbour, towards white
 constexpr double ArrowMargin = 0.3;
 
 QRgb rgbOf(OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
@@ -65,8 +65,8 @@ QImage BuildWheelStrip(int length, const std::array<OleColour, 3>& colours, bool
             if (!hideNotches && a > 0) {
                 for (int j = 1; j <= notches; ++j) {
                     const double theta = k * S / notches / PhaseCount + s0 + S * (j - 1) / notches;
-                    const int p = std::clamp(static_cast<int>(std::floor((std::cos(s0) + std::cos(theta))
-                                                                         / (2 * std::cos(s0)) * a)), 0, a);
+                    const int p = std::clamp(
+                        static_cast<int>(std::floor((std::cos(s0) + std::cos(theta)) / (2 * std::cos(s0)) * a)), 0, a);
                     HlsColour& left = line[std::size_t(p == 0 ? a : p - 1)];
                     HlsColour& right = line[std::size_t(p == a ? 0 : p + 1)];
                     HlsColour& notch = line[std::size_t(p)];

@@ -24,12 +24,12 @@ using host::rnd32;
 namespace {
 
 // The hue circle of the 0-to-240 scale in its named parts.
-constexpr int HueSixth = ScaleMax / 6;        // 40: one colour zone
-constexpr int HueThird = ScaleMax / 3;        // 80: between red, green and blue
-constexpr int HueHalf = ScaleMax / 2;         // 120
-constexpr int HueTwoThirds = 2 * HueThird;    // 160: greys carry this hue
-constexpr int HalfSixth = HueSixth / 2;       // 20: rounds a division by a sixth
-constexpr int HalfScale = ScaleMax / 2;       // 120: rounds a division by the scale
+constexpr int HueSixth = ScaleMax / 6;     // 40: one colour zone
+constexpr int HueThird = ScaleMax / 3;     // 80: between red, green and blue
+constexpr int HueHalf = ScaleMax / 2;      // 120
+constexpr int HueTwoThirds = 2 * HueThird; // 160: greys carry this hue
+constexpr int HalfSixth = HueSixth / 2;    // 20: rounds a division by a sixth
+constexpr int HalfScale = ScaleMax / 2;    // 120: rounds a division by the scale
 
 } // namespace
 
@@ -184,8 +184,7 @@ QRegion ShapeRegion(Shape shape, int left, int top, int right, int bottom, int c
 
 // ---------------------------------------------------------------- bevel
 
-std::int16_t BevelLuminance(std::int16_t luminance, double angle, double& ratio, int& profile, bool sunken,
-                            bool ridge)
+std::int16_t BevelLuminance(std::int16_t luminance, double angle, double& ratio, int& profile, bool sunken, bool ridge)
 {
     auto halfTurn = [](double a) { return a < P ? a + P : a - P; };
     if (ratio > 1)
@@ -215,8 +214,8 @@ std::int16_t BevelLuminance(std::int16_t luminance, double angle, double& ratio,
 
     constexpr double Light = 220, Brightest = 240, Dark = 40;
     const double L = luminance;
-    const double lit = L + (Light - L) * k;  // facing the light
-    const double dim = L - (L - Dark) * k;   // facing away
+    const double lit = L + (Light - L) * k; // facing the light
+    const double dim = L - (L - Dark) * k;  // facing away
     const double sixth = P / 6, third = P / 3;
     double v = 0;
     if (h == 0 || h == T)

@@ -42,7 +42,7 @@ enum class Shape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Ca
 inline constexpr int ProfileSine = 1;
 inline constexpr int ProfileCosine = 2;
 
-inline constexpr int ScaleMax = 240;  // hue, saturation and luminance
+inline constexpr int ScaleMax = 240; // hue, saturation and luminance
 inline constexpr int ChannelMax = 255;
 
 FACETKIT_EXPORT HlsColour RgbToHls(OleColour colour);
@@ -63,8 +63,8 @@ FACETKIT_EXPORT QRegion ShapeRegion(Shape shape, int left, int top, int right, i
 // Paints the lit bevel band of `shape` into `image` (Format_RGB32; the whole
 // image is filled with the base colour first) and returns the band's region.
 // A `bevelHeight` of 0 picks the height from the shape and writes it back.
-FACETKIT_EXPORT QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, Shape shape,
-                                  int profile, bool sunken, bool ridge);
+FACETKIT_EXPORT QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, Shape shape, int profile,
+                                  bool sunken, bool ridge);
 
 // Luminance of one bevel pixel. `ratio` is clamped to 0..1 in place; with the
 // ridge flag the outer half of the band switches `profile` to 1 in place.

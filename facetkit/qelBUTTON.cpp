@@ -28,22 +28,31 @@ namespace {
 
 constexpr int ProfileRaised = ProfileCosine;
 constexpr int ProfileSunken = ProfileSine;
-constexpr std::array<qelBUTTON::EnumMember, 4> ShapeMembers{{
-    {0, "Rectangular"}, {1, "Circular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
-constexpr std::array<qelBUTTON::EnumMember, 3> StyleMembers{{
-    {0, "Command Button"}, {1, "Check Button"}, {2, "Option Button"}}};
-constexpr std::array<qelBUTTON::EnumMember, 9> JustifyMembers{{
-    {0, "Top Left"}, {1, "Top Centred"}, {2, "Top Right"}, {3, "Middle Left"}, {4, "Middle Centred"},
-    {5, "Middle Right"}, {6, "Bottom Left"}, {7, "Bottom Centred"}, {8, "Bottom Right"}}};
-constexpr std::array<qelBUTTON::EnumMember, 7> MouseKeysMembers{{
-    {1, "Left Button"}, {2, "Right Button"}, {3, "Left and Right"}, {4, "Middle Button"},
-    {5, "Left and Middle"}, {6, "Middle and Right"}, {7, "All Buttons"}}};
+constexpr std::array<qelBUTTON::EnumMember, 4> ShapeMembers{
+    {{0, "Rectangular"}, {1, "Circular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
+constexpr std::array<qelBUTTON::EnumMember, 3> StyleMembers{
+    {{0, "Command Button"}, {1, "Check Button"}, {2, "Option Button"}}};
+constexpr std::array<qelBUTTON::EnumMember, 9> JustifyMembers{{{0, "Top Left"},
+                                                               {1, "Top Centred"},
+                                                               {2, "Top Right"},
+                                                               {3, "Middle Left"},
+                                                               {4, "Middle Centred"},
+                                                               {5, "Middle Right"},
+                                                               {6, "Bottom Left"},
+                                                               {7, "Bottom Centred"},
+                                                               {8, "Bottom Right"}}};
+constexpr std::array<qelBUTTON::EnumMember, 7> MouseKeysMembers{{{1, "Left Button"},
+                                                                 {2, "Right Button"},
+                                                                 {3, "Left and Right"},
+                                                                 {4, "Middle Button"},
+                                                                 {5, "Left and Middle"},
+                                                                 {6, "Middle and Right"},
+                                                                 {7, "All Buttons"}}};
 
 QImage asRgb32(const QImage& picture)
 {
-    return picture.isNull() || picture.format() == QImage::Format_RGB32
-               ? picture
-               : picture.convertToFormat(QImage::Format_RGB32);
+    return picture.isNull() || picture.format() == QImage::Format_RGB32 ? picture
+                                                                        : picture.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -107,15 +116,16 @@ const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
             .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild)
             .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::Rebuild)
             .accessor<QString>(
-                "Caption", [](const Self& c) { return c.m_caption; }, [](Self& c, const QString& v) { c.m_caption = v; },
-                name, name, &Self::redrawForced)
+                "Caption", [](const Self& c) { return c.m_caption; },
+                [](Self& c, const QString& v) { c.m_caption = v; }, name, name, &Self::redrawForced)
             .member("CaptionJustify", &Self::m_captionJustify, int(MiddleCentred), &Self::relayout)
             .member<Colour>("CaptionColour", &Self::m_captionColour, host::SysColour::WindowText, &Self::redrawForced)
             .member<Colour>("CaptionHoverColour", &Self::m_captionHoverColour, host::SysColour::HighlightText)
             .member("CaptionOffset", &Self::m_captionOffset, QStringLiteral("(0,0)"))
             .accessor<bool>(
-                "Enabled", [](const Self& c) { return c.m_enabled; }, [](Self& c, const bool& on) { c.storeEnabled(on); },
-                constant(true), constant(true), &Self::redrawForced)
+                "Enabled", [](const Self& c) { return c.m_enabled; },
+                [](Self& c, const bool& on) { c.storeEnabled(on); }, constant(true), constant(true),
+                &Self::redrawForced)
             .accessor<QFont>(
                 "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
                 [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
@@ -200,7 +210,8 @@ void qelBUTTON::registerAccessKeys(const QString& keys)
     for (const QChar c : keys) {
         if (c.isSpace())
             continue;
-        auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(c.toUpper().unicode()))), this);
+        auto* shortcut =
+            new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(c.toUpper().unicode()))), this);
         connect(shortcut, &QShortcut::activated, this, &qelBUTTON::onAccessKey);
         m_accessShortcuts.append(shortcut);
     }
@@ -409,26 +420,38 @@ QRect qelBUTTON::placePicture(const QImage& picture, const QRect& previous) cons
     const QRect& area = m_pictureArea; // left, top, width = right - left, height = bottom - top
     int left = previous.left(), top = previous.top();
     switch (m_pictureJustify) {
-    case TopCentred: case MiddleCentred: case BottomCentred:
+    case TopCentred:
+    case MiddleCentred:
+    case BottomCentred:
         left = static_cast<int>(std::floor((area.width() - w) / 2.0)) + area.left();
         break;
-    case TopRight: case MiddleRight: case BottomRight:
+    case TopRight:
+    case MiddleRight:
+    case BottomRight:
         left = area.left() + area.width() - w;
         break;
-    case TopLeft: case MiddleLeft: case BottomLeft:
+    case TopLeft:
+    case MiddleLeft:
+    case BottomLeft:
         left = area.left();
         break;
     default:
         break;
     }
     switch (m_pictureJustify) {
-    case MiddleLeft: case MiddleCentred: case MiddleRight:
+    case MiddleLeft:
+    case MiddleCentred:
+    case MiddleRight:
         top = static_cast<int>(std::floor((area.height() - h) / 2.0)) + area.top();
         break;
-    case BottomLeft: case BottomCentred: case BottomRight:
+    case BottomLeft:
+    case BottomCentred:
+    case BottomRight:
         top = area.top() + area.height() - h;
         break;
-    case TopLeft: case TopCentred: case TopRight:
+    case TopLeft:
+    case TopCentred:
+    case TopRight:
         top = area.top();
         break;
     default:
@@ -491,8 +514,9 @@ void qelBUTTON::DrawPicture()
 
 void qelBUTTON::DrawCaption()
 {
-    const OleColour colour = (m_state & StateDisabled) ? facetkit::disabledCaptionColour(m_backColour)
-                             : TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
+    const OleColour colour = (m_state & StateDisabled)
+                                 ? facetkit::disabledCaptionColour(m_backColour)
+                                 : TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
     facetkit::drawButtonCaption(m_surface, m_caption, font(), m_captionRect, m_captionJustify, m_state & StatePressed,
                                 colour);
     update();
@@ -635,12 +659,6 @@ void qelBUTTON::onAccessKey()
         emit Click();
 }
 
-void qelBUTTON::keyPressEvent(QKeyEvent* event)
-{
-    host::raiseKeyDownAndPress(*this, *event);
-}
+void qelBUTTON::keyPressEvent(QKeyEvent* event) { host::raiseKeyDownAndPress(*this, *event); }
 
-void qelBUTTON::keyReleaseEvent(QKeyEvent* event)
-{
-    host::raiseKeyUp(*this, *event);
-}
+void qelBUTTON::keyReleaseEvent(QKeyEvent* event) { host::raiseKeyUp(*this, *event); }

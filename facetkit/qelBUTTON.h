@@ -55,12 +55,24 @@ public:
     enum class eShape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
     enum class eStyle : int { CommandButton = 0, CheckButton = 1, OptionButton = 2 };
     enum eJustify : int {
-        TopLeft = 0, TopCentred, TopRight, MiddleLeft, MiddleCentred, MiddleRight, BottomLeft, BottomCentred,
+        TopLeft = 0,
+        TopCentred,
+        TopRight,
+        MiddleLeft,
+        MiddleCentred,
+        MiddleRight,
+        BottomLeft,
+        BottomCentred,
         BottomRight
     };
     enum eMouseKeys : int {
-        LeftButton = 1, RightButton = 2, LeftAndRight = 3, MiddleButton = 4, LeftAndMiddle = 5,
-        MiddleAndRight = 6, AllButtons = 7
+        LeftButton = 1,
+        RightButton = 2,
+        LeftAndRight = 3,
+        MiddleButton = 4,
+        LeftAndMiddle = 5,
+        MiddleAndRight = 6,
+        AllButtons = 7
     };
     Q_ENUM(eShape)
     Q_ENUM(eStyle)
@@ -73,7 +85,7 @@ public:
         const char* name;
     };
     static std::span<const EnumMember> members(const char* enumeration); // "eShape", "eStyle", ...
-    static QString memberName(const char* enumeration, int value);      // empty when unknown
+    static QString memberName(const char* enumeration, int value);       // empty when unknown
 
     // State flags: bit 1 pressed (sunken image), bit 2 hover, bit 4 disabled;
     // 11 is the flash state.
@@ -239,7 +251,7 @@ private:
     QRect m_captionRect;
     QRect m_pictureArea;
     QSize m_refusedSize; // the last size refused, so its message shows once
-    QRect m_placeBasic; // zero when the picture is empty
+    QRect m_placeBasic;  // zero when the picture is empty
     QRect m_placeHover;
 
     // Images.

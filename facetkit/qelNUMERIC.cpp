@@ -34,20 +34,20 @@ struct LabelPlace {
 // Base, format, angle, function, trigonometry along the 150-pixel status row.
 constexpr std::array<LabelPlace, 5> LabelPlaces{{{0, 20}, {30, 26}, {66, 24}, {100, 20}, {130, 20}}};
 
-constexpr std::array<qelNUMERIC::EnumMember, 3> ShapeMembers{{
-    {0, "Rectangular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
-constexpr std::array<qelNUMERIC::EnumMember, 3> AlignmentMembers{{
-    {0, "Justify LEFT"}, {1, "Justify CENTRE"}, {2, "Justify RIGHT"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 3> ShapeMembers{
+    {{0, "Rectangular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 3> AlignmentMembers{
+    {{0, "Justify LEFT"}, {1, "Justify CENTRE"}, {2, "Justify RIGHT"}}};
 constexpr std::array<qelNUMERIC::EnumMember, 3> AngleMembers{{{0, "Degrees"}, {1, "Radians"}, {2, "Gradians"}}};
-constexpr std::array<qelNUMERIC::EnumMember, 4> BaseMembers{{
-    {2, "Binary (Base 2)"}, {8, "Octal (Base 8)"}, {10, "Decimal (Base 10)"}, {16, "Hexadecimal (Base 16)"}}};
-constexpr std::array<qelNUMERIC::EnumMember, 4> FormatMembers{{
-    {0, "Float"}, {1, "Fixed"}, {2, "Scientific"}, {3, "Engineering"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 4> BaseMembers{
+    {{2, "Binary (Base 2)"}, {8, "Octal (Base 8)"}, {10, "Decimal (Base 10)"}, {16, "Hexadecimal (Base 16)"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 4> FormatMembers{
+    {{0, "Float"}, {1, "Fixed"}, {2, "Scientific"}, {3, "Engineering"}}};
 constexpr std::array<qelNUMERIC::EnumMember, 2> FunctionMembers{{{0, "Standard"}, {-1, "Inverse"}}};
 constexpr std::array<qelNUMERIC::EnumMember, 2> TrigonometryMembers{{{0, "Regular"}, {-1, "Hyperbolic"}}};
 constexpr std::array<qelNUMERIC::EnumMember, 3> StatusMembers{{{0, "Above"}, {1, "No Status"}, {2, "Beneath"}}};
-constexpr std::array<qelNUMERIC::EnumMember, 5> ChangedMembers{{
-    {0, "Number Base"}, {1, "Angle Type"}, {2, "Display Format"}, {3, "Function Shift"}, {4, "Trigonometry Type"}}};
+constexpr std::array<qelNUMERIC::EnumMember, 5> ChangedMembers{
+    {{0, "Number Base"}, {1, "Angle Type"}, {2, "Display Format"}, {3, "Function Shift"}, {4, "Trigonometry Type"}}};
 
 // The steps a status label cycles through; a press with the left button goes
 // forward, any other backward. A mode outside its list does not move.
@@ -74,15 +74,24 @@ QColor qcolour(OleColour c) { return QColor(host::oleRed(c), host::oleGreen(c), 
 std::span<const qelNUMERIC::EnumMember> qelNUMERIC::members(const char* enumeration)
 {
     const auto is = [enumeration](const char* name) { return enumeration && std::strcmp(enumeration, name) == 0; };
-    if (is("eNumShape")) return ShapeMembers;
-    if (is("eAlignment")) return AlignmentMembers;
-    if (is("eAngles")) return AngleMembers;
-    if (is("eBase")) return BaseMembers;
-    if (is("eFormat")) return FormatMembers;
-    if (is("eFunction")) return FunctionMembers;
-    if (is("eTrigonometry")) return TrigonometryMembers;
-    if (is("eStatusPosition")) return StatusMembers;
-    if (is("ePropertyChanged")) return ChangedMembers;
+    if (is("eNumShape"))
+        return ShapeMembers;
+    if (is("eAlignment"))
+        return AlignmentMembers;
+    if (is("eAngles"))
+        return AngleMembers;
+    if (is("eBase"))
+        return BaseMembers;
+    if (is("eFormat"))
+        return FormatMembers;
+    if (is("eFunction"))
+        return FunctionMembers;
+    if (is("eTrigonometry"))
+        return TrigonometryMembers;
+    if (is("eStatusPosition"))
+        return StatusMembers;
+    if (is("ePropertyChanged"))
+        return ChangedMembers;
     return {};
 }
 
@@ -152,8 +161,8 @@ const host::PropertyTable<qelNUMERIC>& qelNUMERIC::properties()
             .accessor<QFont>(
                 "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
                 ambient, ambient, &Self::DrawDisplay)
-            .member<Colour>("StatusColour", &Self::m_statusColour, host::SysColour::Highlight, StoredDefaultStatusColour,
-                            &Self::colourLabels)
+            .member<Colour>("StatusColour", &Self::m_statusColour, host::SysColour::Highlight,
+                            StoredDefaultStatusColour, &Self::colourLabels)
             .member<Colour>("NumericColour", &Self::m_numericColour, host::SysColour::WindowText,
                             StoredDefaultNumericColour, &Self::DrawDisplay)
             .member("ToolTipText", &Self::m_toolTipText, QString::fromLatin1(DefaultToolTip), &Self::showToolTip);
@@ -233,7 +242,10 @@ void qelNUMERIC::setActiveAngle(int angle) { setMode("ActiveAngle", angle, Angle
 void qelNUMERIC::setActiveBase(int base) { setMode("ActiveBase", base, NumberBase); }
 void qelNUMERIC::setActiveFormat(int format) { setMode("ActiveFormat", format, DisplayFormat); }
 void qelNUMERIC::setActiveFunction(int function) { setMode("ActiveFunction", function, FunctionShift); }
-void qelNUMERIC::setActiveTrigonometry(int trigonometry) { setMode("ActiveTrigonometry", trigonometry, TrigonometryType); }
+void qelNUMERIC::setActiveTrigonometry(int trigonometry)
+{
+    setMode("ActiveTrigonometry", trigonometry, TrigonometryType);
+}
 
 void qelNUMERIC::setAlignment(int alignment) { properties().set<std::int32_t>(*this, "Alignment", alignment); }
 void qelNUMERIC::setAppearance(int shape) { properties().set<std::int32_t>(*this, "Appearance", shape); }
@@ -280,9 +292,11 @@ void qelNUMERIC::setValue(double value)
 
 void qelNUMERIC::showBase()
 {
-    static const std::array<std::pair<int, std::pair<const char*, const char*>>, 4> Shown{{
-        {2, {"Bin", "Display in BINARY"}}, {8, {"Oct", "Display in OCTAL"}},
-        {10, {"Dec", "Display in DECIMAL"}}, {16, {"Hex", "Display in HEXADECIMAL"}}}};
+    static const std::array<std::pair<int, std::pair<const char*, const char*>>, 4> Shown{
+        {{2, {"Bin", "Display in BINARY"}},
+         {8, {"Oct", "Display in OCTAL"}},
+         {10, {"Dec", "Display in DECIMAL"}},
+         {16, {"Hex", "Display in HEXADECIMAL"}}}};
     for (const auto& [base, texts] : Shown) {
         if (base == m_activeBase) {
             m_labels[LabelBase]->setText(QString::fromLatin1(texts.first));
@@ -296,11 +310,24 @@ void qelNUMERIC::showFormat()
     const QString digits = QString::number(m_fixDecimals);
     QString caption, tip;
     switch (m_activeFormat) {
-    case Float: caption = QStringLiteral("Float"); tip = QStringLiteral("FLOATING POINT Display"); break;
-    case Fixed: caption = QStringLiteral("Fix") + digits; tip = QStringLiteral("FIXED POINT (%1) Display").arg(digits); break;
-    case Scientific: caption = QStringLiteral("Sci") + digits; tip = QStringLiteral("SCIENTIFIC (%1) Display").arg(digits); break;
-    case Engineering: caption = QStringLiteral("Eng"); tip = QStringLiteral("ENGINEERING Display"); break;
-    default: return;
+    case Float:
+        caption = QStringLiteral("Float");
+        tip = QStringLiteral("FLOATING POINT Display");
+        break;
+    case Fixed:
+        caption = QStringLiteral("Fix") + digits;
+        tip = QStringLiteral("FIXED POINT (%1) Display").arg(digits);
+        break;
+    case Scientific:
+        caption = QStringLiteral("Sci") + digits;
+        tip = QStringLiteral("SCIENTIFIC (%1) Display").arg(digits);
+        break;
+    case Engineering:
+        caption = QStringLiteral("Eng");
+        tip = QStringLiteral("ENGINEERING Display");
+        break;
+    default:
+        return;
     }
     m_labels[LabelFormat]->setText(caption);
     m_labels[LabelFormat]->setToolTip(tip);
@@ -322,7 +349,8 @@ void qelNUMERIC::showFunction()
         return;
     const bool inverse = m_activeFunction == Inverse;
     m_labels[LabelFunction]->setText(inverse ? QStringLiteral("Inv") : QStringLiteral("Std"));
-    m_labels[LabelFunction]->setToolTip(inverse ? QStringLiteral("INVERSE Functions") : QStringLiteral("STANDARD Functions"));
+    m_labels[LabelFunction]->setToolTip(inverse ? QStringLiteral("INVERSE Functions")
+                                                : QStringLiteral("STANDARD Functions"));
 }
 
 void qelNUMERIC::showTrigonometry()
@@ -400,8 +428,8 @@ bool qelNUMERIC::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::MouseButtonRelease:
         // The function and trigonometry labels toggle on a left click.
-        if (onClick && mouse->button() == Qt::LeftButton && m_leftPressed
-            && static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+        if (onClick && mouse->button() == Qt::LeftButton && m_leftPressed &&
+            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
             onLabelPress(which, Qt::LeftButton);
         if (mouse->button() == Qt::LeftButton)
             m_leftPressed = false;
@@ -437,12 +465,18 @@ void qelNUMERIC::fullResize()
         resize(a, b);
     const auto shape = static_cast<mdlSHPCLR::Shape>(m_appearance);
     switch (shape) {
-    case mdlSHPCLR::Shape::Rectangular: setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1)); break;
+    case mdlSHPCLR::Shape::Rectangular:
+        setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1));
+        break;
     case mdlSHPCLR::Shape::RoundedRectangle:
         setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1, b < a ? rnd32(b / 2.0) : rnd32(a / 2.0)));
         break;
-    case mdlSHPCLR::Shape::Capsule: setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1, b < a ? b : a)); break;
-    default: clearMask(); break;
+    case mdlSHPCLR::Shape::Capsule:
+        setMask(ShapeRegion(shape, 0, 0, a + 1, b + 1, b < a ? b : a));
+        break;
+    default:
+        clearMask();
+        break;
     }
     m_picBORDER = QImage(a, b, QImage::Format_RGB32);
     m_picINTERIOR = QImage(a, b, QImage::Format_RGB32);
@@ -491,8 +525,8 @@ void qelNUMERIC::DrawDisplay()
     }
     const OleColour colour = TranslateColour(isEnabled() ? m_numericColour : host::SysColour::GrayText);
     m_textRect = layout.text;
-    m_drawnPoints = num::drawNumber(m_surface, layout.text, m_numericText, font(), qcolour(colour), m_alignment,
-                                    MinTextPoints);
+    m_drawnPoints =
+        num::drawNumber(m_surface, layout.text, m_numericText, font(), qcolour(colour), m_alignment, MinTextPoints);
     // The frame lies on top of the well, as its own window would.
     QPainter p(&m_surface);
     p.setClipRegion(m_ring);
@@ -534,7 +568,8 @@ void qelNUMERIC::mouseMoveEvent(QMouseEvent* event)
 
 void qelNUMERIC::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = event->button() == Qt::LeftButton && m_leftPressed && rect().contains(event->position().toPoint());
+    const bool click =
+        event->button() == Qt::LeftButton && m_leftPressed && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         m_leftPressed = false;
     host::raiseMouse(*this, &qelNUMERIC::MouseUp, event->button(), event->modifiers(), event->position());
@@ -549,12 +584,6 @@ void qelNUMERIC::mouseDoubleClickEvent(QMouseEvent* event)
     emit DblClick();
 }
 
-void qelNUMERIC::keyPressEvent(QKeyEvent* event)
-{
-    host::raiseKeyDownAndPress(*this, *event);
-}
+void qelNUMERIC::keyPressEvent(QKeyEvent* event) { host::raiseKeyDownAndPress(*this, *event); }
 
-void qelNUMERIC::keyReleaseEvent(QKeyEvent* event)
-{
-    host::raiseKeyUp(*this, *event);
-}
+void qelNUMERIC::keyReleaseEvent(QKeyEvent* event) { host::raiseKeyUp(*this, *event); }

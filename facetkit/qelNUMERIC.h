@@ -62,8 +62,13 @@ public:
     enum eFunction : int { Standard = 0, Inverse = -1 };
     enum eTrigonometry : int { Regular = 0, Hyperbolic = -1 };
     enum eStatusPosition : int { Above = 0, NoStatus = 1, Beneath = 2 };
-    enum ePropertyChanged : int { NumberBase = 0, AngleType = 1, DisplayFormat = 2, FunctionShift = 3,
-                                  TrigonometryType = 4 };
+    enum ePropertyChanged : int {
+        NumberBase = 0,
+        AngleType = 1,
+        DisplayFormat = 2,
+        FunctionShift = 3,
+        TrigonometryType = 4
+    };
     Q_ENUM(eNumShape)
     Q_ENUM(eAlignment)
     Q_ENUM(eAngles)

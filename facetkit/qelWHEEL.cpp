@@ -28,16 +28,16 @@ constexpr int MinLengthWithout = 48;
 constexpr int MinLengthWith = 80;
 constexpr const char* WheelTitle = "SpinWheel";
 
-constexpr std::array<qelWHEEL::EnumMember, 4> InputMembers{{
-    {0, "Lock Input"}, {1, "From Devices Only"}, {2, "From Data Only"}, {3, "Allow All Input"}}};
-constexpr std::array<qelWHEEL::EnumMember, 4> BiColourMembers{{
-    {0, "Never"}, {1, "With Wheel Grab"}, {2, "With Control Focus"}, {3, "Always"}}};
-constexpr std::array<qelWHEEL::EnumMember, 4> ButtonMembers{{
-    {-1, "No BUTTONS"}, {0, "Square Buttons"}, {1, "Circular Buttons"}, {2, "Rounded Square Buttons"}}};
-constexpr std::array<qelWHEEL::EnumMember, 3> ShapeMembers{{
-    {0, "Rectangular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
-constexpr std::array<qelWHEEL::EnumMember, 4> DirectionMembers{{
-    {0, "Left To Right"}, {1, "Right To Left"}, {2, "Bottom To Top"}, {3, "Top To Bottom"}}};
+constexpr std::array<qelWHEEL::EnumMember, 4> InputMembers{
+    {{0, "Lock Input"}, {1, "From Devices Only"}, {2, "From Data Only"}, {3, "Allow All Input"}}};
+constexpr std::array<qelWHEEL::EnumMember, 4> BiColourMembers{
+    {{0, "Never"}, {1, "With Wheel Grab"}, {2, "With Control Focus"}, {3, "Always"}}};
+constexpr std::array<qelWHEEL::EnumMember, 4> ButtonMembers{
+    {{-1, "No BUTTONS"}, {0, "Square Buttons"}, {1, "Circular Buttons"}, {2, "Rounded Square Buttons"}}};
+constexpr std::array<qelWHEEL::EnumMember, 3> ShapeMembers{
+    {{0, "Rectangular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
+constexpr std::array<qelWHEEL::EnumMember, 4> DirectionMembers{
+    {{0, "Left To Right"}, {1, "Right To Left"}, {2, "Bottom To Top"}, {3, "Top To Bottom"}}};
 constexpr std::array<qelWHEEL::EnumMember, 2> OrientationMembers{{{0, "Horizontal"}, {1, "Vertical"}}};
 
 int signOf(int v) { return (v > 0) - (v < 0); }
@@ -47,12 +47,18 @@ int signOf(int v) { return (v > 0) - (v < 0); }
 std::span<const qelWHEEL::EnumMember> qelWHEEL::members(const char* enumeration)
 {
     const auto is = [enumeration](const char* name) { return enumeration && std::strcmp(enumeration, name) == 0; };
-    if (is("eInputStates")) return InputMembers;
-    if (is("eBiColourUsage")) return BiColourMembers;
-    if (is("eBTNShape")) return ButtonMembers;
-    if (is("eWHLShape")) return ShapeMembers;
-    if (is("eINCRdrctn")) return DirectionMembers;
-    if (is("eOrientation")) return OrientationMembers;
+    if (is("eInputStates"))
+        return InputMembers;
+    if (is("eBiColourUsage"))
+        return BiColourMembers;
+    if (is("eBTNShape"))
+        return ButtonMembers;
+    if (is("eWHLShape"))
+        return ShapeMembers;
+    if (is("eINCRdrctn"))
+        return DirectionMembers;
+    if (is("eOrientation"))
+        return OrientationMembers;
     return {};
 }
 
@@ -97,7 +103,8 @@ const host::PropertyTable<qelWHEEL>& qelWHEEL::properties()
             .member("SpinOver", &Self::m_spinOver, true)
             .member("Value", &Self::m_value, DefaultValue, &Self::ComposeWheel)
             .member<Colour>("WheelElapsed", &Self::m_wheelElapsed, host::SysColour::ButtonFace, &Self::BuildWheelStrip)
-            .member<Colour>("WheelRemain", &Self::m_wheelRemain, host::SysColour::HighlightText, &Self::BuildWheelStrip);
+            .member<Colour>("WheelRemain", &Self::m_wheelRemain, host::SysColour::HighlightText,
+                            &Self::BuildWheelStrip);
     });
 }
 
@@ -314,27 +321,31 @@ QRegion qelWHEEL::frameRegion(QRect f, int W, int H) const
 {
     const int r = f.left() + f.width(), b = f.top() + f.height();
     switch (static_cast<eWHLShape>(m_frameShape)) {
-    case eWHLShape::Rectangular: return QRegion(f);
+    case eWHLShape::Rectangular:
+        return QRegion(f);
     case eWHLShape::RoundedRectangle:
         return ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, f.left(), f.top(), r + 1, b + 1,
                            H < W ? rnd32(H / 2.0) : rnd32(W / 2.0));
     case eWHLShape::Capsule:
         return ShapeRegion(mdlSHPCLR::Shape::Capsule, f.left(), f.top(), r + 1, b + 1, H < W ? H : W);
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QRegion qelWHEEL::buttonRegion(QRect box, int T) const
 {
     switch (static_cast<eBTNShape>(m_buttonShape)) {
-    case eBTNShape::SquareButtons: return QRegion(box);
+    case eBTNShape::SquareButtons:
+        return QRegion(box);
     case eBTNShape::CircularButtons:
         return ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
                            box.top() + T + 1, T);
     case eBTNShape::RoundedSquareButtons:
         return ShapeRegion(mdlSHPCLR::Shape::RoundedRectangle, box.left(), box.top(), box.left() + T + 1,
                            box.top() + T + 1, rnd32(T / 2.0));
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -424,7 +435,7 @@ void qelWHEEL::BuildWheelStrip()
     const QRect area = wheelArea();
     const int length = vertical() ? area.height() : area.width();
     m_picWHEEL = length > 0 ? facetkit::wheel::BuildWheelStrip(length, {m_backColour, m_wheelElapsed, m_wheelRemain},
-                                                                m_hideNotches)
+                                                               m_hideNotches)
                             : QImage();
     ComposeWheel();
 }
@@ -452,8 +463,8 @@ void qelWHEEL::ComposeWheel()
     const QRect area = wheelArea();
     const int len = vertical() ? area.height() : area.width();
     const bool range = m_max > m_min;
-    const bool biColour = range && (m_biColourUsage == Always || (m_biColourUsage == WithWheelGrab && m_dragging)
-                                    || (m_biColourUsage == WithControlFocus && m_focus));
+    const bool biColour = range && (m_biColourUsage == Always || (m_biColourUsage == WithWheelGrab && m_dragging) ||
+                                    (m_biColourUsage == WithControlFocus && m_focus));
     int first = SetPlain, second = SetPlain;
     double f = range ? std::clamp(double(m_value - m_min) / double(m_max - m_min), 0.0, 1.0) : 0.0;
     if (biColour) {

@@ -73,7 +73,7 @@ public:
     static constexpr int RepeatIntervalMs = 50;
     static constexpr int PixelsPerStep = 3;
     static constexpr int MinThickness = 16;
-    static constexpr int MaxLength = 4096;   // longer wheels are cut to this
+    static constexpr int MaxLength = 4096; // longer wheels are cut to this
     static constexpr int MaxBevelHeight = 64;
     // Turns longer than this many pixels are drawn at their end only (the
     // events still come for every pixel).

@@ -50,8 +50,8 @@ using ControlMap = QHash<QString, QWidget*>;
 // property-reading code, then placed (the placing resize draws the first
 // picture). Returns nullopt with a message when a class is unknown or a
 // container is missing.
-HOST_EXPORT std::optional<ControlMap> buildForm(const FormLayout& layout, QWidget* window,
-                                                bool userMode = true, QString* error = nullptr);
+HOST_EXPORT std::optional<ControlMap> buildForm(const FormLayout& layout, QWidget* window, bool userMode = true,
+                                                QString* error = nullptr);
 
 // The layout as it stands now: every hosted control writes its bag back;
 // a geometry the control still has keeps its exact twips.

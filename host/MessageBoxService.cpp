@@ -1,6 +1,5 @@
 #include "host/MessageBoxService.h"
 
-
 namespace host {
 namespace {
 MessageInterceptor& interceptor()

@@ -9,7 +9,10 @@ namespace host {
 
 namespace {
 
-QString colourText(OleColour c) { return QStringLiteral("0x") + QString::number(c, 16).rightJustified(8, QLatin1Char('0')).toUpper(); }
+QString colourText(OleColour c)
+{
+    return QStringLiteral("0x") + QString::number(c, 16).rightJustified(8, QLatin1Char('0')).toUpper();
+}
 
 QJsonObject fontToJson(const QFont& f)
 {
@@ -80,15 +83,17 @@ QStringList PropertyBag::names() const
 
 std::optional<double> PropertyBag::asNumber(const PropertyValue& v)
 {
-    return std::visit([](const auto& x) -> std::optional<double> {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_arithmetic_v<T>)
-            return static_cast<double>(x);
-        else if constexpr (std::is_same_v<T, Colour>)
-            return static_cast<double>(x.value);
-        else
-            return std::nullopt;
-    }, v);
+    return std::visit(
+        [](const auto& x) -> std::optional<double> {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_arithmetic_v<T>)
+                return static_cast<double>(x);
+            else if constexpr (std::is_same_v<T, Colour>)
+                return static_cast<double>(x.value);
+            else
+                return std::nullopt;
+        },
+        v);
 }
 
 QJsonArray PropertyBag::toJson() const
@@ -97,37 +102,39 @@ QJsonArray PropertyBag::toJson() const
     for (const Entry& e : m_entries) {
         QJsonObject o;
         o[QStringLiteral("name")] = e.name;
-        std::visit([&o](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, bool>) {
-                o[QStringLiteral("type")] = QStringLiteral("bool");
-                o[QStringLiteral("value")] = x;
-            } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-                o[QStringLiteral("type")] = QStringLiteral("byte");
-                o[QStringLiteral("value")] = static_cast<int>(x);
-            } else if constexpr (std::is_same_v<T, std::int16_t>) {
-                o[QStringLiteral("type")] = QStringLiteral("int16");
-                o[QStringLiteral("value")] = static_cast<int>(x);
-            } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                o[QStringLiteral("type")] = QStringLiteral("int32");
-                o[QStringLiteral("value")] = static_cast<qint64>(x);
-            } else if constexpr (std::is_same_v<T, double>) {
-                o[QStringLiteral("type")] = QStringLiteral("double");
-                o[QStringLiteral("value")] = x;
-            } else if constexpr (std::is_same_v<T, QString>) {
-                o[QStringLiteral("type")] = QStringLiteral("string");
-                o[QStringLiteral("value")] = x;
-            } else if constexpr (std::is_same_v<T, Colour>) {
-                o[QStringLiteral("type")] = QStringLiteral("colour");
-                o[QStringLiteral("value")] = colourText(x.value);
-            } else if constexpr (std::is_same_v<T, QFont>) {
-                o[QStringLiteral("type")] = QStringLiteral("font");
-                o[QStringLiteral("value")] = fontToJson(x);
-            } else if constexpr (std::is_same_v<T, Picture>) {
-                o[QStringLiteral("type")] = QStringLiteral("picture");
-                o[QStringLiteral("value")] = x.isNone() ? QString() : pictureToText(x.image);
-            }
-        }, e.value);
+        std::visit(
+            [&o](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    o[QStringLiteral("type")] = QStringLiteral("bool");
+                    o[QStringLiteral("value")] = x;
+                } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+                    o[QStringLiteral("type")] = QStringLiteral("byte");
+                    o[QStringLiteral("value")] = static_cast<int>(x);
+                } else if constexpr (std::is_same_v<T, std::int16_t>) {
+                    o[QStringLiteral("type")] = QStringLiteral("int16");
+                    o[QStringLiteral("value")] = static_cast<int>(x);
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    o[QStringLiteral("type")] = QStringLiteral("int32");
+                    o[QStringLiteral("value")] = static_cast<qint64>(x);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    o[QStringLiteral("type")] = QStringLiteral("double");
+                    o[QStringLiteral("value")] = x;
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    o[QStringLiteral("type")] = QStringLiteral("string");
+                    o[QStringLiteral("value")] = x;
+                } else if constexpr (std::is_same_v<T, Colour>) {
+                    o[QStringLiteral("type")] = QStringLiteral("colour");
+                    o[QStringLiteral("value")] = colourText(x.value);
+                } else if constexpr (std::is_same_v<T, QFont>) {
+                    o[QStringLiteral("type")] = QStringLiteral("font");
+                    o[QStringLiteral("value")] = fontToJson(x);
+                } else if constexpr (std::is_same_v<T, Picture>) {
+                    o[QStringLiteral("type")] = QStringLiteral("picture");
+                    o[QStringLiteral("value")] = x.isNone() ? QString() : pictureToText(x.image);
+                }
+            },
+            e.value);
         out.append(o);
     }
     return out;

@@ -31,8 +31,8 @@ struct Picture {
     friend bool operator==(const Picture& a, const Picture& b) { return a.image == b.image; }
 };
 
-using PropertyValue = std::variant<bool, std::uint8_t, std::int16_t, std::int32_t, double, QString,
-                                   Colour, QFont, Picture>;
+using PropertyValue =
+    std::variant<bool, std::uint8_t, std::int16_t, std::int32_t, double, QString, Colour, QFont, Picture>;
 
 // The named, typed store of a control's design-time properties. Writes keep
 // their order; a value equal to its default is not written, so a bag holds
@@ -116,7 +116,7 @@ private:
 };
 
 // Text forms shared by the layout files and the developer tools.
-HOST_EXPORT QString fontToText(const QFont& f);           // "Arial,9,bold,italic"
+HOST_EXPORT QString fontToText(const QFont& f); // "Arial,9,bold,italic"
 HOST_EXPORT std::optional<QFont> fontFromText(const QString& text);
 
 } // namespace host

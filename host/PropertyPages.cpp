@@ -28,10 +28,7 @@ const QList<QObject*>& PropertyPage::selectedControls() const
     return m_selectedPlain;
 }
 
-QObject* PropertyPage::firstSelected() const
-{
-    return m_selected.isEmpty() ? nullptr : m_selected.first().data();
-}
+QObject* PropertyPage::firstSelected() const { return m_selected.isEmpty() ? nullptr : m_selected.first().data(); }
 
 void PropertyPage::setChanged(bool on)
 {
@@ -80,7 +77,8 @@ PropertyPageDialog::PropertyPageDialog(std::vector<PropertyPage*> pages, const Q
         connect(page, &PropertyPage::changedFlag, this, &PropertyPageDialog::updateApply);
     }
     layout->addWidget(m_tabs);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     m_apply = buttons->button(QDialogButtonBox::Apply);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         applyAll();

@@ -59,8 +59,7 @@ HOST_EXPORT std::vector<PropertyPage*> createPropertyPages(const QString& classI
 class HOST_EXPORT PropertyPageDialog : public QDialog {
     Q_OBJECT
 public:
-    PropertyPageDialog(std::vector<PropertyPage*> pages, const QList<QObject*>& selection,
-                       QWidget* parent = nullptr);
+    PropertyPageDialog(std::vector<PropertyPage*> pages, const QList<QObject*>& selection, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
     QPushButton* applyButton() const { return m_apply; }

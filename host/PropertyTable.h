@@ -79,8 +79,7 @@ public:
     TypedRow(const char* name, Get get, Put put, Default forNew, Default forMissing, Redraw redraw)
         : ValueRow<C, T>(name), m_get(std::move(get)), m_put(std::move(put)), m_forNew(std::move(forNew)),
           m_forMissing(std::move(forMissing)), m_redraw(redraw)
-    {
-    }
+    {}
 
     T get(const C& control) const override { return m_get(control); }
 

@@ -30,8 +30,8 @@ constexpr int LogoTwips = 720;
 
 bool isWebAddress(const QUrl& url)
 {
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-           && !url.host().isEmpty();
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 } // namespace
@@ -133,8 +133,8 @@ bool AboutPage::jump()
 
 bool AboutPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lblLINK && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == m_lblLINK && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         jump();
         return true;
     }

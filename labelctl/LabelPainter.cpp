@@ -33,8 +33,7 @@ FontMeasurer::FontMeasurer(const QFont& font)
                 QFontMetrics(runFont(font, true, false, font.underline(), font.strikeOut())),
                 QFontMetrics(runFont(font, false, true, font.underline(), font.strikeOut())),
                 QFontMetrics(runFont(font, true, true, font.underline(), font.strikeOut()))}
-{
-}
+{}
 
 double FontMeasurer::operator()(const QString& text, bool bold, bool italic) const
 {

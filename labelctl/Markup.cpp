@@ -16,11 +16,11 @@ struct Switch {
 };
 
 constexpr Switch Switches[] = {
-    {u"<b>", TagKind::Bold, u"True"},        {u"</b>", TagKind::Bold, u"False"},
-    {u"<i>", TagKind::Italic, u"True"},      {u"</i>", TagKind::Italic, u"False"},
-    {u"<u>", TagKind::Underline, u"True"},   {u"</u>", TagKind::Underline, u"False"},
-    {u"<s>", TagKind::Strike, u"True"},      {u"</s>", TagKind::Strike, u"False"},
-    {u"<cr>", TagKind::LineBreak, u""},      {u"</c>", TagKind::Color, u"-1"},
+    {u"<b>", TagKind::Bold, u"True"},      {u"</b>", TagKind::Bold, u"False"},
+    {u"<i>", TagKind::Italic, u"True"},    {u"</i>", TagKind::Italic, u"False"},
+    {u"<u>", TagKind::Underline, u"True"}, {u"</u>", TagKind::Underline, u"False"},
+    {u"<s>", TagKind::Strike, u"True"},    {u"</s>", TagKind::Strike, u"False"},
+    {u"<cr>", TagKind::LineBreak, u""},    {u"</c>", TagKind::Color, u"-1"},
 };
 
 constexpr QStringView ColourTagOpen = u"<c=";
@@ -113,10 +113,7 @@ QStringView withoutTrailingBlanks(QStringView s)
 
 } // namespace
 
-QString trimBlanks(QStringView s)
-{
-    return withoutTrailingBlanks(withoutLeadingBlanks(s)).toString();
-}
+QString trimBlanks(QStringView s) { return withoutTrailingBlanks(withoutLeadingBlanks(s)).toString(); }
 
 std::optional<OleColour> parseColourNumber(QStringView text)
 {
@@ -159,17 +156,28 @@ void applyTag(TextRun& run, const TagMatch& tag, OleColour baseColor)
 {
     const bool on = tag.Value == QStringView(u"True");
     switch (tag.Kind) {
-    case TagKind::Bold: run.Bold = on; break;
-    case TagKind::Italic: run.Italic = on; break;
-    case TagKind::Underline: run.Underline = on; break;
-    case TagKind::Strike: run.Strikethrough = on; break;
-    case TagKind::LineBreak: run.StartsLine = true; break;
+    case TagKind::Bold:
+        run.Bold = on;
+        break;
+    case TagKind::Italic:
+        run.Italic = on;
+        break;
+    case TagKind::Underline:
+        run.Underline = on;
+        break;
+    case TagKind::Strike:
+        run.Strikethrough = on;
+        break;
+    case TagKind::LineBreak:
+        run.StartsLine = true;
+        break;
     case TagKind::Color:
         // The value is kept as written: a top bit names a system colour,
         // resolved when the run is drawn.
         run.Color = tag.Value == BaseColourValue ? baseColor : parseColourNumber(tag.Value).value_or(baseColor);
         break;
-    case TagKind::None: break;
+    case TagKind::None:
+        break;
     }
 }
 

@@ -18,13 +18,13 @@ namespace labelctl {
 using OleColour = std::uint32_t;
 
 struct TextRun {
-    QString Text;              // the characters of the run, tags removed
+    QString Text; // the characters of the run, tags removed
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool Strikethrough = false;
-    bool StartsLine = false;   // the run begins a new line
-    OleColour Color = 0;       // stored as the tag gave it; resolved when drawn
+    bool StartsLine = false; // the run begins a new line
+    OleColour Color = 0;     // stored as the tag gave it; resolved when drawn
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 using Runs = std::vector<TextRun>;
@@ -33,7 +33,7 @@ enum class TagKind { None, Bold, Italic, Underline, Strike, Color, LineBreak };
 
 struct TagMatch {
     TagKind Kind = TagKind::None;
-    QString Value;      // "True"/"False" for switches, the number's text for colours, "-1" for </c>
+    QString Value;        // "True"/"False" for switches, the number's text for colours, "-1" for </c>
     qsizetype Start = -1; // index of the tag's "<" in the run text (0-based)
     qsizetype End = -1;   // index of its ">"
 };

@@ -21,10 +21,7 @@ constexpr int MinimumPixels = rkLABEL::MinimumTwips / host::TwipsPerPixel;
 FontFlags flagsOf(const QFont& f) { return {f.bold(), f.italic(), f.underline(), f.strikeOut()}; }
 
 // The fore colour as plain RGB: a system colour is looked up now.
-OleColour baseColour(host::OleColour fore)
-{
-    return host::isSystemColour(fore) ? host::translateColour(fore) : fore;
-}
+OleColour baseColour(host::OleColour fore) { return host::isSystemColour(fore) ? host::translateColour(fore) : fore; }
 
 } // namespace
 
@@ -49,9 +46,9 @@ const host::PropertyTable<rkLABEL>& rkLABEL::properties()
                 "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
                 [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
             .accessor<QString>(
-                "Caption", [](const Self& c) { return c.m_caption; }, [](Self& c, const QString& v) { c.m_caption = v; },
-                [](const Self& c) { return c.displayName(); }, [](const Self& c) { return c.displayName(); },
-                &Self::Refresh)
+                "Caption", [](const Self& c) { return c.m_caption; },
+                [](Self& c, const QString& v) { c.m_caption = v; }, [](const Self& c) { return c.displayName(); },
+                [](const Self& c) { return c.displayName(); }, &Self::Refresh)
             .member("Autosize", &Self::m_autosize, false, &Self::Refresh)
             .member("WordWrap", &Self::m_wordWrap, false, &Self::Refresh)
             .mouseIcon()
@@ -147,15 +144,13 @@ void rkLABEL::mousePressEvent(QMouseEvent* event)
     raiseMouse(&rkLABEL::MouseDown, event);
 }
 
-void rkLABEL::mouseMoveEvent(QMouseEvent* event)
-{
-    raiseMouse(&rkLABEL::MouseMove, event);
-}
+void rkLABEL::mouseMoveEvent(QMouseEvent* event) { raiseMouse(&rkLABEL::MouseMove, event); }
 
 void rkLABEL::mouseReleaseEvent(QMouseEvent* event)
 {
     raiseMouse(&rkLABEL::MouseUp, event);
-    const bool click = event->button() == Qt::LeftButton && !m_afterDoubleClick && rect().contains(event->position().toPoint());
+    const bool click =
+        event->button() == Qt::LeftButton && !m_afterDoubleClick && rect().contains(event->position().toPoint());
     m_afterDoubleClick = false;
     if (click)
         emit Click();

@@ -101,7 +101,7 @@ private:
 
     Runs m_runs;
     QImage m_image;
-    bool m_loading = false;        // reading the bag: no drawing
+    bool m_loading = false;          // reading the bag: no drawing
     bool m_afterDoubleClick = false; // the release that ends a double click is no Click
 };
 

@@ -9,12 +9,12 @@
 namespace sliderctl {
 namespace {
 
-constexpr double Px = host::TwipsPerPixel;      // one pixel in twips
-constexpr int GroovePen = 1;                     // highlight line and ticks
-constexpr int ShadowPen = 2;                     // shadow line (and the vertical focus frame)
-constexpr double ShadowOffset = 2 * Px;          // shadow lies 2 px above / left of the middle
-constexpr double HalfTickLength = 5 * Px;        // vertical ticks run 5 px either side of the middle
-constexpr double TickHeightShare = 1.0 / 8;      // horizontal ticks stand one eighth of the height tall
+constexpr double Px = host::TwipsPerPixel;  // one pixel in twips
+constexpr int GroovePen = 1;                // highlight line and ticks
+constexpr int ShadowPen = 2;                // shadow line (and the vertical focus frame)
+constexpr double ShadowOffset = 2 * Px;     // shadow lies 2 px above / left of the middle
+constexpr double HalfTickLength = 5 * Px;   // vertical ticks run 5 px either side of the middle
+constexpr double TickHeightShare = 1.0 / 8; // horizontal ticks stand one eighth of the height tall
 const QColor TickColour(0, 0, 0);
 
 // First pixel row covered by a pen of `width` on row `p`.
@@ -117,8 +117,7 @@ void paintTrack(QImage& image, const TrackLook& look, bool focusFrame)
 
     // The vertical track leaves the pen at the shadow's width.
     if (focusFrame)
-        dottedFrame(p, twipsToPixel(W - Px), twipsToPixel(H - Px), horizontal ? GroovePen : ShadowPen,
-                    look.shadow);
+        dottedFrame(p, twipsToPixel(W - Px), twipsToPixel(H - Px), horizontal ? GroovePen : ShadowPen, look.shadow);
 }
 
 } // namespace sliderctl

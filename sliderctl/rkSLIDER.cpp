@@ -270,8 +270,8 @@ void rkSLIDER::PaintTrack(bool withFocusFrame)
 {
     if (m_image.size() != size())
         m_image = QImage(size(), QImage::Format_RGB32);
-    const TrackLook look{host::toQColor(m_backColor), host::toQColor(m_highlightColor),
-                         host::toQColor(m_shadowColor), m_ticks};
+    const TrackLook look{host::toQColor(m_backColor), host::toQColor(m_highlightColor), host::toQColor(m_shadowColor),
+                         m_ticks};
     paintTrack(m_image, look, withFocusFrame);
     update();
 }
@@ -306,8 +306,7 @@ void rkSLIDER::focusOutEvent(QFocusEvent* event)
 
 // ---- mouse ----------------------------------------------------------------------
 
-void rkSLIDER::raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), QMouseEvent* event,
-                          QPointF twips)
+void rkSLIDER::raiseMouse(void (rkSLIDER::*signal)(short&, short&, float&, float&), QMouseEvent* event, QPointF twips)
 {
     host::raiseMouse(*this, signal, host::reportedButtons(*event), event->modifiers(), twips);
 }

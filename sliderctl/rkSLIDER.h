@@ -83,7 +83,7 @@ public:
     float ValueToX(int value) const;
     float ValueToY(int value) const; // measured from the bottom edge
     int XToValue(float x) const;
-    int YToValue(float d) const;     // d measured from the top edge
+    int YToValue(float d) const; // d measured from the top edge
 
     // Moves the arrow's centre to p (clamped so the arrow stays inside) and
     // takes the value under p; a value that differs is stored and Change raised.

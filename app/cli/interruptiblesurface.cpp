@@ -9,14 +9,11 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void noteInterrupt(int)
-{
-    interrupted = 1;
-}
+extern "C" void noteInterrupt(int) { interrupted = 1; }
 
 constexpr int kDone = 100;
 
-}  // namespace
+} // namespace
 
 InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : m_shown(shown)
 {
@@ -30,10 +27,7 @@ InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : m_s
     ::sigaction(SIGINT, &action, &m_previous);
 }
 
-InterruptibleSurface::~InterruptibleSurface()
-{
-    ::sigaction(SIGINT, &m_previous, nullptr);
-}
+InterruptibleSurface::~InterruptibleSurface() { ::sigaction(SIGINT, &m_previous, nullptr); }
 
 void InterruptibleSurface::stopIfInterrupted() const
 {
@@ -41,10 +35,7 @@ void InterruptibleSurface::stopIfInterrupted() const
         throw tessivane::StopRequested{};
 }
 
-void InterruptibleSurface::SetOverallMax(int max)
-{
-    m_shown.SetOverallMax(max);
-}
+void InterruptibleSurface::SetOverallMax(int max) { m_shown.SetOverallMax(max); }
 
 void InterruptibleSurface::SetOverallValue(int value)
 {
@@ -55,10 +46,7 @@ void InterruptibleSurface::SetOverallValue(int value)
     m_shown.SetOverallValue(value);
 }
 
-void InterruptibleSurface::SetCounterCaption(const std::string& caption)
-{
-    m_shown.SetCounterCaption(caption);
-}
+void InterruptibleSurface::SetCounterCaption(const std::string& caption) { m_shown.SetCounterCaption(caption); }
 
 void InterruptibleSurface::SetCurrentItem(const std::string& text)
 {
@@ -88,7 +76,4 @@ void InterruptibleSurface::KeepResponsive()
     stopIfInterrupted();
 }
 
-int InterruptibleSurface::PassCount()
-{
-    return m_shown.PassCount();
-}
+int InterruptibleSurface::PassCount() { return m_shown.PassCount(); }

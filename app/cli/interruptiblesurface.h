@@ -36,6 +36,6 @@ private:
 
     tessivane::ShredSurface& m_shown;
     struct sigaction m_previous {};
-    std::string m_current;      // the file being wiped
-    std::string m_overwriting;  // the same, once a buffer has been written to it
+    std::string m_current;     // the file being wiped
+    std::string m_overwriting; // the same, once a buffer has been written to it
 };

@@ -31,7 +31,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitRefused = 3;
 constexpr int kExitWarned = 4;
-constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as a shell reports it
+constexpr int kExitInterrupted = 130; // 128 + SIGINT, as a shell reports it
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
 constexpr int kMinJobs = 1;
@@ -96,10 +96,7 @@ bool parseNumber(std::string_view text, int min, int max, int& out)
     return true;
 }
 
-bool parsePasses(std::string_view text, int& passes)
-{
-    return parseNumber(text, kMinPasses, kMaxPasses, passes);
-}
+bool parsePasses(std::string_view text, int& passes) { return parseNumber(text, kMinPasses, kMaxPasses, passes); }
 
 // The option as the user wrote it: "--name" without its value, or "-c".
 std::string optionName(const std::string& given, int shortOption)
@@ -115,14 +112,11 @@ int parseArguments(int argc, char** argv, Options& options)
 {
     enum { kHelpOption = 256, kVersionOption };
     static const option longOptions[] = {
-        {"passes", required_argument, nullptr, 'n'},
-        {"yes", no_argument, nullptr, 'y'},
-        {"jobs", required_argument, nullptr, 'j'},
-        {"help", no_argument, nullptr, kHelpOption},
-        {"version", no_argument, nullptr, kVersionOption},
-        {nullptr, 0, nullptr, 0},
+        {"passes", required_argument, nullptr, 'n'},       {"yes", no_argument, nullptr, 'y'},
+        {"jobs", required_argument, nullptr, 'j'},         {"help", no_argument, nullptr, kHelpOption},
+        {"version", no_argument, nullptr, kVersionOption}, {nullptr, 0, nullptr, 0},
     };
-    opterr = 0;  // the messages are ours, one line each
+    opterr = 0; // the messages are ours, one line each
     for (;;) {
         const int previous = optind;
         const int c = getopt_long(argc, argv, ":n:yj:", longOptions, nullptr);
@@ -132,14 +126,16 @@ int parseArguments(int argc, char** argv, Options& options)
         switch (c) {
         case 'n':
             if (!parsePasses(optarg, options.passes))
-                return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(optarg) + "'");
+                return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(optarg) +
+                                  "'");
             break;
         case 'y':
             options.yes = true;
             break;
         case 'j':
             if (!parseNumber(optarg, kMinJobs, kMaxJobs, options.jobs))
-                return usageError("the number of jobs must be a whole number from 1 to 64, not '" + std::string(optarg) + "'");
+                return usageError("the number of jobs must be a whole number from 1 to 64, not '" +
+                                  std::string(optarg) + "'");
             break;
         case kHelpOption:
             std::cout << kHelp;
@@ -176,8 +172,8 @@ bool takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
         if (result.kind == tessivane::TakeResult::Kind::Taken)
             continue;
         allFound = false;
-        std::cerr << kProgram << ": cannot shred '" << tessivane::EscapeControlCharacters(path) << "': " << result.reason
-                  << "\n";
+        std::cerr << kProgram << ": cannot shred '" << tessivane::EscapeControlCharacters(path)
+                  << "': " << result.reason << "\n";
     }
     return allFound;
 }
@@ -257,7 +253,7 @@ std::string summary(const tessivane::cFiles& list, const tessivane::ErrorLog& lo
     return text + ".";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -15,17 +15,13 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr std::size_t kDefaultWidth = 80;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-}  // namespace
+} // namespace
 
 TerminalSurface::TerminalSurface(std::FILE* out, bool isTerminal, int passes)
     : m_out(out), m_terminal(isTerminal), m_passes(passes), m_start(std::chrono::steady_clock::now())
-{
-}
+{}
 
-void TerminalSurface::SetOverallMax(int max)
-{
-    m_max = max;
-}
+void TerminalSurface::SetOverallMax(int max) { m_max = max; }
 
 void TerminalSurface::SetOverallValue(int value)
 {

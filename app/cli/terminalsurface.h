@@ -34,8 +34,8 @@ private:
     int m_value = 0;
     int m_percent = 0;
     std::string m_path;
-    std::uint64_t m_doneBytes = 0;     // work of the files before the current one
-    std::uint64_t m_currentBytes = 0;  // work of the current file (size x passes)
+    std::uint64_t m_doneBytes = 0;    // work of the files before the current one
+    std::uint64_t m_currentBytes = 0; // work of the current file (size x passes)
     bool m_drawn = false;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;

@@ -259,10 +259,16 @@ void AdvProgressBar::updateLabel(const pbdraw::BarInput& in)
 bool AdvProgressBar::repaintBar(Redraw redraw)
 {
     switch (redraw) {
-    case Redraw::None: return true;
-    case Redraw::Surface: rebuildSurface(); break;
-    case Redraw::Full: m_drawnKey.reset(); break;
-    case Redraw::IfShown: break;
+    case Redraw::None:
+        return true;
+    case Redraw::Surface:
+        rebuildSurface();
+        break;
+    case Redraw::Full:
+        m_drawnKey.reset();
+        break;
+    case Redraw::IfShown:
+        break;
     }
     if (m_drawing) {
         // Another assignment while the chunk style pumps: the running repaint
@@ -275,7 +281,8 @@ bool AdvProgressBar::repaintBar(Redraw redraw)
         // per cent) cost one drawing. No repaint is asked for when the
         // picture would come out as it is.
         m_stale = true;
-        if (redraw != Redraw::IfShown || !m_drawnKey || pbdraw::pictureKey(m_style, barInput(), m_showText) != m_drawnKey)
+        if (redraw != Redraw::IfShown || !m_drawnKey ||
+            pbdraw::pictureKey(m_style, barInput(), m_showText) != m_drawnKey)
             m_surface->update();
         return true;
     }

@@ -156,7 +156,7 @@ private:
 
     // Drawing memory.
     pbdraw::StyleMemory m_memory;
-    bool m_hadBorder = false;   // the surface's border before the chunk style was chosen
+    bool m_hadBorder = false; // the surface's border before the chunk style was chosen
     bool m_chunkStyleOn = false;
     std::optional<pbdraw::PictureKey> m_drawnKey;
     bool m_drawing = false;

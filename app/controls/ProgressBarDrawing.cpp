@@ -13,7 +13,7 @@
 namespace appcontrols::pbdraw {
 namespace {
 
-constexpr int ChunkTrackInset = 2;   // the chunks sit inside the track's border and bevel
+constexpr int ChunkTrackInset = 2; // the chunks sit inside the track's border and bevel
 constexpr int ChunkFirstX = 3;
 constexpr int ChunkTrackRightGap = 3; // interior ends this far from the surface's right edge
 constexpr int ChunkSlotMargin = 5;
@@ -139,8 +139,10 @@ QSize extentFor(int style, const QSize& outer, const QSize& area)
     case BarStyle::Chunks:
     case BarStyle::Tiled:
     case BarStyle::Revealed:
-    case BarStyle::Squeezed: return area;
-    default: return outer;
+    case BarStyle::Squeezed:
+        return area;
+    default:
+        return outer;
     }
 }
 
@@ -244,7 +246,8 @@ Outcome drawGradientBlocks(Canvas& c, const BarInput& raw, StyleMemory& memory)
     const std::int64_t last = std::min<std::int64_t>(F, in.W); // later blocks are off the surface
     for (std::int64_t i = 0; i <= last; i += BlockStep) {
         const double step = static_cast<double>(i) / BlockStep;
-        c.box(i, 0, i + BlockWidth, in.H, qRgb(channel(dr * step + a.r), channel(dg * step + a.g), channel(db * step + a.b)));
+        c.box(i, 0, i + BlockWidth, in.H,
+              qRgb(channel(dr * step + a.r), channel(dg * step + a.g), channel(db * step + a.b)));
     }
     closingBox(c, firstBlockPast(F, true), in);
     return Outcome::Text;
@@ -361,15 +364,32 @@ Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory,
 {
     Outcome out;
     switch (static_cast<BarStyle>(style)) {
-    case BarStyle::Solid: out = drawSolid(c, in); break;
-    case BarStyle::Blended: out = drawBlended(c, in); break;
-    case BarStyle::Gradient: out = drawGradient(c, in); break;
-    case BarStyle::GradientBlocks: return drawGradientBlocks(c, in, memory);
-    case BarStyle::Chunks: out = drawChunks(c, in, memory, pump); break;
-    case BarStyle::Tiled: out = drawTiled(c, in); break;
-    case BarStyle::Revealed: out = drawRevealed(c, in); break;
-    case BarStyle::Squeezed: out = drawSqueezed(c, in); break;
-    default: out = drawClassic(c, in, memory); break;
+    case BarStyle::Solid:
+        out = drawSolid(c, in);
+        break;
+    case BarStyle::Blended:
+        out = drawBlended(c, in);
+        break;
+    case BarStyle::Gradient:
+        out = drawGradient(c, in);
+        break;
+    case BarStyle::GradientBlocks:
+        return drawGradientBlocks(c, in, memory);
+    case BarStyle::Chunks:
+        out = drawChunks(c, in, memory, pump);
+        break;
+    case BarStyle::Tiled:
+        out = drawTiled(c, in);
+        break;
+    case BarStyle::Revealed:
+        out = drawRevealed(c, in);
+        break;
+    case BarStyle::Squeezed:
+        out = drawSqueezed(c, in);
+        break;
+    default:
+        out = drawClassic(c, in, memory);
+        break;
     }
     if (out != Outcome::Interrupted)
         memory.onlyBlocks = false;
@@ -384,22 +404,33 @@ std::optional<PictureKey> pictureKey(int style, const BarInput& raw, bool showTe
     key.shownPercent = showText ? percent(in.value, in.max).value_or(-1) : -1;
     const std::int64_t F = filledWidth(in.W, in.value, in.max);
     switch (static_cast<BarStyle>(style)) {
-    case BarStyle::Solid: key.extent = clampWidth(F, in.W); break;
+    case BarStyle::Solid:
+        key.extent = clampWidth(F, in.W);
+        break;
     case BarStyle::Blended:
         key.extent = clampWidth(F, in.W);
         key.colour = blendedColour(in);
         break;
-    case BarStyle::Gradient: key.extent = in.value == 0 ? -1 : std::max<std::int64_t>(F, -2); break;
+    case BarStyle::Gradient:
+        key.extent = in.value == 0 ? -1 : std::max<std::int64_t>(F, -2);
+        break;
     case BarStyle::GradientBlocks:
-    case BarStyle::Chunks: return std::nullopt;
-    case BarStyle::Tiled: key.extent = tileCount(in, in.picture.isNull() ? 0 : in.picture.width()); break;
+    case BarStyle::Chunks:
+        return std::nullopt;
+    case BarStyle::Tiled:
+        key.extent = tileCount(in, in.picture.isNull() ? 0 : in.picture.width());
+        break;
     case BarStyle::Revealed: {
         const double Fr = in.fraction() * in.W;
         key.extent = Fr == 0 ? -1 : clampWidth(static_cast<std::int64_t>(std::floor(std::max(Fr, 0.0))), in.W);
         break;
     }
-    case BarStyle::Squeezed: key.extent = F == 0 ? -1 : std::max<std::int64_t>(F, -2); break;
-    default: key.extent = in.fraction() == 0 ? -1 : clampWidth(F, in.W); break;
+    case BarStyle::Squeezed:
+        key.extent = F == 0 ? -1 : std::max<std::int64_t>(F, -2);
+        break;
+    default:
+        key.extent = in.fraction() == 0 ? -1 : clampWidth(F, in.W);
+        break;
     }
     return key;
 }

@@ -40,9 +40,9 @@ enum class BarStyle : int {
 };
 Q_ENUM_NS(BarStyle)
 
-inline constexpr int BlockStep = 15;   // gradient blocks and the classic bar: one block per 15 px
-inline constexpr int BlockWidth = 13;  // ... of which 13 are filled
-inline constexpr int StripWidth = 5;   // the gradient paints a strip this wide at every column
+inline constexpr int BlockStep = 15;  // gradient blocks and the classic bar: one block per 15 px
+inline constexpr int BlockWidth = 13; // ... of which 13 are filled
+inline constexpr int StripWidth = 5;  // the gradient paints a strip this wide at every column
 // Colour blending has no palette to look a system colour up in; it blends
 // from this light blue instead.
 inline constexpr OleColour SystemColourStandIn = host::oleRgb(105, 105, 255);

@@ -48,9 +48,9 @@ QImage makeFrame()
     }
     // Rounded corners: the outermost corner pixel is left light, the one
     // diagonally inside it carries the turn of the border.
-    for (const auto& [cx, cy, ix, iy] : {std::array{0, 0, 1, 1}, std::array{Right, 0, Right - 1, 1},
-                                         std::array{0, Bottom, 1, Bottom - 1},
-                                         std::array{Right, Bottom, Right - 1, Bottom - 1}}) {
+    for (const auto& [cx, cy, ix, iy] :
+         {std::array{0, 0, 1, 1}, std::array{Right, 0, Right - 1, 1}, std::array{0, Bottom, 1, Bottom - 1},
+          std::array{Right, Bottom, Right - 1, Bottom - 1}}) {
         img.setPixel(cx, cy, BevelLight);
         img.setPixel(ix, iy, BorderCorner);
     }

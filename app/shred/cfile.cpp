@@ -5,7 +5,8 @@
 namespace tessivane {
 
 cFile::cFile(std::string file, bool del, bool isFolder, ItemIdentity identity)
-    : m_file(std::move(file)), m_identity(identity), m_delete(del), m_isFolder(isFolder) {}
+    : m_file(std::move(file)), m_identity(identity), m_delete(del), m_isFolder(isFolder)
+{}
 
 void cFile::setFile(std::string vData)
 {
@@ -14,4 +15,4 @@ void cFile::setFile(std::string vData)
     m_file = std::move(vData);
 }
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -42,10 +42,10 @@ public:
 
 private:
     std::string m_file;
-    std::unique_ptr<const std::string> m_addedAs;  // set only once File is changed
+    std::unique_ptr<const std::string> m_addedAs; // set only once File is changed
     ItemIdentity m_identity;
     bool m_delete;
     bool m_isFolder;
 };
 
-}  // namespace tessivane
+} // namespace tessivane

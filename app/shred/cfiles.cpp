@@ -20,7 +20,7 @@ std::uint32_t hashOf(std::string_view key)
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-}  // namespace
+} // namespace
 
 cFiles::cFiles() : m_slots(kInitialSlots) {}
 
@@ -91,20 +91,11 @@ const cFile& cFiles::Item(std::size_t position) const
     return m_arena[m_order[position - 1]];
 }
 
-cFile& cFiles::Item(std::string_view key)
-{
-    return const_cast<cFile&>(std::as_const(*this).Item(key));
-}
+cFile& cFiles::Item(std::string_view key) { return const_cast<cFile&>(std::as_const(*this).Item(key)); }
 
-cFile& cFiles::Item(std::size_t position)
-{
-    return const_cast<cFile&>(std::as_const(*this).Item(position));
-}
+cFile& cFiles::Item(std::size_t position) { return const_cast<cFile&>(std::as_const(*this).Item(position)); }
 
-bool cFiles::Contains(std::string_view key) const
-{
-    return findSlot(key, hashOf(key)) != kNotFound;
-}
+bool cFiles::Contains(std::string_view key) const { return findSlot(key, hashOf(key)) != kNotFound; }
 
 void cFiles::eraseSlot(std::size_t slot)
 {
@@ -144,4 +135,4 @@ void cFiles::Remove(std::size_t position)
     Remove(std::string_view(entry.Key()));
 }
 
-}  // namespace tessivane
+} // namespace tessivane

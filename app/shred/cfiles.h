@@ -48,9 +48,19 @@ public:
         Iter(Owner* owner, std::size_t i) : m_owner(owner), m_i(i) {}
         reference operator*() const { return m_owner->m_arena[m_owner->m_order[m_i]]; }
         pointer operator->() const { return &**this; }
-        Iter& operator++() { ++m_i; return *this; }
-        Iter operator++(int) { Iter t = *this; ++m_i; return t; }
+        Iter& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        Iter operator++(int)
+        {
+            Iter t = *this;
+            ++m_i;
+            return t;
+        }
         bool operator==(const Iter& o) const { return m_i == o.m_i; }
+
     private:
         Owner* m_owner = nullptr;
         std::size_t m_i = 0;
@@ -74,10 +84,10 @@ private:
     void eraseSlot(std::size_t slot);
     std::size_t positionOf(std::uint32_t arenaIndex) const;
 
-    std::deque<cFile> m_arena;            // stable addresses; removed entries stay
-    std::vector<std::uint32_t> m_order;   // arena indices in insertion order
-    std::vector<Slot> m_slots;            // size is a power of two
+    std::deque<cFile> m_arena;          // stable addresses; removed entries stay
+    std::vector<std::uint32_t> m_order; // arena indices in insertion order
+    std::vector<Slot> m_slots;          // size is a power of two
     std::size_t m_used = 0;
 };
 
-}  // namespace tessivane
+} // namespace tessivane

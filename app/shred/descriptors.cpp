@@ -20,7 +20,7 @@ namespace {
 constexpr mode_t kListBits = S_IRUSR | S_IXUSR;
 constexpr mode_t kShredBits = S_IRUSR | S_IWUSR | S_IXUSR;
 
-std::atomic<bool> openat2Missing{false};  // the kernel or a sandbox refused openat2 once
+std::atomic<bool> openat2Missing{false}; // the kernel or a sandbox refused openat2 once
 
 int openBeneath(int parent, const char* name, int flags)
 {
@@ -95,7 +95,7 @@ bool inodesOnlyFromItems(int fd, dev_t device)
     return lastAnswer;
 }
 
-}  // namespace
+} // namespace
 
 void Fd::reset()
 {
@@ -162,8 +162,8 @@ OpenFolder OpenFolderByPath(const std::string& path, FolderAccess access, mode_t
     return finishOpen(std::move(pathFd), st, access, originalMode);
 }
 
-OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, ItemIdentity expected,
-                         FolderAccess access, mode_t* originalMode)
+OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, ItemIdentity expected, FolderAccess access,
+                         mode_t* originalMode)
 {
     // Most folders can be read as they are: one open. A folder without read
     // or search permission is opened as a path first, so that it can be
@@ -253,7 +253,7 @@ std::vector<ListedItem> ListFolder(const OpenFolder& folder)
             if (d->d_type == DT_UNKNOWN || askEach) {
                 struct stat st {};
                 if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;  // gone meanwhile
+                    continue; // gone meanwhile
                 item.folder = S_ISDIR(st.st_mode);
                 item.identity = IdentityOf(st);
             }
@@ -302,4 +302,4 @@ std::string EscapeControlCharacters(std::string_view text)
     return out;
 }
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -50,10 +50,10 @@ ItemIdentity IdentityOf(const struct stat& st);
 class WalkError : public FileSystemError {
 public:
     enum class Kind {
-        Gone,             // nothing by that name any more
-        Replaced,         // something else stands there now
-        OtherFileSystem,  // a mount point, or another device below the folder
-        Failed,           // the system refused (permissions, I/O, ...)
+        Gone,            // nothing by that name any more
+        Replaced,        // something else stands there now
+        OtherFileSystem, // a mount point, or another device below the folder
+        Failed,          // the system refused (permissions, I/O, ...)
     };
     WalkError(Kind kind, const std::string& description) : FileSystemError(description), m_kind(kind) {}
     static WalkError FromErrno(int errnum);
@@ -79,9 +79,9 @@ struct OpenFolder {
 
 // What a folder should be opened for.
 enum class FolderAccess {
-    AsItIs,           // change no mode
-    GrantToList,      // owner read and search, given back by RestoreMode
-    GrantToShred,     // owner read, write and search, kept
+    AsItIs,       // change no mode
+    GrantToList,  // owner read and search, given back by RestoreMode
+    GrantToShred, // owner read, write and search, kept
 };
 
 // Opens a folder by its path as given (the links of the path as the user
@@ -94,8 +94,8 @@ OpenFolder OpenFolderByPath(const std::string& path, FolderAccess access, mode_t
 // With a Grant access, a folder owned by the caller gets the missing owner
 // bits after those checks; originalMode receives its mode before. Throws
 // WalkError.
-OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, ItemIdentity expected,
-                         FolderAccess access, mode_t* originalMode = nullptr);
+OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, ItemIdentity expected, FolderAccess access,
+                         mode_t* originalMode = nullptr);
 
 // Gives the folder its mode back after a GrantToList.
 void RestoreMode(const OpenFolder& folder, mode_t mode);
@@ -113,7 +113,7 @@ std::string DescriptorPath(int fd);
 struct ListedItem {
     std::string name;
     bool folder = false;
-    ItemIdentity identity;  // the folder's device and the entry's inode
+    ItemIdentity identity; // the folder's device and the entry's inode
 };
 
 // The folder's entries in the order the system lists them, "." and ".."
@@ -128,4 +128,4 @@ void RaiseOpenFileLimit();
 // that a name can neither break a line nor steer a terminal.
 std::string EscapeControlCharacters(std::string_view text);
 
-}  // namespace tessivane
+} // namespace tessivane

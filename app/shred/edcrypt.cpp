@@ -73,7 +73,7 @@ void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint
     }
 }
 
-}  // namespace
+} // namespace
 
 // The keystream and the write buffer, made on first use.
 class EDCrypt::Impl {
@@ -187,8 +187,7 @@ public:
     // has no device to keep busy and none to flush to.
     PassWriter(int fd, bool singleChunk, bool inMemory)
         : m_fd(fd), m_writeBack(!singleChunk && !inMemory), m_flush(!inMemory)
-    {
-    }
+    {}
 
     void write(const std::uint8_t* data, std::size_t size, off_t offset)
     {
@@ -207,14 +206,15 @@ public:
         if (!m_writeBack)
             return;
         if (::sync_file_range(m_fd, offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE) != 0) {
-            m_writeBack = false;  // not offered here; fdatasync alone still does the job
+            m_writeBack = false; // not offered here; fdatasync alone still does the job
             return;
         }
         m_inFlight.push_back({offset, static_cast<off_t>(size)});
         if (m_inFlight.size() > kChunksInFlight) {
             const auto [o, n] = m_inFlight.front();
             m_inFlight.pop_front();
-            ::sync_file_range(m_fd, o, n, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            ::sync_file_range(m_fd, o, n,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
         }
     }
 
@@ -234,24 +234,22 @@ private:
     std::deque<std::pair<off_t, off_t>> m_inFlight;
 };
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // Rounds up to a multiple of the block size.
-std::uint64_t roundUp(std::uint64_t value, std::uint64_t block)
-{
-    return (value + block - 1) / block * block;
-}
+std::uint64_t roundUp(std::uint64_t value, std::uint64_t block) { return (value + block - 1) / block * block; }
 
-}  // namespace
+} // namespace
 
 // One wipe, in three steps that each report their own failure: examine the
 // item (and open it), overwrite its data, then hide and remove its name.
 class EDCrypt::Job {
 public:
     Job(EDCrypt& wiper, const OpenFolder& folder, const std::string& name, ItemIdentity expected)
-        : m_wiper(wiper), m_folder(folder), m_name(name), m_expected(expected) {}
+        : m_wiper(wiper), m_folder(folder), m_name(name), m_expected(expected)
+    {}
 
     OverwriteCheck run(std::int32_t passes)
     {
@@ -387,8 +385,8 @@ private:
             const off_t data = ::lseek(m_file.get(), at, SEEK_DATA);
             if (data < 0) {
                 if (errno == ENXIO)
-                    break;  // only a hole is left
-                segments.assign(1, {0, tail});  // no search offered: all of it
+                    break;                     // only a hole is left
+                segments.assign(1, {0, tail}); // no search offered: all of it
                 return segments;
             }
             off_t hole = ::lseek(m_file.get(), data, SEEK_HOLE);
@@ -404,7 +402,8 @@ private:
     // Overwrites the data and says whether it landed on the old blocks.
     OverwriteCheck overwrite(std::int32_t passes)
     {
-        const std::uint64_t blockSize = m_st.st_blksize > 0 ? static_cast<std::uint64_t>(m_st.st_blksize) : kBufferAlign;
+        const std::uint64_t blockSize =
+            m_st.st_blksize > 0 ? static_cast<std::uint64_t>(m_st.st_blksize) : kBufferAlign;
         const auto segments = dataSegments(blockSize);
         std::uint64_t length = 0;
         for (const auto& [from, to] : segments)
@@ -498,8 +497,9 @@ private:
             // The name held another item by the time it was renamed: put it
             // back and leave it alone.
             ::renameat2(dir, newName.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE);
-            throw WipeError("cannot rename: the item was replaced during its wipe; the other item was put back "
-                            "and left alone");
+            throw WipeError(
+                "cannot rename: the item was replaced during its wipe; the other item was put back "
+                "and left alone");
         }
         syncFolder();
         if (::ftruncate(m_file.get(), 0) != 0)
@@ -522,12 +522,12 @@ private:
     struct stat m_st {};
     Fd m_file;
     bool m_extended = false;
-    bool m_inMemory = false;  // tmpfs, ramfs: no device behind the file or its folder
+    bool m_inMemory = false; // tmpfs, ramfs: no device behind the file or its folder
     int m_last = -1;
 };
 
 OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
-                              std::int32_t passes)
+                               std::int32_t passes)
 {
     if (passes < 1)
         throw WipeError("refused: the pass count must be at least 1");
@@ -553,4 +553,4 @@ OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
     return WipeAt(open, name, {}, passes);
 }
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -16,7 +16,7 @@ namespace tessivane {
 // One overwrite pass: a random pass or a repeated fixed pattern of 1 or 3 bytes.
 struct WipePass {
     bool random = false;
-    std::array<std::uint8_t, 3> pattern{};  // for 1-byte patterns all three are equal
+    std::array<std::uint8_t, 3> pattern{}; // for 1-byte patterns all three are equal
 
     bool operator==(const WipePass&) const = default;
 };
@@ -36,7 +36,7 @@ public:
     using ChunkHandler = std::function<void()>;
 
     // Largest amount of data written per call; the wiper's one buffer.
-    static constexpr std::size_t kBufferBytes = std::size_t(3) << 20;  // a multiple of 3 and of 4096
+    static constexpr std::size_t kBufferBytes = std::size_t(3) << 20; // a multiple of 3 and of 4096
 
     EDCrypt();
     ~EDCrypt();
@@ -70,4 +70,4 @@ private:
     ChunkHandler m_chunk;
 };
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -51,4 +51,4 @@ struct StopRequested {};
 // The system's message for an errno value.
 std::string SystemMessage(int errnum);
 
-}  // namespace tessivane
+} // namespace tessivane

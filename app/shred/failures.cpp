@@ -54,7 +54,7 @@ std::string itemKey(std::string_view message)
     return "other:" + std::string(message);
 }
 
-}  // namespace
+} // namespace
 
 std::pair<std::string, std::string> SplitLogLine(const std::string& line)
 {
@@ -84,4 +84,4 @@ std::vector<FailedItem> FailedItems(const ErrorLog& log)
     return items;
 }
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -11,9 +11,9 @@ namespace tessivane {
 // failed inside a checked folder is tried again at every checked folder
 // above it, and each try leaves its own line in the error log.
 struct FailedItem {
-    std::string message;  // the message of the item's last line
-    std::string reason;   // the description of the item's last line
-    int attempts = 1;     // how many lines the log has for the item
+    std::string message; // the message of the item's last line
+    std::string reason;  // the description of the item's last line
+    int attempts = 1;    // how many lines the log has for the item
 };
 
 // The error log's items in the order they first failed, each once. Lines
@@ -26,4 +26,4 @@ std::vector<FailedItem> FailedItems(const ErrorLog& log);
 // description after the last one does not): message, then description.
 std::pair<std::string, std::string> SplitLogLine(const std::string& line);
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -18,17 +18,11 @@
 
 namespace tessivane {
 
-std::string SystemMessage(int errnum)
-{
-    return std::system_category().message(errnum);
-}
+std::string SystemMessage(int errnum) { return std::system_category().message(errnum); }
 
 namespace {
 
-[[noreturn]] void throwErrno(int errnum)
-{
-    throw FileSystemError(SystemMessage(errnum));
-}
+[[noreturn]] void throwErrno(int errnum) { throw FileSystemError(SystemMessage(errnum)); }
 
 bool lstatPath(std::string_view path, struct stat& st)
 {
@@ -81,7 +75,7 @@ void applyAttributes(const std::string& path, int vData, mode_t ownerBits)
         throwErrno(errno);
 }
 
-}  // namespace
+} // namespace
 
 std::string WithoutTrailingSeparators(std::string_view path)
 {
@@ -133,25 +127,13 @@ std::string FullPath(std::string_view path)
     return out;
 }
 
-int File::Attributes() const
-{
-    return attributesOf(lstatOrThrow(m_path), m_path);
-}
+int File::Attributes() const { return attributesOf(lstatOrThrow(m_path), m_path); }
 
-void File::setAttributes(int vData) const
-{
-    applyAttributes(m_path, vData, S_IWUSR);
-}
+void File::setAttributes(int vData) const { applyAttributes(m_path, vData, S_IWUSR); }
 
-int Folder::Attributes() const
-{
-    return attributesOf(lstatOrThrow(m_path), m_path);
-}
+int Folder::Attributes() const { return attributesOf(lstatOrThrow(m_path), m_path); }
 
-void Folder::setAttributes(int vData) const
-{
-    applyAttributes(m_path, vData, S_IRUSR | S_IWUSR | S_IXUSR);
-}
+void Folder::setAttributes(int vData) const { applyAttributes(m_path, vData, S_IRUSR | S_IWUSR | S_IXUSR); }
 
 FolderContents Folder::Contents() const
 {
@@ -181,7 +163,7 @@ FolderContents Folder::Contents() const
         if (d->d_type == DT_UNKNOWN) {
             struct stat st {};
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;  // gone meanwhile
+                continue; // gone meanwhile
             isDir = S_ISDIR(st.st_mode);
         }
         if (isDir)
@@ -192,15 +174,9 @@ FolderContents Folder::Contents() const
     return out;
 }
 
-std::vector<Folder> Folder::SubFolders() const
-{
-    return Contents().subFolders;
-}
+std::vector<Folder> Folder::SubFolders() const { return Contents().subFolders; }
 
-std::vector<File> Folder::Files() const
-{
-    return Contents().files;
-}
+std::vector<File> Folder::Files() const { return Contents().files; }
 
 bool FileSystemObject::FolderExists(std::string_view path) const
 {
@@ -245,7 +221,7 @@ std::string unescapeMountField(const std::string& field)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<MountEntry> MountTable()
 {
@@ -286,4 +262,4 @@ std::vector<std::string> FileSystemObject::Drives() const
     return drives;
 }
 
-}  // namespace tessivane
+} // namespace tessivane

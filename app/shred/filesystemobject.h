@@ -90,4 +90,4 @@ std::string ChildPath(std::string_view folder, std::string_view name);
 // components and without a trailing separator. ".." is kept as written.
 std::string FullPath(std::string_view path);
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -12,7 +12,8 @@
 namespace tessivane {
 
 Intake::Intake(const FileSystemObject& /*oFS*/, cFiles& oFiles, std::function<void()> pump)
-    : m_files(oFiles), m_pump(std::move(pump)) {}
+    : m_files(oFiles), m_pump(std::move(pump))
+{}
 
 namespace {
 
@@ -22,7 +23,7 @@ int examine(const std::string& path, struct stat& st)
     return ::lstat(WithoutTrailingSeparators(path).c_str(), &st) == 0 ? 0 : errno;
 }
 
-}  // namespace
+} // namespace
 
 void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity)
 {
@@ -178,4 +179,4 @@ std::vector<std::string> SplitCommandLine(std::string_view text)
     return pieces;
 }
 
-}  // namespace tessivane
+} // namespace tessivane

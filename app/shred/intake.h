@@ -14,10 +14,10 @@ namespace tessivane {
 // What became of one path handed to intake.
 struct TakeResult {
     enum class Kind {
-        Taken,          // on the list (or already there)
-        Missing,        // nothing by that name
-        CannotExamine,  // the system would not say what is there (reason)
-        Refused,        // a protected path (reason); nothing was listed
+        Taken,         // on the list (or already there)
+        Missing,       // nothing by that name
+        CannotExamine, // the system would not say what is there (reason)
+        Refused,       // a protected path (reason); nothing was listed
     };
     Kind kind = Kind::Taken;
     std::string reason;
@@ -68,4 +68,4 @@ private:
 // trimmed; adjacent separators give an empty piece.
 std::vector<std::string> SplitCommandLine(std::string_view text);
 
-}  // namespace tessivane
+} // namespace tessivane

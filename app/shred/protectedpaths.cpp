@@ -19,16 +19,16 @@ namespace {
 // The kernel's own file systems: their files are views of the running
 // system, and writing to them reconfigures it.
 constexpr std::array<std::string_view, 22> kPseudoTypes{
-    "proc",      "sysfs",   "devtmpfs",    "devpts",  "cgroup",   "cgroup2", "debugfs",  "securityfs",
-    "configfs",  "tracefs", "bpf",         "pstore",  "efivarfs", "selinuxfs", "smackfs", "mqueue",
-    "binfmt_misc", "fusectl", "hugetlbfs", "autofs",  "nsfs",     "rpc_pipefs",
+    "proc",        "sysfs",   "devtmpfs",  "devpts", "cgroup",   "cgroup2",    "debugfs", "securityfs",
+    "configfs",    "tracefs", "bpf",       "pstore", "efivarfs", "selinuxfs",  "smackfs", "mqueue",
+    "binfmt_misc", "fusectl", "hugetlbfs", "autofs", "nsfs",     "rpc_pipefs",
 };
 
 constexpr std::array<unsigned long, 16> kPseudoMagics{
-    PROC_SUPER_MAGIC,  SYSFS_MAGIC,       DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
-    CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,   SECURITYFS_MAGIC,   0x62656570 /* configfs */,
-    TRACEFS_MAGIC,     BPF_FS_MAGIC,      PSTOREFS_MAGIC,     EFIVARFS_MAGIC,
-    SELINUX_MAGIC,     SMACK_MAGIC,       0x19800202 /* mqueue */, BINFMTFS_MAGIC,
+    PROC_SUPER_MAGIC,    SYSFS_MAGIC,   DEVPTS_SUPER_MAGIC,      CGROUP_SUPER_MAGIC,
+    CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC, SECURITYFS_MAGIC,        0x62656570 /* configfs */,
+    TRACEFS_MAGIC,       BPF_FS_MAGIC,  PSTOREFS_MAGIC,          EFIVARFS_MAGIC,
+    SELINUX_MAGIC,       SMACK_MAGIC,   0x19800202 /* mqueue */, BINFMTFS_MAGIC,
 };
 
 std::string lastComponent(std::string_view path)
@@ -70,7 +70,7 @@ bool isPseudoType(std::string_view type)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> ProtectedPathReason(std::string_view path)
 {
@@ -114,9 +114,10 @@ std::optional<std::string> ProtectedPathReason(std::string_view path)
             return "refused: this is on the system's " + type + " file system, not a place for files";
     }
     if (haveStatx && (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))
-        return std::string("refused: a file system is mounted here; shredding its mount point would reach "
-                           "everything on it");
+        return std::string(
+            "refused: a file system is mounted here; shredding its mount point would reach "
+            "everything on it");
     return std::nullopt;
 }
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -14,4 +14,4 @@ namespace tessivane {
 // here; intake finds it missing.
 std::optional<std::string> ProtectedPathReason(std::string_view path);
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -14,7 +14,7 @@ bool contains(const std::string& folder, const std::string& path)
     return path.size() == folder.size() || folder == "/" || path[folder.size()] == '/';
 }
 
-}  // namespace
+} // namespace
 
 std::pair<std::string, std::string> SplitFullPath(const std::string& fullPath)
 {
@@ -107,4 +107,4 @@ void RunFolders::Forget(const std::string& fullPath)
         m_stack.pop_back();
 }
 
-}  // namespace tessivane
+} // namespace tessivane

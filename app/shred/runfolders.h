@@ -45,4 +45,4 @@ private:
 // The folder part and the name of a full path ("/a/b" -> "/a", "b").
 std::pair<std::string, std::string> SplitFullPath(const std::string& fullPath);
 
-}  // namespace tessivane
+} // namespace tessivane

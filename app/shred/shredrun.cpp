@@ -25,12 +25,9 @@ void guarded(Step&& step)
     }
 }
 
-std::string describe(const std::exception& e)
-{
-    return e.what();
-}
+std::string describe(const std::exception& e) { return e.what(); }
 
-}  // namespace
+} // namespace
 
 ShredRun::ShredRun(const FileSystemObject& /*oFS*/, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
     : m_files(oFiles), m_errors(vErrors), m_surface(surface)
@@ -50,15 +47,9 @@ std::string FolderRemainder(std::size_t files, std::size_t subFolders)
     return r;
 }
 
-void ShredRun::ClearErrorList()
-{
-    m_errors.clear();
-}
+void ShredRun::ClearErrorList() { m_errors.clear(); }
 
-void ShredRun::AddToArray(ErrorLog& vArray, std::string vValue)
-{
-    vArray.push_back(std::move(vValue));
-}
+void ShredRun::AddToArray(ErrorLog& vArray, std::string vValue) { vArray.push_back(std::move(vValue)); }
 
 void ShredRun::ShredAll()
 {
@@ -333,4 +324,4 @@ void ShredRun::RemoveFolderTree(const Folder& folder)
     folders().Forget(full);
 }
 
-}  // namespace tessivane
+} // namespace tessivane

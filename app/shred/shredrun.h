@@ -76,7 +76,7 @@ private:
     WorkAhead* m_ahead = nullptr;
     RunFolders* m_aheadFolders = nullptr;
     std::size_t m_scanned = 0;
-    std::vector<std::string> m_partlyAhead;  // the last list position considered for work ahead
+    std::vector<std::string> m_partlyAhead; // the last list position considered for work ahead
     RunFolders* m_folders = nullptr;
     std::unique_ptr<RunFolders> m_ownFolders;
 };
@@ -84,4 +84,4 @@ private:
 // The remainder of a folder line for what is still directly in the folder.
 std::string FolderRemainder(std::size_t files, std::size_t subFolders);
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -29,4 +29,4 @@ public:
     virtual int PassCount() = 0;
 };
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -41,7 +41,7 @@ constexpr unsigned long kZfsMagic = 0x2fc12fc1;
 constexpr unsigned long kBcachefsMagic = 0xca451a4e;
 
 constexpr std::array<FsType, 19> kFileSystems{{
-    {EXT4_SUPER_MAGIC, "ext4", StorageKind::Ordinary},  // ext2/3/4 share it
+    {EXT4_SUPER_MAGIC, "ext4", StorageKind::Ordinary}, // ext2/3/4 share it
     {XFS_SUPER_MAGIC, "xfs", StorageKind::Ordinary},
     {BTRFS_SUPER_MAGIC, "btrfs", StorageKind::CopyOnWrite},
     {kZfsMagic, "zfs", StorageKind::CopyOnWrite},
@@ -99,7 +99,7 @@ bool onFlash(dev_t device)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 ExtentMap MemoryOnlyExtents()
 {
@@ -139,15 +139,16 @@ ExtentMap ReadExtents(int fd)
             struct statfs fs {};
             if (::fstatfs(fd, &fs) == 0 && isMemory(fs))
                 return MemoryOnlyExtents();
-            map.reason = "not verifiable: the file system cannot tell where the file's blocks are (" +
-                         SystemMessage(e) + ")";
+            map.reason =
+                "not verifiable: the file system cannot tell where the file's blocks are (" + SystemMessage(e) + ")";
             map.extents.clear();
             return map;
         }
         const std::uint32_t got = head->fm_mapped_extents;
         const fiemap_extent* extents = head->fm_extents;
         for (std::uint32_t i = 0; i < got; ++i)
-            map.extents.push_back({extents[i].fe_logical, extents[i].fe_physical, extents[i].fe_length, extents[i].fe_flags});
+            map.extents.push_back(
+                {extents[i].fe_logical, extents[i].fe_physical, extents[i].fe_length, extents[i].fe_flags});
         if (got == 0 || (extents[got - 1].fe_flags & FIEMAP_EXTENT_LAST) || got < kExtentsPerCall)
             break;
         start = extents[got - 1].fe_logical + extents[got - 1].fe_length;
@@ -167,8 +168,9 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
     for (const Extent& e : before.extents)
         if (e.flags & FIEMAP_EXTENT_SHARED)
             return {OverwriteCheck::Result::NotInPlace,
-                    fileSystem + " shared the file's blocks with another file or a snapshot; the passes went to new "
-                                 "blocks and the shared ones kept the old data"};
+                    fileSystem +
+                        " shared the file's blocks with another file or a snapshot; the passes went to new "
+                        "blocks and the shared ones kept the old data"};
     bool same = before.extents.size() == after.extents.size();
     for (std::size_t i = 0; same && i < before.extents.size(); ++i) {
         const Extent& b = before.extents[i];
@@ -183,10 +185,7 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
     return {OverwriteCheck::Result::Verified, {}};
 }
 
-std::string FileSystemName(const struct statfs& fs)
-{
-    return nameOf(fs);
-}
+std::string FileSystemName(const struct statfs& fs) { return nameOf(fs); }
 
 StorageInfo ClassifyStorage(const std::string& path)
 {
@@ -258,9 +257,6 @@ std::string WarningLine(const std::string& path, const std::string& reason)
     return kWarningStart + path + "' was overwritten, but its old data may remain on the storage.|" + reason;
 }
 
-bool IsWarningLine(const std::string& line)
-{
-    return line.rfind(kWarningStart, 0) == 0;
-}
+bool IsWarningLine(const std::string& line) { return line.rfind(kWarningStart, 0) == 0; }
 
-}  // namespace tessivane
+} // namespace tessivane

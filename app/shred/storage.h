@@ -25,8 +25,8 @@ struct Extent {
 struct ExtentMap {
     bool mapped = false;
     std::vector<Extent> extents;
-    std::string reason;  // when not mapped
-    bool memoryOnly = false;  // not mapped because the file system lives in memory
+    std::string reason;      // when not mapped
+    bool memoryOnly = false; // not mapped because the file system lives in memory
 };
 ExtentMap ReadExtents(int fd);
 // The map of a file that lives in memory only: nothing to read.
@@ -41,10 +41,10 @@ bool InMemoryFileSystem(int fd, dev_t device);
 // about the old blocks.
 struct OverwriteCheck {
     enum class Result {
-        Verified,       // the passes went to the very blocks that held the data
-        MemoryOnly,     // nothing on storage to verify (tmpfs): not a warning
-        NotInPlace,     // new blocks or shared blocks: old data may remain
-        NotVerifiable,  // the file system cannot map extents
+        Verified,      // the passes went to the very blocks that held the data
+        MemoryOnly,    // nothing on storage to verify (tmpfs): not a warning
+        NotInPlace,    // new blocks or shared blocks: old data may remain
+        NotVerifiable, // the file system cannot map extents
     };
     Result result = Result::Verified;
     std::string reason;
@@ -58,10 +58,10 @@ std::string FileSystemName(const struct statfs& fs);
 // Kinds of storage on which overwriting cannot guarantee the old data is gone.
 enum class StorageKind {
     Ordinary,
-    CopyOnWrite,  // btrfs, ZFS, bcachefs, F2FS, NILFS: writes go to new blocks
-    Network,      // NFS, SMB, FUSE, ...: the blocks are on another machine
-    Flash,        // a non-rotational device: its firmware remaps writes
-    Memory,       // tmpfs, ramfs: nothing on storage
+    CopyOnWrite, // btrfs, ZFS, bcachefs, F2FS, NILFS: writes go to new blocks
+    Network,     // NFS, SMB, FUSE, ...: the blocks are on another machine
+    Flash,       // a non-rotational device: its firmware remaps writes
+    Memory,      // tmpfs, ramfs: nothing on storage
 };
 
 struct StorageInfo {
@@ -76,7 +76,7 @@ StorageInfo ClassifyStorage(const std::string& path);
 // are on a kind of storage that cannot be overwritten in place.
 struct StorageNotice {
     StorageKind kind;
-    std::string fileSystems;  // "btrfs" or "btrfs, zfs"
+    std::string fileSystems; // "btrfs" or "btrfs, zfs"
     std::size_t entries = 0;
 };
 // The notice for a list, one line per kind (copy-on-write, network, flash),
@@ -90,4 +90,4 @@ std::string DescribeNotice(const StorageNotice& notice);
 std::string WarningLine(const std::string& path, const std::string& reason);
 bool IsWarningLine(const std::string& line);
 
-}  // namespace tessivane
+} // namespace tessivane

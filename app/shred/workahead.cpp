@@ -17,7 +17,7 @@ constexpr auto kTick = std::chrono::milliseconds(10);
 // Thrown inside a worker's wipe when the run is abandoned.
 struct Cancelled {};
 
-}  // namespace
+} // namespace
 
 WorkAhead::WorkAhead(int workers)
 {
@@ -26,17 +26,14 @@ WorkAhead::WorkAhead(int workers)
         m_threads.emplace_back([this](std::stop_token stop) { work(stop); });
 }
 
-WorkAhead::~WorkAhead()
-{
-    stop();
-}
+WorkAhead::~WorkAhead() { stop(); }
 
 std::vector<std::string> WorkAhead::stop()
 {
     for (std::jthread& t : m_threads)
         t.request_stop();
     m_wake.notify_all();
-    m_threads.clear();  // joins
+    m_threads.clear(); // joins
     std::vector<std::pair<std::size_t, std::string>> partly;
     for (const auto& [position, job] : m_jobs)
         if (job->done && job->error && job->percent.load() >= 0)
@@ -136,4 +133,4 @@ void WorkAhead::work(std::stop_token stop)
     }
 }
 
-}  // namespace tessivane
+} // namespace tessivane

@@ -27,16 +27,16 @@ class WorkAhead {
 public:
     // One file handed to a worker; the run waits for it at its turn.
     struct Job {
-        std::string path;      // as on the list
-        std::string name;      // in its folder
-        OpenFolder folder;     // a descriptor of its own
+        std::string path;  // as on the list
+        std::string name;  // in its folder
+        OpenFolder folder; // a descriptor of its own
         ItemIdentity identity;
         std::int32_t passes = 0;
 
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};
         // Results, written by the worker before done is set.
-        bool gone = false;  // nothing there to wipe: passed over like a missing file
+        bool gone = false; // nothing there to wipe: passed over like a missing file
         std::optional<std::string> error;
         OverwriteCheck check;
     };
@@ -73,12 +73,12 @@ public:
 private:
     void work(std::stop_token stop);
 
-    std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs;  // by list position
+    std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs; // by list position
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;  // workers: a job is queued
-    std::condition_variable m_finished;  // the run: a job is done
+    std::condition_variable_any m_wake; // workers: a job is queued
+    std::condition_variable m_finished; // the run: a job is done
     std::deque<std::shared_ptr<Job>> m_queue;
     std::vector<std::jthread> m_threads;
 };
 
-}  // namespace tessivane
+} // namespace tessivane

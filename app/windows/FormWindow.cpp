@@ -65,7 +65,8 @@ void FormWindow::applyWindowSettings()
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
 
-    const QSize size(qRound(host::twipsToPixels(m_layout.widthTwips)), qRound(host::twipsToPixels(m_layout.heightTwips)));
+    const QSize size(qRound(host::twipsToPixels(m_layout.widthTwips)),
+                     qRound(host::twipsToPixels(m_layout.heightTwips)));
     if (border == BorderSizable)
         resize(size);
     else

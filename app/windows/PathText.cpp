@@ -2,7 +2,6 @@
 
 #include <QList>
 
-
 namespace tessivane::windows {
 
 namespace {
@@ -71,10 +70,18 @@ QString displayPath(std::string_view bytes)
         }
         if (n == 1) {
             switch (b) {
-            case '\n': out += QStringLiteral("\\n"); break;
-            case '\t': out += QStringLiteral("\\t"); break;
-            case '\r': out += QStringLiteral("\\r"); break;
-            case '\\': out += QStringLiteral("\\\\"); break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\t':
+                out += QStringLiteral("\\t");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
             default:
                 if (b < 0x20 || b == 0x7F)
                     appendHex(out, b);

@@ -11,10 +11,10 @@
 #include "shred/errors.h"
 #include "shred/protectedpaths.h"
 
-
 namespace tessivane::windows {
 
-const QString frmFileList::ProtectedPathMessage = QStringLiteral("This was not added to the list and will not be shredded:\n");
+const QString frmFileList::ProtectedPathMessage =
+    QStringLiteral("This was not added to the list and will not be shredded:\n");
 
 frmFileList::frmFileList(frmMain* owner, QWidget* parent)
     : FormWindow(QStringLiteral("frmFileList"), parent), m_owner(owner), m_list(control(QStringLiteral("lstFiles")))
@@ -84,9 +84,10 @@ void frmFileList::qelBUTTON1_Click()
     // The root folder, a mount point (a drive row hands over its mount
     // point) or the system's own file systems are never taken in.
     if (const auto reason = picked.empty() ? std::nullopt : ProtectedPathReason(picked)) {
-        host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                           ProtectedPathMessage + QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
-                           QMessageBox::Ok});
+        host::showMessage(
+            {this, QMessageBox::Warning, host::applicationTitle(),
+             ProtectedPathMessage + QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
+             QMessageBox::Ok});
     } else if (!picked.empty()) {
         if (m_owner->oFS->FolderExists(picked)) {
             m_owner->EnumerateFolder(picked);

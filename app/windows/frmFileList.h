@@ -40,7 +40,6 @@ public:
     // reason follow.
     static const QString ProtectedPathMessage;
 
-
 public slots:
     void lstFiles_ItemCheck(int Item);
     void qelBUTTON1_Click();

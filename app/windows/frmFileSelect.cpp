@@ -3,7 +3,6 @@
 #include "app/controls/listbox/McListBox.h"
 #include "facetkit/qelBUTTON.h"
 
-
 namespace tessivane::windows {
 
 frmFileSelect::frmFileSelect(QWidget* parent) : FormWindow(QStringLiteral("frmFileSelect"), parent)

@@ -99,7 +99,7 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     for (std::size_t i = 0; i < results.size(); ++i)
         if (results[i].kind == TakeResult::Kind::Refused)
             refused << QStringLiteral("'%1' %2").arg(QString::fromStdString(EscapeControlCharacters(arguments[i])),
-                                                    QString::fromStdString(results[i].reason));
+                                                     QString::fromStdString(results[i].reason));
     if (!refused.isEmpty())
         host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),
                            QStringLiteral("These were not added to the list and will not be shredded:\n") +
@@ -146,7 +146,10 @@ QString frmMain::listButtonCaption() const
     return QStringLiteral("View the ") + QString::number(n) + QStringLiteral(" File(s)");
 }
 
-void frmMain::updateListButton() { setControlProperty(control(QStringLiteral("qelBUTTON1")), "Caption", listButtonCaption()); }
+void frmMain::updateListButton()
+{
+    setControlProperty(control(QStringLiteral("qelBUTTON1")), "Caption", listButtonCaption());
+}
 
 void frmMain::focusConfirm()
 {

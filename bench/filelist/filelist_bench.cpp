@@ -159,6 +159,7 @@ int main(int argc, char** argv)
     std::printf("file list, %d entries, median of %d rounds:\n", n, rounds);
     std::printf("  open to first drawn rows:            %8.1f ms\n", pick(&Round::openMs));
     std::printf("  reopen after one addition:           %8.1f ms\n", pick(&Round::reopenMs));
-    std::printf("  scroll a page and draw it (%d pages): %8.3f ms per page\n", results.front().pages, pick(&Round::pageMs));
+    std::printf("  scroll a page and draw it (%d pages): %8.3f ms per page\n", results.front().pages,
+                pick(&Round::pageMs));
     return 0;
 }

@@ -21,7 +21,8 @@ public:
             return;
         }
         ::mkdir(m_at.c_str(), 0755);
-        if (!run("truncate -s " + std::to_string(megabytes) + "M '" + m_image + "' && " + mkfs + " '" + m_image + "'")) {
+        if (!run("truncate -s " + std::to_string(megabytes) + "M '" + m_image + "' && " + mkfs + " '" + m_image +
+                 "'")) {
             m_why = "cannot make the image (" + mkfs + " missing?)";
             return;
         }

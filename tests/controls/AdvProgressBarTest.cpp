@@ -104,7 +104,9 @@ TEST_F(ProgressBar, OverFullBarIsClippedAtTheRightEdge)
 {
     // Max lowered below Value (which stays), and a value so large that the
     // filled width would overflow 32 bits.
-    const struct { int max, value, lowered; } ranges[] = {{100, 100, 5}, {INT_MAX, INT_MAX, 1}};
+    const struct {
+        int max, value, lowered;
+    } ranges[] = {{100, 100, 5}, {INT_MAX, INT_MAX, 1}};
     for (const auto& r : ranges) {
         for (int style : {1, 2, 3, 4, 5, 6, 7, 8, ClassicStyle}) {
             bar = std::make_unique<AdvProgressBar>();
@@ -157,8 +159,10 @@ TEST_F(ProgressBar, GradientRunsFromBarColor1ToBarColor2OverTheFilledWidth)
 
 TEST_F(ProgressBar, SystemColourBlendsFromStandInButSolidDrawsItsRealColour)
 {
-    const struct { int style; QRgb firstColumn; } cases[] = {
-        {1, Highlight}, {2, qRgb(105, 105, 255)}, {3, qRgb(105, 105, 255)}, {4, qRgb(105, 105, 255)}};
+    const struct {
+        int style;
+        QRgb firstColumn;
+    } cases[] = {{1, Highlight}, {2, qRgb(105, 105, 255)}, {3, qRgb(105, 105, 255)}, {4, qRgb(105, 105, 255)}};
     for (const auto& c : cases) {
         bar->setStyle(c.style);
         bar->setBarColor1(host::SysColour::Highlight);
@@ -233,10 +237,10 @@ TEST_F(ProgressBar, ChunksFillTheTrackInSixPixelSteps)
     const QImage& chunk = appcontrols::pbpictures::chunk();
     EXPECT_EQ(at(100, 0), qRgb(107, 105, 107)); // track border
     EXPECT_EQ(at(100, 12), qRgb(107, 105, 107));
-    EXPECT_EQ(at(2, 6), qRgb(255, 255, 255));   // gap before the first chunk
+    EXPECT_EQ(at(2, 6), qRgb(255, 255, 255));             // gap before the first chunk
     EXPECT_EQ(at(3, 2), chunk.pixel(0, 0) | 0xFF000000u); // lightest green on top
     EXPECT_EQ(at(8, 6), at(3, 6));
-    EXPECT_EQ(at(9, 6), qRgb(255, 255, 255));   // one pixel between chunks
+    EXPECT_EQ(at(9, 6), qRgb(255, 255, 255)); // one pixel between chunks
     EXPECT_EQ(at(10, 6), at(3, 6));
     // 31 slots at 50%: chunks 0..15, then white.
     EXPECT_EQ(at(7 * 15 + 3, 6), at(3, 6));
@@ -329,7 +333,7 @@ TEST_F(ProgressBar, PictureStylesTileRevealOrSqueezeThePicture)
     for (int x : {0, 17, 39, 40, 41, 79, 200})
         EXPECT_EQ(at(x, H - 1), picAt(x % 40)) << x;
 
-    bar->setStyle(7); // revealed: the left part of the picture, unstretched
+    bar->setStyle(7);  // revealed: the left part of the picture, unstretched
     bar->setValue(10); // F = 29.1
     for (int x : {0, 10, 28})
         EXPECT_EQ(at(x, 0), picAt(x)) << x;
@@ -384,7 +388,10 @@ TEST_F(ProgressBar, MaxCannotBeSetInDesignMode)
 
 TEST_F(ProgressBar, EverySetterNotifiesUnderItsName)
 {
-    const struct { const char* name; QVariant value; } cases[] = {
+    const struct {
+        const char* name;
+        QVariant value;
+    } cases[] = {
         {"AutoRedraw", true},
         {"Max", 200},
         {"Value", 7},
@@ -449,9 +456,8 @@ TEST_F(ProgressBar, InputIsPassedOnWithControlCoordinates)
 {
     short button = 0, shift = 0, code = 0, ascii = 0;
     float x = 0, y = 0;
-    QObject::connect(bar.get(), &AdvProgressBar::MouseDown, [&](short& b, short& s, float& px, float& py) {
-        button = b, shift = s, x = px, y = py;
-    });
+    QObject::connect(bar.get(), &AdvProgressBar::MouseDown,
+                     [&](short& b, short& s, float& px, float& py) { button = b, shift = s, x = px, y = py; });
     QObject::connect(bar.get(), &AdvProgressBar::KeyDown, [&](short& k, short&) { code = k; });
     QObject::connect(bar.get(), &AdvProgressBar::KeyPress, [&](short& a) { ascii = a; });
     QTest::mouseClick(bar.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(40, 7));

@@ -48,31 +48,31 @@ TEST(ProgressBarDrawing, StylesFillValueOverMaxOfTheWidth)
     const struct {
         int style;
         std::int32_t value, max;
-        int x;          // a column of the drawing area
-        QRgb colour;    // what it shows there
+        int x;       // a column of the drawing area
+        QRgb colour; // what it shows there
         Outcome outcome;
     } cases[] = {
-        {1, 50, 100, 0, Navy, Outcome::Text},     // solid: the real colour of a system colour
+        {1, 50, 100, 0, Navy, Outcome::Text}, // solid: the real colour of a system colour
         {1, 50, 100, 49, Navy, Outcome::Text},
         {1, 50, 100, 50, Face, Outcome::Text},
-        {1, 150, 100, 99, Navy, Outcome::Text},   // over-full: clipped at the right edge
+        {1, 150, 100, 99, Navy, Outcome::Text},           // over-full: clipped at the right edge
         {2, 100, 100, 0, qRgb(0, 255, 0), Outcome::Text}, // blended: BarColor2 at 100 per cent
         {2, 0, 100, 0, Face, Outcome::Text},
-        {3, 0, 100, 0, Face, Outcome::NoText},    // gradient: an empty bar, no text
+        {3, 0, 100, 0, Face, Outcome::NoText},               // gradient: an empty bar, no text
         {3, 50, 100, 0, qRgb(105, 105, 255), Outcome::Text}, // a system colour blends from the stand-in
-        {6, 100, 100, 0, red, Outcome::Text},     // tiled picture
-        {7, 0, 100, 0, Face, Outcome::NoText},    // revealed: nothing to reveal
-        {7, 50, 100, 3, red, Outcome::Text},     // the picture unstretched across: 4 wide
-        {7, 50, 100, 4, Face, Outcome::Text},    // the rest of F is the cleared face
+        {6, 100, 100, 0, red, Outcome::Text},                // tiled picture
+        {7, 0, 100, 0, Face, Outcome::NoText},               // revealed: nothing to reveal
+        {7, 50, 100, 3, red, Outcome::Text},                 // the picture unstretched across: 4 wide
+        {7, 50, 100, 4, Face, Outcome::Text},                // the rest of F is the cleared face
         {7, 50, 100, 50, Face, Outcome::Text},
-        {8, 50, 100, 10, red, Outcome::Text},     // squeezed into the filled width
+        {8, 50, 100, 10, red, Outcome::Text}, // squeezed into the filled width
         {8, 50, 100, 60, Face, Outcome::Text},
-        {1, 5, 0, 0, Face, Outcome::Text},        // no range: an empty bar
+        {1, 5, 0, 0, Face, Outcome::Text}, // no range: an empty bar
     };
     for (const auto& c : cases) {
         const Drawn d = draw(c.style, c.value, c.max);
-        const auto where = testing::Message() << "style " << c.style << " at " << c.value << "/" << c.max << " x "
-                                              << c.x;
+        const auto where = testing::Message()
+                           << "style " << c.style << " at " << c.value << "/" << c.max << " x " << c.x;
         EXPECT_EQ(d.at(c.x), c.colour) << where;
         EXPECT_EQ(d.outcome, c.outcome) << where;
     }
@@ -91,7 +91,10 @@ TEST(ProgressBarDrawing, GradientRunsBetweenTheTwoColours)
 
 TEST(ProgressBarDrawing, PercentTextAndItsPlace)
 {
-    const struct { std::int32_t value, max; const char* text; } cases[] = {
+    const struct {
+        std::int32_t value, max;
+        const char* text;
+    } cases[] = {
         {1, 3, "33%"}, {29, 100, "29%"}, {100, 100, "100%"}, {200, 100, "200%"}, {2147483647, 2147483647, "100%"},
     };
     for (const auto& c : cases) {
@@ -108,7 +111,10 @@ TEST(ProgressBarDrawing, PercentTextAndItsPlace)
 
 TEST(ProgressBarDrawing, ColourSplittingForBlends)
 {
-    const struct { OleColour colour; int r, g, b; } cases[] = {
+    const struct {
+        OleColour colour;
+        int r, g, b;
+    } cases[] = {
         {oleRgb(1, 2, 3), 1, 2, 3},
         {oleRgb(255, 0, 128), 255, 0, 128},
         {host::SysColour::Highlight, 105, 105, 255}, // a system colour becomes the stand-in
@@ -124,9 +130,12 @@ TEST(ProgressBarDrawing, ColourSplittingForBlends)
 TEST(ProgressBarDrawing, StylesAreKnownByNameAndByTheNumberTheBagStores)
 {
     const QMetaEnum styles = QMetaEnum::fromType<BarStyle>();
-    const struct { int number; const char* name; } cases[] = {
-        {0, "Classic"}, {1, "Solid"},  {2, "Blended"},  {3, "Gradient"}, {4, "GradientBlocks"},
-        {5, "Chunks"},  {6, "Tiled"},  {7, "Revealed"}, {8, "Squeezed"},
+    const struct {
+        int number;
+        const char* name;
+    } cases[] = {
+        {0, "Classic"}, {1, "Solid"}, {2, "Blended"},  {3, "Gradient"}, {4, "GradientBlocks"},
+        {5, "Chunks"},  {6, "Tiled"}, {7, "Revealed"}, {8, "Squeezed"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(styles.valueToKey(c.number), c.name) << c.number;

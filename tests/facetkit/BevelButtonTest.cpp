@@ -76,8 +76,8 @@ protected:
 
     qelBUTTON* make(QWidget* parent = nullptr, QRect geometry = QRect(10, 10, 75, 25), int behaviour = 0)
     {
-        auto* b = qobject_cast<qelBUTTON*>(host::ControlRegistry::create(QStringLiteral("Facetkit.qelBUTTON"),
-                                                                          parent ? parent : form.get()));
+        auto* b = qobject_cast<qelBUTTON*>(
+            host::ControlRegistry::create(QStringLiteral("Facetkit.qelBUTTON"), parent ? parent : form.get()));
         b->setObjectName(QStringLiteral("btnTest%1").arg(++made));
         b->initProperties();
         b->setBehaviour(behaviour);
@@ -196,7 +196,13 @@ TEST_F(BevelButton, ShapesClipTheControlAndCircularIsMadeSquare)
 
 TEST_F(BevelButton, ClickCountsByBehaviour)
 {
-    const struct { int behaviour; bool before; bool after; int clicks; int state; } cases[] = {
+    const struct {
+        int behaviour;
+        bool before;
+        bool after;
+        int clicks;
+        int state;
+    } cases[] = {
         {int(qelBUTTON::eStyle::CommandButton), false, false, 1, qelBUTTON::StateHover},
         {int(qelBUTTON::eStyle::CheckButton), false, true, 1, qelBUTTON::StateHover | qelBUTTON::StatePressed},
         {int(qelBUTTON::eStyle::CheckButton), true, false, 1, qelBUTTON::StateHover},
@@ -279,7 +285,11 @@ TEST_F(BevelButton, ValueOnACommandButtonDoesNothing)
 
 TEST_F(BevelButton, PressLeaveReleaseRaisesNoMouseUp)
 {
-    const struct { int behaviour; bool value; int state; } cases[] = {
+    const struct {
+        int behaviour;
+        bool value;
+        int state;
+    } cases[] = {
         {int(qelBUTTON::eStyle::CommandButton), false, 0},
         {int(qelBUTTON::eStyle::CheckButton), true, qelBUTTON::StatePressed},
         {int(qelBUTTON::eStyle::CheckButton), false, 0},
@@ -555,10 +565,10 @@ TEST_F(BevelButton, CaptionIsCentredAndTheMnemonicUnderlined)
     EXPECT_GT(inkSum(b->image(), Black, text), inkSum(plain, Black, text));
     const QRect added = inkBox(b->image(), &plain);
     ASSERT_FALSE(added.isEmpty());
-    EXPECT_LE(added.height(), 2);                   // a line,
-    EXPECT_GT(added.top(), glyphs.center().y());    // low,
+    EXPECT_LE(added.height(), 2);                // a line,
+    EXPECT_GT(added.top(), glyphs.center().y()); // low,
     const int gWidth = QFontMetrics(b->font()).horizontalAdvance(QLatin1Char('G'));
-    EXPECT_GE(added.left(), glyphs.left() - 1);     // no "&" drawn before the G,
+    EXPECT_GE(added.left(), glyphs.left() - 1);       // no "&" drawn before the G,
     EXPECT_LE(added.right(), glyphs.left() + gWidth); // under the G only
 }
 
@@ -583,10 +593,9 @@ TEST_F(BevelButton, PropertyBagRoundTrip)
     b->setMousePointer(2);
     host::PropertyBag bag;
     b->writeProperties(bag);
-    EXPECT_EQ(bag.names(),
-              (QStringList{"AccessKeys", "Appearance", "BackColour", "Behaviour", "BevelHeight", "Caption",
-                           "CaptionJustify", "CaptionOffset", "MouseKeys", "Picture", "Transparency", "Value",
-                           "MousePointer"}));
+    EXPECT_EQ(bag.names(), (QStringList{"AccessKeys", "Appearance", "BackColour", "Behaviour", "BevelHeight", "Caption",
+                                        "CaptionJustify", "CaptionOffset", "MouseKeys", "Picture", "Transparency",
+                                        "Value", "MousePointer"}));
     EXPECT_TRUE(std::holds_alternative<std::uint8_t>(*bag.find(QStringLiteral("Behaviour"))));
     EXPECT_TRUE(std::holds_alternative<host::Colour>(*bag.find(QStringLiteral("BackColour"))));
     EXPECT_TRUE(std::holds_alternative<std::int16_t>(*bag.find(QStringLiteral("BevelHeight"))));
@@ -607,10 +616,14 @@ TEST_F(BevelButton, SettersNotifyTheHost)
 {
     qelBUTTON* b = make();
     QSignalSpy changed(b, &host::HostedControl::propertyChanged);
-    const struct { const char* name; QVariant value; } cases[] = {
-        {"BackColour", 0x00808080u}, {"Caption", QStringLiteral("x")}, {"Enabled", false},
-        {"CaptionJustify", 0},        {"BevelAutoAdjust", false},     {"BevelHeight", short(3)},
-        {"UseTransparency", false},   {"Appearance", 0},
+    const struct {
+        const char* name;
+        QVariant value;
+    } cases[] = {
+        {"BackColour", 0x00808080u}, {"Caption", QStringLiteral("x")},
+        {"Enabled", false},          {"CaptionJustify", 0},
+        {"BevelAutoAdjust", false},  {"BevelHeight", short(3)},
+        {"UseTransparency", false},  {"Appearance", 0},
     };
     for (const auto& c : cases) {
         changed.clear();

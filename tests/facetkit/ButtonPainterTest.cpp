@@ -28,12 +28,15 @@ TEST(ButtonPainter, PictureStripCells)
     const QRgb grey = strip.pixel(4, 0); // the grey copy of red
     EXPECT_EQ(qRed(grey), qGreen(grey));
     EXPECT_EQ(qGreen(grey), qBlue(grey));
-    const struct { int x, y; QRgb colour; } cells[] = {
-        {0, 0, Black}, {1, 0, White},        // mask
-        {2, 0, Red},   {3, 0, Black},        // the picture, transparent blacked out
-        {4, 0, grey},                        // grey copy
-        {6, 0, grey},  {7, 0, Black},        // grey copy, transparent blacked out
-        {0, 1, Black}, {1, 1, Red},          // hover: mask, picture
+    const struct {
+        int x, y;
+        QRgb colour;
+    } cells[] = {
+        {0, 0, Black}, {1, 0, White}, // mask
+        {2, 0, Red},   {3, 0, Black}, // the picture, transparent blacked out
+        {4, 0, grey},                 // grey copy
+        {6, 0, grey},  {7, 0, Black}, // grey copy, transparent blacked out
+        {0, 1, Black}, {1, 1, Red},   // hover: mask, picture
     };
     for (const auto& c : cells)
         EXPECT_EQ(strip.pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
@@ -47,9 +50,12 @@ TEST(ButtonPainter, PictureLooksAndTheDisabledCaptionColour)
     picture.setPixel(1, 0, Transparent);
     const QImage strip = buildPictureStrip(picture, QImage(), TransparentOle);
     const QRgb face = 0xFF102030u;
-    const struct { PictureLook look; QRgb first, second; } cases[] = {
-        {{false, false, false, true}, Red, face},          // the transparent pixel shows the face
-        {{false, false, false, false}, Red, Transparent},  // copied as it is
+    const struct {
+        PictureLook look;
+        QRgb first, second;
+    } cases[] = {
+        {{false, false, false, true}, Red, face},         // the transparent pixel shows the face
+        {{false, false, false, false}, Red, Transparent}, // copied as it is
         {{false, true, false, true}, strip.pixel(4, 0), face},
     };
     for (const auto& c : cases) {

@@ -27,15 +27,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const facetkit_test::SheetOutput out = facetkit_test::startSheet(argc, argv, "/tmp/facetkit_sheet.png");
 
-    const Look looks[] = {{"normal", false, false, false, false},  {"hover", true, false, false, false},
-                          {"pressed", false, true, false, false},  {"disabled", false, false, true, false},
-                          {"picture", false, false, false, true},  {"pic hover", true, false, false, true},
+    const Look looks[] = {{"normal", false, false, false, false},   {"hover", true, false, false, false},
+                          {"pressed", false, true, false, false},   {"disabled", false, false, true, false},
+                          {"picture", false, false, false, true},   {"pic hover", true, false, false, true},
                           {"pic pressed", true, true, false, true}, {"pic disabled", false, false, true, true}};
     using Shape = qelBUTTON::eShape;
     const Shape shapes[] = {Shape::Rectangular, Shape::Circular, Shape::RoundedRectangle, Shape::Capsule};
     const QSize cell(100, 60);
-    QImage sheet(cell.width() * int(std::size(looks)), cell.height() * int(std::size(shapes)),
-                 QImage::Format_RGB32);
+    QImage sheet(cell.width() * int(std::size(looks)), cell.height() * int(std::size(shapes)), QImage::Format_RGB32);
     sheet.fill(QColor(0, 96, 96));
 
     QWidget form;

@@ -39,8 +39,8 @@ protected:
 
     qelNUMERIC* make(QSize size = QSize(160, 40))
     {
-        auto* n = qobject_cast<qelNUMERIC*>(
-            host::ControlRegistry::create(QStringLiteral("Facetkit.qelNUMERIC"), form.get()));
+        auto* n =
+            qobject_cast<qelNUMERIC*>(host::ControlRegistry::create(QStringLiteral("Facetkit.qelNUMERIC"), form.get()));
         n->setObjectName(QStringLiteral("numDisplay"));
         n->initProperties();
         n->show();
@@ -62,8 +62,10 @@ void pressLabel(QLabel* label, Qt::MouseButton button)
 
 TEST_F(NumericDisplay, SizesAreAtLeast60By30AndEven)
 {
-    const struct { QSize given, expected; } cases[] = {
-        {{50, 21}, {60, 30}}, {{81, 40}, {82, 40}}, {{1, 1}, {60, 30}}, {{61, 31}, {62, 32}}, {{200, 64}, {200, 64}}, {{30000, 2049}, {2048, 2048}}};
+    const struct {
+        QSize given, expected;
+    } cases[] = {{{50, 21}, {60, 30}}, {{81, 40}, {82, 40}},   {{1, 1}, {60, 30}},
+                 {{61, 31}, {62, 32}}, {{200, 64}, {200, 64}}, {{30000, 2049}, {2048, 2048}}};
     for (const auto& c : cases) {
         qelNUMERIC* n = make(c.given);
         EXPECT_EQ(n->size(), c.expected) << c.given.width() << "x" << c.given.height();
@@ -73,16 +75,37 @@ TEST_F(NumericDisplay, SizesAreAtLeast60By30AndEven)
 
 TEST(NumericFormat, BasesAndFormats)
 {
-    const struct { double value; int base, format, decimals; const char* shown; } cases[] = {
-        {255, 2, 0, 8, "11111111"},      {255, 8, 0, 8, "377"},          {255, 16, 0, 8, "FF"},
-        {255, 10, 0, 8, "255"},          {-0.25, 10, 0, 8, "-0.25"},     {0.25, 10, 0, 8, ".25"},
-        {3.14159265, 10, 1, 4, "3.1416"}, {2, 10, 1, 3, "2.000"},         {12345, 10, 2, 2, "1.23E+4"},
-        {12345, 10, 3, 2, "12.35E+3"},   {5.6789, 10, 2, 2, "5.67E+0"},  {-1, 16, 0, 8, "FFFFFFFF"},
-        {-1, 8, 0, 8, "37777777777"},    {0, 2, 0, 8, "0"},              {2.5, 16, 0, 8, "2"},
-        {3.5, 16, 0, 8, "4"},            {-0.25, 10, 1, 2, "-0.25"},     {0, 10, 2, 2, "0.00E+0"},
-        {1000, 10, 2, 1, "1.0E+3"},      {0.00123, 10, 2, 2, "1.23E-3"}, {0.00123, 10, 3, 2, "1.23E-3"},
-        {1e20, 10, 0, 8, "1E+20"},       {1e20, 10, 1, 2, "1.00E+20"},   {-0.5, 10, 2, 3, "-5.000E-1"},
-        {4294967296.0, 16, 0, 8, num::OutOfRangeText}, {1e300, 10, 1, 14, "1.00000000000000E+300"},
+    const struct {
+        double value;
+        int base, format, decimals;
+        const char* shown;
+    } cases[] = {
+        {255, 2, 0, 8, "11111111"},
+        {255, 8, 0, 8, "377"},
+        {255, 16, 0, 8, "FF"},
+        {255, 10, 0, 8, "255"},
+        {-0.25, 10, 0, 8, "-0.25"},
+        {0.25, 10, 0, 8, ".25"},
+        {3.14159265, 10, 1, 4, "3.1416"},
+        {2, 10, 1, 3, "2.000"},
+        {12345, 10, 2, 2, "1.23E+4"},
+        {12345, 10, 3, 2, "12.35E+3"},
+        {5.6789, 10, 2, 2, "5.67E+0"},
+        {-1, 16, 0, 8, "FFFFFFFF"},
+        {-1, 8, 0, 8, "37777777777"},
+        {0, 2, 0, 8, "0"},
+        {2.5, 16, 0, 8, "2"},
+        {3.5, 16, 0, 8, "4"},
+        {-0.25, 10, 1, 2, "-0.25"},
+        {0, 10, 2, 2, "0.00E+0"},
+        {1000, 10, 2, 1, "1.0E+3"},
+        {0.00123, 10, 2, 2, "1.23E-3"},
+        {0.00123, 10, 3, 2, "1.23E-3"},
+        {1e20, 10, 0, 8, "1E+20"},
+        {1e20, 10, 1, 2, "1.00E+20"},
+        {-0.5, 10, 2, 3, "-5.000E-1"},
+        {4294967296.0, 16, 0, 8, num::OutOfRangeText},
+        {1e300, 10, 1, 14, "1.00000000000000E+300"},
     };
     for (const auto& c : cases) {
         const auto shown = num::formatNumber(c.value, c.base, c.format, c.decimals);
@@ -96,12 +119,15 @@ TEST(NumericFormat, BasesAndFormats)
 
 TEST(NumericFormat, TextsReadBack)
 {
-    const struct { const char* text; int base; double value; } cases[] = {
-        {"FF", 16, 255},        {"ff", 16, 255},          {"FFFFFFFF", 16, -1},   {"377", 8, 255},
-        {"11111111", 2, 255},   {"101", 2, 5},            {"1 2 3", 10, 123},     {"12abc", 10, 12},
-        {"abc", 10, 0},         {"", 10, 0},              {"-.5", 10, -0.5},      {"1.5E+3", 10, 1500},
-        {"2e", 10, 2},          {"FG", 16, 15},           {"9", 8, 0},            {"  -42  ", 10, -42},
-        {"1.23E-3", 10, 0.00123},
+    const struct {
+        const char* text;
+        int base;
+        double value;
+    } cases[] = {
+        {"FF", 16, 255},      {"ff", 16, 255},          {"FFFFFFFF", 16, -1}, {"377", 8, 255}, {"11111111", 2, 255},
+        {"101", 2, 5},        {"1 2 3", 10, 123},       {"12abc", 10, 12},    {"abc", 10, 0},  {"", 10, 0},
+        {"-.5", 10, -0.5},    {"1.5E+3", 10, 1500},     {"2e", 10, 2},        {"FG", 16, 15},  {"9", 8, 0},
+        {"  -42  ", 10, -42}, {"1.23E-3", 10, 0.00123},
     };
     for (const auto& c : cases) {
         const auto v = num::parseNumericText(QString::fromLatin1(c.text), c.base);
@@ -245,11 +271,10 @@ TEST_F(NumericDisplay, BagKeepsOrderAndReadDefaults)
     n->setFixDecimals(4);
     host::PropertyBag bag;
     n->writeProperties(bag);
-    EXPECT_EQ(bag.names(), (QStringList{QStringLiteral("ActiveBase"), QStringLiteral("BevelHeight"),
-                                        QStringLiteral("NumericText"),
-                                        QStringLiteral("FixDecimals"), QStringLiteral("StatusPosition"),
-                                        QStringLiteral("Value"), QStringLiteral("StatusColour"),
-                                        QStringLiteral("NumericColour")}));
+    EXPECT_EQ(bag.names(),
+              (QStringList{QStringLiteral("ActiveBase"), QStringLiteral("BevelHeight"), QStringLiteral("NumericText"),
+                           QStringLiteral("FixDecimals"), QStringLiteral("StatusPosition"), QStringLiteral("Value"),
+                           QStringLiteral("StatusColour"), QStringLiteral("NumericColour")}));
     EXPECT_TRUE(std::holds_alternative<std::uint8_t>(*bag.find(QStringLiteral("FixDecimals"))));
     EXPECT_TRUE(std::holds_alternative<std::uint8_t>(*bag.find(QStringLiteral("StatusPosition"))));
 
@@ -293,7 +318,7 @@ TEST_F(NumericDisplay, EveryPropertyRoundTripsThroughTheBag)
         {"Alignment", std::int32_t(2), std::int32_t(1)},
         {"Appearance", std::int32_t(3), std::int32_t(2)},
         {"BevelAutoAdjust", false, true},
-        {"BevelHeight", std::int16_t(4), std::nullopt}, // the automatic bevel is drawn anew
+        {"BevelHeight", std::int16_t(4), std::nullopt},                      // the automatic bevel is drawn anew
         {"NumericText", QStringLiteral("7F"), QStringLiteral("numDisplay")}, // not parsed: Value stays
         {"Enabled", false, true},
         {"FixDecimals", std::uint8_t(3), std::uint8_t(8)},

@@ -57,33 +57,52 @@ int main(int argc, char** argv)
     form.show();
     QList<QList<QWidget*>> rows;
     for (qelNUMERIC::eNumShape shape : {qelNUMERIC::eNumShape::Rectangular, qelNUMERIC::eNumShape::RoundedRectangle,
-                      qelNUMERIC::eNumShape::Capsule}) {
+                                        qelNUMERIC::eNumShape::Capsule}) {
         rows << QList<QWidget*>{
             numeric(&form, shape, [](qelNUMERIC*) {}),
-            numeric(&form, shape, [](qelNUMERIC* n) { n->setActiveFormat(qelNUMERIC::Fixed); n->setStatusPosition(qelNUMERIC::Above); }),
-            numeric(&form, shape, [](qelNUMERIC* n) { n->setValue(255); n->setActiveBase(qelNUMERIC::Hexadecimal); }),
-            numeric(&form, shape, [](qelNUMERIC* n) { n->setStatusPosition(qelNUMERIC::NoStatus); n->setDropShadow(false); }),
+            numeric(&form, shape,
+                    [](qelNUMERIC* n) {
+                        n->setActiveFormat(qelNUMERIC::Fixed);
+                        n->setStatusPosition(qelNUMERIC::Above);
+                    }),
+            numeric(&form, shape,
+                    [](qelNUMERIC* n) {
+                        n->setValue(255);
+                        n->setActiveBase(qelNUMERIC::Hexadecimal);
+                    }),
+            numeric(&form, shape,
+                    [](qelNUMERIC* n) {
+                        n->setStatusPosition(qelNUMERIC::NoStatus);
+                        n->setDropShadow(false);
+                    }),
             numeric(&form, shape, [](qelNUMERIC* n) { n->setEnabled(false); }),
             numeric(&form, shape, [](qelNUMERIC* n) { n->setNumericText(QStringLiteral("1234567890123456789")); }),
         };
     }
     using Buttons = qelWHEEL::eBTNShape;
-    for (Buttons buttons : {Buttons::CircularButtons, Buttons::SquareButtons, Buttons::RoundedSquareButtons,
-                            Buttons::NoButtons}) {
+    for (Buttons buttons :
+         {Buttons::CircularButtons, Buttons::SquareButtons, Buttons::RoundedSquareButtons, Buttons::NoButtons}) {
         rows << QList<QWidget*>{
             wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) { w->setButtonShape(buttons); }),
-            wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) { w->setButtonShape(buttons); w->setFrameShape(qelWHEEL::eWHLShape::Capsule); w->setHideNotches(true); }),
-            wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) {
-                w->setButtonShape(buttons);
-                w->setWheelElapsed(0x00E0A060);
-                w->setBiColourUsage(qelWHEEL::Always);
-                w->setValue(25);
-            }),
-            wheel(&form, QSize(170, 22), [buttons](qelWHEEL* w) {
-                w->setButtonShape(buttons);
-                w->setBackColour(0x0080C0E0);
-                w->setFrameShape(qelWHEEL::eWHLShape::Rectangular);
-            }),
+            wheel(&form, QSize(170, 22),
+                  [buttons](qelWHEEL* w) {
+                      w->setButtonShape(buttons);
+                      w->setFrameShape(qelWHEEL::eWHLShape::Capsule);
+                      w->setHideNotches(true);
+                  }),
+            wheel(&form, QSize(170, 22),
+                  [buttons](qelWHEEL* w) {
+                      w->setButtonShape(buttons);
+                      w->setWheelElapsed(0x00E0A060);
+                      w->setBiColourUsage(qelWHEEL::Always);
+                      w->setValue(25);
+                  }),
+            wheel(&form, QSize(170, 22),
+                  [buttons](qelWHEEL* w) {
+                      w->setButtonShape(buttons);
+                      w->setBackColour(0x0080C0E0);
+                      w->setFrameShape(qelWHEEL::eWHLShape::Rectangular);
+                  }),
             wheel(&form, QSize(24, 150), [buttons](qelWHEEL* w) { w->setButtonShape(buttons); }),
         };
     }

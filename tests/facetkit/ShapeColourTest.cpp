@@ -47,9 +47,12 @@ TEST(HlsColour, GreysHaveHue160AndComeBackAsTheirLuminance)
 
 TEST(HlsColour, FixedValuesAndRoundTrips)
 {
-    const struct { OleColour rgb; HlsColour hls; } cases[] = {
-        {host::oleRgb(255, 0, 0), {0, 240, 120}},   {host::oleRgb(0, 255, 0), {80, 240, 120}},
-        {host::oleRgb(0, 0, 255), {160, 240, 120}}, {host::oleRgb(255, 255, 0), {40, 240, 120}},
+    const struct {
+        OleColour rgb;
+        HlsColour hls;
+    } cases[] = {
+        {host::oleRgb(255, 0, 0), {0, 240, 120}},     {host::oleRgb(0, 255, 0), {80, 240, 120}},
+        {host::oleRgb(0, 0, 255), {160, 240, 120}},   {host::oleRgb(255, 255, 0), {40, 240, 120}},
         {host::oleRgb(0, 255, 255), {120, 240, 120}}, {host::oleRgb(255, 0, 255), {200, 240, 120}},
     };
     for (const auto& c : cases) {
@@ -93,15 +96,17 @@ TEST(Helpers, HypotenuseMaxMin)
 
 TEST(DrawBevel, AutomaticHeightsByShape)
 {
-    const struct { Shape shape; int w, h; std::int16_t height; } cases[] = {
-        {Shape::RoundedRectangle, 64, 24, 4}, // D 12, R 6, d 3
-        {Shape::RoundedRectangle, 75, 25, 4}, // D rnd(12.5) = 12
-        {Shape::Rectangular, 75, 25, 4},
-        {Shape::Capsule, 100, 24, 4},         // D 24, R 12, d 3
-        {Shape::Circular, 60, 60, 8},         // R 30, d 7
-        {Shape::Circular, 60, 200, 8},        // the width alone decides
-        {Shape::Circular, 60, 10, 8},
-        {Shape::Rectangular, 80, 6, 1},       // d 0: a one-pixel band
+    const struct {
+        Shape shape;
+        int w, h;
+        std::int16_t height;
+    } cases[] = {
+        {Shape::RoundedRectangle, 64, 24, 4},                                 // D 12, R 6, d 3
+        {Shape::RoundedRectangle, 75, 25, 4},                                 // D rnd(12.5) = 12
+        {Shape::Rectangular, 75, 25, 4},      {Shape::Capsule, 100, 24, 4},   // D 24, R 12, d 3
+        {Shape::Circular, 60, 60, 8},                                         // R 30, d 7
+        {Shape::Circular, 60, 200, 8},                                        // the width alone decides
+        {Shape::Circular, 60, 10, 8},         {Shape::Rectangular, 80, 6, 1}, // d 0: a one-pixel band
     };
     for (const auto& c : cases) {
         QImage img = blank(c.w, c.h);
@@ -221,11 +226,20 @@ TEST(DrawBevel, RingRegionAndUnknownShapes)
 // FACETKIT_UPDATE_GOLDEN=1 rewrites them after a deliberate change.
 TEST(DrawBevel, RingsMatchGoldenImages)
 {
-    const struct { const char* file; Shape shape; int w, h; bool sunken; } cases[] = {
-        {"rect_raised.png", Shape::Rectangular, 75, 25, false},      {"rect_sunken.png", Shape::Rectangular, 75, 25, true},
-        {"circle_raised.png", Shape::Circular, 40, 40, false},       {"circle_sunken.png", Shape::Circular, 40, 40, true},
-        {"rounded_raised.png", Shape::RoundedRectangle, 75, 25, false}, {"rounded_sunken.png", Shape::RoundedRectangle, 75, 25, true},
-        {"capsule_raised.png", Shape::Capsule, 75, 25, false},       {"capsule_sunken.png", Shape::Capsule, 75, 25, true},
+    const struct {
+        const char* file;
+        Shape shape;
+        int w, h;
+        bool sunken;
+    } cases[] = {
+        {"rect_raised.png", Shape::Rectangular, 75, 25, false},
+        {"rect_sunken.png", Shape::Rectangular, 75, 25, true},
+        {"circle_raised.png", Shape::Circular, 40, 40, false},
+        {"circle_sunken.png", Shape::Circular, 40, 40, true},
+        {"rounded_raised.png", Shape::RoundedRectangle, 75, 25, false},
+        {"rounded_sunken.png", Shape::RoundedRectangle, 75, 25, true},
+        {"capsule_raised.png", Shape::Capsule, 75, 25, false},
+        {"capsule_sunken.png", Shape::Capsule, 75, 25, true},
     };
     const bool update = qEnvironmentVariableIntValue("FACETKIT_UPDATE_GOLDEN") == 1;
     const QDir dir(QStringLiteral(FACETKIT_GOLDEN_DIR));
@@ -249,7 +263,13 @@ TEST(DrawBevel, RingsMatchGoldenImages)
 
 TEST(ParseOffset, NormalisesValidTextsAndReportsInvalidOnes)
 {
-    const struct { const char* in; const char* text; bool ok; int x, y; const char* messageHead; } cases[] = {
+    const struct {
+        const char* in;
+        const char* text;
+        bool ok;
+        int x, y;
+        const char* messageHead;
+    } cases[] = {
         {"3,4", "(3,4)", true, 3, 4, nullptr},
         {"", "(0,0)", true, 0, 0, nullptr},
         {",5", "(0,5)", true, 0, 5, nullptr},
@@ -300,9 +320,12 @@ TEST(DrawBevel, ControlsPast32767PixelsKeepAllFourEdges)
     // Limits and offsets used to be cut to 16 bits: past 32,767 pixels the
     // scan limit wrapped (70000 - 1 became 4463) or went negative, and the
     // bevel vanished in part or whole.
-    const struct { Shape shape; int w, h; } cases[] = {
-        {Shape::Rectangular, 32767, 10}, {Shape::Rectangular, 32768, 10}, {Shape::Rectangular, 40000, 10},
-        {Shape::Rectangular, 70000, 30}, {Shape::Rectangular, 100000, 10}, {Shape::Capsule, 40000, 40},
+    const struct {
+        Shape shape;
+        int w, h;
+    } cases[] = {
+        {Shape::Rectangular, 32767, 10},      {Shape::Rectangular, 32768, 10},  {Shape::Rectangular, 40000, 10},
+        {Shape::Rectangular, 70000, 30},      {Shape::Rectangular, 100000, 10}, {Shape::Capsule, 40000, 40},
         {Shape::RoundedRectangle, 70000, 30}, {Shape::Rectangular, 12, 40000},
     };
     for (const auto& c : cases) {
@@ -328,7 +351,10 @@ TEST(DrawBevel, CornersMeasureFromTheirOwnCentres)
     // lies above the top one (cyT = 50). (50, 0) falls to the bottom-right
     // corner, whose offsets are x - cxR = 1 and y - cyB = 21: inside the
     // inner radius 38, so the ratio clamps to 0 and the pixel keeps the base.
-    const struct { int x, y; QRgb colour; } cases[] = {
+    const struct {
+        int x, y;
+        QRgb colour;
+    } cases[] = {
         {50, 0, qRgb(192, 192, 192)},
         {55, 0, qRgb(192, 192, 192)},
     };

@@ -35,7 +35,8 @@ protected:
 
     qelWHEEL* make(QSize size = QSize(200, 20))
     {
-        auto* w = qobject_cast<qelWHEEL*>(host::ControlRegistry::create(QStringLiteral("Facetkit.qelWHEEL"), form.get()));
+        auto* w =
+            qobject_cast<qelWHEEL*>(host::ControlRegistry::create(QStringLiteral("Facetkit.qelWHEEL"), form.get()));
         w->setObjectName(QStringLiteral("whlTest"));
         w->initProperties();
         w->show();
@@ -66,10 +67,15 @@ bool fromSet(const qelWHEEL* w, int i, int set)
 
 TEST_F(Wheel, SizesAndOrientation)
 {
-    const struct { QSize given; int buttons; QSize expected; int orientation; } cases[] = {
+    const struct {
+        QSize given;
+        int buttons;
+        QSize expected;
+        int orientation;
+    } cases[] = {
         {{100, 10}, 1, {100, 16}, qelWHEEL::Horizontal}, {{60, 10}, 1, {80, 16}, qelWHEEL::Horizontal},
         {{30, 100}, 1, {30, 150}, qelWHEEL::Vertical},   {{10, 10}, -1, {48, 16}, qelWHEEL::Horizontal},
-        {{5, 6}, -1, {16, 48}, qelWHEEL::Vertical},       {{20000, 20000}, 1, {4096, 819}, qelWHEEL::Horizontal},
+        {{5, 6}, -1, {16, 48}, qelWHEEL::Vertical},      {{20000, 20000}, 1, {4096, 819}, qelWHEEL::Horizontal},
     };
     for (const auto& c : cases) {
         qelWHEEL* w = make(QSize(200, 20));
@@ -166,7 +172,11 @@ TEST_F(Wheel, ValueChangesAreAnimatedStepByStep)
 TEST_F(Wheel, RangeChecksAndAllowedInput)
 {
     qelWHEEL* w = make();
-    const struct { const char* what; int value; const char* message; } cases[] = {
+    const struct {
+        const char* what;
+        int value;
+        const char* message;
+    } cases[] = {
         {"Value", -1, "whlTest|Value must not be less than Min"},
         {"Value", 101, "whlTest|Value must not be greater than Max"},
         {"Max", 49, "SpinWheel|Max must not be less than Value"},

@@ -27,9 +27,11 @@ std::unique_ptr<Recorder> recorder()
 {
     auto r = std::make_unique<Recorder>();
     Recorder* p = r.get();
-    QObject::connect(p, &Recorder::KeyDown, p,
-                     [p](short& code, short& shift) { p->raised << QStringLiteral("down %1 %2").arg(code).arg(shift); });
-    QObject::connect(p, &Recorder::KeyPress, p, [p](short& ascii) { p->raised << QStringLiteral("press %1").arg(ascii); });
+    QObject::connect(p, &Recorder::KeyDown, p, [p](short& code, short& shift) {
+        p->raised << QStringLiteral("down %1 %2").arg(code).arg(shift);
+    });
+    QObject::connect(p, &Recorder::KeyPress, p,
+                     [p](short& ascii) { p->raised << QStringLiteral("press %1").arg(ascii); });
     QObject::connect(p, &Recorder::KeyUp, p,
                      [p](short& code, short& shift) { p->raised << QStringLiteral("up %1 %2").arg(code).arg(shift); });
     return r;
@@ -46,17 +48,22 @@ TEST(ClassicEvents, KeysRaiseDownPressAndUpAsHostsExpect)
         QStringList expected;
     };
     const Case cases[] = {
-        {"a letter", QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")),
+        {"a letter",
+         QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")),
          QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")),
          {"down 65 0", "press 97", "up 65 0"}},
-        {"Enter types a character", QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")),
+        {"Enter types a character",
+         QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")),
          QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")),
          {"down 13 0", "press 13", "up 13 0"}},
-        {"F1 types nothing", QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier),
-         QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::ControlModifier), {"down 112 2", "up 112 2"}},
+        {"F1 types nothing",
+         QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier),
+         QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::ControlModifier),
+         {"down 112 2", "up 112 2"}},
         {"a held key repeats no KeyUp",
          QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true),
-         QKeyEvent(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true), {"down 37 0"}},
+         QKeyEvent(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true),
+         {"down 37 0"}},
     };
     for (const Case& c : cases) {
         auto r = recorder();
@@ -104,9 +111,9 @@ TEST(ClassicEvents, MouseEventsCarryTheButtonShiftAndThePositionTheControlReport
 
     const QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton,
                            Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier);
-    const QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
-                              Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(host::reportedButtons(move), Qt::LeftButton | Qt::MiddleButton);  // held
+    const QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::LeftButton,
+                              Qt::NoModifier);
+    EXPECT_EQ(host::reportedButtons(move), Qt::LeftButton | Qt::MiddleButton); // held
     EXPECT_EQ(host::reportedButtons(release), Qt::RightButton);                // the one that changed
 }
 

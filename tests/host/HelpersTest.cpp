@@ -10,7 +10,10 @@ using namespace host;
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
 {
-    const struct { double in; std::int64_t out; } cases[] = {
+    const struct {
+        double in;
+        std::int64_t out;
+    } cases[] = {
         {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {89.1, 89}, {187.4, 187}, {2.51, 3},
     };
     for (const auto& c : cases)
@@ -57,12 +60,18 @@ TEST(MessageBoxService, InterceptorAnswersInsteadOfAUser)
 
 TEST(InputCodes, KeysButtonsAndShiftAsHostsExpectThem)
 {
-    const struct { int key; Qt::KeyboardModifiers mods; short code; } keys[] = {
-        {Qt::Key_A, {}, 65},          {Qt::Key_Z, Qt::ShiftModifier, 90}, {Qt::Key_5, {}, 53},
-        {Qt::Key_5, Qt::KeypadModifier, 101}, {Qt::Key_Left, {}, 37}, {Qt::Key_Up, {}, 38},
-        {Qt::Key_Right, {}, 39},      {Qt::Key_Down, {}, 40},      {Qt::Key_Return, {}, 13},
-        {Qt::Key_Shift, {}, 16},      {Qt::Key_F1, {}, 112},       {Qt::Key_Exclam, {}, '1'},
-        {Qt::Key_Comma, {}, 188},     {Qt::Key_MediaPlay, {}, 0},
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        short code;
+    } keys[] = {
+        {Qt::Key_A, {}, 65},      {Qt::Key_Z, Qt::ShiftModifier, 90},
+        {Qt::Key_5, {}, 53},      {Qt::Key_5, Qt::KeypadModifier, 101},
+        {Qt::Key_Left, {}, 37},   {Qt::Key_Up, {}, 38},
+        {Qt::Key_Right, {}, 39},  {Qt::Key_Down, {}, 40},
+        {Qt::Key_Return, {}, 13}, {Qt::Key_Shift, {}, 16},
+        {Qt::Key_F1, {}, 112},    {Qt::Key_Exclam, {}, '1'},
+        {Qt::Key_Comma, {}, 188}, {Qt::Key_MediaPlay, {}, 0},
     };
     for (const auto& k : keys)
         EXPECT_EQ(classicKeyCode(k.key, k.mods), k.code) << k.key;

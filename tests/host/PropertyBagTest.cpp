@@ -87,25 +87,25 @@ TEST(PropertyBag, NumbersThatDoNotFitTheReaderGiveTheDefault)
         const char* readAs;
         double expected; // what the read returns (the default is 7)
     } cases[] = {
-        {std::int32_t{40000}, "int16", 7},             // a BevelHeight
+        {std::int32_t{40000}, "int16", 7}, // a BevelHeight
         {std::int32_t{-32768}, "int16", -32768},
         {std::int32_t{32767}, "int16", 32767},
-        {std::int32_t{300}, "byte", 7},                // a Behaviour
+        {std::int32_t{300}, "byte", 7}, // a Behaviour
         {std::int32_t{-1}, "byte", 7},
         {std::int16_t{255}, "byte", 255},
-        {1e300, "int32", 7},                           // an Appearance
-        {1e20, "int32", 7},                            // a slider Min or Max
+        {1e300, "int32", 7}, // an Appearance
+        {1e20, "int32", 7},  // a slider Min or Max
         {-1e20, "int32", 7},
         {2147483647.0, "int32", 2147483647.0},
         {2147483648.0, "int32", 7},
-        {Colour{0xFFFFFFFFu}, "int32", 7},             // a colour read as Value
+        {Colour{0xFFFFFFFFu}, "int32", 7}, // a colour read as Value
         {Colour{0x00FFC0C0u}, "int32", 0x00FFC0C0},
         {nan, "int32", 7},
         {nan, "int16", 7},
         {nan, "byte", 7},
-        {nan, "bool", 1},                              // the default true
+        {nan, "bool", 1}, // the default true
         {nan, "double", 7},
-        {2.5, "int32", 2},                             // halves to even
+        {2.5, "int32", 2}, // halves to even
         {3.5, "int16", 4},
         {-0.4, "byte", 0},
         {std::int32_t{2}, "bool", 1},
@@ -135,18 +135,19 @@ TEST(PropertyBag, NumbersThatDoNotFitTheReaderGiveTheDefault)
 
 TEST(PropertyBag, LayoutIntegersOutsideTheirTypeAreRefused)
 {
-    for (const char* entry : {R"([{"name":"BevelHeight","type":"int16","value":40000}])",
-                              R"([{"name":"Behaviour","type":"byte","value":300}])",
-                              R"([{"name":"Value","type":"int32","value":4294967295}])",
-                              R"([{"name":"Ticks","type":"int32","value":2.5}])",
-                              R"([{"name":"Ticks","type":"int32","value":"ten"}])"}) {
+    for (const char* entry :
+         {R"([{"name":"BevelHeight","type":"int16","value":40000}])",
+          R"([{"name":"Behaviour","type":"byte","value":300}])",
+          R"([{"name":"Value","type":"int32","value":4294967295}])", R"([{"name":"Ticks","type":"int32","value":2.5}])",
+          R"([{"name":"Ticks","type":"int32","value":"ten"}])"}) {
         QString error;
         const auto bag = PropertyBag::fromJson(QJsonDocument::fromJson(entry).array(), &error);
         EXPECT_FALSE(bag.has_value()) << entry;
         EXPECT_TRUE(error.startsWith(QStringLiteral("property "))) << error.toStdString();
     }
     const auto ok = PropertyBag::fromJson(
-        QJsonDocument::fromJson(R"([{"name":"B","type":"byte","value":255},{"name":"S","type":"int16","value":-32768}])")
+        QJsonDocument::fromJson(
+            R"([{"name":"B","type":"byte","value":255},{"name":"S","type":"int16","value":-32768}])")
             .array());
     ASSERT_TRUE(ok.has_value());
     EXPECT_EQ(ok->read<std::uint8_t>(QStringLiteral("B"), 0), 255);

@@ -8,7 +8,10 @@ namespace {
 // A control with one redrawing property, to watch what a set does.
 class Probe : public host::HostedControl {
 public:
-    Probe() { connect(this, &HostedControl::propertyChanged, [this](const QString& n) { notified << n; }); }
+    Probe()
+    {
+        connect(this, &HostedControl::propertyChanged, [this](const QString& n) { notified << n; });
+    }
     void readProperties(const host::PropertyBag&) override {}
     void writeProperties(host::PropertyBag&) const override {}
     void redraw() { ++redraws; }

@@ -286,10 +286,14 @@ TEST_F(Label, EveryPropertyIsReachableByNameAndNotifies)
         const char* name;
         QVariant value;
     } cases[] = {
-        {"BackColor", QVariant::fromValue(0x00FFFFFFu)}, {"ForeColor", QVariant::fromValue(0x000000FFu)},
-        {"Caption", QStringLiteral("Hello")},            {"Autosize", true},
-        {"WordWrap", true},                              {"Font", QFont(QStringLiteral("Liberation Serif"), 12)},
-        {"MouseIcon", icon},                             {"MousePointer", QVariant::fromValue<short>(99)},
+        {"BackColor", QVariant::fromValue(0x00FFFFFFu)},
+        {"ForeColor", QVariant::fromValue(0x000000FFu)},
+        {"Caption", QStringLiteral("Hello")},
+        {"Autosize", true},
+        {"WordWrap", true},
+        {"Font", QFont(QStringLiteral("Liberation Serif"), 12)},
+        {"MouseIcon", icon},
+        {"MousePointer", QVariant::fromValue<short>(99)},
     };
     for (const auto& c : cases) {
         QSignalSpy changed(label, &host::HostedControl::propertyChanged);
@@ -312,7 +316,8 @@ TEST_F(Label, MouseEventsInTwips)
         order << QStringLiteral("MouseDown");
         button = b, shift = s, x = px, y = py;
     });
-    QObject::connect(label, &rkLABEL::MouseUp, [&](short&, short&, float&, float&) { order << QStringLiteral("MouseUp"); });
+    QObject::connect(label, &rkLABEL::MouseUp,
+                     [&](short&, short&, float&, float&) { order << QStringLiteral("MouseUp"); });
     QObject::connect(label, &rkLABEL::Click, [&] { order << QStringLiteral("Click"); });
     QObject::connect(label, &rkLABEL::DblClick, [&] { order << QStringLiteral("DblClick"); });
 

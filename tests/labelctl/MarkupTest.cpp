@@ -35,7 +35,11 @@ QString describe(const Runs& runs)
     for (const TextRun& r : runs)
         s += QStringLiteral("[\"%1\" b%2 i%3 u%4 s%5 line%6 c%7] ")
                  .arg(r.Text)
-                 .arg(r.Bold).arg(r.Italic).arg(r.Underline).arg(r.Strikethrough).arg(r.StartsLine)
+                 .arg(r.Bold)
+                 .arg(r.Italic)
+                 .arg(r.Underline)
+                 .arg(r.Strikethrough)
+                 .arg(r.StartsLine)
                  .arg(r.Color, 0, 16);
     return s;
 }
@@ -92,7 +96,8 @@ TEST(ParseCaption, RunsOfTheCaptionTable)
     };
     for (const auto& c : cases) {
         const Runs runs = ParseCaption(QString::fromUtf16(c.caption), FontFlags{}, Base);
-        EXPECT_EQ(runs, c.runs) << QString::fromUtf16(c.caption).toStdString() << "\n got: " << describe(runs).toStdString()
+        EXPECT_EQ(runs, c.runs) << QString::fromUtf16(c.caption).toStdString()
+                                << "\n got: " << describe(runs).toStdString()
                                 << "\n want: " << describe(c.runs).toStdString();
     }
 }
@@ -123,18 +128,12 @@ TEST(FindNextTag, KindsValuesAndPositions)
         const char16_t* value;
         qsizetype start, end;
     } cases[] = {
-        {u"ab<b>c", TagKind::Bold, u"True", 2, 4},
-        {u"</I>", TagKind::Italic, u"False", 0, 3},
-        {u"x<u>", TagKind::Underline, u"True", 1, 3},
-        {u"<S>", TagKind::Strike, u"True", 0, 2},
-        {u"a<Cr>b", TagKind::LineBreak, u"", 1, 4},
-        {u"</c>", TagKind::Color, u"-1", 0, 3},
-        {u"<c= -1 >", TagKind::Color, u"-1", 0, 7},
-        {u"<c=&H00ff00>", TagKind::Color, u"&h00ff00", 0, 11},
-        {u"<b >", TagKind::None, u"", 0, 3},
-        {u"a > b", TagKind::None, u"", -1, -1},
-        {u"a < b", TagKind::None, u"", -1, -1},
-        {u"plain", TagKind::None, u"", -1, -1},
+        {u"ab<b>c", TagKind::Bold, u"True", 2, 4},    {u"</I>", TagKind::Italic, u"False", 0, 3},
+        {u"x<u>", TagKind::Underline, u"True", 1, 3}, {u"<S>", TagKind::Strike, u"True", 0, 2},
+        {u"a<Cr>b", TagKind::LineBreak, u"", 1, 4},   {u"</c>", TagKind::Color, u"-1", 0, 3},
+        {u"<c= -1 >", TagKind::Color, u"-1", 0, 7},   {u"<c=&H00ff00>", TagKind::Color, u"&h00ff00", 0, 11},
+        {u"<b >", TagKind::None, u"", 0, 3},          {u"a > b", TagKind::None, u"", -1, -1},
+        {u"a < b", TagKind::None, u"", -1, -1},       {u"plain", TagKind::None, u"", -1, -1},
     };
     for (const auto& c : cases) {
         const TagMatch m = FindNextTag(QString::fromUtf16(c.text));
@@ -154,14 +153,34 @@ TEST(ColourNumber, DecimalAndHexSpellings)
         const char16_t* text;
         std::optional<OleColour> value;
     } cases[] = {
-        {u"255", 255u}, {u"  255  ", 255u}, {u"+7", 7u}, {u"-1", 0xFFFFFFFFu}, {u"-2", 0xFFFFFFFEu},
-        {u"1.5", 2u}, {u"2.5", 2u}, {u"2.5000001", 3u}, {u"-2.5", 0xFFFFFFFEu}, {u"0.4", 0u}, {u".5", 0u},
-        {u"2147483647", 0x7FFFFFFFu}, {u"-2147483648", 0x80000000u},
-        {u"&hff0000", 0x00FF0000u}, {u"&HFFFFFFFF", 0xFFFFFFFFu}, {u"&h000000000ff", 0xFFu},
+        {u"255", 255u},
+        {u"  255  ", 255u},
+        {u"+7", 7u},
+        {u"-1", 0xFFFFFFFFu},
+        {u"-2", 0xFFFFFFFEu},
+        {u"1.5", 2u},
+        {u"2.5", 2u},
+        {u"2.5000001", 3u},
+        {u"-2.5", 0xFFFFFFFEu},
+        {u"0.4", 0u},
+        {u".5", 0u},
+        {u"2147483647", 0x7FFFFFFFu},
+        {u"-2147483648", 0x80000000u},
+        {u"&hff0000", 0x00FF0000u},
+        {u"&HFFFFFFFF", 0xFFFFFFFFu},
+        {u"&h000000000ff", 0xFFu},
         // Not numbers, or beyond 32 bits: the tag is not recognised.
-        {u"", std::nullopt}, {u" ", std::nullopt}, {u"red", std::nullopt}, {u"&h", std::nullopt},
-        {u"&hfg", std::nullopt}, {u"1 2", std::nullopt}, {u"1e3", std::nullopt}, {u"-", std::nullopt},
-        {u"2147483648", std::nullopt}, {u"&h100000000", std::nullopt}, {u"-&h1", std::nullopt},
+        {u"", std::nullopt},
+        {u" ", std::nullopt},
+        {u"red", std::nullopt},
+        {u"&h", std::nullopt},
+        {u"&hfg", std::nullopt},
+        {u"1 2", std::nullopt},
+        {u"1e3", std::nullopt},
+        {u"-", std::nullopt},
+        {u"2147483648", std::nullopt},
+        {u"&h100000000", std::nullopt},
+        {u"-&h1", std::nullopt},
         {u"\u0661", std::nullopt}, // a non-ASCII digit
     };
     for (const auto& c : cases)
@@ -234,7 +253,8 @@ TEST(WrapRuns, LinesOfAFixedWidthFont)
     for (const auto& c : cases) {
         Runs runs = ParseCaption(QString::fromUtf16(c.caption), FontFlags{}, Base);
         WrapRuns(runs, c.lineWidth, fixedWidth);
-        EXPECT_EQ(runs, c.runs) << QString::fromUtf16(c.caption).toStdString() << "\n got: " << describe(runs).toStdString()
+        EXPECT_EQ(runs, c.runs) << QString::fromUtf16(c.caption).toStdString()
+                                << "\n got: " << describe(runs).toStdString()
                                 << "\n want: " << describe(c.runs).toStdString();
     }
 }

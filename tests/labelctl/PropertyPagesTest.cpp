@@ -126,7 +126,11 @@ TEST_F(LabelPages, AboutShowsTheBuildsVersionAndOpensOnlyWebAddresses)
         opened << url;
         return succeeds;
     });
-    const struct { const char* link; bool handedOn; bool warned; } cases[] = {
+    const struct {
+        const char* link;
+        bool handedOn;
+        bool warned;
+    } cases[] = {
         {"https://tessivane.example/", true, false},
         {"http://example.org/a?b=c", true, false},
         {"", false, false},

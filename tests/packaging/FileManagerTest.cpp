@@ -51,7 +51,10 @@ QStringList desktopExec(const QString& exec, const QStringList& paths)
 // Nemo (with Quote=single), Caja's actions and Thunar: each path of %F is
 // quoted for the shell's rules, single quotes closed and escaped, and the
 // line is then split by those rules.
-QString shellQuoted(QString path) { return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\''); }
+QString shellQuoted(QString path)
+{
+    return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
 
 QString quotedExec(QString exec, const QStringList& paths)
 {
@@ -177,7 +180,8 @@ TEST_F(FileManagerTest, NemoActionsQuoteEachPath)
     };
     for (const auto& a : actions) {
         SCOPED_TRACE(a.file);
-        const auto group = readKeyFile(Source + QStringLiteral("/nemo/") + QLatin1String(a.file)).value(QStringLiteral("Nemo Action"));
+        const auto group =
+            readKeyFile(Source + QStringLiteral("/nemo/") + QLatin1String(a.file)).value(QStringLiteral("Nemo Action"));
         EXPECT_EQ(group.value(QStringLiteral("Name")), a.name);
         EXPECT_EQ(group.value(QStringLiteral("Extensions")), QLatin1String(a.extensions));
         EXPECT_EQ(group.value(QStringLiteral("Selection")), QStringLiteral("NotNone"));
@@ -210,7 +214,8 @@ TEST_F(FileManagerTest, CajaActionsUseTheActionFormatsKeys)
         EXPECT_EQ(profile.value(QStringLiteral("MimeTypes")), QLatin1String(a.mimeTypes));
         for (const auto& groupKeys : f)
             for (const QString& key : groupKeys.keys())
-                EXPECT_TRUE(key == QLatin1String("MimeTypes") || !key.contains(QStringLiteral("mimetype"), Qt::CaseInsensitive))
+                EXPECT_TRUE(key == QLatin1String("MimeTypes") ||
+                            !key.contains(QStringLiteral("mimetype"), Qt::CaseInsensitive))
                     << key.toStdString();
         EXPECT_EQ(profile.value(QStringLiteral("SelectionCount")), QStringLiteral(">0"));
         EXPECT_EQ(launchQuotedExec(profile.value(QStringLiteral("Exec"))), paths);
@@ -237,7 +242,7 @@ TEST_F(FileManagerTest, NautilusScriptsAndThunarActionsFromTheUserHelper)
     QFile uca(home + QStringLiteral("/.config/Thunar/uca.xml"));
     ASSERT_TRUE(uca.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&uca);
-    QMap<QString, QString> commands;  // name -> command
+    QMap<QString, QString> commands; // name -> command
     QMap<QString, bool> forFolders;
     QString name;
     while (!xml.atEnd()) {

@@ -54,13 +54,14 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
 
     for (const char* file : {"bin/tessivane", "bin/tessivane-shred", "share/tessivane/gears.gif",
                              "share/tessivane/add-file-manager-actions", "share/applications/tessivane.desktop",
-                             "share/icons/hicolor/48x48/apps/tessivane.png", "share/icons/hicolor/scalable/apps/tessivane.svg",
-                             "share/man/man1/tessivane.1", "share/man/man1/tessivane-shred.1",
-                             "share/nemo/actions/tessivane-shred-file.nemo_action",
+                             "share/icons/hicolor/48x48/apps/tessivane.png",
+                             "share/icons/hicolor/scalable/apps/tessivane.svg", "share/man/man1/tessivane.1",
+                             "share/man/man1/tessivane-shred.1", "share/nemo/actions/tessivane-shred-file.nemo_action",
                              "share/file-manager/actions/tessivane-shred-folder.desktop"})
         EXPECT_TRUE(QFileInfo::exists(usr + QLatin1Char('/') + QLatin1String(file))) << file;
     for (const char* menu : {"tessivane-shred-file.desktop", "tessivane-shred-folder.desktop"})
-        EXPECT_TRUE(QFileInfo(usr + QStringLiteral("/share/kio/servicemenus/") + QLatin1String(menu)).isExecutable()) << menu;
+        EXPECT_TRUE(QFileInfo(usr + QStringLiteral("/share/kio/servicemenus/") + QLatin1String(menu)).isExecutable())
+            << menu;
     EXPECT_FALSE(QFileInfo::exists(usr + QStringLiteral("/bin/gears.gif")));
 
     // Every library is found, the private ones inside the scratch root.

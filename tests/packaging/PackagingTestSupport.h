@@ -21,8 +21,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 }
 
 struct Outcome {
-    int status = -1;        // -1 when it did not run or did not end by itself
-    QByteArray output;      // standard output and standard error
+    int status = -1;   // -1 when it did not run or did not end by itself
+    QByteArray output; // standard output and standard error
 };
 
 inline Outcome runTool(const QString& program, const QStringList& args,

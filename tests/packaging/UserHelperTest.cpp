@@ -48,19 +48,20 @@ protected:
 };
 
 // What the user had: one action of their own, written as Thunar writes it.
-const QByteArray UsersActions = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<actions>\n"
-                                "<action>\n"
-                                "\t<icon>utilities-terminal</icon>\n"
-                                "\t<name>Open Terminal Here</name>\n"
-                                "\t<unique-id>1600000000000000-1</unique-id>\n"
-                                "\t<command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
-                                "\t<description>Example for a custom action</description>\n"
-                                "\t<patterns>*</patterns>\n"
-                                "\t<startup-notify/>\n"
-                                "\t<directories/>\n"
-                                "</action>\n"
-                                "</actions>\n";
+const QByteArray UsersActions =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<actions>\n"
+    "<action>\n"
+    "\t<icon>utilities-terminal</icon>\n"
+    "\t<name>Open Terminal Here</name>\n"
+    "\t<unique-id>1600000000000000-1</unique-id>\n"
+    "\t<command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
+    "\t<description>Example for a custom action</description>\n"
+    "\t<patterns>*</patterns>\n"
+    "\t<startup-notify/>\n"
+    "\t<directories/>\n"
+    "</action>\n"
+    "</actions>\n";
 
 } // namespace
 
@@ -88,7 +89,8 @@ TEST_F(UserHelperTest, MergesIntoTheUsersActionsOnceAndKeepsTheirs)
     EXPECT_EQ(contents(uca), merged);
     EXPECT_TRUE(second.output.contains("already there")) << second.output.toStdString();
     // Nothing is left behind beside it.
-    EXPECT_EQ(QDir(QFileInfo(uca).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("uca.xml")});
+    EXPECT_EQ(QDir(QFileInfo(uca).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("uca.xml")});
 }
 
 TEST_F(UserHelperTest, AScriptOfTheSameNameThatIsNotOursIsLeftAlone)

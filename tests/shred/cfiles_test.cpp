@@ -18,7 +18,7 @@ std::vector<std::string> keys(const cFiles& list)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(cFiles, KeepsInsertionOrderAndSharesEntries)
 {
@@ -87,7 +87,7 @@ TEST(cFiles, RemoveKeepsTheRestFindableAndOrdered)
     EXPECT_EQ(keys(list), expected);
     for (const std::string& k : expected)
         EXPECT_EQ(list.Item(k).File(), k);
-    EXPECT_NO_THROW(list.Add("/t/0", true, false));  // a removed key can come back
+    EXPECT_NO_THROW(list.Add("/t/0", true, false)); // a removed key can come back
 }
 
 TEST(cFiles, ChangedFileKeepsItsKey)

@@ -25,7 +25,7 @@ namespace {
 
 struct Outcome {
     int status = -1;
-    std::string output;  // standard error (and, on a terminal, everything)
+    std::string output; // standard error (and, on a terminal, everything)
 };
 
 // The program and its arguments; `program` defaults to tessivane-shred.
@@ -49,7 +49,7 @@ std::string drain(int fd)
         else if (n < 0 && errno == EINTR)
             continue;
         else
-            break;  // end of file, or EIO once a terminal's last writer is gone
+            break; // end of file, or EIO once a terminal's last writer is gone
     }
     return out;
 }
@@ -63,8 +63,7 @@ int waitFor(pid_t pid)
 }
 
 // Standard input from /dev/null, standard error captured; in `cwd` when given.
-Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {},
-                 const char* program = TESSIVANE_SHRED_BIN)
+Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {}, const char* program = TESSIVANE_SHRED_BIN)
 {
     int err[2];
     if (::pipe(err) != 0)
@@ -160,7 +159,7 @@ bool somePercentBetween(const std::string& output, int low, int high)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
 {
@@ -183,9 +182,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CliUsageTest,
                          ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
                                            UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}},
                                            UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}},
-                                           UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}}, UsageCase{{"-yn", "9x", "DIR"}},
-                                           UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}},
-                                           UsageCase{{"--jobs", "0", "DIR"}}, UsageCase{{"-j", "65", "DIR"}}));
+                                           UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}},
+                                           UsageCase{{"-yn", "9x", "DIR"}}, UsageCase{{"--yes=1", "DIR"}},
+                                           UsageCase{{"DIR", "--passes"}}, UsageCase{{"--jobs", "0", "DIR"}},
+                                           UsageCase{{"-j", "65", "DIR"}}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
@@ -213,9 +213,9 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     ::link((root + "/other").c_str(), (A + "/linked").c_str());
     const Outcome failed = runPiped({"--yes", "--", A});
     EXPECT_EQ(failed.status, 1) << failed.output;
-    EXPECT_NE(failed.output.find("Error attempting to delete file '" + A +
-                                 "/linked'. refused: the file has 2 hard links"),
-              std::string::npos)
+    EXPECT_NE(
+        failed.output.find("Error attempting to delete file '" + A + "/linked'. refused: the file has 2 hard links"),
+        std::string::npos)
         << failed.output;
     EXPECT_FALSE(exists(A + "/a1"));
 
@@ -314,7 +314,7 @@ TEST_F(CliTest, PathsThatCannotBeExaminedAreNamedAndEndWithStatusOne)
     EXPECT_EQ(missing.status, 1) << missing.output;
     EXPECT_NE(missing.output.find("cannot shred '" + root + "/missing': No such file or directory"), std::string::npos)
         << missing.output;
-    EXPECT_FALSE(exists(A));  // the rest was still shredded
+    EXPECT_FALSE(exists(A)); // the rest was still shredded
 
     const Outcome nothing = runPiped({"--yes", root + "/missing"});
     EXPECT_EQ(nothing.status, 1) << nothing.output;
@@ -362,7 +362,7 @@ std::optional<Outcome> runAsNobody(const std::string& top, std::vector<std::stri
     return runPiped(std::move(args), {}, "/usr/bin/setpriv");
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(CliTest, OwnReadOnlyAndLockedFoldersAreShreddedLikeAnyOther)
 {
@@ -395,7 +395,7 @@ TEST_F(CliTest, PathThatCannotBeExaminedIsReportedWithTheReason)
     const std::string shut = root + "/shut";
     makeDir(shut);
     writeFile(shut + "/g", "g");
-    ::chmod(shut.c_str(), 0700);  // root's, and no search for anyone else
+    ::chmod(shut.c_str(), 0700); // root's, and no search for anyone else
     const auto o = runAsNobody(shut + "/g", {shut + "/g"});
     if (!o)
         GTEST_SKIP() << "needs root and setpriv to run as another user";

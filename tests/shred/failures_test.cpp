@@ -36,7 +36,7 @@ std::vector<Gathered> gathered(const ErrorLog& log)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(FailedItemsTest, EachItemOnceWithItsLastReasonAndItsAttempts)
 {
@@ -45,7 +45,9 @@ TEST(FailedItemsTest, EachItemOnceWithItsLastReasonAndItsAttempts)
     // A path may hold bars, quotes and the words of a remainder.
     const std::string odd = kFile + "/t/x|y'. There are 2 files still present in that folder.'.";
     const std::string b2files = kFolder + "/t/A/B'. There are 2 files still present in that folder.";
-    const std::string b1both = kFolder + "/t/A/B'. There are 1 files still present in that folder. There are 3 subfolder still present in that folder.";
+    const std::string b1both =
+        kFolder +
+        "/t/A/B'. There are 1 files still present in that folder. There are 3 subfolder still present in that folder.";
     const std::string bBare = kFolder + "/t/A/B'.";
     const std::string c = kFolder + "/t/C'. There are 1 subfolder still present in that folder.";
     const ErrorLog log = {

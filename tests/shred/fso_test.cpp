@@ -44,15 +44,14 @@ struct Kind {
     bool file;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FileSystemObjectTest, ExistenceNeverFollowsLinks)
 {
     const Kind kinds[] = {
-        {"plain", false, true},    {".hidden", false, true},  {"sub", true, false},
-        {"linkfile", false, true}, {"linkdir", false, true},  {"dangling", false, true},
-        {"fifo", false, true},     {"missing", false, false}, {"sub/", true, false},
-        {"linkdir/", false, true},
+        {"plain", false, true},   {".hidden", false, true},  {"sub", true, false},  {"linkfile", false, true},
+        {"linkdir", false, true}, {"dangling", false, true}, {"fifo", false, true}, {"missing", false, false},
+        {"sub/", true, false},    {"linkdir/", false, true},
     };
     for (const Kind& k : kinds) {
         const std::string p = root + "/F/" + k.name;

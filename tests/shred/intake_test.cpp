@@ -24,7 +24,7 @@ protected:
     Intake intake{fs, list, [this] { ++pumps; }};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(IntakeTest, FolderFollowsItsContents)
 {
@@ -86,21 +86,16 @@ struct SplitCase {
 
 class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitCommandLineTest, Splits)
-{
-    EXPECT_EQ(SplitCommandLine(GetParam().text), GetParam().pieces);
-}
+TEST_P(SplitCommandLineTest, Splits) { EXPECT_EQ(SplitCommandLine(GetParam().text), GetParam().pieces); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SplitCommandLineTest,
-    ::testing::Values(
-        SplitCase{"", {""}},
-        SplitCase{"C:\\My Files\\a.txt", {"C:\\My Files\\a.txt"}},
-        SplitCase{"\"C:\\a b\\x.txt\" \"C:\\y\"", {"C:\\a b\\x.txt", "C:\\y"}},
-        SplitCase{"\"C:\\a\" C:\\b", {"C:\\a C:\\b"}},
-        SplitCase{"C:\\a C:\\my file.txt", {"C:\\a", "C:\\my", "file.txt"}},
-        SplitCase{"C:\\a  D:\\b", {"C:\\a", "", "D:\\b"}},
-        SplitCase{"\\\\srv\\a \\\\srv\\b", {"\\\\srv\\a \\\\srv\\b"}},
-        SplitCase{"\"a\" \"\" \"b\"", {"a", "", "b"}},
-        SplitCase{"C:\\a firstrun D:\\b", {"C:\\a", "firstrun", "D:\\b"}},
-        SplitCase{"\"/tmp/a\" \"/tmp/b\"", {"/tmp/a", "/tmp/b"}}));
+INSTANTIATE_TEST_SUITE_P(Table, SplitCommandLineTest,
+                         ::testing::Values(SplitCase{"", {""}},
+                                           SplitCase{"C:\\My Files\\a.txt", {"C:\\My Files\\a.txt"}},
+                                           SplitCase{"\"C:\\a b\\x.txt\" \"C:\\y\"", {"C:\\a b\\x.txt", "C:\\y"}},
+                                           SplitCase{"\"C:\\a\" C:\\b", {"C:\\a C:\\b"}},
+                                           SplitCase{"C:\\a C:\\my file.txt", {"C:\\a", "C:\\my", "file.txt"}},
+                                           SplitCase{"C:\\a  D:\\b", {"C:\\a", "", "D:\\b"}},
+                                           SplitCase{"\\\\srv\\a \\\\srv\\b", {"\\\\srv\\a \\\\srv\\b"}},
+                                           SplitCase{"\"a\" \"\" \"b\"", {"a", "", "b"}},
+                                           SplitCase{"C:\\a firstrun D:\\b", {"C:\\a", "firstrun", "D:\\b"}},
+                                           SplitCase{"\"/tmp/a\" \"/tmp/b\"", {"/tmp/a", "/tmp/b"}}));

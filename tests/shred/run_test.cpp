@@ -20,14 +20,14 @@ protected:
 
 struct TreeCase {
     const char* name;
-    const char* unchecked;  // relative to A, or empty
+    const char* unchecked; // relative to A, or empty
     bool a1Stays, AStays, BStays, b1Stays;
     friend void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RunTreeTest : public RunTest, public ::testing::WithParamInterface<TreeCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(RunTreeTest, ShredsWhatIsChecked)
 {
@@ -59,8 +59,7 @@ TEST_F(RunTest, AllUncheckedStepsThroughEveryEntryAndTouchesNothing)
     for (cFile& f : list)
         f.setDelete(false);
     run();
-    EXPECT_EQ(surface.captions,
-              (std::vector<std::string>{"File 1 of 4", "File 2 of 4", "File 3 of 4", "File 4 of 4"}));
+    EXPECT_EQ(surface.captions, (std::vector<std::string>{"File 1 of 4", "File 2 of 4", "File 3 of 4", "File 4 of 4"}));
     EXPECT_TRUE(exists(A + "/B/b1") && exists(A + "/a1"));
     EXPECT_TRUE(surface.items.empty());
     EXPECT_TRUE(log.empty());
@@ -88,7 +87,8 @@ TEST_F(RunTest, FileAddedAfterListingStopsTheFolderWithItsCounts)
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], "Error attempting to delete folder '" + A +
                           "'. There are 2 files still present in that folder."
-                          " There are 1 subfolder still present in that folder.|" + NotFoundError().description());
+                          " There are 1 subfolder still present in that folder.|" +
+                          NotFoundError().description());
     EXPECT_TRUE(exists(A + "/late") && exists(A + "/a1") && exists(A + "/B/b1"));
 }
 
@@ -148,7 +148,8 @@ TEST_F(RunTest, HardLinkedFileIsRefusedAndLogged)
     run();
     // Tried at its own entry, then again in B's walk and in A's walk.
     ASSERT_EQ(log.size(), 3u);
-    const std::string line = "Error attempting to delete file '" + A + "/B/b1'.|refused: the file has 2 hard links;"
+    const std::string line = "Error attempting to delete file '" + A +
+                             "/B/b1'.|refused: the file has 2 hard links;"
                              " overwriting it would change files outside the selection";
     for (const std::string& l : log)
         EXPECT_EQ(l, line);
@@ -164,8 +165,9 @@ TEST_F(RunTest, ImmutableFileIsLoggedAndLeft)
     if (!guard.active())
         GTEST_SKIP() << "the file system under " << root << " has no immutable flag (tmpfs or overlay?)";
     run();
-    ASSERT_EQ(log.size(), 2u);  // its own entry, then A's walk
-    EXPECT_EQ(log[0], "Error attempting to delete file '" + A + "/a1'.|cannot open for writing: Operation not permitted");
+    ASSERT_EQ(log.size(), 2u); // its own entry, then A's walk
+    EXPECT_EQ(log[0],
+              "Error attempting to delete file '" + A + "/a1'.|cannot open for writing: Operation not permitted");
     EXPECT_EQ(readFile(A + "/a1"), kA1);
     EXPECT_FALSE(exists(A + "/B"));
 }

@@ -24,15 +24,14 @@ using namespace treehelpers;
 
 namespace {
 
-bool shell(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // A file system mounted for one test, unmounted when it goes.
 class ScopedMount {
 public:
-    ScopedMount(const std::string& what, const std::string& at) : m_at(at), m_ok(::geteuid() == 0 && shell("mount " + what + " '" + at + "'")) {}
+    ScopedMount(const std::string& what, const std::string& at)
+        : m_at(at), m_ok(::geteuid() == 0 && shell("mount " + what + " '" + at + "'"))
+    {}
     ~ScopedMount()
     {
         if (m_ok)
@@ -88,7 +87,7 @@ void moveAway(const std::string& from, const std::string& to)
     ASSERT_EQ(::rename(from.c_str(), to.c_str()), 0) << from;
 }
 
-}  // namespace
+} // namespace
 
 // X is listed first; while X's file is wiped (or, for the file cases, while
 // A's own file is), an item of A is replaced. Whatever stands there then is
@@ -105,58 +104,57 @@ TEST_P(SwapTest, ReplacedItemsAreLeftAloneAndLogged)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SwapTest,
-    ::testing::Values(
-        SwapCase{"FolderBecomesLinkToOutside",
-                 [](SafetyTest& t) {
-                     t.surface.onItem = [&t](const std::string& item) {
-                         if (item == "File: " + t.X + "/x1") {
-                             moveAway(t.A + "/B", t.root + "/B.moved");
-                             ::symlink(t.outside.c_str(), (t.A + "/B").c_str());
-                         }
-                     };
-                 },
-                 "by a symbolic link"},
-        SwapCase{"ChosenRootBecomesLink",
-                 [](SafetyTest& t) {
-                     t.surface.onItem = [&t](const std::string& item) {
-                         if (item == "File: " + t.X + "/x1") {
-                             moveAway(t.A, t.root + "/A.moved");
-                             ::symlink(t.outside.c_str(), t.A.c_str());
-                         }
-                     };
-                 },
-                 "by a symbolic link"},
-        SwapCase{"FileBecomesAnotherFileDuringItsWipe",
-                 [](SafetyTest& t) {
-                     t.surface.onPercent = [&t](const std::string& item, int percent) {
-                         if (item == "File: " + t.A + "/a1" && percent == 0) {
-                             moveAway(t.A + "/a1", t.root + "/a1.original");
-                             ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
-                         }
-                     };
-                 },
-                 "Error attempting to delete file '"},
-        SwapCase{"FileBecomesFolderDuringItsWipe",
-                 [](SafetyTest& t) {
-                     t.surface.onPercent = [&t](const std::string& item, int percent) {
-                         if (item == "File: " + t.A + "/a1" && percent == 0) {
-                             moveAway(t.A + "/a1", t.root + "/a1.original");
-                             makeDir(t.A + "/a1");
-                             writeFile(t.A + "/a1/inner", "inner");
-                         }
-                     };
-                 },
-                 "was replaced during its wipe"},
-        SwapCase{"FileReplacedBeforeItsTurn",
-                 [](SafetyTest& t) {
-                     t.surface.onItem = [&t](const std::string& item) {
-                         if (item == "File: " + t.X + "/x1") {
-                             moveAway(t.A + "/a1", t.root + "/a1.original");
-                             ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
-                         }
-                     };
-                 },
-                 "replaced since it was listed"}),
+    ::testing::Values(SwapCase{"FolderBecomesLinkToOutside",
+                               [](SafetyTest& t) {
+                                   t.surface.onItem = [&t](const std::string& item) {
+                                       if (item == "File: " + t.X + "/x1") {
+                                           moveAway(t.A + "/B", t.root + "/B.moved");
+                                           ::symlink(t.outside.c_str(), (t.A + "/B").c_str());
+                                       }
+                                   };
+                               },
+                               "by a symbolic link"},
+                      SwapCase{"ChosenRootBecomesLink",
+                               [](SafetyTest& t) {
+                                   t.surface.onItem = [&t](const std::string& item) {
+                                       if (item == "File: " + t.X + "/x1") {
+                                           moveAway(t.A, t.root + "/A.moved");
+                                           ::symlink(t.outside.c_str(), t.A.c_str());
+                                       }
+                                   };
+                               },
+                               "by a symbolic link"},
+                      SwapCase{"FileBecomesAnotherFileDuringItsWipe",
+                               [](SafetyTest& t) {
+                                   t.surface.onPercent = [&t](const std::string& item, int percent) {
+                                       if (item == "File: " + t.A + "/a1" && percent == 0) {
+                                           moveAway(t.A + "/a1", t.root + "/a1.original");
+                                           ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
+                                       }
+                                   };
+                               },
+                               "Error attempting to delete file '"},
+                      SwapCase{"FileBecomesFolderDuringItsWipe",
+                               [](SafetyTest& t) {
+                                   t.surface.onPercent = [&t](const std::string& item, int percent) {
+                                       if (item == "File: " + t.A + "/a1" && percent == 0) {
+                                           moveAway(t.A + "/a1", t.root + "/a1.original");
+                                           makeDir(t.A + "/a1");
+                                           writeFile(t.A + "/a1/inner", "inner");
+                                       }
+                                   };
+                               },
+                               "was replaced during its wipe"},
+                      SwapCase{"FileReplacedBeforeItsTurn",
+                               [](SafetyTest& t) {
+                                   t.surface.onItem = [&t](const std::string& item) {
+                                       if (item == "File: " + t.X + "/x1") {
+                                           moveAway(t.A + "/a1", t.root + "/a1.original");
+                                           ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
+                                       }
+                                   };
+                               },
+                               "replaced since it was listed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SafetyTest, FileSwappedDuringItsWipeIsPutBack)
@@ -307,7 +305,7 @@ TEST_F(SafetyTest, OtherFileSystemsInsideAChosenFolderAreLeftAlone)
 }
 
 struct ProtectedCase {
-    const char* path;  // ROOT stands for the test's temporary folder
+    const char* path; // ROOT stands for the test's temporary folder
     bool refused;
     friend void PrintTo(const ProtectedCase& c, std::ostream* os) { *os << c.path; }
 };
@@ -329,15 +327,16 @@ TEST_P(ProtectedPathTest, RefusedBeforeAnythingIsListed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProtectedPathTest,
-    ::testing::Values(ProtectedCase{"/", true}, ProtectedCase{"//", true}, ProtectedCase{"/./", true},
-                      ProtectedCase{"/tmp/..", true}, ProtectedCase{".", true}, ProtectedCase{"..", true},
-                      ProtectedCase{"ROOT/A/.", true}, ProtectedCase{"ROOT/A/..", true},
-                      ProtectedCase{"ROOT/to-root/", true}, ProtectedCase{"/proc", true},
-                      ProtectedCase{"/proc/self/status", true}, ProtectedCase{"/sys/kernel", true},
-                      ProtectedCase{"/dev", true}, ProtectedCase{"ROOT/A", false}, ProtectedCase{"ROOT/A/", false},
-                      ProtectedCase{"ROOT/to-A", false}, ProtectedCase{"ROOT/missing", false}));
+INSTANTIATE_TEST_SUITE_P(Table, ProtectedPathTest,
+                         ::testing::Values(ProtectedCase{"/", true}, ProtectedCase{"//", true},
+                                           ProtectedCase{"/./", true}, ProtectedCase{"/tmp/..", true},
+                                           ProtectedCase{".", true}, ProtectedCase{"..", true},
+                                           ProtectedCase{"ROOT/A/.", true}, ProtectedCase{"ROOT/A/..", true},
+                                           ProtectedCase{"ROOT/to-root/", true}, ProtectedCase{"/proc", true},
+                                           ProtectedCase{"/proc/self/status", true}, ProtectedCase{"/sys/kernel", true},
+                                           ProtectedCase{"/dev", true}, ProtectedCase{"ROOT/A", false},
+                                           ProtectedCase{"ROOT/A/", false}, ProtectedCase{"ROOT/to-A", false},
+                                           ProtectedCase{"ROOT/missing", false}));
 
 TEST_F(SafetyTest, MountPointGivenAsTargetIsRefused)
 {

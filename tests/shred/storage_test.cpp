@@ -75,7 +75,7 @@ protected:
     std::string root;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StorageTest, PassesReachTheOldBlocksOnExt4)
 {

@@ -18,10 +18,7 @@
 
 namespace treehelpers {
 
-inline std::string tempPath(const QTemporaryDir& dir)
-{
-    return dir.path().toStdString();
-}
+inline std::string tempPath(const QTemporaryDir& dir) { return dir.path().toStdString(); }
 
 inline void writeFile(const std::string& path, const std::string& content)
 {
@@ -35,10 +32,7 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void makeDir(const std::string& path)
-{
-    ::mkdir(path.c_str(), 0755);
-}
+inline void makeDir(const std::string& path) { ::mkdir(path.c_str(), 0755); }
 
 inline bool exists(const std::string& path)
 {
@@ -91,4 +85,4 @@ private:
     bool m_on;
 };
 
-}  // namespace treehelpers
+} // namespace treehelpers

@@ -40,23 +40,18 @@ protected:
     std::vector<int> percents;
 };
 
-WipePass randomPass()
-{
-    return {true, {}};
-}
+WipePass randomPass() { return {true, {}}; }
 
-WipePass pattern(std::uint8_t a, std::uint8_t b, std::uint8_t c)
-{
-    return {false, {a, b, c}};
-}
+WipePass pattern(std::uint8_t a, std::uint8_t b, std::uint8_t c) { return {false, {a, b, c}}; }
 
-}  // namespace
+} // namespace
 
 TEST(PassSchedule, RandomFirstAndLastPatternsBetween)
 {
-    EXPECT_EQ(EDCrypt::PassSchedule(8),
-              (std::vector<WipePass>{randomPass(), pattern(0, 0, 0), pattern(0xFF, 0xFF, 0xFF), pattern(0x55, 0x55, 0x55),
-                                     randomPass(), pattern(0xAA, 0xAA, 0xAA), pattern(0x92, 0x49, 0x24), randomPass()}));
+    EXPECT_EQ(
+        EDCrypt::PassSchedule(8),
+        (std::vector<WipePass>{randomPass(), pattern(0, 0, 0), pattern(0xFF, 0xFF, 0xFF), pattern(0x55, 0x55, 0x55),
+                               randomPass(), pattern(0xAA, 0xAA, 0xAA), pattern(0x92, 0x49, 0x24), randomPass()}));
     for (int n = 1; n <= 50; ++n) {
         const auto s = EDCrypt::PassSchedule(n);
         ASSERT_EQ(s.size(), std::size_t(n));
@@ -67,10 +62,10 @@ TEST(PassSchedule, RandomFirstAndLastPatternsBetween)
 TEST_F(WiperTest, OverwritesThenRemovesAndReportsEachNewPerCent)
 {
     const std::string path = root + "/victim.txt";
-    writeFile(path, std::string(7 << 20, 'v'));  // more than two buffers
+    writeFile(path, std::string(7 << 20, 'v')); // more than two buffers
     wiper.WipeFile(path, 8);
     EXPECT_FALSE(exists(path));
-    EXPECT_EQ(entryCount(root), 0);  // no renamed leftover
+    EXPECT_EQ(entryCount(root), 0); // no renamed leftover
     ASSERT_GE(percents.size(), 3u);
     EXPECT_EQ(percents.front(), 0);
     EXPECT_EQ(percents.back(), 100);
@@ -122,7 +117,8 @@ TEST_F(WiperTest, RefusalsLeaveTheItem)
 
     if (::mknod((root + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         GTEST_SKIP() << "cannot make a device node here";
-    EXPECT_EQ(wipeError(root + "/null"), "refused: the item is a device node; overwriting it would write to the device");
+    EXPECT_EQ(wipeError(root + "/null"),
+              "refused: the item is a device node; overwriting it would write to the device");
     EXPECT_TRUE(exists(root + "/null"));
 }
 

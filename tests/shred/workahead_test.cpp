@@ -34,7 +34,7 @@ struct TreeCase {
     // Builds the tree under T; then, once listed, changes the list or the tree.
     std::function<void(const std::string& T)> build;
     std::function<void(const std::string& T, cFiles& list)> afterListing;
-    std::size_t lines;  // in the log of either run
+    std::size_t lines; // in the log of either run
     friend void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -46,7 +46,8 @@ QString treeTemplate()
     struct stat st {};
     const Fd fd(::open(probe.path().toLocal8Bit().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     const bool inMemory = fd && ::fstat(fd.get(), &st) == 0 && InMemoryFileSystem(fd.get(), st.st_dev);
-    const QString base = inMemory && QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
+    const QString base =
+        inMemory && QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
     return base + QStringLiteral("/tessivane-test-XXXXXX");
 }
 
@@ -103,7 +104,7 @@ void smallFiles(const std::string& folder, int n)
         writeFile(folder + "/f" + std::to_string(i), std::string(4096, char('a' + i % 26)));
 }
 
-}  // namespace
+} // namespace
 
 TEST_P(WorkAheadTest, SameRunAsOneAtATime)
 {
@@ -117,33 +118,32 @@ TEST_P(WorkAheadTest, SameRunAsOneAtATime)
     EXPECT_EQ(many.rootGone, one.rootGone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Trees, WorkAheadTest,
-    ::testing::Values(
-        TreeCase{"ManySmallFiles",
-                 [](const std::string& T) {
-                     for (int d = 0; d < 5; ++d)
-                         smallFiles(T + "/d" + std::to_string(d), 30);
-                     writeFile(T + "/big", std::string(3 << 20, 'B'));
-                 },
-                 {},
-                 0},
-        TreeCase{"FailuresUncheckedAndLateFiles",
-                 [](const std::string& T) {
-                     smallFiles(T + "/a", 20);
-                     smallFiles(T + "/b", 20);
-                     ::link((T + "/a/f3").c_str(), (T + "/linked-twin").c_str());
-                 },
-                 [](const std::string& T, cFiles& list) {
-                     list.Item(T + "/b/f7").setDelete(false);
-                     list.Item(T + "/a/f11").setDelete(false);
-                     writeFile(T + "/b/late", "late");
-                     // Locked where the file system allows it.
-                     std::system(("chattr +i '" + T + "/a/f5' >/dev/null 2>&1").c_str());
-                     ::unlink((T + "/a/f9").c_str());  // gone before its turn
-                 },
-                 // f3 and its twin hard-linked: f3 at its entry, in a's walk and
-                 // in T's, the twin at its entry and in T's; f5 locked (where it
-                 // can be) like f3; b stops at the late file, at b and in T's walk.
-                 std::size_t(LinesOfFailureCase())}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trees, WorkAheadTest,
+                         ::testing::Values(TreeCase{"ManySmallFiles",
+                                                    [](const std::string& T) {
+                                                        for (int d = 0; d < 5; ++d)
+                                                            smallFiles(T + "/d" + std::to_string(d), 30);
+                                                        writeFile(T + "/big", std::string(3 << 20, 'B'));
+                                                    },
+                                                    {},
+                                                    0},
+                                           TreeCase{"FailuresUncheckedAndLateFiles",
+                                                    [](const std::string& T) {
+                                                        smallFiles(T + "/a", 20);
+                                                        smallFiles(T + "/b", 20);
+                                                        ::link((T + "/a/f3").c_str(), (T + "/linked-twin").c_str());
+                                                    },
+                                                    [](const std::string& T, cFiles& list) {
+                                                        list.Item(T + "/b/f7").setDelete(false);
+                                                        list.Item(T + "/a/f11").setDelete(false);
+                                                        writeFile(T + "/b/late", "late");
+                                                        // Locked where the file system allows it.
+                                                        std::system(
+                                                            ("chattr +i '" + T + "/a/f5' >/dev/null 2>&1").c_str());
+                                                        ::unlink((T + "/a/f9").c_str()); // gone before its turn
+                                                    },
+                                                    // f3 and its twin hard-linked: f3 at its entry, in a's walk and
+                                                    // in T's, the twin at its entry and in T's; f5 locked (where it
+                                                    // can be) like f3; b stops at the late file, at b and in T's walk.
+                                                    std::size_t(LinesOfFailureCase())}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -71,7 +71,10 @@ TEST(PaintTrack, MainWindowTickPositionsInTwips)
 
 TEST(PaintTrack, TwipsFallOnThePixelThatContainsThem)
 {
-    struct Case { double twips; int pixel; };
+    struct Case {
+        double twips;
+        int pixel;
+    };
     for (Case c : {Case{0, 0}, Case{14.9, 0}, Case{15, 1}, Case{104, 6}, Case{157.5, 10}, Case{187.5, 12},
                    Case{328.125, 21}, Case{4440, 296}})
         EXPECT_EQ(sliderctl::twipsToPixel(c.twips), c.pixel) << c.twips;
@@ -93,7 +96,11 @@ TEST(PaintTrack, MainWindowTicksReadBackFromPixels)
 TEST(PaintTrack, HorizontalGrooveRows)
 {
     // height px, highlight row (H/2), shadow rows (H/2 - 2 px, pen 2)
-    struct Case { int h; int highlight; int shadowLow; };
+    struct Case {
+        int h;
+        int highlight;
+        int shadowLow;
+    };
     for (Case c : {Case{25, 12, 10}, Case{20, 10, 8}, Case{31, 15, 13}}) {
         const QImage img = painted(200, c.h, 0);
         for (int x : {0, 100, 199}) {
@@ -141,7 +148,11 @@ TEST(PaintTrack, TickCountsWithoutTicksOrWithAStepOfZero)
 
 TEST(PaintTrack, FocusFrameIsADottedOutlineInTheShadowColour)
 {
-    struct Case { int w; int h; int pen; };
+    struct Case {
+        int w;
+        int h;
+        int pen;
+    };
     for (Case c : {Case{297, 25, 1}, Case{25, 297, 2}}) {
         const QImage plain = painted(c.w, c.h, 0, false);
         const QImage framed = painted(c.w, c.h, 0, true);

@@ -30,10 +30,13 @@ TEST(SliderBag, BuiltInArrowIsAnOpaqueNavySquareLitFromTheUpperLeft)
     ASSERT_EQ(arrow.size(), QSize(16, 16));
     EXPECT_FALSE(arrow.hasAlphaChannel());
     const QRgb navy = qRgb(0, 0, 128), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
-    const struct { int x, y; QRgb colour; } pixels[] = {
-        {0, 0, blue},  {15, 0, blue},  {0, 15, blue}, {15, 15, black}, // corners
-        {7, 0, blue},  {0, 7, blue},   {7, 15, black}, {15, 7, black}, // edges
-        {1, 1, navy},  {14, 14, navy}, {7, 7, navy},  {1, 14, navy},   // inside
+    const struct {
+        int x, y;
+        QRgb colour;
+    } pixels[] = {
+        {0, 0, blue}, {15, 0, blue},  {0, 15, blue},  {15, 15, black}, // corners
+        {7, 0, blue}, {0, 7, blue},   {7, 15, black}, {15, 7, black},  // edges
+        {1, 1, navy}, {14, 14, navy}, {7, 7, navy},   {1, 14, navy},   // inside
     };
     for (const auto& p : pixels)
         EXPECT_EQ(arrow.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
@@ -101,7 +104,14 @@ TEST(SliderBag, RoundTripKeepsTheOrderAndValues)
 TEST(SliderBag, LoadSkipsTheSettersChecksAndCorrectsByPlacement)
 {
     // Ticks, Min, Max, Value in the bag; Value after load; Changes during load
-    struct Case { int ticks; int min; int max; int value; int loaded; int changes; };
+    struct Case {
+        int ticks;
+        int min;
+        int max;
+        int value;
+        int loaded;
+        int changes;
+    };
     for (Case c : {Case{-5, 0, 1000, 501, 500, 1}, Case{50, 8, 50, 29, 29, 0}, Case{10, 0, 100, 200, 100, 1},
                    Case{10, 5, 5, 7, 7, 0} /* zero range: no placement */,
                    Case{10, 50, 8, 20, 8, 1} /* an inverted range is kept as read */}) {
@@ -134,18 +144,21 @@ TEST(SliderBag, RegisteredAndReachableByPropertyName)
     s->initProperties();
     QStringList changed;
     QObject::connect(s, &host::HostedControl::propertyChanged, [&](const QString& n) { changed << n; });
-    struct Case { const char* name; QVariant value; };
-    for (const Case& c : {Case{"BackColor", 0x00FFC0C0u}, Case{"Enabled", false}, Case{"MousePointer", short(2)},
-                          Case{"Max", 50}, Case{"Min", 8}, Case{"Value", 29}, Case{"Ticks", 50},
-                          Case{"ShadowColor", 0x00101010u}, Case{"FocusRect", true},
-                          Case{"HighlightColor", 0x80000014u}}) {
+    struct Case {
+        const char* name;
+        QVariant value;
+    };
+    for (const Case& c :
+         {Case{"BackColor", 0x00FFC0C0u}, Case{"Enabled", false}, Case{"MousePointer", short(2)}, Case{"Max", 50},
+          Case{"Min", 8}, Case{"Value", 29}, Case{"Ticks", 50}, Case{"ShadowColor", 0x00101010u},
+          Case{"FocusRect", true}, Case{"HighlightColor", 0x80000014u}}) {
         const int i = s->metaObject()->indexOfProperty(c.name);
         ASSERT_GE(i, 0) << c.name;
         const QMetaProperty p = s->metaObject()->property(i);
         EXPECT_TRUE(p.write(s, c.value)) << c.name;
         EXPECT_EQ(p.read(s), c.value) << c.name;
     }
-        // Min 8 lifts Value 0 through the Value setter before Min reports itself.
+    // Min 8 lifts Value 0 through the Value setter before Min reports itself.
     EXPECT_EQ(changed, QStringList({"BackColor", "Enabled", "MousePointer", "Max", "Value", "Min", "Value", "Ticks",
                                     "ShadowColor", "FocusRect", "HighlightColor"}));
     EXPECT_EQ(s->property("ArrowPicture").value<QImage>(), sliderctl::builtInArrowPicture());

@@ -33,9 +33,8 @@ struct MouseLog {
         QObject::connect(s, &rkSLIDER::MouseDown, [this](short& b, short&, float& x, float& y) {
             ++downs, lastButton = b, lastX = x, lastY = y;
         });
-        QObject::connect(s, &rkSLIDER::MouseUp, [this](short& b, short&, float& x, float& y) {
-            ++ups, lastButton = b, lastX = x, lastY = y;
-        });
+        QObject::connect(s, &rkSLIDER::MouseUp,
+                         [this](short& b, short&, float& x, float& y) { ++ups, lastButton = b, lastX = x, lastY = y; });
     }
 };
 
@@ -75,7 +74,10 @@ TEST(SliderInput, DragBeyondBothEndsGivesMaxAndMinAndKeepsTheArrowInside)
 TEST(SliderInput, ReleaseOnTheGrooveMovesTheArrowForAnyButton)
 {
     // button, classic button code
-    struct Case { Qt::MouseButton button; short code; };
+    struct Case {
+        Qt::MouseButton button;
+        short code;
+    };
     for (Case c : {Case{Qt::LeftButton, 1}, Case{Qt::RightButton, 2}}) {
         Window w;
         w.mainWindowSettings(8);
@@ -97,12 +99,19 @@ TEST(SliderInput, ReleaseOnTheGrooveMovesTheArrowForAnyButton)
 TEST(SliderInput, KeysStepTheValue)
 {
     // key, modifiers, classic code seen by KeyDown, zero the code in KeyDown, start, expected
-    struct Case { Qt::Key key; Qt::KeyboardModifiers mods; short code; bool zero; int start; int expected; };
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        short code;
+        bool zero;
+        int start;
+        int expected;
+    };
     for (Case c : {Case{Qt::Key_Left, {}, 37, false, 20, 19}, Case{Qt::Key_Down, {}, 40, false, 20, 19},
                    Case{Qt::Key_Right, {}, 39, false, 20, 21}, Case{Qt::Key_Up, {}, 38, false, 20, 21},
-                   Case{Qt::Key_Shift, {}, 16, false, 20, 21},
-                   Case{Qt::Key_A, {}, 65, false, 20, 21}, Case{Qt::Key_Left, {}, 37, true, 20, 21},
-                   Case{Qt::Key_Right, {}, 39, false, 50, 50}, Case{Qt::Key_Left, {}, 37, false, 8, 8}}) {
+                   Case{Qt::Key_Shift, {}, 16, false, 20, 21}, Case{Qt::Key_A, {}, 65, false, 20, 21},
+                   Case{Qt::Key_Left, {}, 37, true, 20, 21}, Case{Qt::Key_Right, {}, 39, false, 50, 50},
+                   Case{Qt::Key_Left, {}, 37, false, 8, 8}}) {
         Window w;
         w.mainWindowSettings(c.start);
         short seen = -1;

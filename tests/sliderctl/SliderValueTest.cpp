@@ -13,7 +13,10 @@ using sliderctl::rkSLIDER;
 TEST(SliderValue, MainWindowValuesPlaceTheArrowWithoutChange)
 {
     // value, arrow left in twips (then on the pixel containing it)
-    struct Case { int value; double leftTwips; };
+    struct Case {
+        int value;
+        double leftTwips;
+    };
     for (Case c : {Case{8, 0}, Case{50, 4455 - 240}, Case{29, 2227.5 - 120}}) {
         SliderOnWindow f;
         f.mainWindowSettings();
@@ -43,7 +46,13 @@ TEST(SliderValue, PositionValueConversions)
 TEST(SliderValue, CorrectionsRaiseChangeOnce)
 {
     // min, max, value set, value kept, Changes
-    struct Case { int min; int max; int set; int kept; int changes; };
+    struct Case {
+        int min;
+        int max;
+        int set;
+        int kept;
+        int changes;
+    };
     for (Case c : {Case{0, 100, 200, 100, 1}, Case{0, 100, -5, 0, 1}, Case{0, 1000, 501, 500, 1},
                    Case{0, 1000, 503, 500, 1}, Case{0, 1000, 510, 510, 0}, Case{8, 50, 29, 29, 0}}) {
         SliderOnWindow f;
@@ -66,7 +75,13 @@ TEST(SliderValue, KeyStepThatThePlacementSnapsBack)
 TEST(SliderValue, MinAndMaxSettersAdjust)
 {
     // start min/max/value, property set, value, expected min, max, value
-    struct Case { const char* name; int set; int min; int max; int value; };
+    struct Case {
+        const char* name;
+        int set;
+        int min;
+        int max;
+        int value;
+    };
     for (Case c : {Case{"Min", 60, 49, 50, 49}, Case{"Max", 5, 8, 9, 9}, Case{"Min", 45, 45, 50, 45},
                    Case{"Max", 30, 8, 30, 30}, Case{"Min", 10, 10, 50, 40}}) {
         SliderOnWindow f;

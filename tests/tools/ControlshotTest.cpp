@@ -44,12 +44,16 @@ TEST(Controlshot, ErrorsExitWithStatusTwo)
     const QString png = dir.filePath(QStringLiteral("x.png"));
     const QStringList cases[] = {
         {QStringLiteral("Nobody.NOTHING"), QStringLiteral("10x10"), QStringLiteral("-o"), png},
-        {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("100x20"), QStringLiteral("Colour=1"), QStringLiteral("-o"), png},
-        {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("100x20"), QStringLiteral("Value=lots"), QStringLiteral("-o"), png},
+        {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("100x20"), QStringLiteral("Colour=1"),
+         QStringLiteral("-o"), png},
+        {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("100x20"), QStringLiteral("Value=lots"),
+         QStringLiteral("-o"), png},
         {QStringLiteral("rkSLIDERCTL.rkSLIDER"), QStringLiteral("wide"), QStringLiteral("-o"), png},
         {QStringLiteral("--window"), QStringLiteral("frmNowhere"), QStringLiteral("-o"), png},
-        {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("Nobody.CurrTab=1"), QStringLiteral("-o"), png},
-        {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("C1Tab1.Nothing=1"), QStringLiteral("-o"), png},
+        {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("Nobody.CurrTab=1"),
+         QStringLiteral("-o"), png},
+        {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("C1Tab1.Nothing=1"),
+         QStringLiteral("-o"), png},
         {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("CurrTab=1"), QStringLiteral("-o"), png},
         {},
     };
@@ -67,8 +71,8 @@ TEST(Controlshot, RendersAWindowWithItsControlsSet)
     QImage tabs[2];
     for (int t = 0; t < 2; ++t) {
         const QString png = dir.filePath(QStringLiteral("help%1.png").arg(t));
-        const Result r = run({QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("C1Tab1.CurrTab=%1").arg(t * 2),
-                              QStringLiteral("-o"), png});
+        const Result r = run({QStringLiteral("--window"), QStringLiteral("frmHelp"),
+                              QStringLiteral("C1Tab1.CurrTab=%1").arg(t * 2), QStringLiteral("-o"), png});
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         tabs[t] = QImage(png);
         ASSERT_FALSE(tabs[t].isNull());
@@ -124,16 +128,18 @@ TEST(Controlshot, NumberedPropertiesTakeAndPrintTheirNames)
         int i = 0;
         for (const char* assignment : {c.byName, c.byNumber}) {
             const QString png = dir.filePath(QStringLiteral("shot%1.png").arg(i));
-            const Result r = run({QString::fromLatin1(c.classId), QString::fromLatin1(c.size), QString::fromLatin1(c.other),
-                                  QString::fromLatin1(assignment), QStringLiteral("--print"), property, QStringLiteral("-o"), png});
+            const Result r =
+                run({QString::fromLatin1(c.classId), QString::fromLatin1(c.size), QString::fromLatin1(c.other),
+                     QString::fromLatin1(assignment), QStringLiteral("--print"), property, QStringLiteral("-o"), png});
             ASSERT_EQ(r.status, 0) << assignment << r.err.toStdString();
             EXPECT_EQ(r.out, QString::fromLatin1(c.printed)) << assignment;
             shots[i++] = QImage(png);
         }
         EXPECT_EQ(shots[0], shots[1]) << c.byName;
     }
-    const Result bad = run({QStringLiteral("Facetkit.qelBUTTON"), QStringLiteral("80x30"), QStringLiteral("Appearance=Oval"),
-                            QStringLiteral("-o"), dir.filePath(QStringLiteral("bad.png"))});
+    const Result bad =
+        run({QStringLiteral("Facetkit.qelBUTTON"), QStringLiteral("80x30"), QStringLiteral("Appearance=Oval"),
+             QStringLiteral("-o"), dir.filePath(QStringLiteral("bad.png"))});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains(QLatin1String("eShape"))) << bad.err.toStdString();
 }

@@ -144,7 +144,8 @@ protected:
     // The id of the first visible window whose title matches, or empty.
     QString findWindow(const QString& titlePattern)
     {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
+        return xdotool(
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
             .section(QLatin1Char('\n'), 0, 0);
     }
     void start(const QStringList& paths, const QString& folder = QString())
@@ -155,9 +156,10 @@ protected:
         program.start(QStringLiteral(TESSIVANE_BINARY), paths);
         ASSERT_TRUE(program.waitForStarted());
         ASSERT_TRUE(poll([&] {
-            return program.state() == QProcess::NotRunning ||
-                   !(mainWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty();
-        }) && !mainWindow.isEmpty())
+                        return program.state() == QProcess::NotRunning ||
+                               !(mainWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty();
+                    }) &&
+                    !mainWindow.isEmpty())
             << "the main window did not appear; " << programReport();
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
     }
@@ -169,8 +171,8 @@ protected:
     }
     void clickAt(const QString& window, int x, int y)
     {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                 QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
     }
     void keys(const QStringList& names)
     {
@@ -247,7 +249,7 @@ TEST_F(EndToEnd, ArgumentsThatLookLikeToolkitOptionsArePaths)
     // "-platform offscreen" taken as an option the window would not even
     // appear on this display.
     const QStringList names{QStringLiteral("-reverse"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                            QStringLiteral("-style"), QStringLiteral("windows"), QStringLiteral("--help")};
+                            QStringLiteral("-style"),   QStringLiteral("windows"),   QStringLiteral("--help")};
     for (const QString& name : names) {
         QFile f(tmp.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

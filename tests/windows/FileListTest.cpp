@@ -48,8 +48,14 @@ protected:
         w.setFileListObserver({});
     }
 
-    static CheckListBox& rows(frmFileList& list) { return *qobject_cast<CheckListBox*>(list.control(QStringLiteral("lstFiles"))); }
-    static void press(frmFileList& list, const char* button) { QMetaObject::invokeMethod(list.control(QLatin1String(button)), "Click"); }
+    static CheckListBox& rows(frmFileList& list)
+    {
+        return *qobject_cast<CheckListBox*>(list.control(QStringLiteral("lstFiles")));
+    }
+    static void press(frmFileList& list, const char* button)
+    {
+        QMetaObject::invokeMethod(list.control(QLatin1String(button)), "Click");
+    }
     // The user unchecks (or checks) a row: it becomes current, then its box changes.
     static void tick(frmFileList& list, int row, bool on)
     {
@@ -176,17 +182,17 @@ TEST_F(FileListTest, AddFilesAppendsWhatWasPickedAndRefreshesInPlace)
         std::vector<bool> afterChecks;
         int fillsSeen = 0;
         review(*w, {[&](frmFileList& list) {
-                        tick(list, 0, false);
-                        before = texts(list);
-                        list.setPicker([&] { return c.picked; });
-                        press(list, "qelBUTTON1");
-                        // Still open: a refresh only rebuilt the rows.
-                        EXPECT_TRUE(list.isVisible());
-                        after = texts(list);
-                        afterChecks = checks(list);
-                        fillsSeen = fills;
-                        press(list, "dxColorBtn1");
-                    }});
+            tick(list, 0, false);
+            before = texts(list);
+            list.setPicker([&] { return c.picked; });
+            press(list, "qelBUTTON1");
+            // Still open: a refresh only rebuilt the rows.
+            EXPECT_TRUE(list.isVisible());
+            after = texts(list);
+            afterChecks = checks(list);
+            fillsSeen = fills;
+            press(list, "dxColorBtn1");
+        }});
         expected.insert(expected.end(), c.added.begin(), c.added.end());
         EXPECT_EQ(keys(*w), expected) << c.picked;
         EXPECT_EQ(after, expected) << c.picked;
@@ -210,7 +216,8 @@ TEST_F(FileListTest, AddFilesIsDisabledWhileTheRowsAreRebuilt)
     w->setFileListObserver([&](frmFileList& list) {
         QTimer::singleShot(0, &list, [&] {
             QObject::connect(&rows(list), &CheckListBox::ItemCheck, &list, [&] {
-                enabledDuringFill.push_back(controlProperty(list.control(QStringLiteral("qelBUTTON1")), "Enabled").toBool());
+                enabledDuringFill.push_back(
+                    controlProperty(list.control(QStringLiteral("qelBUTTON1")), "Enabled").toBool());
             });
             rows(list).SetSelected(1, false); // the user's change arrives with Add Files enabled
             w->PopulateViewFiles();           // a refresh while open
@@ -243,7 +250,7 @@ TEST_F(FileListTest, OddNamesAreShownEscapedAndMappedToTheirExactEntries)
     }});
     const std::string dir = displayPath(path(QString())).toStdString();
     EXPECT_EQ(shown, (std::vector<std::string>{dir + "/plain \xc3\xa9t\xc3\xa9", dir + "/two\\nlines",
-                                                dir + "/bad\\xFF\\xFE.bin", dir + "/two\\\\nlines"}));
+                                               dir + "/bad\\xFF\\xFE.bin", dir + "/two\\\\nlines"}));
     EXPECT_FALSE(w->oFiles->Item(newline).Delete());
     EXPECT_FALSE(w->oFiles->Item(invalid).Delete());
     EXPECT_TRUE(w->oFiles->Item(lookalike).Delete());

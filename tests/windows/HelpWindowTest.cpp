@@ -19,7 +19,10 @@ namespace {
 
 class HelpWindowTest : public WindowsTest {
 protected:
-    static void press(QWidget& w, const char* button) { QMetaObject::invokeMethod(w.findChild<QWidget*>(QLatin1String(button)), "Click"); }
+    static void press(QWidget& w, const char* button)
+    {
+        QMetaObject::invokeMethod(w.findChild<QWidget*>(QLatin1String(button)), "Click");
+    }
 };
 
 } // namespace
@@ -38,7 +41,8 @@ TEST_F(HelpWindowTest, TabsVersionLineAndCaptions)
     EXPECT_EQ(controlProperty(help.control(QStringLiteral("lblVersionInfo")), "Caption").toString(),
               QStringLiteral("Tessivane Version 1.1.21"));
     EXPECT_EQ(frmHelp::versionLine(), QStringLiteral("Tessivane Version 1.1.21"));
-    EXPECT_EQ(help.control(QStringLiteral("qelBUTTON1"))->toolTip(), QStringLiteral("Click here to visit the web site."));
+    EXPECT_EQ(help.control(QStringLiteral("qelBUTTON1"))->toolTip(),
+              QStringLiteral("Click here to visit the web site."));
 
     // One page at a time, the first placed for the first tab.
     help.show();
@@ -58,19 +62,27 @@ TEST_F(HelpWindowTest, FixedTextsAreKeptExactly)
         const char* control;
         QString caption;
     } texts[] = {
-        {"rkLABEL1", QStringLiteral("To shred a file or a folder and its contents, simply right-click it and select <b>Shred File</b> or "
-                                    "<b>Shred Folder And Contents</b>. <b>EXAMPLE:</b>")},
-        {"rkLABEL8", QStringLiteral("<b>Please note:</b> <i> if you wish to delete a  short-cut, it is recommend you drag and drop it "
-                                    "over the Tessivane icon (see below) otherwise the target file may be shredded instead.   </i>")},
-        {"rkLABEL2", QStringLiteral("<u>Or</u> you may select one or more files/directories and drag 'n drop them over top of the "
-                                    "<b>Tessivane</i> icon. <b>EXAMPLE:</b>")},
-        {"rkLABEL6", QStringLiteral("After you have select a folder or file click the <b>OK</b> button, otherwise, click the "
-                                    "<b>Cancel</b> buttton.")},
-        {"rkLABEL4", QStringLiteral("To Add or View the files that are going to be shredded click the <b>Add\\View Files</b> or "
-                                    "<b>Add\\View Files</b>.")},
+        {"rkLABEL1",
+         QStringLiteral(
+             "To shred a file or a folder and its contents, simply right-click it and select <b>Shred File</b> or "
+             "<b>Shred Folder And Contents</b>. <b>EXAMPLE:</b>")},
+        {"rkLABEL8",
+         QStringLiteral(
+             "<b>Please note:</b> <i> if you wish to delete a  short-cut, it is recommend you drag and drop it "
+             "over the Tessivane icon (see below) otherwise the target file may be shredded instead.   </i>")},
+        {"rkLABEL2",
+         QStringLiteral("<u>Or</u> you may select one or more files/directories and drag 'n drop them over top of the "
+                        "<b>Tessivane</i> icon. <b>EXAMPLE:</b>")},
+        {"rkLABEL6",
+         QStringLiteral("After you have select a folder or file click the <b>OK</b> button, otherwise, click the "
+                        "<b>Cancel</b> buttton.")},
+        {"rkLABEL4",
+         QStringLiteral("To Add or View the files that are going to be shredded click the <b>Add\\View Files</b> or "
+                        "<b>Add\\View Files</b>.")},
     };
     for (const auto& t : texts)
-        EXPECT_EQ(controlProperty(help.control(QLatin1String(t.control)), "Caption").toString(), t.caption) << t.control;
+        EXPECT_EQ(controlProperty(help.control(QLatin1String(t.control)), "Caption").toString(), t.caption)
+            << t.control;
 }
 
 TEST_F(HelpWindowTest, SecondTabScrollsDownToItsLastText)
@@ -114,17 +126,14 @@ TEST_F(HelpWindowTest, WebButtonOpensOnlyTheProjectsOwnHttpAddress)
         const char* address;
         bool openable;
     } cases[] = {
-        {"https://tessivane.example/", true},
-        {"http://tessivane.example/help", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://tessivane.example/", false},
-        {"https://user:secret@tessivane.example/", false},
-        {"https:///nohost", false},
-        {"", false},
+        {"https://tessivane.example/", true}, {"http://tessivane.example/help", true},
+        {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
+        {"ftp://tessivane.example/", false},  {"https://user:secret@tessivane.example/", false},
+        {"https:///nohost", false},           {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(frmHelp::isOpenableAddress(QUrl(QString::fromLatin1(c.address), QUrl::StrictMode)), c.openable) << c.address;
+        EXPECT_EQ(frmHelp::isOpenableAddress(QUrl(QString::fromLatin1(c.address), QUrl::StrictMode)), c.openable)
+            << c.address;
 }
 
 TEST_F(HelpWindowTest, HelpButtonShowsItWithoutBlockingAndOKUnloadsIt)

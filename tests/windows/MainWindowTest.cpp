@@ -28,7 +28,10 @@ protected:
             *shown = s;
         return w;
     }
-    void type(frmMain& w, const QString& text) { setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", text); }
+    void type(frmMain& w, const QString& text)
+    {
+        setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", text);
+    }
     // Raises the button's Click as the control would.
     void click(frmMain& w, const char* button) { QMetaObject::invokeMethod(w.control(QLatin1String(button)), "Click"); }
 
@@ -143,8 +146,8 @@ TEST_F(MainWindowTest, SliderChangeRewritesThePassCountLabel)
 
 TEST_F(MainWindowTest, FirstRunPromptOnlyOnceAndOnlyWhenAskedFor)
 {
-    const QString question = QStringLiteral(
-        "It appears to be your first time running this application.\nWould you like to view the help?");
+    const QString question =
+        QStringLiteral("It appears to be your first time running this application.\nWould you like to view the help?");
     const struct {
         std::vector<std::string> arguments;
         bool prompted;

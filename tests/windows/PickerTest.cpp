@@ -27,7 +27,10 @@ protected:
     {
         return *qobject_cast<McListBox*>(picker.control(QStringLiteral("McListBox1")));
     }
-    static void press(QWidget& w, const char* button) { QMetaObject::invokeMethod(w.findChild<QWidget*>(QLatin1String(button)), "Click"); }
+    static void press(QWidget& w, const char* button)
+    {
+        QMetaObject::invokeMethod(w.findChild<QWidget*>(QLatin1String(button)), "Click");
+    }
 
     // Opens the tree down to `target` as a user would, double-clicking each
     // level open; leaves the target's row current. False when a level has
@@ -40,7 +43,8 @@ protected:
         qsizetype best = -1;
         for (int i = 0; i < list.ListCount(); ++i) {
             const QString mount = list.List(i);
-            const bool leads = goal == mount || goal.startsWith(mount.endsWith(QLatin1Char('/')) ? mount : mount + QLatin1Char('/'));
+            const bool leads =
+                goal == mount || goal.startsWith(mount.endsWith(QLatin1Char('/')) ? mount : mount + QLatin1Char('/'));
             if (leads && mount.size() > best) {
                 best = mount.size();
                 row = i;
@@ -51,8 +55,9 @@ protected:
             if (list.List(row) == goal)
                 return true;
             const QRect client = list.clientRect();
-            QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier,
-                               QPoint(client.left() + 30, client.top() + int((row - list.topRow() + 0.5) * list.rowPitch())));
+            QTest::mouseDClick(
+                &list, Qt::LeftButton, Qt::NoModifier,
+                QPoint(client.left() + 30, client.top() + int((row - list.topRow() + 0.5) * list.rowPitch())));
             const int opened = row;
             row = -1;
             for (int i = opened + 1; i < list.ListCount(); ++i) {

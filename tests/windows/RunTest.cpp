@@ -39,7 +39,9 @@ protected:
             this->busy = &busy;
             for (const char* name : {"dxProgressBar1", "lblAllFiles", "txtFile", "ProgressBar"}) {
                 auto* c = qobject_cast<host::HostedControl*>(busy.control(QLatin1String(name)));
-                const char* shown = QByteArray(name) == "lblAllFiles" ? "Caption" : QByteArray(name) == "txtFile" ? "Text" : nullptr;
+                const char* shown = QByteArray(name) == "lblAllFiles" ? "Caption"
+                                    : QByteArray(name) == "txtFile"   ? "Text"
+                                                                      : nullptr;
                 QObject::connect(c, &host::HostedControl::propertyChanged, c, [this, c, name, shown](const QString& p) {
                     if (shown && p != QLatin1String(shown))
                         return;
@@ -74,7 +76,10 @@ protected:
     int endedWith = -1;
 };
 
-QString fileText(const std::string& path) { return QStringLiteral("File: ") + QFile::decodeName(QByteArray::fromStdString(path)); }
+QString fileText(const std::string& path)
+{
+    return QStringLiteral("File: ") + QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 } // namespace
 
@@ -178,7 +183,8 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
     QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, first), Q_ARG(int, 0));
     EXPECT_EQ(first, QStringLiteral("Error attempting to delete file '/t/a|b'. \u2014 refused: busy"));
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Some Errors Were Encountered"));
-    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(), frmErrorList::Explanation);
+    EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
+              frmErrorList::Explanation);
     // A name with a newline or an escape stays on its row, escaped.
     list.Fill({"Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"});
     QString escaped;
@@ -195,10 +201,14 @@ TEST_F(RunTest, ErrorListShowsEachFailingItemOnceWithItsAttempts)
     ASSERT_EQ(controlProperty(rows, "ListCount").toInt(), 2);
     QString first;
     QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, first), Q_ARG(int, 0));
-    EXPECT_EQ(first, QStringLiteral("Error attempting to delete file '/t/A/B/f'. \u2014 refused: the file has 2 hard links (3 attempts)"));
+    EXPECT_EQ(
+        first,
+        QStringLiteral(
+            "Error attempting to delete file '/t/A/B/f'. \u2014 refused: the file has 2 hard links (3 attempts)"));
     QString second;
     QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, second), Q_ARG(int, 1));
-    EXPECT_EQ(second, QStringLiteral("Error attempting to delete file '/t/g'. \u2014 cannot open for writing: Permission denied"));
+    EXPECT_EQ(second, QStringLiteral(
+                          "Error attempting to delete file '/t/g'. \u2014 cannot open for writing: Permission denied"));
 }
 
 TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
@@ -206,7 +216,10 @@ TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
     frmErrorList list;
     const std::string longPath = "/t/" + std::string(300, 'p');
     list.Fill({"Error attempting to delete file '" + longPath + "'.|cannot open for writing: Permission denied",
-               "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would change files outside the selection", "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would change files outside the selection"});
+               "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would "
+               "change files outside the selection",
+               "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would "
+               "change files outside the selection"});
     list.show();
     auto* box = qobject_cast<ListBox*>(list.control(QStringLiteral("List1")));
     ASSERT_NE(box, nullptr);
@@ -261,7 +274,8 @@ TEST_F(RunTest, ClosingTheProgressWindowAsksAsStopDoes)
         ASSERT_TRUE(asked);
         EXPECT_FALSE(closeAccepted) << "the progress window must stay up until the run ends";
         ASSERT_EQ(boxes.requests.size(), 1);
-        EXPECT_EQ(boxes.requests.first().text, QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"));
+        EXPECT_EQ(boxes.requests.first().text,
+                  QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"));
         if (answer == QMessageBox::Yes) {
             EXPECT_EQ(endedWith, frmMain::ExitStopped);
             // The file being wiped stays; the small one after it may have

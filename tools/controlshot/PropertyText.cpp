@@ -142,7 +142,8 @@ std::optional<QVariant> valueFromText(const QMetaProperty& p, const QString& tex
         return QVariant(pm);
     }
     default:
-        return bad(QStringLiteral("properties of type %1 cannot be given as text").arg(QString::fromLatin1(p.typeName())));
+        return bad(
+            QStringLiteral("properties of type %1 cannot be given as text").arg(QString::fromLatin1(p.typeName())));
     }
 }
 
@@ -153,7 +154,8 @@ QString valueToText(const QMetaProperty& p, const QVariant& v)
     // The number as stored, then its name: "3 (Capsule)".
     if (const auto names = namedNumbers(p)) {
         const char* key = names->valueToKey(v.toInt());
-        return key ? QStringLiteral("%1 (%2)").arg(v.toInt()).arg(QString::fromLatin1(key)) : QString::number(v.toInt());
+        return key ? QStringLiteral("%1 (%2)").arg(v.toInt()).arg(QString::fromLatin1(key))
+                   : QString::number(v.toInt());
     }
     switch (p.metaType().id()) {
     case QMetaType::Bool:
@@ -164,11 +166,13 @@ QString valueToText(const QMetaProperty& p, const QVariant& v)
         return host::fontToText(v.value<QFont>());
     case QMetaType::QImage: {
         const QImage img = v.value<QImage>();
-        return img.isNull() ? QStringLiteral("(none)") : QStringLiteral("(picture %1x%2)").arg(img.width()).arg(img.height());
+        return img.isNull() ? QStringLiteral("(none)")
+                            : QStringLiteral("(picture %1x%2)").arg(img.width()).arg(img.height());
     }
     case QMetaType::QPixmap: {
         const QPixmap pm = v.value<QPixmap>();
-        return pm.isNull() ? QStringLiteral("(none)") : QStringLiteral("(picture %1x%2)").arg(pm.width()).arg(pm.height());
+        return pm.isNull() ? QStringLiteral("(none)")
+                           : QStringLiteral("(picture %1x%2)").arg(pm.width()).arg(pm.height());
     }
     default:
         return v.toString();

@@ -179,7 +179,8 @@ int main(int argc, char** argv)
         } else if (a == QLatin1String("--print")) {
             // Every following plain name is printed: --print Width Height Value
             const int first = i + 1;
-            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-')) && !args[i + 1].contains(QLatin1Char('=')))
+            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-')) &&
+                   !args[i + 1].contains(QLatin1Char('=')))
                 printNames << args[++i];
             if (i < first)
                 return usage();

@@ -83,9 +83,9 @@ std::optional<MountEntry> mountFor(const std::string& mountPoint)
 
 bool isNetworkType(const std::string& type)
 {
-    static const std::set<std::string> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
-                                                  "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.rclone",
-                                                  "fuse.glusterfs", "fuse.davfs2"};
+    static const std::set<std::string> network = {
+        "nfs",  "nfs4",      "cifs",  "smb3",       "smbfs",       "ncpfs",          "afs",        "9p",
+        "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.rclone", "fuse.glusterfs", "fuse.davfs2"};
     return network.count(type) > 0;
 }
 
@@ -343,7 +343,8 @@ QString driveLabel(const QString& mountPoint)
     return properCase(decodeName(*label));
 }
 
-void fillItems(ListItems& items, ListMode mode, const QString& path, const QString& filter, const WalkSettings& settings)
+void fillItems(ListItems& items, ListMode mode, const QString& path, const QString& filter,
+               const WalkSettings& settings)
 {
     items.clear();
     QStringList names;
@@ -351,10 +352,17 @@ void fillItems(ListItems& items, ListMode mode, const QString& path, const QStri
     switch (mode) {
     case ListMode::Drives:
     case ListMode::FolderTree:
-    case ListMode::FileTree: names = listDrives(); break;
-    case ListMode::Folders: walkFolder(path, unused, names, QStringLiteral("*.*"), settings); break;
-    case ListMode::Files: walkFolder(path, names, unused, filter, settings); break;
-    default: return;
+    case ListMode::FileTree:
+        names = listDrives();
+        break;
+    case ListMode::Folders:
+        walkFolder(path, unused, names, QStringLiteral("*.*"), settings);
+        break;
+    case ListMode::Files:
+        walkFolder(path, names, unused, filter, settings);
+        break;
+    default:
+        return;
     }
     items.reserve(std::size_t(names.size()));
     for (const QString& n : std::as_const(names))

@@ -13,8 +13,11 @@
 namespace appcontrols::listbox {
 namespace {
 
+// The split keeps the letters out of the escape.
+// clang-format off
 const QString FolderKey = QStringLiteral("\x01" "folder");
 const QString LinkKey = QStringLiteral("\x01" "link");
+// clang-format on
 const QString DefaultKey = QStringLiteral("default");
 
 QImage toImage(const QIcon& icon, int size)
@@ -30,10 +33,14 @@ QImage toImage(const QIcon& icon, int size)
 QString iconKey(const QString& path, EntryKind kind)
 {
     switch (kind) {
-    case EntryKind::Drive: return path;
-    case EntryKind::Folder: return FolderKey;
-    case EntryKind::Link: return LinkKey;
-    case EntryKind::File: break;
+    case EntryKind::Drive:
+        return path;
+    case EntryKind::Folder:
+        return FolderKey;
+    case EntryKind::Link:
+        return LinkKey;
+    case EntryKind::File:
+        break;
     }
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
@@ -43,8 +50,8 @@ QString iconKey(const QString& path, EntryKind kind)
 
 bool isPerFileKey(const QString& key)
 {
-    return key == QLatin1String("exe") || key == QLatin1String("lnk") || key == QLatin1String("ico")
-        || key == QLatin1String("ani") || key == QLatin1String("cur");
+    return key == QLatin1String("exe") || key == QLatin1String("lnk") || key == QLatin1String("ico") ||
+           key == QLatin1String("ani") || key == QLatin1String("cur");
 }
 
 EntryKind entryKindOf(const QString& path, bool isDrive, const QSet<QString>& mountPoints)
@@ -84,8 +91,8 @@ QString ensureIconTheme()
     if (!QIcon::themeName().isEmpty() && QIcon::hasThemeIcon(probe))
         return QIcon::themeName();
     const QString previous = QIcon::themeName();
-    for (const QString& theme : {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("Tango"),
-                                 QStringLiteral("hicolor")}) {
+    for (const QString& theme :
+         {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("Tango"), QStringLiteral("hicolor")}) {
         QIcon::setThemeName(theme);
         if (QIcon::hasThemeIcon(probe))
             return theme;
@@ -122,7 +129,9 @@ QImage IconCache::extract(const QString& path, EntryKind kind, int size)
         if (icon.isNull())
             icon = m_provider->icon(QAbstractFileIconProvider::Drive);
         break;
-    case EntryKind::Folder: icon = m_provider->icon(QAbstractFileIconProvider::Folder); break;
+    case EntryKind::Folder:
+        icon = m_provider->icon(QAbstractFileIconProvider::Folder);
+        break;
     case EntryKind::Link:
         icon = QIcon::fromTheme(QStringLiteral("inode-symlink"));
         if (icon.isNull())

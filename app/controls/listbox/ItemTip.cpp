@@ -12,13 +12,13 @@
 namespace appcontrols::listbox {
 namespace {
 constexpr QRgb TipText = qRgb(0, 0, 0);
-constexpr int TipGap = 10;      // a wrapped tip stops this short of the screen's edge
-constexpr int TipWrapGap = 15;  // ... and its lines this short
-constexpr int TipPadding = 12;  // an unwrapped tip is this much wider than its text
-constexpr int TipMargin = 5;    // above and below wrapped lines
+constexpr int TipGap = 10;     // a wrapped tip stops this short of the screen's edge
+constexpr int TipWrapGap = 15; // ... and its lines this short
+constexpr int TipPadding = 12; // an unwrapped tip is this much wider than its text
+constexpr int TipMargin = 5;   // above and below wrapped lines
 constexpr int TipTextNudge = 2;
-constexpr int TipOffset = 3;    // below the row's top
-constexpr int TipLeft = 2;      // right of the row's start
+constexpr int TipOffset = 3; // below the row's top
+constexpr int TipLeft = 2;   // right of the row's start
 constexpr int TallestWrap = 100000;
 } // namespace
 
@@ -35,7 +35,8 @@ TipPlacement placeTip(const TipInput& in)
     if (room < width) {
         tipWidth = room - TipGap;
         out.text = wrapText(in.text, room - TipWrapGap, true, in.font).join(QStringLiteral("\r\n"));
-        const int h = fm.boundingRect(QRect(0, 0, std::max(1, tipWidth), TallestWrap), Qt::AlignLeft, out.text).height();
+        const int h =
+            fm.boundingRect(QRect(0, 0, std::max(1, tipWidth), TallestWrap), Qt::AlignLeft, out.text).height();
         out.textTop = h >= in.rowPitch ? TipMargin : host::rnd32((in.rowPitch - h) / 2.0 - TipTextNudge);
         tipHeight = h + 2 * TipMargin;
     }

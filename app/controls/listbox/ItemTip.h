@@ -16,10 +16,10 @@ struct TipPlacement {
     int textTop = 0;
 };
 struct TipInput {
-    QString text;       // the row's text as the tip shows it (cut to its last component)
-    QFont font;         // bold for a bold row
+    QString text; // the row's text as the tip shows it (cut to its last component)
+    QFont font;   // bold for a bold row
     double rowPitch = 0;
-    int row = 0;        // visible row, counted from the top row
+    int row = 0;         // visible row, counted from the top row
     QPoint clientOrigin; // the list's client area on the screen
     int iconColumn = 0;
     int indent = 0;

@@ -76,9 +76,12 @@ void drawItemIcon(QPainter& p, const QImage& picture, int x, int y, int w, int h
 Qt::Alignment alignmentFor(int textAlignment)
 {
     switch (textAlignment) {
-    case 1: return Qt::AlignHCenter;
-    case 2: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+    case 1:
+        return Qt::AlignHCenter;
+    case 2:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
     }
 }
 
@@ -103,8 +106,8 @@ void paintGradient(QImage& image, int x, int y, int w, int h, OleColour from, Ol
     std::vector<QRgb> table(static_cast<std::size_t>(n + 1));
     if (n > 0) {
         for (std::int64_t i = 0; i <= n; ++i)
-            table[static_cast<std::size_t>(i)] = qRgb(int(f.r + (t.r - f.r) * i / n), int(f.g + (t.g - f.g) * i / n),
-                                                      int(f.b + (t.b - f.b) * i / n));
+            table[static_cast<std::size_t>(i)] =
+                qRgb(int(f.r + (t.r - f.r) * i / n), int(f.g + (t.g - f.g) * i / n), int(f.b + (t.b - f.b) * i / n));
     } else {
         table[0] = qRgb(f.r / 2 + t.r / 2, f.g / 2 + t.g / 2, f.b / 2 + t.b / 2);
     }
@@ -117,11 +120,20 @@ void paintGradient(QImage& image, int x, int y, int w, int h, OleColour from, Ol
         for (int c = target.left() - x; c <= target.right() - x; ++c) {
             QRgb px = qRgb(0, 0, 0);
             switch (direction) {
-            case 1: px = table[static_cast<std::size_t>(c)]; break;
-            case 3: px = table[static_cast<std::size_t>(r)]; break;
-            case 5: px = table[static_cast<std::size_t>(r + c)]; break;
-            case 6: px = table[static_cast<std::size_t>(h - 1 - r + c)]; break;
-            default: break;
+            case 1:
+                px = table[static_cast<std::size_t>(c)];
+                break;
+            case 3:
+                px = table[static_cast<std::size_t>(r)];
+                break;
+            case 5:
+                px = table[static_cast<std::size_t>(r + c)];
+                break;
+            case 6:
+                px = table[static_cast<std::size_t>(h - 1 - r + c)];
+                break;
+            default:
+                break;
             }
             line[x + c] = px;
         }

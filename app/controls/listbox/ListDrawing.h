@@ -25,10 +25,12 @@ APPCONTROLS_EXPORT OleColour blendColour(OleColour a, OleColour b, int weight);
 // Paints a w x h gradient at (x, y): direction 1 left to right, 3 top to
 // bottom, 5 top left to bottom right, 6 bottom left to top right; any other
 // direction paints black. Colours are plain 0x00BBGGRR.
-APPCONTROLS_EXPORT void paintGradient(QImage& image, int x, int y, int w, int h, OleColour from, OleColour to, int direction);
+APPCONTROLS_EXPORT void paintGradient(QImage& image, int x, int y, int w, int h, OleColour from, OleColour to,
+                                      int direction);
 // Style 0 nothing, 1 horizontal, 2 horizontal mirrored, 3 vertical, 4 vertical
 // mirrored, 5 and 6 diagonal; runs from the second colour to the first.
-APPCONTROLS_EXPORT void gradientFill(QImage& image, int x, int y, int width, int height, OleColour first, OleColour second, int style);
+APPCONTROLS_EXPORT void gradientFill(QImage& image, int x, int y, int width, int height, OleColour first,
+                                     OleColour second, int style);
 
 // The tree step of a row: one vertical line per level from x = rowHeight / 2 +
 // shift, the shift moved right by rowHeight per level, a short line into the

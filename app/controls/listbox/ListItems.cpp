@@ -9,8 +9,8 @@ namespace appcontrols::listbox {
 
 QString joinItem(const QString& text, int icon, bool bold)
 {
-    return text + ItemSeparator + QString::number(icon) + ItemSeparator
-        + (bold ? QStringLiteral("True") : QStringLiteral("False"));
+    return text + ItemSeparator + QString::number(icon) + ItemSeparator +
+           (bold ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 ItemFields splitItem(const QString& record)
@@ -25,7 +25,8 @@ ItemFields splitItem(const QString& record)
     const int iconStart = first + ItemSeparator.size();
     const int second = record.indexOf(ItemSeparator, iconStart);
     bool ok = false;
-    const int icon = (second < 0 ? record.mid(iconStart) : record.mid(iconStart, second - iconStart)).trimmed().toInt(&ok);
+    const int icon =
+        (second < 0 ? record.mid(iconStart) : record.mid(iconStart, second - iconStart)).trimmed().toInt(&ok);
     f.icon = ok ? icon : -1;
     if (second >= 0) {
         const int boldStart = second + ItemSeparator.size();
@@ -58,7 +59,8 @@ void ListItems::insertMany(int i, std::vector<QString> records, int depth)
         i = count();
     const auto d = static_cast<std::uint16_t>(std::clamp(depth, 0, int(std::numeric_limits<std::uint16_t>::max())));
     m_depths.insert(m_depths.begin() + i, records.size(), d);
-    m_records.insert(m_records.begin() + i, std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    m_records.insert(m_records.begin() + i, std::make_move_iterator(records.begin()),
+                     std::make_move_iterator(records.end()));
     m_sortedAs = 0;
 }
 

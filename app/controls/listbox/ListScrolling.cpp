@@ -28,12 +28,23 @@ int scrolledPosition(const BarState& bar, int code, int track)
         if (bar.shown)
             p = std::min(bar.maximum, p + bar.lineStep);
         break;
-    case PageUp: p = p - bar.page; break;
-    case PageDown: p = p + bar.page; break;
-    case ThumbTrack: p = track; break;
-    case Top: p = bar.minimum; break;
-    case Bottom: p = bar.maximum; break;
-    default: break;
+    case PageUp:
+        p = p - bar.page;
+        break;
+    case PageDown:
+        p = p + bar.page;
+        break;
+    case ThumbTrack:
+        p = track;
+        break;
+    case Top:
+        p = bar.minimum;
+        break;
+    case Bottom:
+        p = bar.maximum;
+        break;
+    default:
+        break;
     }
     // The bar itself keeps the position within its range.
     return std::clamp(p, bar.minimum, std::max(bar.minimum, bar.maximum));

@@ -27,7 +27,17 @@ inline constexpr int HorizontalSlack = 50;
 
 // The scroll codes of a bar: 0 line up, 1 line down, 2 page up, 3 page down,
 // 4 thumb released, 5 thumb tracking (to `track`), 6 top, 7 bottom, 8 ended.
-enum ScrollCode { LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4, ThumbTrack = 5, Top = 6, Bottom = 7, EndScroll = 8 };
+enum ScrollCode {
+    LineUp = 0,
+    LineDown = 1,
+    PageUp = 2,
+    PageDown = 3,
+    ThumbPosition = 4,
+    ThumbTrack = 5,
+    Top = 6,
+    Bottom = 7,
+    EndScroll = 8
+};
 
 // The bar's position after a scroll code.
 APPCONTROLS_EXPORT int scrolledPosition(const BarState& bar, int code, int track = 0);

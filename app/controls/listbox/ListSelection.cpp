@@ -7,7 +7,10 @@ namespace {
 constexpr int KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36, KeyUp = 38, KeyDown = 40;
 }
 
-bool SelectionState::isSelected(int i) const { return std::find(selection.begin(), selection.end(), i) != selection.end(); }
+bool SelectionState::isSelected(int i) const
+{
+    return std::find(selection.begin(), selection.end(), i) != selection.end();
+}
 
 void SelectionState::clamp(int count)
 {
@@ -63,13 +66,26 @@ int keyTarget(int keyCode, int current, int count, int visibleRows)
         return -1;
     int target = 0;
     switch (keyCode) {
-    case KeyUp: target = current - 1; break;
-    case KeyDown: target = current + 1; break;
-    case KeyHome: target = 0; break;
-    case KeyEnd: target = count - 1; break;
-    case KeyPageUp: target = current - visibleRows; break;
-    case KeyPageDown: target = current + visibleRows; break;
-    default: return -1;
+    case KeyUp:
+        target = current - 1;
+        break;
+    case KeyDown:
+        target = current + 1;
+        break;
+    case KeyHome:
+        target = 0;
+        break;
+    case KeyEnd:
+        target = count - 1;
+        break;
+    case KeyPageUp:
+        target = current - visibleRows;
+        break;
+    case KeyPageDown:
+        target = current + visibleRows;
+        break;
+    default:
+        return -1;
     }
     return std::clamp(target, 0, count - 1);
 }

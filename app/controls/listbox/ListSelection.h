@@ -23,7 +23,8 @@ struct SelectionState {
 };
 
 // What a press at an item does to the selection (the current item is set by the caller).
-APPCONTROLS_EXPORT void applyPress(SelectionState& s, int index, bool leftButton, bool ctrl, bool shift, bool multiSelect);
+APPCONTROLS_EXPORT void applyPress(SelectionState& s, int index, bool leftButton, bool ctrl, bool shift,
+                                   bool multiSelect);
 
 // Rows that fit: max(1, floor(height / rowHeight)).
 APPCONTROLS_EXPORT int visibleRowsFor(int clientHeight, int rowHeight);

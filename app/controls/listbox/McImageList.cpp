@@ -28,10 +28,7 @@ QFont designFont()
 
 } // namespace
 
-McImageList::McImageList(QWidget* parent) : HostedControl(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+McImageList::McImageList(QWidget* parent) : HostedControl(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void McImageList::initProperties()
 {
@@ -181,7 +178,8 @@ void drawImageListView(QImage& image, const std::vector<QImage>& pictures, int c
         if (!pic.isNull() && box.width() > 0 && box.height() > 0)
             p.drawImage(box, pic);
         p.setPen(Qt::black);
-        p.drawText(QRect(x1, labelTop, x2 - x1, host::rnd32(H) - labelTop), Qt::AlignHCenter | Qt::AlignTop, QString::number(i));
+        p.drawText(QRect(x1, labelTop, x2 - x1, host::rnd32(H) - labelTop), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::number(i));
     }
 }
 

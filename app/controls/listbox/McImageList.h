@@ -69,6 +69,7 @@ private:
 
 // The design view as a plain function: the pictures side by side in equal
 // cells, each with its index below, the current one's cell filled in the frame colour.
-APPCONTROLS_EXPORT void drawImageListView(QImage& image, const std::vector<QImage>& pictures, int current, const QFont& font);
+APPCONTROLS_EXPORT void drawImageListView(QImage& image, const std::vector<QImage>& pictures, int current,
+                                          const QFont& font);
 
 } // namespace appcontrols

@@ -291,8 +291,9 @@ void McListBox::setRowHeight(int height)
 void McListBox::applyBarKind()
 {
     // Flat bars: plain face-coloured troughs and handles without bevels.
-    const QString flat = m_flatScrollBar ? QStringLiteral("QScrollBar { background: palette(button); border: none; }"
-                                                          "QScrollBar::handle { background: palette(mid); border: none; }")
+    const QString flat = m_flatScrollBar ? QStringLiteral(
+                                               "QScrollBar { background: palette(button); border: none; }"
+                                               "QScrollBar::handle { background: palette(mid); border: none; }")
                                          : QString();
     m_vbar->setStyleSheet(flat);
     m_hbar->setStyleSheet(flat);
@@ -505,15 +506,18 @@ QImage McListBox::rowPicture(int index, const QString& text, int icon)
         } catch (const std::exception&) {
             return QImage();
         }
-    case ListMode::Drives: return m_icons.get(text, EntryKind::Drive, size);
+    case ListMode::Drives:
+        return m_icons.get(text, EntryKind::Drive, size);
     case ListMode::Folders:
     case ListMode::Files: {
         const QString path = m_path + text;
         return m_icons.get(path, entryKindOf(path, false, m_mountPoints), size);
     }
     case ListMode::FolderTree:
-    case ListMode::FileTree: return m_icons.get(text, entryKindOf(text, m_items.depth(index) == 0, m_mountPoints), size);
-    default: return QImage();
+    case ListMode::FileTree:
+        return m_icons.get(text, entryKindOf(text, m_items.depth(index) == 0, m_mountPoints), size);
+    default:
+        return QImage();
     }
 }
 

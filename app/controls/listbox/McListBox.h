@@ -93,7 +93,7 @@ public:
     static constexpr host::OleColour DefaultSelForeColor = 0x00FFFFFF;
     static constexpr host::OleColour DefaultBackGradientCol = 0x00C0C0C0;
     static constexpr host::OleColour DefaultSelGradientCol = 0x00FFFFFF;
-    static constexpr std::int16_t DefaultAppearance = 1;  // three-dimensional
+    static constexpr std::int16_t DefaultAppearance = 1;      // three-dimensional
     static constexpr std::int32_t DefaultBorderStyle = 0x200; // the sunken client edge
     static constexpr std::int32_t DefaultRowHeight = 22;
     static constexpr std::int32_t DefaultSelectionStyle = 1; // tinted

@@ -66,8 +66,8 @@ void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardM
             return;
     }
     m_sel.listIndex = index;
-    applyPress(m_sel, index, button == LeftButton, keys.testFlag(Qt::ControlModifier),
-               keys.testFlag(Qt::ShiftModifier), m_multiSelect);
+    applyPress(m_sel, index, button == LeftButton, keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier),
+               m_multiSelect);
 
     QPointer<McListBox> self(this);
     QCoreApplication::processEvents();
@@ -138,7 +138,8 @@ bool McListBox::dragStep(float y)
     return true;
 }
 
-void McListBox::pointerMove(short button, short shift, float x, float y, Qt::MouseButtons held, Qt::KeyboardModifiers keys)
+void McListBox::pointerMove(short button, short shift, float x, float y, Qt::MouseButtons held,
+                            Qt::KeyboardModifiers keys)
 {
     const int H = clientRect().height();
     m_insideVertically = y >= 0 && y <= H;

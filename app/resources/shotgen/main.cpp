@@ -32,6 +32,8 @@ constexpr QSize FileListFit(593, 408);
 constexpr QSize PickerFit(361, 278);
 
 // A list as a user might review it.
+// A file a line, as a user reads the list.
+// clang-format off
 const char* const SampleFiles[] = {
     "/home/alex/Documents/bank-statement-2025.pdf",
     "/home/alex/Documents/tax return/receipts.ods",
@@ -41,6 +43,7 @@ const char* const SampleFiles[] = {
     "/home/alex/Desktop/passwords-old.txt",
     "/home/alex/Downloads/contract-draft.docx",
 };
+// clang-format on
 constexpr std::size_t UncheckedSample = 4;
 // In the picker: the row chosen, a folder near the top of the opened drive.
 constexpr int ChosenRow = 2;
@@ -74,8 +77,10 @@ int main(int argc, char** argv)
     // The main window with a list taken in and the phrase typed.
     std::unique_ptr<QWidget> main(createWindowWithoutStartup(QStringLiteral("frmMain")));
     if (main) {
-        setControlProperty(main->findChild<QWidget*>(QStringLiteral("qelBUTTON1")), "Caption", QStringLiteral("View the 7 File(s)"));
-        setControlProperty(main->findChild<QWidget*>(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
+        setControlProperty(main->findChild<QWidget*>(QStringLiteral("qelBUTTON1")), "Caption",
+                           QStringLiteral("View the 7 File(s)"));
+        setControlProperty(main->findChild<QWidget*>(QStringLiteral("txtConfirm")), "Text",
+                           QStringLiteral("Confirm Delete"));
         ok = framed(*main, MainFit).save(dir.filePath(QStringLiteral("main.png"))) && ok;
     }
 

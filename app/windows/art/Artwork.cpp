@@ -32,14 +32,14 @@ constexpr QRgb LampColour = qRgb(80, 220, 90);
 // Gears
 enum GearColour { Background, Outline, Steel, SteelLight, Blue, BlueLight, Hub, GearColourCount };
 constexpr QRgb GearColours[GearColourCount] = {
-    qRgb(255, 255, 255), qRgb(52, 54, 66), qRgb(150, 156, 168), qRgb(206, 210, 220),
-    qRgb(58, 96, 188), qRgb(128, 164, 232), qRgb(34, 36, 46),
+    qRgb(255, 255, 255), qRgb(52, 54, 66),    qRgb(150, 156, 168), qRgb(206, 210, 220),
+    qRgb(58, 96, 188),   qRgb(128, 164, 232), qRgb(34, 36, 46),
 };
-constexpr double Module = 3.2;       // pitch radius per tooth
+constexpr double Module = 3.2; // pitch radius per tooth
 constexpr int BigTeeth = 12;
 constexpr int SmallTeeth = 8;
-constexpr int BigHoles = 6;          // 60-degree symmetry: two big teeth per loop
-constexpr int SmallHoles = 4;        // 90-degree symmetry: the small gear's share of the loop
+constexpr int BigHoles = 6;   // 60-degree symmetry: two big teeth per loop
+constexpr int SmallHoles = 4; // 90-degree symmetry: the small gear's share of the loop
 constexpr int TeethPerLoop = 2;
 constexpr QPointF BigCentre(30.0, 36.0);
 constexpr double MeshDirection = -M_PI / 6.0; // from the big gear's centre to the small one's
@@ -162,15 +162,13 @@ QImage icon(int size)
     return img;
 }
 
-QVector<QRgb> gearPalette()
-{
-    return QVector<QRgb>(std::begin(GearColours), std::end(GearColours));
-}
+QVector<QRgb> gearPalette() { return QVector<QRgb>(std::begin(GearColours), std::end(GearColours)); }
 
 QList<QImage> gearFrames()
 {
     const double distance = pitchRadius(BigTeeth) + pitchRadius(SmallTeeth);
-    const QPointF smallCentre = BigCentre + QPointF(distance * std::cos(MeshDirection), distance * std::sin(MeshDirection));
+    const QPointF smallCentre =
+        BigCentre + QPointF(distance * std::cos(MeshDirection), distance * std::sin(MeshDirection));
     const double bigPitch = 2.0 * M_PI / BigTeeth;
     const double smallPitch = 2.0 * M_PI / SmallTeeth;
     const double ratio = static_cast<double>(BigTeeth) / SmallTeeth;

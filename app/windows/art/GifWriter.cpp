@@ -121,8 +121,8 @@ QByteArray encodeAnimation(const QList<QImage>& frames, const QVector<QRgb>& pal
     putWord(out, width);
     putWord(out, height);
     out.append(static_cast<char>(0x80 | ((tableBits - 1) << 4) | (tableBits - 1))); // global table
-    out.append('\0'); // background colour index
-    out.append('\0'); // no aspect ratio
+    out.append('\0');                                                               // background colour index
+    out.append('\0');                                                               // no aspect ratio
     for (int i = 0; i < (1 << tableBits); ++i) {
         const QRgb c = i < palette.size() ? palette[i] : qRgb(0, 0, 0);
         out.append(static_cast<char>(qRed(c)));
@@ -130,15 +130,19 @@ QByteArray encodeAnimation(const QList<QImage>& frames, const QVector<QRgb>& pal
         out.append(static_cast<char>(qBlue(c)));
     }
     // Loop for ever.
-    out.append("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01", 16);
+    out.append(
+        "\x21\xFF\x0B"
+        "NETSCAPE2.0"
+        "\x03\x01",
+        16);
     putWord(out, 0);
     out.append('\0');
 
     for (const QImage& frame : frames) {
-        const QImage indexed = frame.convertToFormat(QImage::Format_RGB32)
-                                   .scaled(width, height)
-                                   .convertToFormat(QImage::Format_Indexed8, palette,
-                                                    Qt::ThresholdDither | Qt::AvoidDither);
+        const QImage indexed =
+            frame.convertToFormat(QImage::Format_RGB32)
+                .scaled(width, height)
+                .convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
         // Graphic control: no transparency, each frame replaces the last.
         out.append("\x21\xF9\x04\x04", 4);
         putWord(out, delayCs);

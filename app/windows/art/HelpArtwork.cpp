@@ -85,10 +85,15 @@ QImage contextMenuExample(QSize size, bool folder)
     p.drawText(QRectF(0, itemTop + itemSize + 3, 62, 14), Qt::AlignHCenter,
                folder ? QStringLiteral("Photos") : QStringLiteral("letter.odt"));
 
-    const QStringList rows = folder ? QStringList{QStringLiteral("Open"), QString(), QStringLiteral("Shred Folder And Contents"),
-                                                  QString(), QStringLiteral("Properties")}
-                                    : QStringList{QStringLiteral("Open"), QStringLiteral("Open With..."), QString(),
-                                                  QStringLiteral("Shred File"), QString(), QStringLiteral("Properties")};
+    const QStringList rows =
+        folder ? QStringList{QStringLiteral("Open"), QString(), QStringLiteral("Shred Folder And Contents"), QString(),
+                             QStringLiteral("Properties")}
+               : QStringList{QStringLiteral("Open"),
+                             QStringLiteral("Open With..."),
+                             QString(),
+                             QStringLiteral("Shred File"),
+                             QString(),
+                             QStringLiteral("Properties")};
     const int highlighted = folder ? 2 : 3;
     const int left = folder ? 58 : 64;
     const int top = folder ? 48 : 22;
@@ -185,7 +190,8 @@ QImage aboutHeading(QSize size, QRgb background)
     QFont name = uiFont(30, true);
     p.setFont(name);
     p.setPen(Qt::white);
-    p.drawText(words.adjusted(0, 0, 0, -size.height() / 4), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tessivane"));
+    p.drawText(words.adjusted(0, 0, 0, -size.height() / 4), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Tessivane"));
     p.setFont(uiFont(12));
     p.setPen(QColor(220, 230, 250));
     p.drawText(words.adjusted(2, size.height() / 3, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

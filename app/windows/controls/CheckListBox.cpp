@@ -27,7 +27,8 @@ CheckListBox::CheckListBox(QWidget* parent)
     setFocusPolicy(m_view->focusPolicy());
     // A row whose box the user clicks becomes the current row first, so
     // that the check change is passed on as the user's.
-    connect(m_model, &CheckListModel::userChecking, this, [this](int row) { m_view->setCurrentIndex(m_model->index(row)); });
+    connect(m_model, &CheckListModel::userChecking, this,
+            [this](int row) { m_view->setCurrentIndex(m_model->index(row)); });
     connect(m_model, &CheckListModel::checkChanged, this, &CheckListBox::ItemCheck);
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(0);

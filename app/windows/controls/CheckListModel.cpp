@@ -26,7 +26,8 @@ bool CheckListModel::flushPending()
     if (m_rows.empty())
         m_rows.swap(m_pending);
     else
-        m_rows.insert(m_rows.end(), std::make_move_iterator(m_pending.begin()), std::make_move_iterator(m_pending.end()));
+        m_rows.insert(m_rows.end(), std::make_move_iterator(m_pending.begin()),
+                      std::make_move_iterator(m_pending.end()));
     m_pending.clear();
     endInsertRows();
     return true;

@@ -23,7 +23,8 @@ void registerClasses()
     ControlRegistry::add(QStringLiteral("Tessivane.Panel"), [](QWidget* p) { return new Panel(p); });
     ControlRegistry::add(QStringLiteral("Tessivane.TextBox"), [](QWidget* p) { return new TextBox(p); });
     ControlRegistry::add(QStringLiteral("Tessivane.Label"), [](QWidget* p) { return new PlainLabel(p); });
-    ControlRegistry::add(QStringLiteral("Tessivane.AnimatedPicture"), [](QWidget* p) { return new AnimatedPicture(p); });
+    ControlRegistry::add(QStringLiteral("Tessivane.AnimatedPicture"),
+                         [](QWidget* p) { return new AnimatedPicture(p); });
     ControlRegistry::add(QStringLiteral("Tessivane.ListBox"), [](QWidget* p) { return new ListBox(p); });
     ControlRegistry::add(QStringLiteral("Tessivane.CheckListBox"), [](QWidget* p) { return new CheckListBox(p); });
     ControlRegistry::add(QStringLiteral("Tessivane.Elastic"), [](QWidget* p) { return new ElasticPanel(p); });

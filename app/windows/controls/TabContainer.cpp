@@ -12,7 +12,8 @@ namespace {
 constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
 } // namespace
 
-TabContainer::TabContainer(QWidget* parent) : HostedControl(parent), m_tabBar(new QTabBar(this)), m_backColor(DefaultBack)
+TabContainer::TabContainer(QWidget* parent)
+    : HostedControl(parent), m_tabBar(new QTabBar(this)), m_backColor(DefaultBack)
 {
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);

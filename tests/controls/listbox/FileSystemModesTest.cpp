@@ -80,7 +80,11 @@ TEST_F(ScratchTree, OpeningListsFoldersThenMatchingFilesAndClosingRemovesEveryDe
     const QList<Case> cases = {
         {ListMode::FileTree, QStringLiteral("*.*"), false, {p("a"), p("b")}, {p("f.txt"), p("g.md"), p("link")}},
         {ListMode::FileTree, QStringLiteral("*.txt"), false, {p("a"), p("b")}, {p("f.txt")}},
-        {ListMode::FileTree, QStringLiteral("*.*"), true, {p("a"), p("b"), p(".hidden")}, {p("f.txt"), p("g.md"), p("link"), p(".h.txt")}},
+        {ListMode::FileTree,
+         QStringLiteral("*.*"),
+         true,
+         {p("a"), p("b"), p(".hidden")},
+         {p("f.txt"), p("g.md"), p("link"), p(".h.txt")}},
         {ListMode::FolderTree, QStringLiteral("*.*"), false, {p("a"), p("b")}, {}},
     };
     for (const Case& c : cases) {
@@ -185,8 +189,9 @@ TEST(FileSystemWalk, HostileNamesComeBackAsTheirExactBytes)
     QTemporaryDir dir(scratchTemplate());
     ASSERT_TRUE(dir.isValid());
     const std::string root = encodePath(dir.path());
-    const std::vector<std::string> names = {"new\nline", std::string("bad\xff\xfe", 5), std::string(255, 'n'),
-                                            "amp&ersand", "tab\tand space ", "\xc3\xa9t\xc3\xa9"};
+    const std::vector<std::string> names = {"new\nline",           std::string("bad\xff\xfe", 5),
+                                            std::string(255, 'n'), "amp&ersand",
+                                            "tab\tand space ",     "\xc3\xa9t\xc3\xa9"};
     for (const std::string& n : names)
         writeBytes(root + "/" + n);
 
@@ -208,8 +213,14 @@ TEST(FileSystemWalk, HostileNamesComeBackAsTheirExactBytes)
 
 TEST(FileSystemWalk, NamesTranslateBothWays)
 {
-    const std::vector<std::string> samples = {"", "plain", "\xc3\xa9", std::string("\x80", 1), "a\xed\xa0\x80z",
-                                              "\xf0\x9f\x98\x80", std::string("\xc0\xaf", 2), "x\xffy"};
+    const std::vector<std::string> samples = {"",
+                                              "plain",
+                                              "\xc3\xa9",
+                                              std::string("\x80", 1),
+                                              "a\xed\xa0\x80z",
+                                              "\xf0\x9f\x98\x80",
+                                              std::string("\xc0\xaf", 2),
+                                              "x\xffy"};
     for (const std::string& s : samples)
         EXPECT_EQ(encodePath(decodeName(s)), s);
     EXPECT_EQ(decodeName("\xc3\xa9t\xc3\xa9"), QStringLiteral("été"));
@@ -223,12 +234,19 @@ TEST(FileSystemWalk, PatternsMatchLikeTheListsFilter)
         bool match;
     };
     const Case cases[] = {
-        {"Makefile", "*.*", true}, {"a.txt", "*.txt", true}, {"a.txt.bak", "*.txt", false},
-        {"a.TXT", "*.txt", false},  {"ab", "a?", true},        {"abc", "a?", false},
-        {"x", "*", true},           {"note.txt", "n*e.t?t", true}, {"", "*.*", true},
+        {"Makefile", "*.*", true},
+        {"a.txt", "*.txt", true},
+        {"a.txt.bak", "*.txt", false},
+        {"a.TXT", "*.txt", false},
+        {"ab", "a?", true},
+        {"abc", "a?", false},
+        {"x", "*", true},
+        {"note.txt", "n*e.t?t", true},
+        {"", "*.*", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(matchesPattern(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.match) << c.name << " " << c.pattern;
+        EXPECT_EQ(matchesPattern(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.match)
+            << c.name << " " << c.pattern;
 }
 
 TEST(FileSystemWalk, WalkFolderIsFalseWhenNothingMatchesAndLeavesTheListsAlone)
@@ -305,10 +323,12 @@ TEST(ItemIcons, TheThemeAnswersOncePerKeyAndAFifoDoesNotStallIt)
     const int asked = cache.lookups();
     cache.get(dir.path() + QStringLiteral("/a.txt"), EntryKind::File, 0);
     EXPECT_EQ(cache.lookups(), asked) << "same extension: from the cache";
-    EXPECT_EQ(cache.get(dir.path() + QStringLiteral("/sub"), EntryKind::Folder, 1).size(), QSize(SmallIconSize, SmallIconSize))
+    EXPECT_EQ(cache.get(dir.path() + QStringLiteral("/sub"), EntryKind::Folder, 1).size(),
+              QSize(SmallIconSize, SmallIconSize))
         << "cached under its key whatever the size; the size change empties the cache";
     cache.clear();
-    EXPECT_EQ(cache.get(dir.path() + QStringLiteral("/sub"), EntryKind::Folder, 1).size(), QSize(LargeIconSize, LargeIconSize));
+    EXPECT_EQ(cache.get(dir.path() + QStringLiteral("/sub"), EntryKind::Folder, 1).size(),
+              QSize(LargeIconSize, LargeIconSize));
 }
 
 // --- the control in the tree mode ---------------------------------------------
@@ -320,7 +340,8 @@ QString driveOf(const QString& path)
 {
     QString best;
     for (const QString& d : listDrives())
-        if ((path == d || path.startsWith(d == QLatin1String("/") ? d : d + QLatin1Char('/'))) && d.size() > best.size())
+        if ((path == d || path.startsWith(d == QLatin1String("/") ? d : d + QLatin1Char('/'))) &&
+            d.size() > best.size())
             best = d;
     return best;
 }

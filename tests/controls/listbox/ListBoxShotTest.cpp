@@ -15,15 +15,15 @@ TEST(ListBoxShot, ThePickersListShowsTheDrivesWithTheFirstRowShaded)
     p.start(QStringLiteral(CONTROLSHOT),
             {QStringLiteral("Tessivane.McListBox"), QStringLiteral("274x246"), QStringLiteral("Mode=5"),
              QStringLiteral("ShowIcon=true"), QStringLiteral("FullRowSelect=true"), QStringLiteral("SelectionStyle=0"),
-             QStringLiteral("SelGradient=3"), QStringLiteral("SelColor=0xC0C0C0"), QStringLiteral("SelGradientCol=0xE0E0E0"),
-             QStringLiteral("BorderStyle=131072"), QStringLiteral("ForeColor=0"), QStringLiteral("SelForeColor=0"),
-             QStringLiteral("ListIndex=0"), QStringLiteral("--print"), QStringLiteral("ListCount"), QStringLiteral("Text"),
-             QStringLiteral("-o"), png});
+             QStringLiteral("SelGradient=3"), QStringLiteral("SelColor=0xC0C0C0"),
+             QStringLiteral("SelGradientCol=0xE0E0E0"), QStringLiteral("BorderStyle=131072"),
+             QStringLiteral("ForeColor=0"), QStringLiteral("SelForeColor=0"), QStringLiteral("ListIndex=0"),
+             QStringLiteral("--print"), QStringLiteral("ListCount"), QStringLiteral("Text"), QStringLiteral("-o"),
+             png});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const int drives = int(appcontrols::listbox::listDrives().size());
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
-              QStringLiteral("ListCount=%1\nText=/\n").arg(drives));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("ListCount=%1\nText=/\n").arg(drives));
 
     const QImage img(png);
     ASSERT_EQ(img.size(), QSize(274, 246));

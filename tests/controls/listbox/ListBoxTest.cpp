@@ -47,7 +47,8 @@ struct EventLog {
             X = x;
             Y = y;
         });
-        QObject::connect(&list, &McListBox::MouseUp, [this](short&, short&, float&, float&) { names << QStringLiteral("MouseUp"); });
+        QObject::connect(&list, &McListBox::MouseUp,
+                         [this](short&, short&, float&, float&) { names << QStringLiteral("MouseUp"); });
         QObject::connect(&list, &McListBox::Click, [this] { names << QStringLiteral("Click"); });
     }
     QStringList names;
@@ -217,7 +218,8 @@ TEST(ListBox, KeysRaiseSelChangeThenMouseDownWithTheKeyboardButton)
         Qt::Key key;
         int expected;
     };
-    const Case cases[] = {{Qt::Key_End, 29}, {Qt::Key_PageUp, 19}, {Qt::Key_Home, 0}, {Qt::Key_PageDown, 10}, {Qt::Key_Up, 9}};
+    const Case cases[] = {
+        {Qt::Key_End, 29}, {Qt::Key_PageUp, 19}, {Qt::Key_Home, 0}, {Qt::Key_PageDown, 10}, {Qt::Key_Up, 9}};
     for (const Case& c : cases) {
         QTest::keyClick(list.get(), c.key);
         EXPECT_EQ(list->ListIndex(), c.expected) << c.key;
@@ -367,7 +369,8 @@ TEST(ListBox, TheItemTipShowsCutOffRowsAndWrapsAtTheScreenEdge)
 
     const QStringList lines = appcontrols::listbox::wrapText(
         QStringLiteral("alpha beta_gamma delta,epsilon zeta eta theta iota kappa"), 60, true, list->Font());
-    EXPECT_EQ(appcontrols::listbox::wrapText(QStringLiteral("a\r\nb"), 500, true, list->Font()), QStringList{QStringLiteral("ab")});
+    EXPECT_EQ(appcontrols::listbox::wrapText(QStringLiteral("a\r\nb"), 500, true, list->Font()),
+              QStringList{QStringLiteral("ab")});
     EXPECT_GT(lines.size(), 2);
     const QString original = QStringLiteral("alpha beta_gamma delta,epsilon zeta eta theta iota kappa");
     EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(original).remove(QLatin1Char(' ')))
@@ -503,7 +506,9 @@ TEST(ListBox, ModeZeroDrawsPicturesFromTheImageList)
 TEST(ListBox, TheTipWrapsTheTextAtTheScreensRightEdge)
 {
     auto list = listOf(0);
-    const QString text = QStringLiteral("words that go on and on past the edge of the screen, far beyond what the list can show in its two hundred pixels");
+    const QString text = QStringLiteral(
+        "words that go on and on past the edge of the screen, far beyond what the list can show in its two hundred "
+        "pixels");
     list->AddItem(text);
     list->Refresh();
     const QRect screen = list->screen()->geometry();

@@ -137,7 +137,8 @@ TEST(ListDrawing, SelectionStylesAndTheDesignerPlaceholder)
     // Tinted: the outline darker, the fill lighter than the selection colour.
     list->setSelectionStyle(1);
     EXPECT_EQ(clientPixel(*list, 1, 23), host::toQColor(blendColour(list->SelColor(), 0, 250)).rgb() | 0xFF000000u);
-    EXPECT_EQ(clientPixel(*list, 150, 30), host::toQColor(blendColour(list->SelColor(), 0xFFFFFF, 75)).rgb() | 0xFF000000u);
+    EXPECT_EQ(clientPixel(*list, 150, 30),
+              host::toQColor(blendColour(list->SelColor(), 0xFFFFFF, 75)).rgb() | 0xFF000000u);
 
     // In a designer, an empty plain list shows one selected row with the type name; at run time nothing.
     auto empty = makeList(200, 220);

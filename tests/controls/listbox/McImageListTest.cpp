@@ -111,5 +111,6 @@ TEST(ImageList, ShowsNothingAtRunTimeAndItsPicturesInADesigner)
     // Two cells of 49.5 px: the current (second) one framed, pictures inside.
     EXPECT_EQ(design.image().pixel(10, 10) | 0xFF000000u, qRgb(255, 0, 0));
     EXPECT_EQ(design.image().pixel(60, 10) | 0xFF000000u, qRgb(0, 255, 0));
-    EXPECT_EQ(design.image().pixel(51, 1) | 0xFF000000u, host::toQColor(McImageList::CurrentFrameColour).rgb() | 0xFF000000u);
+    EXPECT_EQ(design.image().pixel(51, 1) | 0xFF000000u,
+              host::toQColor(McImageList::CurrentFrameColour).rgb() | 0xFF000000u);
 }
