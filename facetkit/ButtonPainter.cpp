@@ -20,7 +20,6 @@ constexpr int HoverCells = 2;
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr QRgb Black = qRgb(0, 0, 0);
 
-QRgb rgbOf(OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
 OleColour oleOf(QRgb c) { return host::oleRgb(qRed(c), qGreen(c), qBlue(c)); }
 
 enum class Blit { Copy, And, Or };
@@ -63,7 +62,7 @@ QRgb greyOf(OleColour c)
 {
     const HlsColour hls = RgbToHls(c);
     const auto lum = static_cast<std::int16_t>(hls.Luminance < GreyLiftLimit ? hls.Luminance + GreyLift : ScaleMax);
-    return rgbOf(HlsToRgb({hls.Hue, 0, lum}));
+    return host::pixelOf(HlsToRgb({hls.Hue, 0, lum}));
 }
 
 } // namespace
@@ -175,7 +174,7 @@ void drawButtonCaption(QImage& surface, const QString& caption, const QFont& fon
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(f);
-    p.setPen(QColor(rgbOf(colour)));
+    p.setPen(QColor(host::pixelOf(colour)));
     p.drawText(box, flags, caption);
 }
 

@@ -20,8 +20,6 @@ constexpr int StatusHeight = 13;
 constexpr int StatusBeneathGap = 14;
 constexpr double PointsPerInch = 72.0;
 
-QColor qcolour(OleColour c) { return QColor(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
-
 // The interior shape over the box, as a region; corner as the well's shape asks.
 QRegion shapeOver(Shape shape, QRect box, int corner)
 {
@@ -52,7 +50,7 @@ void paintInterior(QImage& image, OleColour interior, bool dropShadow, Shape sha
         hls.Luminance = static_cast<std::int16_t>(l2);
         outline = HlsToRgb(hls);
     }
-    image.fill(qcolour(background));
+    image.fill(host::toQColor(background));
     const int SW = image.width(), SH = image.height(), B = bevel;
     const int left = 2 * B - 1, top = 2 * B - 1;
     const QRect box(QPoint(left, top), QPoint(rnd32(SW) - 1, rnd32(SH) - 1));
@@ -73,9 +71,9 @@ void paintInterior(QImage& image, OleColour interior, bool dropShadow, Shape sha
     }
     QPainter p(&image);
     p.setClipRegion(shapeOver(shape, box, corner));
-    p.fillRect(image.rect(), qcolour(outline));
+    p.fillRect(image.rect(), host::toQColor(outline));
     p.setClipRegion(shapeOver(shape, box.adjusted(1, 1, -1, -1), corner - 2));
-    p.fillRect(image.rect(), qcolour(fill));
+    p.fillRect(image.rect(), host::toQColor(fill));
 }
 
 TextLayout layoutText(int width, int height, int bevel, int statusPosition)

@@ -24,8 +24,6 @@ constexpr double NotchDarken = 0.4;  // its left or upper neighbour
 constexpr double NotchLighten = 0.8; // its right or lower neighbour, towards white
 constexpr double ArrowMargin = 0.3;
 
-QRgb rgbOf(OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
-
 } // namespace
 
 OleColour AdjustWheelColour(OleColour colour)
@@ -77,7 +75,7 @@ QImage BuildWheelStrip(int length, const std::array<OleColour, 3>& colours, bool
             }
             auto* row = reinterpret_cast<QRgb*>(strip.scanLine(set * PhaseCount + PhaseCount - 1 - k));
             for (int i = 0; i <= a; ++i)
-                row[i] = rgbOf(HlsToRgb(line[std::size_t(i)]));
+                row[i] = host::pixelOf(HlsToRgb(line[std::size_t(i)]));
         }
     }
     return strip;
@@ -88,8 +86,8 @@ void DrawArrows(QImage& cells, int thickness, bool vertical, bool first, OleColo
     const int T = thickness;
     const int b = static_cast<int>(std::floor(ArrowMargin * T));
     const int c = rnd16(T - 2.0 * b);
-    const QRgb colours[4] = {rgbOf(TranslateColour(arrow)), rgbOf(TranslateColour(arrow)),
-                             rgbOf(TranslateColour(hover)), rgbOf(TranslateColour(hover))};
+    const QRgb colours[4] = {host::pixelOf(TranslateColour(arrow)), host::pixelOf(TranslateColour(arrow)),
+                             host::pixelOf(TranslateColour(hover)), host::pixelOf(TranslateColour(hover))};
     const auto put = [&cells](int x, int y, QRgb colour) {
         if (x >= 0 && y >= 0 && x < cells.width() && y < cells.height())
             cells.setPixel(x, y, colour);

@@ -400,10 +400,9 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, Sh
                              .xored(ShapeRegion(shape, g.B, g.B, g.innerRight, g.innerBottom, g.innerCorner));
 
     const OleColour background = TranslateColour(colour);
-    auto toRgb = [](OleColour c) { return qRgb(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); };
     if (image.isNull())
         return ring;
-    image.fill(toRgb(background));
+    image.fill(host::pixelOf(background));
     const HlsColour base = RgbToHls(background);
 
     const int rows = image.height();
@@ -430,7 +429,7 @@ QRegion DrawBevel(QImage& image, std::int16_t& bevelHeight, OleColour colour, Sh
                 continue;
             double ratio = pixel->ratio;
             const std::int16_t lum = BevelLuminance(base.Luminance, pixel->angle, ratio, s, sunken, ridge);
-            const QRgb c = toRgb(HlsToRgb({base.Hue, base.Saturation, lum}));
+            const QRgb c = host::pixelOf(HlsToRgb({base.Hue, base.Saturation, lum}));
             const QPoint next = paintBandPixel(image, g, rounded, pixel->part, x, y, c);
             x = next.x();
             y = next.y();

@@ -65,8 +65,6 @@ std::optional<int> step(const std::array<int, N>& cycle, int current, bool forwa
     return cycle[forward ? (i + 1) % N : (i + N - 1) % N];
 }
 
-QColor qcolour(OleColour c) { return QColor(host::oleRed(c), host::oleGreen(c), host::oleBlue(c)); }
-
 } // namespace
 
 // ---------------------------------------------------------------- enumerations
@@ -368,9 +366,10 @@ void qelNUMERIC::colourLabels()
     // Enabled labels in StatusColour; a disabled one in the grey-text colour.
     for (QLabel* l : m_labels) {
         QPalette pal = l->palette();
-        pal.setColor(QPalette::Active, QPalette::WindowText, qcolour(TranslateColour(m_statusColour)));
-        pal.setColor(QPalette::Inactive, QPalette::WindowText, qcolour(TranslateColour(m_statusColour)));
-        pal.setColor(QPalette::Disabled, QPalette::WindowText, qcolour(TranslateColour(host::SysColour::GrayText)));
+        pal.setColor(QPalette::Active, QPalette::WindowText, host::toQColor(TranslateColour(m_statusColour)));
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, host::toQColor(TranslateColour(m_statusColour)));
+        pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                     host::toQColor(TranslateColour(host::SysColour::GrayText)));
         l->setPalette(pal);
     }
 }
@@ -525,8 +524,8 @@ void qelNUMERIC::DrawDisplay()
     }
     const OleColour colour = TranslateColour(isEnabled() ? m_numericColour : host::SysColour::GrayText);
     m_textRect = layout.text;
-    m_drawnPoints =
-        num::drawNumber(m_surface, layout.text, m_numericText, font(), qcolour(colour), m_alignment, MinTextPoints);
+    m_drawnPoints = num::drawNumber(m_surface, layout.text, m_numericText, font(), host::toQColor(colour), m_alignment,
+                                    MinTextPoints);
     // The frame lies on top of the well, as its own window would.
     QPainter p(&m_surface);
     p.setClipRegion(m_ring);

@@ -35,6 +35,8 @@ inline constexpr OleColour oleRgb(int r, int g, int b)
 inline constexpr int oleRed(OleColour c) { return static_cast<int>(c & 0xFF); }
 inline constexpr int oleGreen(OleColour c) { return static_cast<int>((c >> 8) & 0xFF); }
 inline constexpr int oleBlue(OleColour c) { return static_cast<int>((c >> 16) & 0xFF); }
+// A plain RGB colour (not a system colour) as an image's pixel value.
+inline constexpr QRgb pixelOf(OleColour c) { return qRgb(oleRed(c), oleGreen(c), oleBlue(c)); }
 
 // The current value of system colour `index` (5 window, 8 window text, 13
 // highlight, 15 button face, 18 button text, 20 button highlight, ...), read
