@@ -143,6 +143,19 @@ TEST_F(PickerTest, CancelHandsBackNothing)
     EXPECT_FALSE(picker.isVisible());
 }
 
+TEST_F(PickerTest, EscapeInTheListLeavesAsCancelDoes)
+{
+    frmFileSelect picker;
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    McListBox& list = browser(picker);
+    list.setListIndex(0);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_TRUE(picker.ReturnValue.empty());
+    EXPECT_FALSE(picker.isVisible());
+}
+
 TEST_F(PickerTest, AFolderPickedInTheTreeIsAddedWithItsContents)
 {
     const std::string first = makeFile(QStringLiteral("first"));
