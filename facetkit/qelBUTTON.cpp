@@ -550,14 +550,13 @@ void qelBUTTON::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = true;
-    short button = host::classicButtons(event->button());
-    if (!m_enabled || (m_mouseKeys & button) == 0)
+    // Only the buttons MouseKeys names press the button.
+    if (!m_enabled || (m_mouseKeys & host::classicButtons(event->button())) == 0)
         return;
-    button = static_cast<short>(m_mouseKeys & button);
     m_mouseDown = true;
     m_state = StatePressed | StateHover;
     Redraw(false);
-    host::raiseMouse(*this, &qelBUTTON::MouseDown, Qt::MouseButtons(button), event->modifiers(), event->position());
+    host::raiseMouse(*this, &qelBUTTON::MouseDown, event->button(), event->modifiers(), event->position());
 }
 
 void qelBUTTON::mouseMoveEvent(QMouseEvent* event)
