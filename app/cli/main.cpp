@@ -230,18 +230,12 @@ std::string counted(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// "Shredded 3 files and 1 folder; 1 item failed; 1 warning." What is gone
-// from the list counts as shredded; each failing item counts once.
-std::string summary(const tessivane::cFiles& list, const tessivane::ErrorLog& log)
+// "Shredded 3 files and 1 folder; 1 item failed; 1 warning." Only what the
+// run destroyed counts as shredded; each failing item counts once.
+std::string summary(const tessivane::ShredTally& tally, const tessivane::ErrorLog& log)
 {
-    std::size_t files = 0;
-    std::size_t folders = 0;
-    for (const tessivane::cFile& entry : list) {
-        struct stat st {};
-        if (::lstat(entry.File().c_str(), &st) == 0 || errno != ENOENT)
-            continue;
-        ++(entry.IsFolder() ? folders : files);
-    }
+    const std::size_t files = tally.files;
+    const std::size_t folders = tally.folders;
     tessivane::ErrorLog errors, warnings;
     for (const std::string& line : log)
         (tessivane::IsWarningLine(line) ? warnings : errors).push_back(line);
@@ -301,6 +295,7 @@ int main(int argc, char** argv)
     TerminalSurface shown(stderr, errTerminal, options.passes);
     bool interrupted = false;
     std::vector<std::string> partlyOverwritten;
+    tessivane::ShredTally tally;
     {
         InterruptibleSurface surface(shown);
         tessivane::ShredRun run(fs, list, log, surface);
@@ -310,11 +305,9 @@ int main(int argc, char** argv)
             run.ShredAll();
         } catch (const tessivane::StopRequested&) {
             interrupted = true;
-            if (!surface.partlyOverwritten().empty())
-                partlyOverwritten.push_back(surface.partlyOverwritten());
-            for (const std::string& ahead : run.PartlyOverwrittenAhead())
-                partlyOverwritten.push_back(ahead);
+            partlyOverwritten = run.PartlyOverwritten();
         }
+        tally = run.Shredded();
     }
     shown.Finish();
 
@@ -327,7 +320,7 @@ int main(int argc, char** argv)
                       << "' was left partly overwritten and was not deleted\n";
     }
     if (::isatty(STDOUT_FILENO))
-        std::cout << summary(list, log) << "\n";
+        std::cout << summary(tally, log) << "\n";
     if (interrupted)
         return kExitInterrupted;
     return allFound ? status : kExitFailed;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessivane {
@@ -24,13 +25,18 @@ public:
 
     // Appends a new entry; throws DuplicateKeyError (list unchanged) when the
     // key is already present.
-    cFile& Add(std::string path, bool del, bool isFolder, ItemIdentity identity = {});
+    // `folder` is the identity of the folder holding the item's name: an
+    // entry made with it can be found by its place (ItemAt).
+    cFile& Add(std::string path, bool del, bool isFolder, ItemIdentity identity = {}, ItemIdentity folder = {});
     // By key, or by 1-based position; throw NotFoundError.
     cFile& Item(std::string_view key);
     cFile& Item(std::size_t position);
     const cFile& Item(std::string_view key) const;
     const cFile& Item(std::size_t position) const;
     bool Contains(std::string_view key) const;
+    // The entry for the name `name` in the folder `folder`, however its path
+    // was written; nullptr when there is none.
+    const cFile* ItemAt(ItemIdentity folder, std::string_view name) const;
     std::size_t Count() const { return m_order.size(); }
     // Removes like Item finds; throws NotFoundError.
     void Remove(std::string_view key);
@@ -87,6 +93,8 @@ private:
     std::deque<cFile> m_arena;          // stable addresses; removed entries stay
     std::vector<std::uint32_t> m_order; // arena indices in insertion order
     std::vector<Slot> m_slots;          // size is a power of two
+    // Entries by place: the folder's device and inode, then the name.
+    std::unordered_map<std::string, std::uint32_t> m_places;
     std::size_t m_used = 0;
 };
 

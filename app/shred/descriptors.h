@@ -109,11 +109,35 @@ void ChangeModeOfDescriptor(int fd, mode_t mode);
 // cannot do by itself).
 std::string DescriptorPath(int fd);
 
+// Opens `name` inside the folder `dir` without following any link and
+// without crossing into another mount (a file or folder bind-mounted there
+// is refused with EXDEV). Returns the descriptor or -1 with errno set.
+int OpenBeneath(int dir, const std::string& name, int flags);
+
+// The mount a descriptor lives on, or 0 where the kernel cannot say.
+std::uint64_t MountIdOf(int fd);
+
+// What stands at `name` inside an open folder, never following a final link.
+struct ItemStat {
+    struct stat st {};
+    // Something is mounted there (a bind-mounted file or folder): stat saw
+    // the mounted item, which is not part of the folder's file system.
+    bool mountedHere = false;
+};
+// Returns 0 or the errno of the failure.
+int StatItem(const OpenFolder& folder, const std::string& name, ItemStat& out);
+
+// Opens the folder above a chosen item by its path as given, following the
+// links in it (the user chose what they name), and checks that it is the
+// folder that was there at intake when `expected` is known. Throws WalkError.
+OpenFolder OpenAnchorFolder(const std::string& path, ItemIdentity expected);
+
 // One entry of a folder listing.
 struct ListedItem {
     std::string name;
     bool folder = false;
     ItemIdentity identity; // the folder's device and the entry's inode
+    bool mountedHere = false; // another file system or a bind mount covers the entry
 };
 
 // The folder's entries in the order the system lists them, "." and ".."

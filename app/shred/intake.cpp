@@ -23,12 +23,37 @@ int examine(const std::string& path, struct stat& st)
     return ::lstat(WithoutTrailingSeparators(path).c_str(), &st) == 0 ? 0 : errno;
 }
 
+// The folder holding the item a typed path names, links in the path followed.
+ItemIdentity folderAbove(const std::string& path)
+{
+    const std::string item = WithoutTrailingSeparators(path);
+    const std::size_t slash = item.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return {};
+    return IdentityOf(st);
+}
+
+std::string_view lastName(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
-void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity)
+bool Intake::listed(const std::string& path, ItemIdentity folder) const
 {
-    if (!m_files.Contains(path))
-        m_files.Add(path, true, isFolder, identity);
+    return m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path)));
+}
+
+void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder)
+{
+    if (!listed(path, folder))
+        m_files.Add(path, true, isFolder, identity, folder);
 }
 
 void Intake::walk(const OpenFolder& folder, const std::string& path)
@@ -48,7 +73,7 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
             continue;
         try {
             // The listing has just said this is not a folder.
-            addEntry(ChildPath(path, item.name), false, item.identity);
+            addEntry(ChildPath(path, item.name), false, item.identity, IdentityOf(folder.st));
         } catch (const std::exception&) {
         }
         if (m_pump)
@@ -58,6 +83,10 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
 
 void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path)
 {
+    const ItemIdentity above = IdentityOf(parent.st);
+    // Listed already, with its contents (it was named before its folder).
+    if (listed(path, above))
+        return;
     try {
         mode_t original = 0;
         const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, FolderAccess::GrantToList, &original);
@@ -71,13 +100,15 @@ void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, con
     } catch (const std::exception&) {
     }
     try {
-        addEntry(path, true, item.identity);
+        addEntry(path, true, item.identity, above);
     } catch (const std::exception&) {
     }
 }
 
-void Intake::enumerate(const std::string& sDirectory, const struct stat& st)
+void Intake::enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above)
 {
+    if (listed(sDirectory, above))
+        return;
     try {
         mode_t original = 0;
         const OpenFolder folder = OpenFolderByPath(sDirectory, FolderAccess::GrantToList, &original);
@@ -89,7 +120,7 @@ void Intake::enumerate(const std::string& sDirectory, const struct stat& st)
     }
     try {
         // The folder's own entry keeps the path as it was given.
-        addEntry(sDirectory, true, IdentityOf(st));
+        addEntry(sDirectory, true, IdentityOf(st), above);
     } catch (const std::exception&) {
     }
 }
@@ -100,7 +131,7 @@ void Intake::EnumerateFolder(const std::string& sDirectory)
         return;
     struct stat st {};
     if (examine(sDirectory, st) == 0 && S_ISDIR(st.st_mode))
-        enumerate(sDirectory, st);
+        enumerate(sDirectory, st, folderAbove(sDirectory));
 }
 
 void Intake::AddToList(const std::string& sFile)
@@ -110,7 +141,7 @@ void Intake::AddToList(const std::string& sFile)
     try {
         struct stat st {};
         if (examine(sFile, st) == 0)
-            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st));
+            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st), folderAbove(sFile));
     } catch (const std::exception&) {
     }
 }
@@ -126,10 +157,10 @@ TakeResult Intake::TakePath(const std::string& path)
     if (err != 0)
         return {TakeResult::Kind::CannotExamine, SystemMessage(err)};
     if (S_ISDIR(st.st_mode)) {
-        enumerate(path, st);
+        enumerate(path, st, folderAbove(path));
     } else {
         try {
-            addEntry(path, false, IdentityOf(st));
+            addEntry(path, false, IdentityOf(st), folderAbove(path));
         } catch (const std::exception&) {
         }
     }

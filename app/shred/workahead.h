@@ -27,6 +27,7 @@ class WorkAhead {
 public:
     // One file handed to a worker; the run waits for it at its turn.
     struct Job {
+        std::size_t position = 0; // on the list
         std::string path;  // as on the list
         std::string name;  // in its folder
         OpenFolder folder; // a descriptor of its own
@@ -36,7 +37,8 @@ public:
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};
         // Results, written by the worker before done is set.
-        bool gone = false; // nothing there to wipe: passed over like a missing file
+        bool gone = false; // nothing there to wipe
+        bool partly = false; // its bytes had begun to change and it was not removed
         std::optional<std::string> error;
         OverwriteCheck check;
     };
@@ -57,15 +59,21 @@ public:
 
     void submit(std::size_t position, std::shared_ptr<Job> job);
     // The job for a list position, if one was handed out; it is then no
-    // longer pending.
+    // longer pending, and stop() still returns it until release().
     std::shared_ptr<Job> take(std::size_t position);
 
     // Waits for the job, calling `tick` with its per cent about every
     // `kTick`, on the calling thread (where a window may pump its events).
     void wait(Job& job, const std::function<void(int percent)>& tick);
-    // Stops the workers between two chunks and waits for them; returns the
-    // files of pending jobs whose overwriting had begun and did not finish.
-    std::vector<std::string> stop();
+    // Stops the workers between two chunks and waits for them; returns every
+    // job handed out whose result the run has not taken in, by position
+    // (the one it was waiting for among them).
+    std::vector<std::shared_ptr<Job>> stop();
+    // The run has taken in the job's result.
+    void release() { m_waiting.reset(); }
+
+    // While paused, workers hold between two chunks and start nothing new.
+    void setPaused(bool paused);
 
     // Waits for every pending job whose path lies inside the folder.
     void waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick);
@@ -74,6 +82,9 @@ private:
     void work(std::stop_token stop);
 
     std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs; // by list position
+    std::shared_ptr<Job> m_waiting;                               // taken, result not yet taken in
+    std::atomic<bool> m_paused{false};
+    std::condition_variable_any m_resume;
     std::mutex m_mutex;
     std::condition_variable_any m_wake; // workers: a job is queued
     std::condition_variable m_finished; // the run: a job is done

@@ -259,12 +259,12 @@ void frmMain::btnDelete_Click()
 
 bool frmMain::shredOnThisStorage()
 {
-    // Copy-on-write and network storage keep old data out of reach of any
-    // overwrite: say so once, before anything is touched. Flash is in the
-    // README: a box on nearly every machine would teach people to ignore it.
+    // Copy-on-write, overlay and network storage keep old data out of reach
+    // of any overwrite: say so once, before anything is touched. Flash is in
+    // the README: a box on nearly every machine would teach people to ignore it.
     QStringList lines;
     for (const StorageNotice& notice : NoticeForList(*oFiles))
-        if (notice.kind == StorageKind::CopyOnWrite || notice.kind == StorageKind::Network)
+        if (notice.kind != StorageKind::Flash)
             lines << QString::fromStdString(DescribeNotice(notice));
     if (lines.isEmpty())
         return true;

@@ -197,9 +197,9 @@ TEST_F(SafetyTest, FolderThatCannotBeRemovedHasALine)
     if (!guard.active())
         GTEST_SKIP() << "no immutable flag on " << root;
     run();
-    // At E's own entry, and again when A's walk enters E; A stays because of
-    // E, which has its lines, so A gets none.
-    ASSERT_EQ(log.size(), 2u) << allLines();
+    // At E's own entry only (A's walk does not try it again); A stays
+    // because of E, which has its line, so A gets none.
+    ASSERT_EQ(log.size(), 1u) << allLines();
     for (const std::string& line : log)
         EXPECT_EQ(line.rfind("Error attempting to delete folder '" + A + "/E'.|cannot remove the folder: ", 0), 0u)
             << line;
