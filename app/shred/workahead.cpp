@@ -49,8 +49,10 @@ void WorkAhead::setPaused(bool paused)
 {
     {
         // Under the mutex, so that no worker misses the change between its test and its wait.
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_paused.store(paused);
+        if (paused)
+            m_idle.wait(lock, [this] { return m_active == 0; });
     }
     m_wake.notify_all();
     m_resume.notify_all();
@@ -115,7 +117,10 @@ void WorkAhead::work(std::stop_token stop)
         // Held here while the user is asked whether to stop.
         if (m_paused.load()) {
             std::unique_lock lock(m_mutex);
+            --m_active;
+            m_idle.notify_all();
             m_resume.wait(lock, stop, [this] { return !m_paused.load(); });
+            ++m_active;
         }
         if (stop.stop_requested())
             throw Cancelled{};
@@ -128,6 +133,7 @@ void WorkAhead::work(std::stop_token stop)
                 return;
             current = std::move(m_queue.front());
             m_queue.pop_front();
+            ++m_active;
         }
         try {
             current->check = wiper.WipeAt(current->folder, current->name, current->identity, current->passes);
@@ -146,8 +152,10 @@ void WorkAhead::work(std::stop_token stop)
         {
             const std::lock_guard lock(m_mutex);
             current->done.store(true, std::memory_order_release);
+            --m_active;
         }
         m_finished.notify_all();
+        m_idle.notify_all();
         current.reset();
     }
 }

@@ -73,6 +73,8 @@ public:
     void release() { m_waiting.reset(); }
 
     // While paused, workers hold between two chunks and start nothing new.
+    // Pausing returns once every worker holds or is idle: from then on no
+    // file changes until the workers are let go again.
     void setPaused(bool paused);
 
     // Waits for every pending job whose path lies inside the folder.
@@ -84,6 +86,8 @@ private:
     std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs; // by list position
     std::shared_ptr<Job> m_waiting;                               // taken, result not yet taken in
     std::atomic<bool> m_paused{false};
+    int m_active = 0; // workers inside a job and not held (under m_mutex)
+    std::condition_variable m_idle;
     std::condition_variable_any m_resume;
     std::mutex m_mutex;
     std::condition_variable_any m_wake; // workers: a job is queued

@@ -65,12 +65,18 @@ void frmBusy::dxColorBtn1_Click()
     if (m_asking || m_stopRequested)
         return;
     m_asking = true;
+    // The run's own file waits while this question is open (it is asked from
+    // inside the run's calls); the files wiped ahead wait here.
+    if (m_pause)
+        m_pause(true);
     const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
                                            QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"),
                                            QMessageBox::Yes | QMessageBox::No});
     m_asking = false;
     if (answer == QMessageBox::Yes)
         m_stopRequested = true;
+    else if (m_pause)
+        m_pause(false);
 }
 
 void frmBusy::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 #include "sliderctl/rkSLIDER.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QCoreApplication>
 
 namespace tessivane::windows {
@@ -285,6 +286,18 @@ int frmMain::exitStatusFor(const ErrorLog& log)
     return warned ? ExitWarned : ExitClean;
 }
 
+void frmMain::tellPartlyOverwritten(const std::vector<std::string>& files)
+{
+    QStringList names;
+    for (const std::string& file : files)
+        names << QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(file)));
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                       QStringLiteral("Shredding was stopped. These files were left partly overwritten and were "
+                                      "not deleted:\n\n") +
+                           names.join(QLatin1Char('\n')),
+                       QMessageBox::Ok});
+}
+
 void frmMain::runShred()
 {
     m_running = true;
@@ -297,16 +310,28 @@ void frmMain::runShred()
     if (m_runObserver)
         m_runObserver(*busy);
     pumpOnce();
+    std::vector<std::string> partly;
     try {
         // STOP may already have been confirmed during the pump above.
         if (busy->stopRequested())
             throw StopRequested{};
         ShredRun run(*oFS, *oFiles, vErrors, *busy);
+        busy->setPauseHandler([&run](bool paused) { run.SetPaused(paused); });
         run.ClearErrorList();
-        run.ShredAll();
+        try {
+            run.ShredAll();
+        } catch (const StopRequested&) {
+            partly = run.PartlyOverwritten();
+            busy->setPauseHandler({});
+            throw;
+        }
+        busy->setPauseHandler({});
     } catch (const StopRequested&) {
-        // Ended at once: nothing further is touched or shown.
+        // Ended at once: nothing further is touched; what was left half
+        // done is named before the program ends.
         busy->hide();
+        if (!partly.empty())
+            tellPartlyOverwritten(partly);
         emit ended(ExitStopped);
         return;
     }

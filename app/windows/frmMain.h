@@ -105,6 +105,8 @@ private:
     void focusConfirm();
     void warn(const QString& text);
     void runShred();
+    // After STOP: names the files left partly overwritten.
+    void tellPartlyOverwritten(const std::vector<std::string>& files);
     // Asks before a run on storage that overwriting cannot clear; true to go on.
     bool shredOnThisStorage();
     int passCount() const;

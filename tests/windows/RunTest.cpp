@@ -7,6 +7,7 @@
 #include "app/windows/frmMain.h"
 #include "app/windows/controls/ListBox.h"
 #include "host/HostedControl.h"
+#include "shred/descriptors.h"
 #include "shred/storage.h"
 
 #include <QApplication>
@@ -14,7 +15,13 @@
 #include <QMetaObject>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
 
 using namespace tessivane::windows;
 
@@ -273,15 +280,19 @@ TEST_F(RunTest, ClosingTheProgressWindowAsksAsStopDoes)
 
         ASSERT_TRUE(asked);
         EXPECT_FALSE(closeAccepted) << "the progress window must stay up until the run ends";
-        ASSERT_EQ(boxes.requests.size(), 1);
+        ASSERT_GE(boxes.requests.size(), 1);
         EXPECT_EQ(boxes.requests.first().text,
                   QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"));
         if (answer == QMessageBox::Yes) {
             EXPECT_EQ(endedWith, frmMain::ExitStopped);
-            // The file being wiped stays; the small one after it may have
-            // been wiped ahead already.
+            // The file being wiped stays, and a second box names it; the
+            // small one after it may have been wiped ahead already.
             EXPECT_TRUE(QFile::exists(QString::fromStdString(big)));
+            ASSERT_EQ(boxes.requests.size(), 2);
+            EXPECT_TRUE(boxes.requests[1].text.startsWith(QStringLiteral("Shredding was stopped.")));
+            EXPECT_TRUE(boxes.requests[1].text.contains(QFile::decodeName(QByteArray::fromStdString(big))));
         } else {
+            EXPECT_EQ(boxes.requests.size(), 1);
             EXPECT_EQ(endedWith, frmMain::ExitClean);
             EXPECT_FALSE(QFile::exists(QString::fromStdString(big)));
             EXPECT_FALSE(QFile::exists(QString::fromStdString(small)));
@@ -309,7 +320,7 @@ TEST_F(RunTest, ClosingTheErrorListEndsWithStatusOne)
     });
     closer.start(5);
     confirmAndDelete(w);
-    // Three tries of the same file (its entry, B's walk, A's walk): one row.
+    // One try of the file (the walks of B and A do not try it again): one row.
     EXPECT_EQ(rowsShown, 1);
     EXPECT_EQ(endedWith, frmMain::ExitErrors);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(linked)));
@@ -330,4 +341,81 @@ TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
     list.Fill({error, warning});
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
               frmErrorList::Explanation + QStringLiteral(" ") + frmErrorList::WarningExplanation);
+}
+
+namespace {
+
+// Files on a disk: in memory there is no device, and files are wiped at their
+// turn rather than ahead.
+QString onADisk()
+{
+    QTemporaryDir probe;
+    struct stat st {};
+    const tessivane::Fd fd(::open(probe.path().toLocal8Bit().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const bool inMemory = fd && ::fstat(fd.get(), &st) == 0 && tessivane::InMemoryFileSystem(fd.get(), st.st_dev);
+    const QString base =
+        inMemory && QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
+    return base + QStringLiteral("/tessivane-test-XXXXXX");
+}
+
+} // namespace
+
+TEST_F(RunTest, NothingIsWipedAheadWhileTheStopQuestionIsOpen)
+{
+    QTemporaryDir disk(onADisk());
+    const QString root = disk.path();
+    const std::string big = root.toStdString() + "/big";
+    QFile(QString::fromStdString(big)).open(QIODevice::WriteOnly);
+    QFile(QString::fromStdString(big)).resize(8 << 20);
+    QDir(root).mkdir(QStringLiteral("s"));
+    // Files big enough to keep the workers busy for a while when the
+    // question comes, small enough to be wiped ahead of the run.
+    constexpr int kSmallFiles = 24;
+    const QByteArray content(512 << 10, 'x');
+    for (int i = 0; i < kSmallFiles; ++i) {
+        QFile f(root + QStringLiteral("/s/f%1").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const auto snapshot = [&] {
+        std::map<int, QByteArray> files;
+        for (int i = 0; i < kSmallFiles; ++i) {
+            QFile f(root + QStringLiteral("/s/f%1").arg(i));
+            if (f.open(QIODevice::ReadOnly))
+                files[i] = f.readAll();
+        }
+        return files;
+    };
+    int asked = 0;
+    bool unchanged = false;
+    host::setMessageInterceptor([&](const host::MessageRequest& r) {
+        if (!r.text.startsWith(QStringLiteral("Are you sure")))
+            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        ++asked;
+        const auto before = snapshot();
+        // What is measured is that nothing moves while the question is
+        // open: the workers are mid-wipe when it comes, and an observation
+        // window of this length would see their next chunks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        unchanged = snapshot() == before;
+        return QMessageBox::No;
+    });
+    auto w = load({big, (root + QStringLiteral("/s")).toStdString()});
+    // STOP as soon as the big file, the first entry, starts: the small files
+    // have just been handed to the workers.
+    bool clicked = false;
+    onChange = [&](const Change& c) {
+        if (c.control == QLatin1String("ProgressBar.Value") && !clicked) {
+            clicked = true;
+            QTimer::singleShot(0, busy, [this] { busy->dxColorBtn1_Click(); });
+        }
+    };
+    confirmAndDelete(*w);
+    host::setMessageInterceptor({});
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(unchanged) << "files were wiped ahead while the user was being asked";
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(big)));
+    EXPECT_FALSE(QDir(root + QStringLiteral("/s")).exists());
 }
