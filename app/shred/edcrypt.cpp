@@ -435,7 +435,7 @@ private:
             fail("cannot remove", errno);
         syncFolder();
         report(100);
-        return {OverwriteCheck::Result::NotInPlace, kLowerLayerOnly};
+        return {OverwriteCheck::Result::NameOnly, kLowerLayerOnly};
     }
 
     // A file whose name could not be removed after its passes is refused

@@ -244,7 +244,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
         fileDone(entry.Identity());
     }
     if (job.check.warning())
-        AddToArray(m_errors, WarningLine(path, job.check.reason));
+        AddToArray(m_errors, WarningLine(path, job.check));
 }
 
 void ShredRun::fileDone(ItemIdentity identity)
@@ -336,7 +336,7 @@ void ShredRun::ShredFile(const std::string& path)
     fileDone(identity);
     // Shredded, but the passes may not have reached the old blocks.
     if (check.warning())
-        AddToArray(m_errors, WarningLine(path, check.reason));
+        AddToArray(m_errors, WarningLine(path, check));
 }
 
 void ShredRun::logFolder(const std::string& path, const std::string& remainder, const std::string& description)

@@ -45,10 +45,11 @@ struct OverwriteCheck {
         MemoryOnly,    // nothing on storage to verify (tmpfs): not a warning
         NotInPlace,    // new blocks or shared blocks: old data may remain
         NotVerifiable, // the file system cannot map extents
+        NameOnly,      // not overwritten where its data lies (an overlay's lower layer): only its name went
     };
     Result result = Result::Verified;
     std::string reason;
-    bool warning() const { return result == Result::NotInPlace || result == Result::NotVerifiable; }
+    bool warning() const { return result != Result::Verified && result != Result::MemoryOnly; }
 };
 // `appended`: the file grew during the passes, so the map after may hold
 // extents of the new data beyond those it had.
@@ -105,6 +106,8 @@ bool OnOverlay(int fd);
 // Log lines: errors and the warnings of files that were shredded but may
 // have left their old data on the storage.
 std::string WarningLine(const std::string& path, const std::string& reason);
+// The warning for what a check found, in the words that fit it.
+std::string WarningLine(const std::string& path, const OverwriteCheck& check);
 bool IsWarningLine(const std::string& line);
 
 } // namespace tessivane
