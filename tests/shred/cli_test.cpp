@@ -89,12 +89,15 @@ Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {}, con
 }
 
 // Starts the program on a new pseudo-terminal; `master` is the terminal's
-// other end. Returns the process id (negative on failure).
-pid_t startOnTerminal(std::vector<std::string> args, int& master)
+// other end. `ignored`, when not 0, is a signal the program starts with
+// ignored, as under nohup. Returns the process id (negative on failure).
+pid_t startOnTerminal(std::vector<std::string> args, int& master, int ignored = 0)
 {
     auto argv = argvOf(args);
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
+        if (ignored != 0)
+            ::signal(ignored, SIG_IGN);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -275,16 +278,37 @@ TEST_F(CliTest, OnATerminalASummaryLineEndsTheRun)
     EXPECT_NE(clean.output.find("Shredded 0 files and 2 folders."), std::string::npos) << clean.output;
 }
 
-TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
+// A stop signal in the middle of a wipe: the run stops at its next
+// checkpoint, names what it left partly overwritten and ends as a shell
+// reports a program ended by that signal.
+struct StopSignalCase {
+    std::vector<int> sent; // in this order, once the wipe is under way
+    int ignoredAtStart;    // 0, or a signal the program inherits as ignored
+    int status;
+    const char* name; // the signal the lines name
+    friend void PrintTo(const StopSignalCase& c, std::ostream* os)
+    {
+        for (const int signal : c.sent)
+            *os << ::sigabbrev_np(signal) << ' ';
+        if (c.ignoredAtStart)
+            *os << "(" << ::sigabbrev_np(c.ignoredAtStart) << " ignored)";
+    }
+};
+
+class CliStopSignalTest : public CliTest, public ::testing::WithParamInterface<StopSignalCase> {};
+
+TEST_P(CliStopSignalTest, NamesThePartlyOverwrittenFileAndExitsWith128PlusTheSignal)
 {
+    const StopSignalCase& c = GetParam();
     // Written in full (holes would be skipped) and overwritten 50 times: the
     // run is stopped long before it is done.
     const std::string big = root + "/big";
-    writeFile(big, std::string(std::size_t(16) << 20, 'b'));
+    const std::string original(std::size_t(16) << 20, 'b');
+    writeFile(big, original);
     int master = -1;
-    const pid_t pid = startOnTerminal({"--yes", "-n", "50", big}, master);
+    const pid_t pid = startOnTerminal({"--yes", "-n", "50", big}, master, c.ignoredAtStart);
     ASSERT_GT(pid, 0);
-    // Ctrl-C once the progress line shows the file's overwriting under way.
+    // The signals once the progress line shows the file's overwriting under way.
     std::string output;
     bool underWay = false;
     char buf[4096];
@@ -299,14 +323,25 @@ TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
         underWay = somePercentBetween(output, 1, 99);
     }
     ASSERT_TRUE(underWay) << output;
-    ::kill(pid, SIGINT);
+    for (const int signal : c.sent)
+        ::kill(pid, signal);
     output += drain(master);
     ::close(master);
-    EXPECT_EQ(waitFor(pid), 130) << output;
-    EXPECT_NE(output.find("tessivane-shred: interrupted; '" + big + "' was left partly overwritten"), std::string::npos)
+    EXPECT_EQ(waitFor(pid), c.status) << output;
+    EXPECT_NE(output.find(std::string("tessivane-shred: interrupted by ") + c.name + "; '" + big +
+                          "' was left partly overwritten and was not deleted"),
+              std::string::npos)
         << output;
-    EXPECT_TRUE(exists(big));
+    ASSERT_TRUE(exists(big));
+    EXPECT_NE(readFile(big), original);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CliStopSignalTest,
+                         ::testing::Values(StopSignalCase{{SIGINT}, 0, 130, "SIGINT"},
+                                           StopSignalCase{{SIGTERM}, 0, 143, "SIGTERM"},
+                                           StopSignalCase{{SIGHUP}, 0, 129, "SIGHUP"},
+                                           // Started under nohup: a hang-up goes unnoticed; Ctrl-C still stops.
+                                           StopSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
 
 TEST_F(CliTest, PathsThatCannotBeExaminedAreNamedAndEndWithStatusOne)
 {
