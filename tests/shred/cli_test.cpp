@@ -383,6 +383,32 @@ TEST_F(CliTest, ControlCharactersInNamesAreShownEscaped)
     EXPECT_EQ(o.output.find('\x1b'), std::string::npos);
 }
 
+TEST_F(CliTest, NamesThatWouldReorderOrSteerTheLineAreShownByTheirBytes)
+{
+    // Not there: each gets its "cannot shred" line and nothing is changed.
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"invoice\xe2\x80\xaetxt.exe", "invoice\\xE2\\x80\\xAEtxt.exe"}, // right-to-left override
+        {"csi\xc2\x9b[2J", "csi\\xC2\\x9B[2J"},                          // C1 control as UTF-8
+        {"raw\x9b[2J", "raw\\x9B[2J"},                                   // C1 control as a byte
+        {"back\\slash", "back\\\\slash"},
+        {"\xd0\xbf\xd0\xb8\xd1\x81\xd1\x8c\xd0\xbc\xd0\xbe",
+         "\xd0\xbf\xd0\xb8\xd1\x81\xd1\x8c\xd0\xbc\xd0\xbe"}, // stays readable
+    };
+    std::vector<std::string> args{"--yes"};
+    for (const auto& c : cases)
+        args.push_back(root + "/" + c.name);
+    const Outcome o = runPiped(args);
+    EXPECT_EQ(o.status, 1) << o.output;
+    for (const auto& c : cases)
+        EXPECT_NE(o.output.find("cannot shred '" + root + "/" + c.shown + "': No such file or directory"),
+                  std::string::npos)
+            << o.output;
+    for (const char* raw : {"\xe2\x80\xae", "\x9b"})
+        EXPECT_EQ(o.output.find(raw), std::string::npos) << o.output;
+}
+
 namespace {
 
 // Runs tessivane-shred --yes as the unprivileged user "nobody" on a tree that
