@@ -82,10 +82,11 @@ struct Options {
     std::vector<std::string> paths;
 };
 
-// Returns kExitUsage after printing the reason and where help is found.
+// Returns kExitUsage after printing the reason and where help is found. The
+// reason quotes what was given, which may be a file's name (find -exec).
 int usageError(const std::string& why)
 {
-    std::cerr << kProgram << ": " << why << "\nTry '" << kProgram << " --help'.\n";
+    std::cerr << kProgram << ": " << tessivane::EscapeControlCharacters(why) << "\nTry '" << kProgram << " --help'.\n";
     return kExitUsage;
 }
 
@@ -225,7 +226,8 @@ int printLog(const tessivane::ErrorLog& log)
 void printStorageNotice(const tessivane::cFiles& list)
 {
     for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
-        std::cerr << kProgram << ": note: " << tessivane::DescribeNotice(notice) << "\n";
+        std::cerr << kProgram << ": note: " << tessivane::EscapeControlCharacters(tessivane::DescribeNotice(notice))
+                  << "\n";
 }
 
 std::string counted(std::size_t n, const char* one, const char* many)

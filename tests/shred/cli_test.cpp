@@ -181,14 +181,15 @@ TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
     EXPECT_TRUE(exists(A + "/a1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CliUsageTest,
-                         ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
-                                           UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}},
-                                           UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}},
-                                           UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}},
-                                           UsageCase{{"-yn", "9x", "DIR"}}, UsageCase{{"--yes=1", "DIR"}},
-                                           UsageCase{{"DIR", "--passes"}}, UsageCase{{"--jobs", "0", "DIR"}},
-                                           UsageCase{{"-j", "65", "DIR"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliUsageTest,
+    ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
+                      UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}}, UsageCase{{"--passes"}},
+                      UsageCase{{"--force", "DIR"}}, UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}},
+                      UsageCase{{"-yn", "9x", "DIR"}}, UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}},
+                      UsageCase{{"--jobs", "0", "DIR"}}, UsageCase{{"-j", "65", "DIR"}},
+                      // What was given is quoted escaped, on the one line.
+                      UsageCase{{"--passes=8\n\x1b[2J", "DIR"}}, UsageCase{{"--new\nline", "DIR"}}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
