@@ -50,17 +50,17 @@ bool ignored(const struct sigaction& action) { return !(action.sa_flags & SA_SIG
 StopSignals::StopSignals()
 {
     firstSignal = 0;
+    const sigset_t caught = caughtSet();
     struct sigaction action {};
     action.sa_handler = noteStopSignal;
     // While the handler runs the others wait; they then meet the earlier
     // dispositions it gave back.
-    action.sa_mask = caughtSet();
+    action.sa_mask = caught;
     // Writes and syncs carry on rather than fail with EINTR; the next
     // checkpoint is at most one buffer away.
     action.sa_flags = SA_RESTART;
     // Made before the run starts its workers; blocked meanwhile, so that a
     // signal never meets a half-made table.
-    const sigset_t caught = caughtSet();
     sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &caught, &before);
     for (std::size_t i = 0; i < kCount; ++i) {
