@@ -7,31 +7,15 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void noteInterrupt(int) { interrupted = 1; }
-
 constexpr int kDone = 100;
 
 } // namespace
 
-InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : m_shown(shown)
-{
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = noteInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Writes and syncs carry on rather than fail with EINTR; the next
-    // checkpoint is at most one buffer away. The handler is used once.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    ::sigaction(SIGINT, &action, &m_previous);
-}
-
-InterruptibleSurface::~InterruptibleSurface() { ::sigaction(SIGINT, &m_previous, nullptr); }
+InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : m_shown(shown) {}
 
 void InterruptibleSurface::stopIfInterrupted() const
 {
-    if (interrupted)
+    if (StopSignals::stopRequested())
         throw tessivane::StopRequested{};
 }
 

@@ -148,8 +148,14 @@ std::vector<ListedItem> ListFolder(const OpenFolder& folder);
 // many as the system allows this process.
 void RaiseOpenFileLimit();
 
-// The text with control characters written as escapes (\n, \t, \x1B ...), so
-// that a name can neither break a line nor steer a terminal.
+// A path, or a line naming one, as a person is shown it: on a terminal, in a
+// window, in a message. A name is a string of bytes; valid UTF-8 in any script
+// is kept as it is. Control characters are written as \n, \t, \r or \xHH; a
+// byte that is not part of valid UTF-8 as \xHH; the C1 controls, the line and
+// paragraph separators and the bidirectional marks, embeddings, overrides and
+// isolates as the \xHH of each of their bytes; and a backslash as \\. So a
+// name can neither break the line, nor steer a terminal, nor reorder what is
+// shown, and two different names never look alike. The result is valid UTF-8.
 std::string EscapeControlCharacters(std::string_view text);
 
 } // namespace tessivane

@@ -2,13 +2,12 @@
 
 #include "app/windows/DataFiles.h"
 #include "app/windows/HostedAccess.h"
+#include "app/windows/PathText.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
-#include "shred/descriptors.h"
 #include "shred/errors.h"
 
 #include <QCloseEvent>
-#include <QFile>
 
 namespace tessivane::windows {
 
@@ -36,10 +35,8 @@ void frmBusy::SetCounterCaption(const std::string& caption)
 
 void frmBusy::SetCurrentItem(const std::string& text)
 {
-    // Paths are bytes as on disk; show them as the file system names them,
-    // control characters escaped.
-    setControlProperty(m_currentItem, "Text",
-                       QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(text))));
+    // Paths are bytes as on disk; shown as every window shows a path.
+    setControlProperty(m_currentItem, "Text", displayPath(text));
 }
 
 void frmBusy::FileProgress(int percent)

@@ -1,13 +1,12 @@
 #include "app/windows/frmErrorList.h"
 
 #include "app/windows/HostedAccess.h"
+#include "app/windows/PathText.h"
 #include "app/windows/controls/ListBox.h"
-#include "shred/descriptors.h"
 #include "shred/storage.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMetaObject>
@@ -27,13 +26,6 @@ const QString frmErrorList::WarningExplanation = QStringLiteral(
     "be on the storage.");
 
 namespace {
-// Paths and reasons are bytes as the system gave them. Control characters
-// of a name are shown escaped: a newline in a name must not look like two rows.
-QString decoded(const std::string& text)
-{
-    return QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(text)));
-}
-
 // Rows wrapped at the list's visible width, at blanks where it can and
 // anywhere else where it must (a long path has no blanks), so that a row
 // takes more lines instead of running off the right edge.
@@ -111,9 +103,10 @@ frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErro
 
 QString frmErrorList::rowText(const FailedItem& item)
 {
-    QString row = decoded(item.message);
+    // Bytes as the system gave them: a newline in a name must not look like two rows.
+    QString row = displayPath(item.message);
     if (!item.reason.empty())
-        row += QStringLiteral(" \u2014 ") + decoded(item.reason);
+        row += QStringLiteral(" \u2014 ") + displayPath(item.reason);
     if (item.attempts > 1)
         row += QStringLiteral(" (%1 attempts)").arg(item.attempts);
     return row;

@@ -1,13 +1,13 @@
 #include "app/windows/frmMain.h"
 
 #include "app/windows/HostedAccess.h"
+#include "app/windows/PathText.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmHelp.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
-#include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 #include "shred/storage.h"
@@ -99,7 +99,7 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     QStringList refused;
     for (std::size_t i = 0; i < results.size(); ++i)
         if (results[i].kind == TakeResult::Kind::Refused)
-            refused << QStringLiteral("'%1' %2").arg(QString::fromStdString(EscapeControlCharacters(arguments[i])),
+            refused << QStringLiteral("'%1' %2").arg(displayPath(arguments[i]),
                                                      QString::fromStdString(results[i].reason));
     if (!refused.isEmpty())
         host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),

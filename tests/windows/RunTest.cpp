@@ -122,6 +122,29 @@ TEST_F(RunTest, ProgressWindowFollowsTheRunOfASmallTree)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(RunTest, ProgressWindowShowsHostileNamesByTheirBytes)
+{
+    const std::string dir = path(QString());
+    const std::string reordering = dir + "/invoice\xe2\x80\xaetxt.exe";
+    const std::string steering = dir + "/raw\x9b[2J";
+    for (const std::string& name : {reordering, steering}) {
+        const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    auto w = load({reordering, steering});
+    confirmAndDelete(*w);
+    const QString shownDir = QStringLiteral("File: ") + QString::fromStdString(dir);
+    EXPECT_EQ(valuesOf(QStringLiteral("txtFile")),
+              (QList<QVariant>{shownDir + QStringLiteral("/invoice\\xE2\\x80\\xAEtxt.exe"),
+                               shownDir + QStringLiteral("/raw\\x9B[2J")}));
+    struct stat st {};
+    EXPECT_NE(::lstat(reordering.c_str(), &st), 0);
+    EXPECT_NE(::lstat(steering.c_str(), &st), 0);
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+}
+
 TEST_F(RunTest, StopAnsweredNoLetsTheSameFileGoOn)
 {
     const std::string big = makeFile(QStringLiteral("big"), 4 << 20);
