@@ -323,6 +323,24 @@ TEST(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
     EXPECT_FALSE(exists(ov.upper() + "/sel/new"));
 }
 
+TEST(OverlayTest, TheFrontEndEndsWithTheWarningStatus)
+{
+    QTemporaryDir tmp;
+    const std::string root = tempPath(tmp);
+    Overlay ov(root);
+    makeDir(ov.lower() + "/sel");
+    writeFile(ov.lower() + "/sel/f", "SECRET");
+    if (!ov.mount())
+        GTEST_SKIP() << "needs root and overlay mounts";
+    const std::string command =
+        std::string(TESSIVANE_SHRED_BIN) + " --yes '" + ov.merged() + "/sel' </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(readFile(ov.lower() + "/sel/f"), "SECRET");
+    EXPECT_FALSE(exists(ov.merged() + "/sel"));
+}
+
 TEST(OverlayTest, TheNoticeNamesOverlayStorage)
 {
     QTemporaryDir tmp;
