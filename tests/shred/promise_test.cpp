@@ -232,6 +232,54 @@ TEST_P(RunCaseTest, DestroysWhatWasChosenAndSaysWhatWasNot)
 INSTANTIATE_TEST_SUITE_P(Table, RunCaseTest, ::testing::ValuesIn(runCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RemovabilityTest, AnotherUsersFileInAStickyFolderKeepsItsBytes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two other users";
+    QTemporaryDir tmp;
+    const std::string T = tempPath(tmp);
+    ::chmod(T.c_str(), 0755);
+    const std::string sticky = T + "/shared";
+    makeDir(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    const std::string file = sticky + "/theirs";
+    writeFile(file, kOutside);
+    ::chmod(file.c_str(), 0666);
+    // The file belongs to one user; the wiper runs as another, who may write
+    // the file but not remove its name from the sticky folder.
+    constexpr uid_t kOwner = 65534;
+    constexpr uid_t kWiper = 65533;
+    ASSERT_EQ(::chown(file.c_str(), kOwner, kOwner), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        std::string result = "shredded";
+        if (::setgid(kWiper) != 0 || ::setuid(kWiper) != 0) {
+            result = "cannot change user";
+        } else {
+            try {
+                EDCrypt().WipeFile(file, 8);
+            } catch (const std::exception& e) {
+                result = e.what();
+            }
+        }
+        ::write(out[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        result.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(result, "refused before overwriting: its folder is sticky and the file belongs to another user, so its "
+                      "name could not be removed; the file was left as it was");
+    EXPECT_EQ(readFile(file), kOutside);
+}
+
 TEST(IntakeDedupTest, AnItemIsListedOnceHoweverItIsNamed)
 {
     QTemporaryDir tmp;
