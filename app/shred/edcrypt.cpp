@@ -153,6 +153,20 @@ public:
 
     std::size_t capacity() const { return m_capacity; }
 
+    // The folder's verdict on removing names, kept while the wiper works in
+    // the same folder.
+    template <typename Ask>
+    std::optional<std::string> folderVerdict(const OpenFolder& folder, Ask&& ask)
+    {
+        const ItemIdentity id{static_cast<std::uint64_t>(folder.st.st_dev), static_cast<std::uint64_t>(folder.st.st_ino)};
+        if (!m_verdictKnown || id != m_verdictFolder) {
+            m_verdict = ask();
+            m_verdictFolder = id;
+            m_verdictKnown = true;
+        }
+        return m_verdict;
+    }
+
     std::string randomName(std::size_t length)
     {
         std::string name(length, '\0');
@@ -164,6 +178,9 @@ public:
     }
 
 private:
+    ItemIdentity m_verdictFolder;
+    bool m_verdictKnown = false;
+    std::optional<std::string> m_verdict;
     EVP_CIPHER_CTX* m_ctx = nullptr;
     std::uint8_t* m_buffer = nullptr;
     std::size_t m_capacity = 0;
@@ -365,7 +382,7 @@ private:
             throw WipeError(kOtherFileSystemDescription);
         // Overlay reports the device of the layer that holds a file, not its
         // own: there the mount decides what is the same file system.
-        m_overlay = OnOverlay(dir);
+        m_overlay = OnOverlay(dir, m_folder.st.st_dev);
         if (m_st.st_dev != m_folder.st.st_dev && !m_overlay)
             throw WipeError(kOtherFileSystemDescription);
         m_inMemory = InMemoryFileSystem(dir, m_folder.st.st_dev);
@@ -448,6 +465,18 @@ private:
 
     std::optional<std::string> whyNameCannotGo() const
     {
+        if (auto why = m_wiper.m_impl->folderVerdict(m_folder, [this] { return whyFolderKeepsNames(); }))
+            return why;
+        const uid_t me = ::geteuid();
+        if ((m_folder.st.st_mode & S_ISVTX) && me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
+            return "its folder is sticky and the file belongs to another user, so its name could not be removed";
+        return std::nullopt;
+    }
+
+    // What of the folder itself keeps names from being removed; asked once
+    // per folder in a row.
+    std::optional<std::string> whyFolderKeepsNames() const
+    {
         const int dir = m_folder.fd.get();
         int flags = 0;
         if (::ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -462,9 +491,6 @@ private:
             if (errno == EACCES)
                 return std::string("there is no permission to remove names from its folder");
         }
-        const uid_t me = ::geteuid();
-        if ((m_folder.st.st_mode & S_ISVTX) && me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
-            return "its folder is sticky and the file belongs to another user, so its name could not be removed";
         return std::nullopt;
     }
 

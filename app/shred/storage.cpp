@@ -212,10 +212,16 @@ bool isFolder(const std::string& path)
 
 } // namespace
 
-bool OnOverlay(int fd)
+bool OnOverlay(int fd, dev_t device)
 {
-    struct statfs fs {};
-    return ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == OVERLAYFS_SUPER_MAGIC;
+    thread_local dev_t lastDevice = 0;
+    thread_local bool lastAnswer = false;
+    if (device != lastDevice || device == 0) {
+        struct statfs fs {};
+        lastAnswer = ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == OVERLAYFS_SUPER_MAGIC;
+        lastDevice = device;
+    }
+    return lastAnswer;
 }
 
 OverlayLayers OverlayLayersOf(int folderFd, const std::string& name)

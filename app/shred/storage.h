@@ -100,8 +100,10 @@ struct OverlayLayers {
 };
 // Looks up `name` of the open overlay folder in the mount's layers.
 OverlayLayers OverlayLayersOf(int folderFd, const std::string& name);
-// True when the descriptor lies on an overlay file system.
-bool OnOverlay(int fd);
+// True when the folder descriptor lies on an overlay file system (the
+// folder's own device, which overlay reports for folders); asked once per
+// device in a row on each thread.
+bool OnOverlay(int fd, dev_t device);
 
 // Log lines: errors and the warnings of files that were shredded but may
 // have left their old data on the storage.
