@@ -354,11 +354,10 @@ public:
             ::renameat2(m_folder.fd.get(), hidden.c_str(), m_folder.fd.get(), m_name.c_str(), RENAME_NOREPLACE);
             throw WipeError("cannot rename: the item was replaced meanwhile; it was put back and left alone");
         }
-        syncFolder();
         if (!nameIsOurFile(hidden))
             throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
-            fail("cannot remove", errno);
+            failUnderHiddenName("cannot remove", errno, hidden);
         syncFolder();
         report(100);
     }
@@ -689,6 +688,16 @@ private:
         }
     }
 
+    // A step after the rename failed: the content is gone, the file stays
+    // under the hiding name, which the line gives.
+    [[noreturn]] void failUnderHiddenName(const char* step, int errnum, const std::string& hidden) const
+    {
+        throw WipeError(std::string(step) + ": " + SystemMessage(errnum) +
+                            "; the file's content was overwritten, and it remains in its folder under the name '" +
+                            hidden + "'",
+                        errnum);
+    }
+
     // A step after the passes failed: the content is gone, the name is not.
     [[noreturn]] void failKeepingName(const char* step, int errnum) const
     {
@@ -707,17 +716,19 @@ private:
                 "cannot rename: the item was replaced during its wipe; the other item was put back "
                 "and left alone");
         }
-        syncFolder();
         // Appended between the last pass and the rename: overwritten too.
         overwriteAppended(passes);
         if (::ftruncate(m_file.get(), 0) != 0)
-            failKeepingName("cannot truncate", errno);
+            failUnderHiddenName("cannot truncate", errno, newName);
         m_extended = false;
         if (!nameIsOurFile(newName))
             throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
-            failKeepingName("cannot remove", errno);
+            failUnderHiddenName("cannot remove", errno, newName);
         m_wiper.m_partly = false;
+        // One flush makes the rename and the removal durable together, before
+        // the file is reported gone: a flush between them would only cost a
+        // device round trip per file.
         syncFolder();
         if (const int err = m_file.close(); err != 0)
             fail("cannot close", err);

@@ -77,7 +77,10 @@ public:
     // more lets small files further down the list be wiped ahead by that
     // many workers. The log and what the surface is shown stay the same.
     void setJobs(int jobs) { m_jobs = jobs < 1 ? 1 : jobs; }
-    static constexpr int kDefaultJobs = 8;
+    // Chosen from measurements on ext4 and xfs disks (bench/RESULTS.md): the
+    // flushes of many small files at once merge in the block layer and the
+    // journal, so more files in flight keep paying up to about this many.
+    static constexpr int kDefaultJobs = 64;
 
     // After a run abandoned by StopRequested: exactly the files whose bytes
     // had begun to change and that were not removed, in list order (the
