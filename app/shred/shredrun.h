@@ -102,10 +102,9 @@ private:
     void workAhead(std::size_t position);
     void takeResult(const cFile& entry, WorkAhead::Job& job);
     void tick(int percent);
-    bool gone(const std::string& path);
     ItemIdentity listedIdentity(const std::string& path) const;
     void logFolder(const std::string& path, const std::string& remainder, const std::string& description);
-    void logGone(const cFile& entry);
+    void logGone(const std::string& path, bool folder, ItemIdentity identity);
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
     void fileDone(ItemIdentity identity);
     void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description);
