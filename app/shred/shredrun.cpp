@@ -356,15 +356,16 @@ void ShredRun::logFolder(const std::string& path, const std::string& remainder, 
 
 const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const
 {
-    const cFile* entry = m_files.ItemAt(IdentityOf(folder.st), item.name);
-    if (!entry) {
-        // Entries made without their folder's identity are found by path.
-        try {
-            entry = &m_files.Item(ChildPath(full, item.name));
-        } catch (const std::exception&) {
-            return nullptr;
-        }
+    // Items found in a walk are keyed by their full path; items named
+    // directly are found by their place, however their path was written.
+    const cFile* entry = nullptr;
+    try {
+        entry = &m_files.Item(ChildPath(full, item.name));
+    } catch (const std::exception&) {
+        entry = m_files.ItemAt(IdentityOf(folder.st), item.name);
     }
+    if (!entry)
+        return nullptr;
     // Moved in under a listed name: not what was listed.
     if (entry->Identity().known() && entry->Identity() != item.identity)
         return nullptr;
