@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 // The list as a reviewer renders it with controlshot: the picker's settings,
-// the drives of this machine, the first one current.
+// the home folder and the drives of this machine, the first row current.
 TEST(ListBoxShot, ThePickersListShowsTheDrivesWithTheFirstRowShaded)
 {
     QTemporaryDir dir;
@@ -22,8 +22,9 @@ TEST(ListBoxShot, ThePickersListShowsTheDrivesWithTheFirstRowShaded)
              png});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const int drives = int(appcontrols::listbox::listDrives().size());
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("ListCount=%1\nText=/\n").arg(drives));
+    const QStringList rows = appcontrols::listbox::topRows();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+              QStringLiteral("ListCount=%1\nText=%2\n").arg(rows.size()).arg(rows.first()));
 
     const QImage img(png);
     ASSERT_EQ(img.size(), QSize(274, 246));
