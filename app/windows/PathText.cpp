@@ -94,8 +94,11 @@ QString displayPath(std::string_view bytes)
         const QString decoded = QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(n));
         const char32_t code = decoded.toUcs4().value(0);
         // C1 controls and the line and paragraph separators would break the
-        // line as a newline does.
-        if ((code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029) {
+        // line as a newline does; the bidirectional controls would reorder
+        // the name around them ("a<U+202E>txt.exe" reads "aexe.txt").
+        const bool reorders = code == 0x061C || code == 0x200E || code == 0x200F ||
+                              (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+        if ((code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029 || reorders) {
             for (std::size_t k = 0; k < n; ++k)
                 appendHex(out, static_cast<unsigned char>(bytes[i + k]));
         } else {
