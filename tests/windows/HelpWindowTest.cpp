@@ -150,6 +150,9 @@ TEST_F(HelpWindowTest, HelpButtonShowsItWithoutBlockingAndOKUnloadsIt)
     // The window system is told so: the help's window is transient for the main window's.
     ASSERT_NE(help->windowHandle(), nullptr);
     EXPECT_EQ(help->windowHandle()->transientParent(), w->windowHandle());
+    // A plain window carries no WM_TRANSIENT_FOR on X11; a dialog does.
+    EXPECT_EQ(help->windowType(), Qt::Dialog);
+    EXPECT_FALSE(help->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << "no close box, as laid out";
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
     press(*w, "cmdHelp"); // the same window comes forward
     EXPECT_EQ(w->helpWindow(), help.data());
