@@ -190,6 +190,18 @@ TEST(ShownRows, ACutRowShowsItsWholeTextInTheTipAsDrawn)
     ASSERT_TRUE(list->itemTip()->isVisible());
     EXPECT_EQ(list->itemTip()->text(), list->List(1));
 
+    // A drive row is cut by its label: the tip shows the label and the mount point.
+    auto drives = makeList(40, 240);
+    drives->setMode(1);
+    const int root = rowOf(*drives, QStringLiteral("/"));
+    ASSERT_GE(root, 0);
+    const QPoint onRoot = rowPoint(*drives, root - drives->topRow(), 10);
+    QMouseEvent hover(QEvent::MouseMove, onRoot, drives->mapToGlobal(onRoot), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(drives.get(), &hover);
+    ASSERT_TRUE(drives->itemTip()->isVisible());
+    EXPECT_EQ(drives->itemTip()->text(), driveLabel(QStringLiteral("/")) + QStringLiteral(" (/)"));
+
     // A row cut by a single pixel gets the tip; one that just fits does not.
     const QString text = QStringLiteral("a row of a certain width");
     const int needed = QFontMetrics(list->Font()).horizontalAdvance(text) + TextLeftPad;
