@@ -300,7 +300,8 @@ private:
     // Moves to the row whose name starts with what was typed; false when the
     // key typed no letter.
     bool typeAhead(const QKeyEvent& event);
-    // A row's name as the user reads it: the last part of a tree path.
+    // A row's name as the user reads it: a drive row's label, the last part
+    // of a tree path.
     QString typeAheadName(int index) const;
     void ensureVisible(int index);
     void setTop(int top);

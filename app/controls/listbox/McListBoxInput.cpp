@@ -247,10 +247,14 @@ bool McListBox::typeAhead(const QKeyEvent& event)
 
 QString McListBox::typeAheadName(int index) const
 {
+    // The row as it is drawn: a drive row by its label ("Home (/home/me)"),
+    // a tree row by its last part.
     QString text = List(index);
-    if (isTree(listMode()) && m_items.depth(index) > 0)
+    if (showsDrives(listMode()) && m_items.depth(index) == 0)
+        text = driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+    else if (isTree(listMode()))
         text = text.mid(text.lastIndexOf(PathSeparator) + 1);
-    return listbox::displayName(text);
+    return fillsItself(listMode()) ? listbox::displayName(text) : text;
 }
 
 void McListBox::keyReleaseEvent(QKeyEvent* event) { host::raiseKeyUp(*this, *event); }

@@ -298,7 +298,23 @@ TEST(ShownRows, TypingTheFirstLettersOfANameMovesToIt)
     QTest::keyClicks(list.get(), QStringLiteral("z"));
     EXPECT_EQ(list->Text(), QStringLiteral("banana")) << "no row starts with z";
 
-    // The plain function: the tree's rows by their last part.
+    // In the tree, a drive row goes by its label and the others by their last part.
+    const QByteArray savedHome = qgetenv("HOME");
+    QTemporaryDir home(scratchTemplate());
+    QDir(home.path()).mkdir(QStringLiteral("Zulu"));
+    qputenv("HOME", home.path().toUtf8());
+    auto tree = makeList();
+    tree->setMode(5);
+    tree->setFocus();
+    QTest::keyClicks(tree.get(), QStringLiteral("ho"));
+    EXPECT_EQ(tree->Text(), home.path());
+    doubleClickRow(*tree, tree->ListIndex());
+    QTest::qWait(McListBox::TypeAheadPauseMs + 50);
+    QTest::keyClicks(tree.get(), QStringLiteral("zu"));
+    EXPECT_EQ(tree->Text(), home.path() + QStringLiteral("/Zulu"));
+    qputenv("HOME", savedHome);
+
+    // The plain function.
     const QStringList names = {QStringLiteral("a"), QStringLiteral("bb"), QStringLiteral("Bc"), QStringLiteral("bd")};
     const auto nameOf = [&](int i) { return names[i]; };
     EXPECT_EQ(typeAheadTarget(nameOf, 4, -1, QStringLiteral("b")), 1);
