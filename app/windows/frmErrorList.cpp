@@ -3,9 +3,11 @@
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/ListBox.h"
+#include "facetkit/qelBUTTON.h"
 #include "shred/storage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -99,6 +101,29 @@ frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErro
     }
     if (QWidget* label = control(QStringLiteral("rkLABEL1")))
         m_layoutLabel = label->geometry();
+    if (QWidget* copy = control(QStringLiteral("btnCopy")))
+        m_layoutCopy = copy->geometry();
+    if (QWidget* closer = control(QStringLiteral("btnClose")))
+        m_layoutClose = closer->geometry();
+    wire(QStringLiteral("btnClose"), &qelBUTTON::Click, &frmErrorList::btnClose_Click);
+    wire(QStringLiteral("btnCopy"), &qelBUTTON::Click, &frmErrorList::btnCopy_Click);
+}
+
+QString frmErrorList::listedText() const
+{
+    QStringList lines;
+    if (auto* box = qobject_cast<ListBox*>(control(QStringLiteral("List1"))))
+        for (int i = 0; i < box->ListCount(); ++i)
+            lines << box->List(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void frmErrorList::btnClose_Click() { close(); }
+
+void frmErrorList::btnCopy_Click()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(listedText());
 }
 
 QString frmErrorList::rowText(const FailedItem& item)
@@ -158,6 +183,11 @@ void frmErrorList::resizeEvent(QResizeEvent* event)
         list->setGeometry(m_layoutList.adjusted(0, 0, grown.width(), grown.height()));
     if (QWidget* label = control(QStringLiteral("rkLABEL1")); label && m_layoutLabel.isValid())
         label->setGeometry(m_layoutLabel.adjusted(0, 0, grown.width(), 0));
+    // The buttons keep their place at the bottom right corner.
+    if (QWidget* copy = control(QStringLiteral("btnCopy")); copy && m_layoutCopy.isValid())
+        copy->setGeometry(m_layoutCopy.translated(grown.width(), grown.height()));
+    if (QWidget* closer = control(QStringLiteral("btnClose")); closer && m_layoutClose.isValid())
+        closer->setGeometry(m_layoutClose.translated(grown.width(), grown.height()));
 }
 
 } // namespace tessivane::windows

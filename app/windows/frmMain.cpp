@@ -29,6 +29,18 @@ const QString frmMain::EnterPhraseWarning = QStringLiteral(
     "Please enter the words 'Confirm Delete' in order to shred these files. Otherwise, click 'Cancel' to not delete "
     "these files.");
 
+const QString frmMain::NotTakenMessage = QStringLiteral("These were not added to the list and will not be shredded:\n");
+
+QString frmMain::notTakenLine(const std::string& path, const TakeResult& result)
+{
+    // A refusal's reason reads on from the name ("'/' refused: ..."); the
+    // system's own reasons follow a colon, as the front end writes them.
+    const QString name = QStringLiteral("'%1'").arg(displayPath(path));
+    const QString reason = QString::fromStdString(result.reason);
+    return result.kind == TakeResult::Kind::Refused ? name + QLatin1Char(' ') + reason
+                                                    : name + QStringLiteral(": ") + reason;
+}
+
 namespace {
 void pumpOnce() { QCoreApplication::processEvents(); }
 
@@ -93,19 +105,21 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     oFS = std::make_unique<FileSystemObject>();
     oFiles = std::make_unique<cFiles>();
 
-    // 3. The arguments, each one path as it is. Protected paths (the root
-    // folder, mount points, the system's own file systems) stay off the list.
+    // 3. The arguments, each one path as it is. Every path not taken is
+    // named with its reason in one message: a protected path (the root
+    // folder, mount points, the system's own file systems), one that names
+    // nothing and one the system will not let us examine alike.
     const std::vector<TakeResult> results = intake().TakeArguments(arguments);
-    QStringList refused;
-    for (std::size_t i = 0; i < results.size(); ++i)
-        if (results[i].kind == TakeResult::Kind::Refused)
-            refused << QStringLiteral("'%1' %2").arg(displayPath(arguments[i]),
-                                                     QString::fromStdString(results[i].reason));
-    if (!refused.isEmpty())
+    QStringList notTaken;
+    // The first-run word itself is the program's own, not a path the user
+    // meant: when nothing by that name exists it is not reported.
+    for (std::size_t i = 0; i < results.size() && i < arguments.size(); ++i)
+        if (results[i].kind != TakeResult::Kind::Taken &&
+            !(results[i].kind == TakeResult::Kind::Missing && arguments[i] == FirstRunWord.toStdString()))
+            notTaken << notTakenLine(arguments[i], results[i]);
+    if (!notTaken.isEmpty())
         host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),
-                           QStringLiteral("These were not added to the list and will not be shredded:\n") +
-                               refused.join(QLatin1Char('\n')),
-                           QMessageBox::Ok});
+                           NotTakenMessage + notTaken.join(QLatin1Char('\n')), QMessageBox::Ok});
 
     // 4. The list button.
     updateListButton();
@@ -141,9 +155,13 @@ void frmMain::AddToList(const std::string& sFile)
 
 QString frmMain::listButtonCaption() const
 {
-    const std::size_t n = oFiles ? oFiles->Count() : 0;
-    if (n == 0)
+    // The files that will be shredded: checked, and not folders (a folder is
+    // removed once emptied, nothing in it is overwritten).
+    if (!oFiles || oFiles->Count() == 0)
         return QStringLiteral("Add\\View Files");
+    std::size_t n = 0;
+    for (const cFile& entry : *oFiles)
+        n += entry.Delete() && !entry.IsFolder() ? 1 : 0;
     return QStringLiteral("View the ") + QString::number(n) + QStringLiteral(" File(s)");
 }
 

@@ -82,6 +82,10 @@ public:
     static const QString ConfirmPhrase;
     static const QString NoFilesWarning;
     static const QString EnterPhraseWarning;
+    // Heads the message that names the paths not taken in.
+    static const QString NotTakenMessage;
+    // One line of it: the path as the windows show it, and why.
+    static QString notTakenLine(const std::string& path, const TakeResult& result);
 
 signals:
     // The program is to end with this exit status.

@@ -10,6 +10,9 @@
 #include "shred/descriptors.h"
 #include "shred/storage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QListWidget>
 #include <QMetaObject>
@@ -268,6 +271,43 @@ TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
     EXPECT_TRUE(waitUntil([&] { return box->list()->visualItemRect(box->list()->item(0)).height() < rowBefore; }))
         << "a wider list should need fewer lines for the row";
     EXPECT_LE(box->list()->visualItemRect(box->list()->item(0)).right(), box->list()->viewport()->width());
+}
+
+TEST_F(RunTest, ErrorListCopiesItsRowsAndClosesFromItsButtons)
+{
+    frmErrorList list;
+    list.Fill({"Error attempting to delete file '/t/a'.|refused: busy",
+               "Error attempting to delete file '/t/b'.|cannot open for writing: Permission denied"});
+    list.show();
+    QWidget* copy = list.control(QStringLiteral("btnCopy"));
+    QWidget* closer = list.control(QStringLiteral("btnClose"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(closer, nullptr);
+    EXPECT_EQ(controlProperty(copy, "Caption").toString(), QStringLiteral("Copy"));
+    EXPECT_EQ(controlProperty(closer, "Caption").toString(), QStringLiteral("Close"));
+    // Both inside the window, below the rows.
+    const QWidget* rows = list.control(QStringLiteral("List1"));
+    for (const QWidget* b : {copy, closer}) {
+        EXPECT_TRUE(list.rect().contains(b->geometry()));
+        EXPECT_GT(b->geometry().top(), rows->geometry().bottom());
+    }
+
+    QGuiApplication::clipboard()->clear();
+    QMetaObject::invokeMethod(copy, "Click");
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral("Error attempting to delete file '/t/a'. \u2014 refused: busy\n"
+                       "Error attempting to delete file '/t/b'. \u2014 cannot open for writing: Permission denied"));
+
+    // Resized, the buttons keep to the bottom right corner.
+    const QPoint fromCorner = list.rect().bottomRight() - closer->geometry().bottomRight();
+    list.resize(list.size() + QSize(120, 80));
+    EXPECT_EQ(list.rect().bottomRight() - closer->geometry().bottomRight(), fromCorner);
+
+    QSignalSpy closed(&list, &FormWindow::closed);
+    QMetaObject::invokeMethod(closer, "Click");
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(list.isVisible());
 }
 
 TEST_F(RunTest, ClosingTheMainWindowIsCancel)
