@@ -315,7 +315,16 @@ TEST_F(ClosingFromOutside, TheProgressWindowAsksAsStopDoes)
     EXPECT_FALSE(ended()) << "closing the progress window must ask first";
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
     xdotool({QStringLiteral("key"), QStringLiteral("y")});
-    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after Yes";
+    // Then a box names the file left partly overwritten, before the end.
+    QString told;
+    ASSERT_TRUE(poll([&] {
+        told = findWindow(QStringLiteral("^Tessivane$"));
+        return !told.isEmpty() && told != question;
+    })) << "no box named the file left partly overwritten";
+    EXPECT_FALSE(ended());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), told});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after the box";
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_TRUE(QFileInfo::exists(big));
 }
