@@ -60,7 +60,7 @@ constexpr char kHelp[] =
     "\n"
     "  -n, --passes=N   overwrite every file N times (8 to 50; default 8)\n"
     "  -y, --yes        do not ask for the confirmation (needed without a terminal)\n"
-    "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 8);\n"
+    "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 64);\n"
     "                   1 wipes one file at a time\n"
     "  -v, --verbose    name each item as it is shredded or removed\n"
     "      --dry-run    list what would be shredded, one item a line in the order\n"

@@ -77,8 +77,21 @@ std::string_view lastName(std::string_view path)
 
 const cFile* cFiles::ItemAt(ItemIdentity folder, std::string_view name) const
 {
+    if (m_places.empty())
+        return nullptr;
     const auto it = m_places.find(placeKey(folder, name));
     return it == m_places.end() ? nullptr : &m_arena[it->second];
+}
+
+bool cFiles::HoldsPlaces(ItemIdentity folder) const
+{
+    return !m_placesPerFolder.empty() && m_placesPerFolder.count(placeKey(folder, {})) != 0;
+}
+
+const cFile* cFiles::PlacedFolder(ItemIdentity folder) const
+{
+    const auto it = m_placedFolders.find(placeKey(folder, {}));
+    return it == m_placedFolders.end() ? nullptr : &m_arena[it->second];
 }
 
 cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity identity, ItemIdentity folder)
@@ -97,8 +110,12 @@ cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity ident
     std::string place = folder.known() ? placeKey(folder, lastName(path)) : std::string();
     cFile& entry = m_arena.emplace_back(std::move(path), del, isFolder, identity, folder);
     const auto index = static_cast<std::uint32_t>(m_arena.size());
-    if (!place.empty())
+    if (!place.empty()) {
         m_places.try_emplace(std::move(place), index - 1);
+        ++m_placesPerFolder[placeKey(folder, {})];
+        if (isFolder && identity.known())
+            m_placedFolders.try_emplace(placeKey(identity, {}), index - 1);
+    }
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i].entry != 0)
@@ -161,8 +178,15 @@ void cFiles::Remove(std::string_view key)
     const cFile& entry = m_arena[index];
     if (entry.FolderIdentity().known()) {
         const auto place = m_places.find(placeKey(entry.FolderIdentity(), lastName(entry.Key())));
-        if (place != m_places.end() && place->second == index)
+        if (place != m_places.end() && place->second == index) {
             m_places.erase(place);
+            const auto perFolder = m_placesPerFolder.find(placeKey(entry.FolderIdentity(), {}));
+            if (perFolder != m_placesPerFolder.end() && --perFolder->second == 0)
+                m_placesPerFolder.erase(perFolder);
+            const auto folder = m_placedFolders.find(placeKey(entry.Identity(), {}));
+            if (folder != m_placedFolders.end() && folder->second == index)
+                m_placedFolders.erase(folder);
+        }
     }
     eraseSlot(slot);
     m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(positionOf(index)));

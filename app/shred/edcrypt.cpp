@@ -298,8 +298,8 @@ public:
             return *finished;
         m_wiper.m_impl->seed();
         try {
-            OverwriteCheck check = overwrite(passes);
-            hideAndRemove(passes);
+            const bool wrote = overwrite(passes);
+            OverwriteCheck check = hideAndRemove(passes, wrote);
             if (!m_layersNote.empty() && !check.warning())
                 check = {m_layersKnown ? OverwriteCheck::Result::NotInPlace : OverwriteCheck::Result::NotVerifiable,
                          m_layersNote};
@@ -354,11 +354,10 @@ public:
             ::renameat2(m_folder.fd.get(), hidden.c_str(), m_folder.fd.get(), m_name.c_str(), RENAME_NOREPLACE);
             throw WipeError("cannot rename: the item was replaced meanwhile; it was put back and left alone");
         }
-        syncFolder();
         if (!nameIsOurFile(hidden))
             throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
-            fail("cannot remove", errno);
+            failUnderHiddenName("cannot remove", errno, hidden);
         syncFolder();
         report(100);
     }
@@ -467,8 +466,10 @@ private:
     {
         if (auto why = m_wiper.m_impl->folderVerdict(m_folder, [this] { return whyFolderKeepsNames(); }))
             return why;
+        if (!(m_folder.st.st_mode & S_ISVTX))
+            return std::nullopt;
         const uid_t me = ::geteuid();
-        if ((m_folder.st.st_mode & S_ISVTX) && me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
+        if (me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
             return "its folder is sticky and the file belongs to another user, so its name could not be removed";
         return std::nullopt;
     }
@@ -624,24 +625,30 @@ private:
         }
     }
 
-    // Overwrites the data and says whether it landed on the old blocks.
-    OverwriteCheck overwrite(std::int32_t passes)
+    // Overwrites the data; false when there was none. The extent map before
+    // the first pass is kept for the check after the last.
+    bool overwrite(std::int32_t passes)
     {
-        const auto segments = dataSegments(blockSize());
-        if (segments.empty())
-            return {};
-        // In memory there are no blocks to map: nothing to compare.
-        const ExtentMap before = m_inMemory ? MemoryOnlyExtents() : ReadExtents(m_file.get());
-        report(0);
         // A hole at the end is part of the file, not something appended.
         m_coveredEnd = static_cast<std::uint64_t>(m_st.st_size);
+        const auto segments = dataSegments(blockSize());
+        if (segments.empty())
+            return false;
+        // In memory there are no blocks to map: nothing to compare.
+        m_before = m_inMemory ? MemoryOnlyExtents() : ReadExtents(m_file.get());
+        report(0);
         writePasses(segments, passes, 0, kLastStep);
-        const bool grew = overwriteAppended(passes);
+        return true;
+    }
+
+    // Whether the passes landed on the blocks that held the old data.
+    OverwriteCheck checkExtents(bool grew) const
+    {
         if (m_inMemory)
-            return CompareExtents(before, before, {});
+            return CompareExtents(m_before, m_before, {});
         struct statfs fsInfo {};
         ::fstatfs(m_file.get(), &fsInfo);
-        return CompareExtents(before, ReadExtents(m_file.get()), FileSystemName(fsInfo), grew);
+        return CompareExtents(m_before, ReadExtents(m_file.get()), FileSystemName(fsInfo), grew);
     }
 
     // True when the name in the folder is the file that was overwritten.
@@ -689,13 +696,23 @@ private:
         }
     }
 
+    // A step after the rename failed: the content is gone, the file stays
+    // under the hiding name, which the line gives.
+    [[noreturn]] void failUnderHiddenName(const char* step, int errnum, const std::string& hidden) const
+    {
+        throw WipeError(std::string(step) + ": " + SystemMessage(errnum) +
+                            "; the file's content was overwritten, and it remains in its folder under the name '" +
+                            hidden + "'",
+                        errnum);
+    }
+
     // A step after the passes failed: the content is gone, the name is not.
     [[noreturn]] void failKeepingName(const char* step, int errnum) const
     {
         throw WipeError(std::string(step) + ": " + SystemMessage(errnum) + kNameStays, errnum);
     }
 
-    void hideAndRemove(std::int32_t passes)
+    OverwriteCheck hideAndRemove(std::int32_t passes, bool wrote)
     {
         const int dir = m_folder.fd.get();
         const std::string newName = renameToShortName();
@@ -707,21 +724,25 @@ private:
                 "cannot rename: the item was replaced during its wipe; the other item was put back "
                 "and left alone");
         }
-        syncFolder();
-        // Appended between the last pass and the rename: overwritten too.
-        overwriteAppended(passes);
+        // Appended during the passes or before the rename: overwritten too.
+        const bool grew = overwriteAppended(passes);
+        const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
         if (::ftruncate(m_file.get(), 0) != 0)
-            failKeepingName("cannot truncate", errno);
+            failUnderHiddenName("cannot truncate", errno, newName);
         m_extended = false;
         if (!nameIsOurFile(newName))
             throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
-            failKeepingName("cannot remove", errno);
+            failUnderHiddenName("cannot remove", errno, newName);
         m_wiper.m_partly = false;
+        // One flush makes the rename and the removal durable together, before
+        // the file is reported gone: a flush between them would only cost a
+        // device round trip per file.
         syncFolder();
         if (const int err = m_file.close(); err != 0)
             fail("cannot close", err);
         report(100);
+        return check;
     }
 
     EDCrypt& m_wiper;
@@ -732,6 +753,7 @@ private:
     Fd m_file;
     bool m_extended = false;
     std::uint64_t m_coveredEnd = 0; // the end of what the passes wrote
+    ExtentMap m_before;
     std::uint64_t m_namesChosen = 1;
     bool m_overlay = false;
     bool m_layersKnown = false;
@@ -756,6 +778,11 @@ void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, Item
         fail("cannot examine", EINVAL);
     m_partly = false;
     Job(*this, folder, name, expected).removeName();
+}
+
+bool NothingThere(const WipeError& e)
+{
+    return e.errnum() == ENOENT && e.description().rfind("cannot examine", 0) == 0;
 }
 
 OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)

@@ -83,4 +83,7 @@ private:
     bool m_partly = false;
 };
 
+// The wiper found nothing by that name: moved or removed since it was listed.
+bool NothingThere(const WipeError& e);
+
 } // namespace tessivane

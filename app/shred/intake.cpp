@@ -3,7 +3,9 @@
 #include "shred/errors.h"
 #include "shred/protectedpaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,13 +49,46 @@ std::string_view lastName(std::string_view path)
 
 bool Intake::listed(const std::string& path, ItemIdentity folder) const
 {
-    return m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path)));
+    return m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path))) ||
+           insideNamedFolder(path);
+}
+
+bool Intake::insideNamedFolder(const std::string& path) const
+{
+    if (!m_files.HasPlacedFolders())
+        return false;
+    // Up from the folder above the item, as long as a walk from there could
+    // have come down: never across a mount.
+    const std::string item = WithoutTrailingSeparators(path);
+    const std::size_t slash = item.rfind('/');
+    const std::string above = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
+    Fd folder(::open(above.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return false;
+    const std::uint64_t mount = MountIdOf(folder.get());
+    struct stat st {};
+    if (::fstat(folder.get(), &st) != 0)
+        return false;
+    for (;;) {
+        if (m_files.PlacedFolder(IdentityOf(st)))
+            return true;
+        Fd up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat upSt {};
+        if (!up || ::fstat(up.get(), &upSt) != 0 || IdentityOf(upSt) == IdentityOf(st) ||
+            MountIdOf(up.get()) != mount)
+            return false;
+        folder = std::move(up);
+        st = upSt;
+    }
 }
 
 void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder)
 {
-    if (!listed(path, folder))
-        m_files.Add(path, true, isFolder, identity, folder);
+    // Items found in a walk are checked by the walk itself; only the items
+    // named directly carry their place.
+    if (m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path))))
+        return;
+    m_files.Add(path, true, isFolder, identity, folder);
 }
 
 void Intake::walk(const OpenFolder& folder, const std::string& path)
@@ -65,15 +100,18 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
         // A folder that cannot be listed contributes nothing but its own entry.
         return;
     }
+    // Only a folder that holds an item named before needs each name looked up.
+    const ItemIdentity self = IdentityOf(folder.st);
+    const bool holdsNamed = m_files.HoldsPlaces(self);
     for (const ListedItem& item : items)
         if (item.folder)
-            walkSubFolder(folder, item, ChildPath(path, item.name));
+            walkSubFolder(folder, item, ChildPath(path, item.name), holdsNamed);
     for (const ListedItem& item : items) {
-        if (item.folder)
+        if (item.folder || (holdsNamed && m_files.ItemAt(self, item.name)))
             continue;
         try {
             // The listing has just said this is not a folder.
-            addEntry(ChildPath(path, item.name), false, item.identity, IdentityOf(folder.st));
+            addEntry(ChildPath(path, item.name), false, item.identity, {});
         } catch (const std::exception&) {
         }
         if (m_pump)
@@ -81,11 +119,11 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
     }
 }
 
-void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path)
+void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path,
+                           bool holdsNamed)
 {
-    const ItemIdentity above = IdentityOf(parent.st);
     // Listed already, with its contents (it was named before its folder).
-    if (listed(path, above))
+    if (holdsNamed && m_files.ItemAt(IdentityOf(parent.st), item.name))
         return;
     try {
         mode_t original = 0;
@@ -100,7 +138,7 @@ void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, con
     } catch (const std::exception&) {
     }
     try {
-        addEntry(path, true, item.identity, above);
+        addEntry(path, true, item.identity, {});
     } catch (const std::exception&) {
     }
 }
@@ -140,8 +178,9 @@ void Intake::AddToList(const std::string& sFile)
         return;
     try {
         struct stat st {};
-        if (examine(sFile, st) == 0)
-            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st), folderAbove(sFile));
+        const ItemIdentity above = folderAbove(sFile);
+        if (examine(sFile, st) == 0 && !listed(sFile, above))
+            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st), above);
     } catch (const std::exception&) {
     }
 }
@@ -160,7 +199,9 @@ TakeResult Intake::TakePath(const std::string& path)
         enumerate(path, st, folderAbove(path));
     } else {
         try {
-            addEntry(path, false, IdentityOf(st), folderAbove(path));
+            const ItemIdentity above = folderAbove(path);
+            if (!listed(path, above))
+                addEntry(path, false, IdentityOf(st), above);
         } catch (const std::exception&) {
         }
     }

@@ -59,9 +59,12 @@ public:
 private:
     void enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above);
     void walk(const OpenFolder& folder, const std::string& path);
-    void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path);
+    void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path, bool holdsNamed);
     void addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder);
+    // Whether the item a path names is on the list already: by the path, by
+    // its place, or inside a folder named before (walked with it).
     bool listed(const std::string& path, ItemIdentity folder) const;
+    bool insideNamedFolder(const std::string& path) const;
 
     cFiles& m_files;
     std::function<void()> m_pump;

@@ -153,15 +153,12 @@ void ShredRun::runLoop(std::size_t count)
                     if (e.kind() != WalkError::Kind::Gone)
                         throw;
                     if (!m_destroyed.count(entry.Identity()))
-                        logGone(entry);
+                        logGone(path, true, entry.Identity());
                 }
             } else if (const auto job = m_ahead ? m_ahead->take(position) : nullptr) {
                 takeResult(entry, *job);
-            } else if (!gone(path)) {
+            } else {
                 ShredFile(path);
-            } else if (!m_destroyed.count(entry.Identity())) {
-                // Not at that path any more is not destroyed.
-                logGone(entry);
             }
         });
     }
@@ -180,7 +177,8 @@ void ShredRun::tick(int percent)
 void ShredRun::workAhead(std::size_t position)
 {
     // A window of the list ahead of the run, as many jobs pending as there
-    // are workers and again as many queued.
+    // are workers and again as many queued, and no more bytes than the
+    // budget: many tiny files and a few medium ones are in flight together.
     constexpr std::size_t kWindowPerWorker = 16;
     const auto workers = static_cast<std::size_t>(m_ahead->workers());
     const std::size_t last = std::min(m_files.Count(), position + workers * kWindowPerWorker);
@@ -206,6 +204,12 @@ void ShredRun::workAhead(std::size_t position)
             if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
                 st.st_nlink != 1 || static_cast<std::uint64_t>(st.st_size) > WorkAhead::kLargestFileAhead)
                 continue;
+            const auto size = static_cast<std::uint64_t>(st.st_size);
+            if (m_ahead->bytesPending() + size > WorkAhead::kBytesInFlight && m_ahead->pending() != 0) {
+                // Over the budget: this one is looked at again next time.
+                --m_scanned;
+                break;
+            }
             auto job = std::make_shared<WorkAhead::Job>();
             job->path = entry.File();
             job->name = name;
@@ -215,6 +219,7 @@ void ShredRun::workAhead(std::size_t position)
                 continue;
             job->identity = entry.Identity();
             job->passes = m_surface.PassCount();
+            job->size = size;
             m_ahead->submit(j, std::move(job));
         } catch (const std::exception&) {
             // Left for its own turn, where a failure is reported.
@@ -238,7 +243,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     if (lastError) {
         fileFailed(path, entry.Identity(), *lastError);
     } else if (job.gone) {
-        logGone(entry);
+        logGone(path, false, entry.Identity());
         return;
     } else {
         fileDone(entry.Identity());
@@ -261,12 +266,12 @@ void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const 
         m_failed.insert(identity);
 }
 
-void ShredRun::logGone(const cFile& entry)
+void ShredRun::logGone(const std::string& path, bool folder, ItemIdentity identity)
 {
-    const std::string what = entry.IsFolder() ? "folder" : "file";
-    AddToArray(m_errors, "Error attempting to delete " + what + " '" + entry.File() + "'.|" + kGoneDescription);
-    if (entry.Identity().known())
-        m_failed.insert(entry.Identity());
+    const std::string what = folder ? "folder" : "file";
+    AddToArray(m_errors, "Error attempting to delete " + what + " '" + path + "'.|" + kGoneDescription);
+    if (identity.known())
+        m_failed.insert(identity);
 }
 
 RunFolders& ShredRun::folders()
@@ -277,19 +282,6 @@ RunFolders& ShredRun::folders()
         m_folders = m_ownFolders.get();
     }
     return *m_folders;
-}
-
-bool ShredRun::gone(const std::string& path)
-{
-    const auto [folder, name] = SplitFullPath(FullPath(path));
-    try {
-        const OpenFolder& open = folders().Open(folder);
-        struct stat st {};
-        return ::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-    } catch (const WalkError& e) {
-        // Its folder is gone with it; anything else is for ShredFile to report.
-        return e.kind() == WalkError::Kind::Gone;
-    }
 }
 
 ItemIdentity ShredRun::listedIdentity(const std::string& path) const
@@ -316,19 +308,37 @@ void ShredRun::ShredFile(const std::string& path)
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
     OverwriteCheck check;
+    bool gone = false;
     step([&] {
-        const auto [folder, name] = SplitFullPath(FullPath(path));
-        const OpenFolder& open = folders().Open(folder);
-        m_wiping = path;
-        if (identity.known() && m_destroyed.count(identity)) {
-            // Another name of a file this run has overwritten: only the name is left.
-            m_wiper.RemoveName(open, name, identity);
-        } else {
-            check = m_wiper.WipeAt(open, name, identity, m_surface.PassCount(), namesChosen(identity));
+        try {
+            const auto [folder, name] = SplitFullPath(FullPath(path));
+            const OpenFolder& open = folders().Open(folder);
+            m_wiping = path;
+            if (identity.known() && m_destroyed.count(identity)) {
+                // Another name of a file this run has overwritten: only the name is left.
+                m_wiper.RemoveName(open, name, identity);
+            } else {
+                check = m_wiper.WipeAt(open, name, identity, m_surface.PassCount(), namesChosen(identity));
+            }
+        } catch (const WalkError& e) {
+            // Its folder is gone with it.
+            if (e.kind() != WalkError::Kind::Gone)
+                throw;
+            gone = true;
+        } catch (const WipeError& e) {
+            if (!NothingThere(e))
+                throw;
+            gone = true;
         }
         m_wiping.clear();
     });
     m_wiping.clear();
+    if (gone) {
+        // Not at that path any more is not destroyed, unless this run did it.
+        if (!identity.known() || !m_destroyed.count(identity))
+            logGone(path, false, identity);
+        return;
+    }
     if (lastError) {
         fileFailed(path, identity, *lastError);
         return;
@@ -346,15 +356,16 @@ void ShredRun::logFolder(const std::string& path, const std::string& remainder, 
 
 const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const
 {
-    const cFile* entry = m_files.ItemAt(IdentityOf(folder.st), item.name);
-    if (!entry) {
-        // Entries made without their folder's identity are found by path.
-        try {
-            entry = &m_files.Item(ChildPath(full, item.name));
-        } catch (const std::exception&) {
-            return nullptr;
-        }
+    // Items found in a walk are keyed by their full path; items named
+    // directly are found by their place, however their path was written.
+    const cFile* entry = nullptr;
+    try {
+        entry = &m_files.Item(ChildPath(full, item.name));
+    } catch (const std::exception&) {
+        entry = m_files.ItemAt(IdentityOf(folder.st), item.name);
     }
+    if (!entry)
+        return nullptr;
     // Moved in under a listed name: not what was listed.
     if (entry->Identity().known() && entry->Identity() != item.identity)
         return nullptr;

@@ -77,7 +77,10 @@ public:
     // more lets small files further down the list be wiped ahead by that
     // many workers. The log and what the surface is shown stay the same.
     void setJobs(int jobs) { m_jobs = jobs < 1 ? 1 : jobs; }
-    static constexpr int kDefaultJobs = 8;
+    // Chosen from measurements on ext4 and xfs disks (bench/RESULTS.md): the
+    // flushes of many small files at once merge in the block layer and the
+    // journal, so more files in flight keep paying up to about this many.
+    static constexpr int kDefaultJobs = 64;
 
     // After a run abandoned by StopRequested: exactly the files whose bytes
     // had begun to change and that were not removed, in list order (the
@@ -99,10 +102,9 @@ private:
     void workAhead(std::size_t position);
     void takeResult(const cFile& entry, WorkAhead::Job& job);
     void tick(int percent);
-    bool gone(const std::string& path);
     ItemIdentity listedIdentity(const std::string& path) const;
     void logFolder(const std::string& path, const std::string& remainder, const std::string& description);
-    void logGone(const cFile& entry);
+    void logGone(const std::string& path, bool folder, ItemIdentity identity);
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
     void fileDone(ItemIdentity identity);
     void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description);

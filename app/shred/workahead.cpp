@@ -41,6 +41,7 @@ std::vector<std::shared_ptr<WorkAhead::Job>> WorkAhead::stop()
     if (m_waiting)
         out.push_back(std::move(m_waiting));
     m_jobs.clear();
+    m_bytes = 0;
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->position < b->position; });
     return out;
 }
@@ -61,6 +62,7 @@ void WorkAhead::setPaused(bool paused)
 void WorkAhead::submit(std::size_t position, std::shared_ptr<Job> job)
 {
     job->position = position;
+    m_bytes += job->size;
     m_jobs[position] = job;
     {
         const std::lock_guard lock(m_mutex);
@@ -76,6 +78,7 @@ std::shared_ptr<WorkAhead::Job> WorkAhead::take(std::size_t position)
         return nullptr;
     std::shared_ptr<Job> job = std::move(it->second);
     m_jobs.erase(it);
+    m_bytes -= job->size;
     m_waiting = job;
     return job;
 }
@@ -139,7 +142,7 @@ void WorkAhead::work(std::stop_token stop)
             current->check = wiper.WipeAt(current->folder, current->name, current->identity, current->passes);
         } catch (const WipeError& e) {
             // Nothing by that name any more: passed over, as at the run's own turn.
-            current->gone = e.errnum() == ENOENT && e.description().rfind("cannot examine", 0) == 0;
+            current->gone = NothingThere(e);
             if (!current->gone)
                 current->error = e.description();
         } catch (const Cancelled&) {

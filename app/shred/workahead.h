@@ -33,6 +33,7 @@ public:
         OpenFolder folder; // a descriptor of its own
         ItemIdentity identity;
         std::int32_t passes = 0;
+        std::uint64_t size = 0; // when handed out
 
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};
@@ -46,6 +47,8 @@ public:
     // Files larger than this are wiped at their turn, one at a time: a big
     // file keeps the device busy by itself.
     static constexpr std::uint64_t kLargestFileAhead = std::uint64_t(1) << 20;
+    // The bytes of the files handed out and not yet taken back, at most.
+    static constexpr std::uint64_t kBytesInFlight = std::uint64_t(32) << 20;
 
     explicit WorkAhead(int workers);
     // Stops the workers between two chunks and waits for them.
@@ -56,6 +59,7 @@ public:
     int workers() const { return static_cast<int>(m_threads.size()); }
     // Jobs handed out and not yet taken back.
     std::size_t pending() const { return m_jobs.size(); }
+    std::uint64_t bytesPending() const { return m_bytes; }
 
     void submit(std::size_t position, std::shared_ptr<Job> job);
     // The job for a list position, if one was handed out; it is then no
@@ -85,6 +89,7 @@ private:
 
     std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs; // by list position
     std::shared_ptr<Job> m_waiting;                               // taken, result not yet taken in
+    std::uint64_t m_bytes = 0;                                    // of the jobs in m_jobs
     std::atomic<bool> m_paused{false};
     int m_active = 0; // workers inside a job and not held (under m_mutex)
     std::condition_variable m_idle;

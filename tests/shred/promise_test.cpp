@@ -504,11 +504,13 @@ TEST(AppendedDataTest, AFileThatKeepsGrowingIsLeftWithALine)
     const std::string file = tempPath(tmp) + "/growing";
     writeFile(file, std::string(8192, 'x'));
     EDCrypt wiper;
-    // Grows after every chunk written: the wiper gives up after a few rounds.
+    // A writer that holds the file open grows it after every chunk written:
+    // the wiper gives up after a few rounds.
+    std::FILE* writer = std::fopen(file.c_str(), "ab");
+    ASSERT_NE(writer, nullptr);
     wiper.setChunkHandler([&] {
-        std::FILE* f = std::fopen(file.c_str(), "ab");
-        std::fputs(kAppended, f);
-        std::fclose(f);
+        std::fputs(kAppended, writer);
+        std::fflush(writer);
     });
     try {
         wiper.WipeFile(file, 8);
@@ -516,7 +518,9 @@ TEST(AppendedDataTest, AFileThatKeepsGrowingIsLeftWithALine)
     } catch (const WipeError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("refused: the file kept growing", 0), 0u) << e.what();
     }
-    EXPECT_TRUE(exists(file));
+    std::fclose(writer);
+    // Left in its folder, under the name it had or the hiding one.
+    EXPECT_EQ(entryCount(tempPath(tmp)), 1);
 }
 
 // --- a run stopped half way ------------------------------------------------------
