@@ -328,9 +328,11 @@ private:
 
 bool confirmed(const KindCounts& counts, int passes)
 {
+    // Caught before the question shows: a Ctrl-C as soon as it is seen
+    // still ends its line.
+    const PromptSignals signals;
     std::cerr << whatWillHappen(counts, passes) << "\n"
               << "Type the words " << kConfirmation << " to go on: " << std::flush;
-    const PromptSignals signals;
     std::string answer;
     if (!std::getline(std::cin, answer)) {
         std::cerr << "\n"; // Ctrl-D left the cursor on the prompt's line
