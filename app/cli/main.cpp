@@ -1,7 +1,10 @@
 // tessivane-shred: the command-line front end. Takes paths in as the program
 // does, asks for the words "Confirm Delete", runs, and prints the error log.
+// Every message starts with the program's name and is escaped as paths are:
+// a name can neither break a line nor steer the terminal.
 
 #include "interruptiblesurface.h"
+#include "runreport.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/failures.h"
@@ -13,6 +16,7 @@
 #include "terminalsurface.h"
 
 #include <getopt.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +44,12 @@ constexpr int kDefaultPasses = 8;
 constexpr std::string_view kConfirmation = "Confirm Delete";
 constexpr char kProgram[] = "tessivane-shred";
 
+// --- messages ------------------------------------------------------------------
+
+// One line on standard error: the program's name, then the text escaped as a
+// whole (it may quote a path, an argument or a system message).
+void say(const std::string& text) { std::cerr << kProgram << ": " << tessivane::EscapeControlCharacters(text) << "\n"; }
+
 // --- options -----------------------------------------------------------------
 
 constexpr char kHelp[] =
@@ -52,6 +62,9 @@ constexpr char kHelp[] =
     "  -y, --yes        do not ask for the confirmation (needed without a terminal)\n"
     "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 64);\n"
     "                   1 wipes one file at a time\n"
+    "  -v, --verbose    name each item as it is shredded or removed\n"
+    "      --dry-run    list what would be shredded, one item a line in the order\n"
+    "                   of the run, and change nothing\n"
     "      --help       display this help and exit\n"
     "      --version    output version information and exit\n"
     "\n"
@@ -73,20 +86,32 @@ constexpr char kHelp[] =
     "  143  stopped by SIGTERM\n"
     "\n"
     "Example:\n"
-    "  tessivane-shred -n 12 old-letters/ draft.txt\n";
+    "  tessivane-shred -n 12 old-letters/ draft.txt\n"
+    "\n"
+    "Full documentation: man tessivane-shred\n";
+
+// The GNU layout: name and version, copyright, licence, no warranty.
+constexpr char kVersionText[] = "tessivane-shred (Tessivane) " TESSIVANE_VERSION
+                                "\n"
+                                "Copyright (C) 2026 The Tessivane developers.\n"
+                                "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
 
 struct Options {
     int passes = kDefaultPasses;
     int jobs = tessivane::ShredRun::kDefaultJobs;
     bool yes = false;
+    bool verbose = false;
+    bool dryRun = false;
     std::vector<std::string> paths;
 };
 
-// Returns kExitUsage after printing the reason and where help is found. The
-// reason quotes what was given, which may be a file's name (find -exec).
+// Returns kExitUsage after printing the reason and where help is found.
 int usageError(const std::string& why)
 {
-    std::cerr << kProgram << ": " << tessivane::EscapeControlCharacters(why) << "\nTry '" << kProgram << " --help'.\n";
+    say(why);
+    std::cerr << "Try '" << kProgram << " --help'.\n";
     return kExitUsage;
 }
 
@@ -102,68 +127,126 @@ bool parseNumber(std::string_view text, int min, int max, int& out)
 
 bool parsePasses(std::string_view text, int& passes) { return parseNumber(text, kMinPasses, kMaxPasses, passes); }
 
-// The option as the user wrote it: "--name" without its value, or "-c".
-std::string optionName(const std::string& given, int shortOption)
+// The option as the user wrote it: "--name" without its value, or "-c" for
+// a short option (alone or in a cluster such as "-yx").
+std::string optionName(const std::string& word, int shortOption)
 {
-    if (given.starts_with("--"))
-        return given.substr(0, given.find('='));
+    if (word.starts_with("--"))
+        return word.substr(0, word.find('='));
     return "-" + std::string(1, static_cast<char>(shortOption));
 }
 
+enum { kHelpOption = 256, kVersionOption, kDryRunOption };
+const option kLongOptions[] = {
+    {"passes", required_argument, nullptr, 'n'},       {"yes", no_argument, nullptr, 'y'},
+    {"jobs", required_argument, nullptr, 'j'},         {"verbose", no_argument, nullptr, 'v'},
+    {"dry-run", no_argument, nullptr, kDryRunOption},  {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption}, {nullptr, 0, nullptr, 0},
+};
+
+// How many long options begin with what was written ("--ver" is both
+// --verbose and --version).
+int longOptionsStartingWith(const std::string& word)
+{
+    const std::string name = word.substr(2, word.find('=') - 2);
+    int matches = 0;
+    for (const option* o = kLongOptions; o->name; ++o)
+        matches += std::string_view(o->name).starts_with(name) ? 1 : 0;
+    return matches;
+}
+
+// Why getopt refused the option in `word`.
+std::string optionError(const std::string& word, int result)
+{
+    const std::string name = optionName(word, optopt);
+    if (result == ':')
+        return "option '" + name + "' needs a value";
+    if (word.starts_with("--") && optopt != 0)
+        return "option '" + name + "' takes no value"; // a known long option keeps its optopt
+    if (word.starts_with("--") && longOptionsStartingWith(word) > 1)
+        return "option '" + name + "' is ambiguous";
+    return "unknown option '" + name + "'";
+}
+
+// Applies one option; returns -1 to go on, else the exit status.
+int applyOption(int c, Options& options)
+{
+    switch (c) {
+    case 'n':
+        if (!parsePasses(optarg, options.passes))
+            return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(optarg) + "'");
+        break;
+    case 'y':
+        options.yes = true;
+        break;
+    case 'j':
+        if (!parseNumber(optarg, kMinJobs, kMaxJobs, options.jobs))
+            return usageError("the number of jobs must be a whole number from 1 to 64, not '" + std::string(optarg) +
+                              "'");
+        break;
+    case 'v':
+        options.verbose = true;
+        break;
+    case kDryRunOption:
+        options.dryRun = true;
+        break;
+    case kHelpOption:
+        std::cout << kHelp;
+        return kExitClean;
+    case kVersionOption:
+        std::cout << kVersionText;
+        return kExitClean;
+    }
+    return -1;
+}
+
 // GNU conventions: short and long options anywhere among the paths, "--"
-// ends them. Returns -1 when the program is to go on, else the exit status.
+// ends them. The arguments are read in place, never reordered, so that an
+// error names the word the user wrote. Returns -1 when the program is to go
+// on, else the exit status.
 int parseArguments(int argc, char** argv, Options& options)
 {
-    enum { kHelpOption = 256, kVersionOption };
-    static const option longOptions[] = {
-        {"passes", required_argument, nullptr, 'n'},       {"yes", no_argument, nullptr, 'y'},
-        {"jobs", required_argument, nullptr, 'j'},         {"help", no_argument, nullptr, kHelpOption},
-        {"version", no_argument, nullptr, kVersionOption}, {nullptr, 0, nullptr, 0},
-    };
     opterr = 0; // the messages are ours, one line each
-    for (;;) {
-        const int previous = optind;
-        const int c = getopt_long(argc, argv, ":n:yj:", longOptions, nullptr);
-        if (c == -1)
-            break;
-        const std::string given = previous < argc ? argv[previous] : "";
-        switch (c) {
-        case 'n':
-            if (!parsePasses(optarg, options.passes))
-                return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(optarg) +
-                                  "'");
-            break;
-        case 'y':
-            options.yes = true;
-            break;
-        case 'j':
-            if (!parseNumber(optarg, kMinJobs, kMaxJobs, options.jobs))
-                return usageError("the number of jobs must be a whole number from 1 to 64, not '" +
-                                  std::string(optarg) + "'");
-            break;
-        case kHelpOption:
-            std::cout << kHelp;
-            return kExitClean;
-        case kVersionOption:
-            std::cout << kProgram << " (Tessivane) " << TESSIVANE_VERSION << "\n";
-            return kExitClean;
-        case ':':
-            return usageError("option '" + optionName(given, optopt) + "' needs a value");
-        default:
-            // A known long option given a value it does not take keeps its optopt.
-            if (given.starts_with("--") && optopt != 0)
-                return usageError("option '" + optionName(given, optopt) + "' takes no value");
-            return usageError("unknown option '" + optionName(given, optopt) + "'");
+    optind = 1;
+    while (optind < argc) {
+        const int word = optind;
+        // '+': stop at the first path instead of moving it to the end.
+        const int c = getopt_long(argc, argv, "+:n:yj:v", kLongOptions, nullptr);
+        if (c == -1) {
+            if (optind == word + 1 && std::string_view(argv[word]) == "--") {
+                options.paths.insert(options.paths.end(), argv + optind, argv + argc);
+                break;
+            }
+            options.paths.emplace_back(argv[optind++]);
+            continue;
         }
+        if (c == '?' || c == ':')
+            return usageError(optionError(argv[word], c));
+        if (const int status = applyOption(c, options); status >= 0)
+            return status;
     }
-    for (int i = optind; i < argc; ++i)
-        options.paths.emplace_back(argv[i]);
     if (options.paths.empty())
         return usageError("no PATH given");
     return -1;
 }
 
 // --- intake --------------------------------------------------------------------
+
+// Protected paths are refused before anything is listed. Returns false when
+// one was.
+bool noneProtected(const std::vector<std::string>& paths)
+{
+    bool refused = false;
+    for (const std::string& path : paths) {
+        if (const auto reason = tessivane::ProtectedPathReason(path)) {
+            say("'" + path + "' " + *reason);
+            refused = true;
+        }
+    }
+    if (refused)
+        say("nothing was changed");
+    return !refused;
+}
 
 // Takes every path in; one that names nothing, or that the system will not
 // let us examine, is reported by name with the reason. Returns false when
@@ -176,23 +259,85 @@ bool takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
         if (result.kind == tessivane::TakeResult::Kind::Taken)
             continue;
         allFound = false;
-        std::cerr << kProgram << ": cannot shred '" << tessivane::EscapeControlCharacters(path)
-                  << "': " << result.reason << "\n";
+        say("cannot shred '" + path + "': " + result.reason);
     }
     return allFound;
 }
 
-bool confirmed(const tessivane::cFiles& list, int passes)
+// --- the confirmation ------------------------------------------------------------
+
+// "3 entries: 1 file will be overwritten 8 times and deleted; 1 link and 1
+// folder will be removed." Files hold data and are overwritten; folders,
+// links and special files are only removed.
+std::string whatWillHappen(const KindCounts& counts, int passes)
 {
-    std::size_t folders = 0;
-    for (const tessivane::cFile& f : list)
-        folders += f.IsFolder() ? 1 : 0;
-    std::cerr << list.Count() << " entries (" << list.Count() - folders << " files, " << folders
-              << " folders) will be overwritten " << passes << " times and deleted. They cannot be recovered.\n"
+    std::string text = std::to_string(counts.total()) + (counts.total() == 1 ? " entry: " : " entries: ");
+    KindCounts removed = counts;
+    removed.files = 0;
+    if (counts.files > 0) {
+        text += CountedKinds({counts.files, 0, 0, 0}) + " will be overwritten " + std::to_string(passes) +
+                " times and deleted";
+        if (removed.total() > 0)
+            text += "; ";
+    }
+    if (removed.total() > 0)
+        text += CountedKinds(removed) + " will be removed";
+    return text + ". This cannot be undone.";
+}
+
+// Ctrl-C (or a hang-up, or a kill) while the prompt waits: the prompt's line
+// is ended first, so that the shell's next prompt starts on a line of its
+// own; then the signal ends the program as it would have.
+constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void endPromptLine(int signal)
+{
+    static constexpr char kLine[] = "\ntessivane-shred: not confirmed; nothing was changed\n";
+    (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::raise(signal); // the default action, given back by SA_RESETHAND
+}
+
+// Installs endPromptLine for the prompt's signals, except those ignored at
+// start (nohup); gives the earlier actions back when destroyed.
+class PromptSignals {
+public:
+    PromptSignals()
+    {
+        struct sigaction action {};
+        action.sa_handler = endPromptLine;
+        action.sa_flags = SA_RESETHAND;
+        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i) {
+            m_installed[i] = ::sigaction(kPromptSignals[i], nullptr, &m_previous[i]) == 0 &&
+                             m_previous[i].sa_handler != SIG_IGN &&
+                             ::sigaction(kPromptSignals[i], &action, nullptr) == 0;
+        }
+    }
+    ~PromptSignals()
+    {
+        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i)
+            if (m_installed[i])
+                ::sigaction(kPromptSignals[i], &m_previous[i], nullptr);
+    }
+    PromptSignals(const PromptSignals&) = delete;
+    PromptSignals& operator=(const PromptSignals&) = delete;
+
+private:
+    struct sigaction m_previous[std::size(kPromptSignals)]{};
+    bool m_installed[std::size(kPromptSignals)] = {};
+};
+
+bool confirmed(const KindCounts& counts, int passes)
+{
+    // Caught before the question shows: a Ctrl-C as soon as it is seen
+    // still ends its line.
+    const PromptSignals signals;
+    std::cerr << whatWillHappen(counts, passes) << "\n"
               << "Type the words " << kConfirmation << " to go on: " << std::flush;
     std::string answer;
-    if (!std::getline(std::cin, answer))
+    if (!std::getline(std::cin, answer)) {
+        std::cerr << "\n"; // Ctrl-D left the cursor on the prompt's line
         return false;
+    }
     return answer == kConfirmation;
 }
 
@@ -202,9 +347,7 @@ void printLines(const std::vector<const std::string*>& lines)
 {
     for (const std::string* line : lines) {
         const auto [message, description] = tessivane::SplitLogLine(*line);
-        const std::string text = description.empty() ? message : message + " " + description;
-        // Escaped, so that a name can neither break the line nor steer a terminal.
-        std::cerr << tessivane::EscapeControlCharacters(text) << "\n";
+        say(description.empty() ? message : message + " " + description);
     }
 }
 
@@ -226,8 +369,7 @@ int printLog(const tessivane::ErrorLog& log)
 void printStorageNotice(const tessivane::cFiles& list)
 {
     for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
-        std::cerr << kProgram << ": note: " << tessivane::EscapeControlCharacters(tessivane::DescribeNotice(notice))
-                  << "\n";
+        say("note: " + tessivane::DescribeNotice(notice));
 }
 
 std::string counted(std::size_t n, const char* one, const char* many)
@@ -235,21 +377,78 @@ std::string counted(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// "Shredded 3 files and 1 folder; 1 item failed; 1 warning." Only what the
-// run destroyed counts as shredded; each failing item counts once.
-std::string summary(const tessivane::ShredTally& tally, const tessivane::ErrorLog& log)
+// "Shredded 3 files, 1 link and 1 folder; 1 item failed; 1 warning." Only
+// what the run destroyed counts as shredded; each failing item counts once.
+// Files and folders are always named, links and special files when there
+// were some.
+std::string summary(const KindCounts& destroyed, const tessivane::ErrorLog& log)
 {
-    const std::size_t files = tally.files;
-    const std::size_t folders = tally.folders;
     tessivane::ErrorLog errors, warnings;
     for (const std::string& line : log)
         (tessivane::IsWarningLine(line) ? warnings : errors).push_back(line);
-    std::string text = "Shredded " + counted(files, "file", "files") + " and " + counted(folders, "folder", "folders");
+    std::string text = "Shredded " + CountedKinds(destroyed, true);
     if (const std::size_t failed = tessivane::FailedItems(errors).size(); failed > 0)
         text += "; " + counted(failed, "item", "items") + " failed";
     if (const std::size_t warned = tessivane::FailedItems(warnings).size(); warned > 0)
         text += "; " + counted(warned, "warning", "warnings");
     return text + ".";
+}
+
+// --dry-run: the checked entries in the order the run would take them, one
+// a line, escaped as every path is shown.
+void listRun(const tessivane::cFiles& list)
+{
+    for (const tessivane::cFile& entry : list)
+        if (entry.Delete())
+            std::cout << tessivane::EscapeControlCharacters(entry.File()) << "\n";
+}
+
+struct RunOutcome {
+    bool interrupted = false;
+    std::vector<std::string> partlyOverwritten;
+    KindCounts destroyed;
+};
+
+// The run itself, with the stop signals caught while it lasts.
+RunOutcome shredList(tessivane::FileSystemObject& fs, tessivane::cFiles& list, std::vector<EntryKind> kinds,
+                     const Options& options, tessivane::ErrorLog& log)
+{
+    RunOutcome outcome;
+    TerminalSurface shown(stderr, ::isatty(STDERR_FILENO), options.passes);
+    RunReport::Done done;
+    if (options.verbose)
+        done = [&shown](const std::string& line) {
+            shown.Finish(); // the progress line is drawn again after it
+            std::cout << tessivane::EscapeControlCharacters(line) << std::endl;
+        };
+    {
+        const StopSignals signals;
+        InterruptibleSurface interruptible(shown);
+        RunReport report(interruptible, list, std::move(kinds), done);
+        tessivane::ShredRun run(fs, list, log, report);
+        report.follow(run);
+        run.setJobs(options.jobs);
+        run.ClearErrorList();
+        try {
+            run.ShredAll();
+            report.finish();
+        } catch (const tessivane::StopRequested&) {
+            outcome.interrupted = true;
+            outcome.partlyOverwritten = run.PartlyOverwritten();
+        }
+        outcome.destroyed = report.destroyed();
+    }
+    shown.Finish();
+    return outcome;
+}
+
+void printInterruption(const std::vector<std::string>& partlyOverwritten)
+{
+    const std::string how = std::string("interrupted by ") + StopSignals::nameOf(StopSignals::received());
+    if (partlyOverwritten.empty())
+        say(how + " between files; no file was left partly overwritten");
+    for (const std::string& file : partlyOverwritten)
+        say(how + "; '" + file + "' was left partly overwritten and was not deleted");
 }
 
 } // namespace
@@ -259,78 +458,44 @@ int main(int argc, char** argv)
     Options options;
     if (const int status = parseArguments(argc, argv, options); status >= 0)
         return status;
-
-    // Protected paths are refused before anything is listed.
-    bool refused = false;
-    for (const std::string& path : options.paths) {
-        if (const auto reason = tessivane::ProtectedPathReason(path)) {
-            std::cerr << "tessivane-shred: '" << tessivane::EscapeControlCharacters(path) << "' " << *reason << "\n";
-            refused = true;
-        }
-    }
-    if (refused) {
-        std::cerr << "tessivane-shred: nothing was changed\n";
+    if (!noneProtected(options.paths))
         return kExitUsage;
-    }
 
     tessivane::RaiseOpenFileLimit();
-    const bool errTerminal = ::isatty(STDERR_FILENO);
     tessivane::FileSystemObject fs;
     tessivane::cFiles list;
     tessivane::Intake intake(fs, list);
     const bool allFound = takeIn(options.paths, intake);
     if (list.Count() == 0) {
-        std::cerr << kProgram << ": nothing to shred\n";
+        say("nothing to shred");
         return allFound ? kExitClean : kExitFailed;
     }
 
     printStorageNotice(list);
+    if (options.dryRun) {
+        listRun(list);
+        return allFound ? kExitClean : kExitFailed;
+    }
+    std::vector<EntryKind> kinds = KindsOf(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {
-            std::cerr << kProgram << ": no terminal to confirm on; nothing was changed (give --yes to confirm)\n";
+            say("no terminal to confirm on; nothing was changed (give --yes to confirm)");
             return kExitRefused;
         }
-        if (!confirmed(list, options.passes)) {
-            std::cerr << "Not confirmed; nothing was changed.\n";
+        if (!confirmed(CountChecked(list, kinds), options.passes)) {
+            say("not confirmed; nothing was changed");
             return kExitRefused;
         }
     }
 
     tessivane::ErrorLog log;
-    TerminalSurface shown(stderr, errTerminal, options.passes);
-    bool interrupted = false;
-    std::vector<std::string> partlyOverwritten;
-    tessivane::ShredTally tally;
-    {
-        const StopSignals signals;
-        InterruptibleSurface surface(shown);
-        tessivane::ShredRun run(fs, list, log, surface);
-        run.setJobs(options.jobs);
-        run.ClearErrorList();
-        try {
-            run.ShredAll();
-        } catch (const tessivane::StopRequested&) {
-            interrupted = true;
-            partlyOverwritten = run.PartlyOverwritten();
-        }
-        tally = run.Shredded();
-    }
-    shown.Finish();
-
+    const RunOutcome outcome = shredList(fs, list, std::move(kinds), options, log);
     const int status = printLog(log);
-    // The run is abandoned only when a stop signal came.
-    const int stoppedBy = StopSignals::received();
-    if (interrupted) {
-        const std::string how = std::string(": interrupted by ") + StopSignals::nameOf(stoppedBy);
-        if (partlyOverwritten.empty())
-            std::cerr << kProgram << how << " between files; no file was left partly overwritten\n";
-        for (const std::string& file : partlyOverwritten)
-            std::cerr << kProgram << how << "; '" << tessivane::EscapeControlCharacters(file)
-                      << "' was left partly overwritten and was not deleted\n";
-    }
+    if (outcome.interrupted)
+        printInterruption(outcome.partlyOverwritten);
     if (::isatty(STDOUT_FILENO))
-        std::cout << summary(tally, log) << "\n";
-    if (interrupted)
-        return StopSignals::exitStatusFor(stoppedBy);
+        std::cout << summary(outcome.destroyed, log) << "\n";
+    if (outcome.interrupted)
+        return StopSignals::exitStatusFor(StopSignals::received());
     return allFound ? status : kExitFailed;
 }

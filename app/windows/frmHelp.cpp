@@ -2,6 +2,7 @@
 
 #include "app/windows/HostedAccess.h"
 #include "facetkit/qelBUTTON.h"
+#include "host/MessageBoxService.h"
 
 #include <QDesktopServices>
 
@@ -13,6 +14,11 @@
 #endif
 
 namespace tessivane::windows {
+
+const QString frmHelp::WebSiteTip = QStringLiteral("Click here to visit the web site.");
+const QString frmHelp::NoWebSiteTip = QStringLiteral("No web site was configured when this copy was built.");
+const QString frmHelp::NoBrowserMessage =
+    QStringLiteral("No web browser could be started to open %1.\nOpen the address in a browser of your choice.");
 
 frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent)
 {
@@ -26,6 +32,23 @@ frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent
     // Window load: the version line.
     if (QWidget* version = control(QStringLiteral("lblVersionInfo")))
         setControlProperty(version, "Caption", versionLine());
+    setWebSite(webSite());
+}
+
+void frmHelp::setWebSite(const QUrl& url)
+{
+    m_webSite = isOpenableAddress(url) ? url : QUrl();
+    showWebSiteButton();
+}
+
+void frmHelp::showWebSiteButton()
+{
+    QWidget* button = control(QStringLiteral("qelBUTTON1"));
+    if (!button)
+        return;
+    const bool configured = !m_webSite.isEmpty();
+    setControlProperty(button, "Enabled", configured);
+    button->setToolTip(configured ? WebSiteTip : NoWebSiteTip);
 }
 
 QString frmHelp::versionLine()
@@ -52,13 +75,12 @@ QUrl frmHelp::webSite()
 void frmHelp::qelBUTTON1_Click()
 {
     // Nothing but the project's own http(s) address is handed to the desktop.
-    const QUrl url = webSite();
-    if (url.isEmpty())
+    if (m_webSite.isEmpty())
         return;
-    if (m_openUrl)
-        m_openUrl(url);
-    else
-        QDesktopServices::openUrl(url);
+    const bool opened = m_openUrl ? m_openUrl(m_webSite) : QDesktopServices::openUrl(m_webSite);
+    if (!opened)
+        host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                           NoBrowserMessage.arg(m_webSite.toString()), QMessageBox::Ok});
 }
 
 void frmHelp::dxColorBtn1_Click() { close(); }

@@ -19,14 +19,21 @@ public:
 
     // "Tessivane Version " + major.minor.revision of this build.
     static QString versionLine();
-    // The project's web site as set in the build; empty when the setting
-    // is not an http or https address.
+    // The project's web site as set in the build; empty when none was set
+    // or the setting is not an http or https address.
     static QUrl webSite();
+    // The address the web-site button opens (this build's by default); an
+    // empty or unopenable one disables the button, with a tip saying why.
+    void setWebSite(const QUrl& url);
+
+    static const QString WebSiteTip;
+    static const QString NoWebSiteTip;
+    static const QString NoBrowserMessage;
     // Only http and https addresses with a host are ever opened.
     static bool isOpenableAddress(const QUrl& url);
 
     // How an address is opened (the desktop's browser by default; tests
-    // watch it here).
+    // watch it here). False means nothing could open it.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
 public slots:
@@ -34,7 +41,10 @@ public slots:
     void dxColorBtn1_Click();
 
 private:
+    void showWebSiteButton();
+
     std::function<bool(const QUrl&)> m_openUrl;
+    QUrl m_webSite;
 };
 
 } // namespace tessivane::windows

@@ -128,13 +128,25 @@ protected:
 
 TEST_F(FileManagerTest, DesktopEntryIsValidAndNeverAnOpener)
 {
-    const QString entry = Source + QStringLiteral("/tessivane.desktop");
+    // As installed under /usr.
+    QFile source(Source + QStringLiteral("/tessivane.desktop.in"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString entry = tmp.filePath(QStringLiteral("tessivane.desktop"));
+    QFile installed(entry);
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write(source.readAll().replace("@TESSIVANE_FULL_DATADIR@", "/usr/share/tessivane"));
+    installed.close();
     const KeyFile f = readKeyFile(entry);
     const auto& group = f.value(QStringLiteral("Desktop Entry"));
     // A MimeType line would offer a shredder under "Open With" for every file.
     EXPECT_FALSE(group.contains(QStringLiteral("MimeType")));
-    EXPECT_EQ(group.value(QStringLiteral("Exec")), QStringLiteral("tessivane %F"));
-    EXPECT_EQ(launchDesktopExec(group.value(QStringLiteral("Exec"))), paths);
+    // The menu's first start offers the help; files dropped on the launcher
+    // follow the word, each one argument.
+    EXPECT_EQ(group.value(QStringLiteral("Exec")), QStringLiteral("tessivane firstrun %F"));
+    EXPECT_EQ(launchDesktopExec(group.value(QStringLiteral("Exec"))), QStringList{QStringLiteral("firstrun")} + paths);
+    // It starts in the program's own data folder, where the word names
+    // nothing, never in a folder of the user's.
+    EXPECT_EQ(group.value(QStringLiteral("Path")), QStringLiteral("/usr/share/tessivane"));
 
     if (!haveTool(QStringLiteral("desktop-file-validate")))
         GTEST_SKIP() << "desktop-file-validate is not installed (scripts/setup installs desktop-file-utils)";

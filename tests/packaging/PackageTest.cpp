@@ -8,17 +8,35 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
 constexpr int StartTimeoutMs = 30000;
 constexpr int PollMs = 20;
+constexpr int LintianTimeoutMs = 240000;
+const QString TestMaintainer = QStringLiteral("Package Test <package-test@tessivane.invalid>");
+
+// lintian's findings of one severity: the lines "E: package: tag ...".
+QStringList lintianFindings(const QByteArray& report, char severity)
+{
+    QStringList found;
+    for (const QByteArray& line : report.split('\n'))
+        if (line.startsWith(QByteArray(1, severity) + ": "))
+            found << QString::fromUtf8(line);
+    return found;
+}
+
+QByteArray unzipped(const QString& path)
+{
+    return runTool(QStringLiteral("gzip"), {QStringLiteral("-dc"), path}).output;
+}
 
 } // namespace
 
 TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
 {
-    for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "ldd"})
+    for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "ldd", "lintian", "gzip"})
         if (!haveTool(QLatin1String(tool)))
             GTEST_SKIP() << tool << " is not installed (scripts/setup installs what the package needs)";
     QTemporaryDir tmp;
@@ -30,7 +48,10 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
         QProcess p;
         p.setWorkingDirectory(QStringLiteral(BUILD_FOLDER));
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out});
+        // The maintainer is the builder's to set; this one is the test's.
+        p.start(QStringLiteral("cpack"),
+                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out, QStringLiteral("-D"),
+                 QStringLiteral("CPACK_DEBIAN_PACKAGE_MAINTAINER=") + TestMaintainer});
         Outcome o;
         if (p.waitForStarted() && p.waitForFinished(240000))
             o.status = p.exitCode();
@@ -42,6 +63,19 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     ASSERT_EQ(debs.size(), 1) << built.output.toStdString();
     const QString deb = QDir(out).filePath(debs.first());
 
+    // What a distribution's reviewer runs first: lintian finds no error. Its
+    // warnings are shown here and justified in the README.
+    const Outcome lintian = runTool(QStringLiteral("lintian"),
+                                    {QStringLiteral("--no-tag-display-limit"), QStringLiteral("--display-info"), deb},
+                                    env, LintianTimeoutMs);
+    ASSERT_NE(lintian.status, -1) << lintian.output.toStdString();
+    std::cout << "lintian:\n" << lintian.output.toStdString();
+    EXPECT_EQ(lintianFindings(lintian.output, 'E'), QStringList()) << lintian.output.toStdString();
+
+    const Outcome maintainer =
+        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Maintainer")});
+    EXPECT_EQ(maintainer.output.trimmed(), TestMaintainer.toUtf8());
+
     // Dependencies are Debian's own package names.
     const Outcome depends = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     EXPECT_TRUE(depends.output.contains("libqt6widgets6")) << depends.output.toStdString();
@@ -52,13 +86,44 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     ASSERT_EQ(unpacked.status, 0) << unpacked.output.toStdString();
     const QString usr = root + QStringLiteral("/usr");
 
-    for (const char* file : {"bin/tessivane", "bin/tessivane-shred", "share/tessivane/gears.gif",
-                             "share/tessivane/add-file-manager-actions", "share/applications/tessivane.desktop",
-                             "share/icons/hicolor/48x48/apps/tessivane.png",
-                             "share/icons/hicolor/scalable/apps/tessivane.svg", "share/man/man1/tessivane.1",
-                             "share/man/man1/tessivane-shred.1", "share/nemo/actions/tessivane-shred-file.nemo_action",
-                             "share/file-manager/actions/tessivane-shred-folder.desktop"})
+    for (const char* file :
+         {"bin/tessivane", "bin/tessivane-shred", "share/tessivane/gears.gif",
+          "share/tessivane/add-file-manager-actions", "share/applications/tessivane.desktop",
+          "share/icons/hicolor/48x48/apps/tessivane.png", "share/icons/hicolor/scalable/apps/tessivane.svg",
+          "share/man/man1/tessivane.1.gz", "share/man/man1/tessivane-shred.1.gz",
+          "share/nemo/actions/tessivane-shred-file.nemo_action",
+          "share/file-manager/actions/tessivane-shred-folder.desktop", "share/doc/tessivane/copyright",
+          "share/doc/tessivane/changelog.gz"})
         EXPECT_TRUE(QFileInfo::exists(usr + QLatin1Char('/') + QLatin1String(file))) << file;
+    for (const char* file : {"share/man/man1/tessivane.1", "share/man/man1/tessivane-shred.1"})
+        EXPECT_FALSE(QFileInfo::exists(usr + QLatin1Char('/') + QLatin1String(file))) << file << " is not compressed";
+
+    // The copyright file in Debian's machine-readable form; the licence is
+    // the system's own copy.
+    QFile copyright(usr + QStringLiteral("/share/doc/tessivane/copyright"));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    const QByteArray copyrightText = copyright.readAll();
+    EXPECT_TRUE(
+        copyrightText.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        << copyrightText.toStdString();
+    for (const char* field : {"\nUpstream-Name: Tessivane\n", "\nFiles: *\n", "\nLicense: GPL-3.0-or-later\n",
+                              "/usr/share/common-licenses/GPL-3"})
+        EXPECT_TRUE(copyrightText.contains(field)) << field;
+    EXPECT_FALSE(copyrightText.contains('@')) << "a placeholder was left unfilled";
+    // The changelog's latest entry is this version.
+    EXPECT_TRUE(unzipped(usr + QStringLiteral("/share/doc/tessivane/changelog.gz"))
+                    .startsWith("tessivane (" TESSIVANE_VERSION ") "));
+
+    // The menu's launcher: its first start offers the help, in the data folder.
+    const KeyFile desktop = readKeyFile(usr + QStringLiteral("/share/applications/tessivane.desktop"));
+    EXPECT_EQ(desktop.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Exec")),
+              QStringLiteral("tessivane firstrun %F"));
+    EXPECT_EQ(desktop.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Path")),
+              QStringLiteral("/usr/share/tessivane"));
+
+    // Removing the package says how to remove the per-user actions.
+    const Outcome postrm = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), deb, QStringLiteral("postrm")});
+    EXPECT_TRUE(postrm.output.contains("add-file-manager-actions --remove")) << postrm.output.toStdString();
     for (const char* menu : {"tessivane-shred-file.desktop", "tessivane-shred-folder.desktop"})
         EXPECT_TRUE(QFileInfo(usr + QStringLiteral("/share/kio/servicemenus/") + QLatin1String(menu)).isExecutable())
             << menu;
@@ -83,8 +148,9 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
             QProcessEnvironment manEnv = env;
             manEnv.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
             man.setProcessEnvironment(manEnv);
-            man.start(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"),
-                                              usr + QStringLiteral("/share/man/man1/") + QLatin1String(page)});
+            man.start(QStringLiteral("man"),
+                      {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                       usr + QStringLiteral("/share/man/man1/") + QLatin1String(page) + QStringLiteral(".gz")});
             ASSERT_TRUE(man.waitForFinished());
             EXPECT_EQ(man.exitCode(), 0) << page;
             EXPECT_TRUE(man.readAllStandardOutput().contains("tessivane")) << page;
@@ -94,7 +160,10 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
 
     const Outcome version = runTool(usr + QStringLiteral("/bin/tessivane-shred"), {QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "tessivane-shred (Tessivane) " TESSIVANE_VERSION "\n");
+    EXPECT_TRUE(version.output.startsWith("tessivane-shred (Tessivane) " TESSIVANE_VERSION "\nCopyright (C) "))
+        << version.output.toStdString();
+    EXPECT_TRUE(version.output.contains("\nLicense GPLv3+: GNU GPL version 3 or later"))
+        << version.output.toStdString();
 
     // The program starts offscreen: it gets as far as writing its first-use
     // record, which it does while loading its main window.

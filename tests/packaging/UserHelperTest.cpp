@@ -40,7 +40,7 @@ protected:
         uca = tmp.filePath(QStringLiteral("config/Thunar/uca.xml"));
         scripts = tmp.filePath(QStringLiteral("data/nautilus/scripts/"));
     }
-    Outcome helper() { return runTool(Helper, {}, env); }
+    Outcome helper(const QStringList& args = {}) { return runTool(Helper, args, env); }
 
     QTemporaryDir tmp;
     QProcessEnvironment env;
@@ -113,4 +113,49 @@ TEST_F(UserHelperTest, AnActionsFileWithoutAnActionsListIsLeftAlone)
     const Outcome o = helper();
     EXPECT_EQ(o.status, 1) << o.output.toStdString();
     EXPECT_EQ(contents(uca), odd);
+}
+
+TEST_F(UserHelperTest, RemoveTakesAwayOnlyWhatItAdded)
+{
+    write(uca, UsersActions);
+    QFile::setPermissions(uca, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray theirScript = "#!/bin/sh\necho their own\n";
+    write(scripts + QStringLiteral("Their Script"), theirScript);
+    ASSERT_EQ(helper().status, 0);
+    ASSERT_TRUE(QFileInfo::exists(scripts + QStringLiteral("Shred File")));
+
+    const Outcome removed = helper({QStringLiteral("--remove")});
+    EXPECT_EQ(removed.status, 0) << removed.output.toStdString();
+    // Their actions file byte for byte, with its permissions; their script.
+    EXPECT_EQ(contents(uca), UsersActions);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(uca).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(scripts).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Their Script")});
+    EXPECT_EQ(contents(scripts + QStringLiteral("Their Script")), theirScript);
+    EXPECT_EQ(QDir(QFileInfo(uca).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("uca.xml")});
+
+    // Again: nothing to do, nothing changes.
+    const Outcome again = helper({QStringLiteral("--remove")});
+    EXPECT_EQ(again.status, 0) << again.output.toStdString();
+    EXPECT_EQ(contents(uca), UsersActions);
+}
+
+TEST_F(UserHelperTest, RemoveLeavesAScriptOfTheSameNameThatIsNotOurs)
+{
+    const QByteArray theirs = "#!/bin/sh\necho their own shredder\n";
+    write(scripts + QStringLiteral("Shred File"), theirs);
+    const Outcome o = helper({QStringLiteral("--remove")});
+    EXPECT_EQ(o.status, 1) << o.output.toStdString();
+    EXPECT_TRUE(o.output.contains("is not ours; left as it is")) << o.output.toStdString();
+    EXPECT_EQ(contents(scripts + QStringLiteral("Shred File")), theirs);
+}
+
+TEST_F(UserHelperTest, AnUnknownArgumentIsAUsageError)
+{
+    const Outcome o = helper({QStringLiteral("--bogus")});
+    EXPECT_EQ(o.status, 2) << o.output.toStdString();
+    EXPECT_TRUE(o.output.contains("Usage: add-file-manager-actions [--remove]")) << o.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(uca));
 }

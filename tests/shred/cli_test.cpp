@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -54,11 +57,15 @@ std::string drain(int fd)
     return out;
 }
 
+// The exit status, or as a shell reports a program ended by a signal.
 int waitFor(pid_t pid)
 {
+    constexpr int kSignalExitBase = 128;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (WIFSIGNALED(status))
+        return kSignalExitBase + WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -118,6 +125,63 @@ Outcome runOnTerminal(std::vector<std::string> args, const std::string& typed)
     ::close(master);
     o.status = waitFor(pid);
     return o;
+}
+
+// Reads the terminal until `text` has been shown (or 30 s passed).
+std::string readUntil(int master, const std::string& text)
+{
+    constexpr int kTimeoutMs = 30000;
+    std::string output;
+    char buf[4096];
+    while (output.find(text) == std::string::npos) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, kTimeoutMs) <= 0)
+            break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        output.append(buf, static_cast<std::size_t>(n));
+    }
+    return output;
+}
+
+// Everything a run could change under `top`, item by item: type, mode,
+// inode, size, times, content and link target. Two equal snapshots mean
+// nothing was touched.
+std::map<std::string, std::string> snapshot(const std::string& top)
+{
+    static std::map<std::string, std::string>* items;
+    std::map<std::string, std::string> result;
+    items = &result;
+    ::nftw(
+        top.c_str(),
+        [](const char* path, const struct stat* st, int, FTW*) {
+            std::ostringstream item;
+            item << st->st_mode << ' ' << st->st_ino << ' ' << st->st_size << ' ' << st->st_mtim.tv_sec << '.'
+                 << st->st_mtim.tv_nsec << ' ' << st->st_ctim.tv_sec << '.' << st->st_ctim.tv_nsec << ' ';
+            if (S_ISREG(st->st_mode))
+                item << readFile(path);
+            else if (S_ISLNK(st->st_mode)) {
+                char target[4096];
+                const ssize_t n = ::readlink(path, target, sizeof target);
+                item << std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+            }
+            (*items)[path] = item.str();
+            return 0;
+        },
+        16, FTW_PHYS);
+    return result;
+}
+
+// The lines of `text` that begin with `prefix`, without it.
+std::vector<std::string> linesAfter(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
 }
 
 class CliTest : public ::testing::Test {
@@ -191,6 +255,45 @@ INSTANTIATE_TEST_SUITE_P(
                       // What was given is quoted escaped, on the one line.
                       UsageCase{{"--passes=8\n\x1b[2J", "DIR"}}, UsageCase{{"--new\nline", "DIR"}}));
 
+// The message names the option as it was written, wherever it stands.
+struct OptionErrorCase {
+    std::vector<std::string> args;
+    const char* message;
+    friend void PrintTo(const OptionErrorCase& c, std::ostream* os)
+    {
+        for (const auto& a : c.args)
+            *os << a << ' ';
+    }
+};
+
+class CliOptionErrorTest : public CliTest, public ::testing::WithParamInterface<OptionErrorCase> {};
+
+TEST_P(CliOptionErrorTest, NamesTheOptionAsWritten)
+{
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& a : args)
+        if (a == "DIR")
+            a = A;
+    const Outcome o = runPiped(args);
+    EXPECT_EQ(o.status, 2) << o.output;
+    EXPECT_EQ(o.output, std::string("tessivane-shred: ") + GetParam().message + "\nTry 'tessivane-shred --help'.\n");
+    EXPECT_TRUE(exists(A + "/a1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliOptionErrorTest,
+    ::testing::Values(
+        OptionErrorCase{{"nope", "--bogus"}, "unknown option '--bogus'"},
+        OptionErrorCase{{"nope", "--jobs"}, "option '--jobs' needs a value"},
+        OptionErrorCase{{"DIR", "nope", "-j"}, "option '-j' needs a value"},
+        OptionErrorCase{{"DIR", "-x"}, "unknown option '-x'"}, OptionErrorCase{{"DIR", "-yx"}, "unknown option '-x'"},
+        OptionErrorCase{{"DIR", "-yn"}, "option '-n' needs a value"},
+        OptionErrorCase{{"DIR", "--yes=1"}, "option '--yes' takes no value"},
+        OptionErrorCase{{"DIR", "--ver"}, "option '--ver' is ambiguous"},
+        OptionErrorCase{{"DIR", "--passes=7"}, "the pass count must be a whole number from 8 to 50, not '7'"},
+        OptionErrorCase{{"DIR", "--new\nline=\xff"}, "unknown option '--new\\nline'"},
+        OptionErrorCase{{"-n", "9x\xff", "DIR"}, "the pass count must be a whole number from 8 to 50, not '9x\\xFF'"}));
+
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
     const Outcome o = runPiped({A});
@@ -203,7 +306,7 @@ TEST_F(CliTest, ConfirmationMustBeTypedExactly)
     for (const char* wrong : {"confirm delete\n", " Confirm Delete\n", "Confirm Delete \n", "\n"}) {
         const Outcome o = runOnTerminal({A}, wrong);
         EXPECT_EQ(o.status, 3) << wrong << o.output;
-        EXPECT_NE(o.output.find("2 entries (1 files, 1 folders)"), std::string::npos) << o.output;
+        EXPECT_NE(o.output.find("tessivane-shred: not confirmed; nothing was changed"), std::string::npos) << o.output;
         EXPECT_TRUE(exists(A + "/a1"));
     }
     const Outcome o = runOnTerminal({"--passes", "9", A}, "Confirm Delete\n");
@@ -230,6 +333,12 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     EXPECT_TRUE(exists(root + "/other"));
     // Not on a terminal: no summary line.
     EXPECT_EQ(clean.output.find("Shredded"), std::string::npos) << clean.output;
+    // Every line is a message, and every message says whose it is.
+    for (const Outcome* o : {&failed, &clean}) {
+        std::istringstream lines(o->output);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("tessivane-shred: ", 0), 0u) << line;
+    }
 }
 
 TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
@@ -237,11 +346,17 @@ TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
     const Outcome help = runPiped({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"Usage: tessivane-shred [OPTION]... [--] PATH...", "-n, --passes=N", "-y, --yes",
-                             "--version", "Exit status:", "130", "Example:"})
+                             "-v, --verbose", "--dry-run", "--version", "Exit status:", "130", "Example:"})
         EXPECT_NE(help.output.find(part), std::string::npos) << part << "\n" << help.output;
     const Outcome version = runPiped({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "tessivane-shred (Tessivane) " TESSIVANE_VERSION "\n");
+    // The GNU layout: name and version, copyright, licence, warranty.
+    EXPECT_EQ(version.output, "tessivane-shred (Tessivane) " TESSIVANE_VERSION
+                              "\n"
+                              "Copyright (C) 2026 The Tessivane developers.\n"
+                              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n");
     // Asked for help among paths, it still only helps.
     EXPECT_EQ(runPiped({"--yes", A, "--help"}).status, 0);
     EXPECT_TRUE(exists(A + "/a1"));
@@ -277,6 +392,155 @@ TEST_F(CliTest, OnATerminalASummaryLineEndsTheRun)
     const Outcome clean = runOnTerminal({A}, "Confirm Delete\n");
     EXPECT_EQ(clean.status, 0) << clean.output;
     EXPECT_NE(clean.output.find("Shredded 0 files and 2 folders."), std::string::npos) << clean.output;
+}
+
+TEST_F(CliTest, TheSummaryCountsLinksApartFromFiles)
+{
+    ::symlink("/etc/hostname", (A + "/to-hostname").c_str());
+    ::symlink("a1", (A + "/to-a1").c_str());
+    ::mkfifo((A + "/fifo").c_str(), 0600);
+    const Outcome o = runOnTerminal({A}, "Confirm Delete\n");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("Shredded 1 file, 2 links, 1 special file and 1 folder."), std::string::npos) << o.output;
+    EXPECT_FALSE(exists(A));
+}
+
+// The question names what is overwritten (files) and what is only removed
+// (folders, links, FIFOs), with the right plurals.
+struct PromptCase {
+    const char* tree; // f: a file, l: a link, p: a FIFO, d: a folder holding a file
+    const char* question;
+};
+
+class CliPromptTest : public CliTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(CliPromptTest, SaysWhatIsOverwrittenAndWhatIsRemoved)
+{
+    const std::string top = root + "/top";
+    makeDir(top);
+    int n = 0;
+    for (const char* c = GetParam().tree; *c; ++c) {
+        const std::string item = top + "/" + *c + std::to_string(n++);
+        if (*c == 'f')
+            writeFile(item, "x");
+        else if (*c == 'l')
+            ::symlink("/etc/hostname", item.c_str());
+        else if (*c == 'p')
+            ::mkfifo(item.c_str(), 0600);
+        else if (*c == 'd') {
+            makeDir(item);
+            writeFile(item + "/inner", "y");
+        }
+    }
+    const auto before = snapshot(top);
+    const Outcome o = runOnTerminal({"-n", "9", top}, "no\n");
+    EXPECT_EQ(o.status, 3) << o.output;
+    EXPECT_NE(o.output.find(std::string(GetParam().question) + " This cannot be undone.\r\n"
+                                                               "Type the words Confirm Delete to go on: "),
+              std::string::npos)
+        << o.output;
+    EXPECT_EQ(snapshot(top), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliPromptTest,
+    ::testing::Values(
+        PromptCase{"", "1 entry: 1 folder will be removed."},
+        PromptCase{"f", "2 entries: 1 file will be overwritten 9 times and deleted; 1 folder will be removed."},
+        PromptCase{"ff", "3 entries: 2 files will be overwritten 9 times and deleted; 1 folder will be removed."},
+        PromptCase{"fl",
+                   "3 entries: 1 file will be overwritten 9 times and deleted; 1 link and 1 folder will be "
+                   "removed."},
+        PromptCase{"lld",
+                   "5 entries: 1 file will be overwritten 9 times and deleted; 2 links and 2 folders will be "
+                   "removed."},
+        PromptCase{"lp", "3 entries: 1 link, 1 special file and 1 folder will be removed."}));
+
+// Ctrl-D or Ctrl-C at the question: the question's line is ended before
+// anything else is said, and nothing is changed.
+TEST_F(CliTest, CtrlDOrCtrlCAtTheQuestionEndsItsLineFirst)
+{
+    const struct {
+        const char* typed;
+        int status;
+    } cases[] = {{"\x04", 3}, {"\x03", 128 + SIGINT}};
+    const std::string question = "Type the words Confirm Delete to go on: ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        int master = -1;
+        const pid_t pid = startOnTerminal({A}, master);
+        ASSERT_GT(pid, 0);
+        std::string output = readUntil(master, question);
+        (void)!::write(master, c.typed, 1);
+        output += drain(master);
+        ::close(master);
+        EXPECT_EQ(waitFor(pid), c.status) << output;
+        const std::size_t after = output.find(question);
+        ASSERT_NE(after, std::string::npos) << output;
+        // What the terminal echoes (^C), then the end of the line.
+        const std::string rest = output.substr(after + question.size());
+        EXPECT_EQ(rest.substr(rest.find_first_not_of("^CD")),
+                  "\r\ntessivane-shred: not confirmed; nothing was changed\r\n")
+            << output;
+        EXPECT_TRUE(exists(A + "/a1"));
+    }
+}
+
+// -v names each item as its turn destroys it, in the run's order, as
+// --dry-run listed them; a failed item is not named.
+TEST_F(CliTest, DryRunListsWhatTheRunThenShredsAndChangesNothing)
+{
+    makeDir(A + "/B");
+    writeFile(A + "/B/b1", "b1");
+    writeFile(A + "/new\nline\xff", "odd");
+    ::symlink("/etc/hostname", (A + "/B/to-hostname").c_str());
+    writeFile(root + "/loose", "loose");
+    writeFile(root + "/other", "x");
+    ::link((root + "/other").c_str(), (A + "/linked").c_str());
+    const std::vector<std::string> args{A, root + "/loose"};
+
+    const auto before = snapshot(root);
+    std::vector<std::string> dry{"--dry-run"};
+    dry.insert(dry.end(), args.begin(), args.end());
+    const Outcome listed = runPiped(dry);
+    EXPECT_EQ(listed.status, 0) << listed.output;
+    EXPECT_EQ(snapshot(root), before);
+    std::vector<std::string> lines;
+    std::istringstream in(listed.output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    // Every entry once: the contents of a folder before the folder, the
+    // typed paths in their order, names escaped.
+    ASSERT_EQ(lines.size(), 8u) << listed.output;
+    EXPECT_EQ(lines[6], A);
+    EXPECT_EQ(lines[7], root + "/loose");
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    for (const char* inside : {"/a1", "/B", "/new\\nline\\xFF", "/linked"})
+        EXPECT_LT(at(A + inside), 6) << inside;
+    for (const char* inside : {"/B/b1", "/B/to-hostname"})
+        EXPECT_LT(at(A + inside), at(A + "/B")) << inside;
+
+    // The run takes them in the same order; the refused hard link is not named.
+    std::vector<std::string> run{"--yes", "-v"};
+    run.insert(run.end(), args.begin(), args.end());
+    const Outcome shredded = runPiped(run);
+    EXPECT_EQ(shredded.status, 1) << shredded.output;
+    std::vector<std::string> named;
+    for (const std::string& line : linesAfter(shredded.output, "")) {
+        for (const char* verb : {"shredded '", "removed folder '", "removed link '"})
+            if (line.rfind(verb, 0) == 0 && line.back() == '\'')
+                named.push_back(line.substr(std::strlen(verb), line.size() - std::strlen(verb) - 1));
+    }
+    std::vector<std::string> expected;
+    for (const std::string& line : lines)
+        if (line != A + "/linked" && line != A)
+            expected.push_back(line);
+    EXPECT_EQ(named, expected) << shredded.output;
+    EXPECT_NE(shredded.output.find("removed link '" + A + "/B/to-hostname'"), std::string::npos);
+    EXPECT_NE(shredded.output.find("removed folder '" + A + "/B'"), std::string::npos);
+    EXPECT_TRUE(exists(A + "/linked"));
 }
 
 // A stop signal in the middle of a wipe: the run stops at its next

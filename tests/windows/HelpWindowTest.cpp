@@ -42,6 +42,7 @@ TEST_F(HelpWindowTest, TabsVersionLineAndCaptions)
     EXPECT_EQ(controlProperty(help.control(QStringLiteral("lblVersionInfo")), "Caption").toString(),
               QStringLiteral("Tessivane Version 1.1.21"));
     EXPECT_EQ(frmHelp::versionLine(), QStringLiteral("Tessivane Version 1.1.21"));
+    help.setWebSite(QUrl(QStringLiteral("https://tessivane.example/")));
     EXPECT_EQ(help.control(QStringLiteral("qelBUTTON1"))->toolTip(),
               QStringLiteral("Click here to visit the web site."));
 
@@ -86,6 +87,18 @@ TEST_F(HelpWindowTest, FixedTextsAreKeptExactly)
             << t.control;
 }
 
+TEST_F(HelpWindowTest, AboutNamesTheLicenceAndTheWarranty)
+{
+    frmHelp help;
+    const QString notice = controlProperty(help.control(QStringLiteral("rkLABEL3")), "Caption").toString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("GNU General Public License, version 3 or any later version")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("NO WARRANTY"))) << notice.toStdString();
+    EXPECT_TRUE(controlProperty(help.control(QStringLiteral("Label2")), "Caption")
+                    .toString()
+                    .startsWith(QStringLiteral("Copyright \u00a9 ")));
+}
+
 TEST_F(HelpWindowTest, SecondTabScrollsDownToItsLastText)
 {
     frmHelp help;
@@ -114,14 +127,40 @@ TEST_F(HelpWindowTest, WebButtonOpensOnlyTheProjectsOwnHttpAddress)
 {
     frmHelp help;
     QList<QUrl> opened;
+    bool browser = true;
     help.setUrlOpener([&](const QUrl& u) {
         opened << u;
-        return true;
+        return browser;
     });
+    const QUrl site(QStringLiteral("https://tessivane.example/"));
+    help.setWebSite(site);
+    MessageLog boxes;
     press(help, "qelBUTTON1");
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first(), frmHelp::webSite());
-    EXPECT_TRUE(frmHelp::isOpenableAddress(opened.first()));
+    EXPECT_EQ(opened.first(), site);
+    EXPECT_TRUE(boxes.requests.isEmpty());
+
+    // No browser to open it: a box says so instead of nothing.
+    browser = false;
+    press(help, "qelBUTTON1");
+    ASSERT_EQ(boxes.requests.size(), 1);
+    EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.requests.first().text, frmHelp::NoBrowserMessage.arg(site.toString()));
+
+    // No address (none configured, or one that may not be opened): the
+    // button is disabled, its tip says why, and a press opens nothing.
+    for (const char* address : {"", "file:///etc/passwd"}) {
+        opened.clear();
+        help.setWebSite(QUrl(QString::fromLatin1(address)));
+        QWidget* button = help.control(QStringLiteral("qelBUTTON1"));
+        EXPECT_FALSE(controlProperty(button, "Enabled").toBool()) << address;
+        EXPECT_EQ(button->toolTip(), QStringLiteral("No web site was configured when this copy was built."));
+        press(help, "qelBUTTON1");
+        EXPECT_TRUE(opened.isEmpty()) << address;
+    }
+    // This build's own address, when it has one, is the button's.
+    EXPECT_EQ(frmHelp().control(QStringLiteral("qelBUTTON1"))->toolTip(),
+              frmHelp::webSite().isEmpty() ? frmHelp::NoWebSiteTip : frmHelp::WebSiteTip);
 
     const struct {
         const char* address;

@@ -1,0 +1,157 @@
+#include "runreport.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "a", "a and b", "a, b and c".
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
+EntryKind kindOf(const tessivane::cFile& entry)
+{
+    if (entry.IsFolder())
+        return EntryKind::Folder;
+    struct stat st {};
+    if (::lstat(entry.File().c_str(), &st) != 0)
+        return EntryKind::File; // its turn will say what became of it
+    if (S_ISLNK(st.st_mode))
+        return EntryKind::Link;
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        return EntryKind::Special;
+    return EntryKind::File;
+}
+
+// What -v prints for an entry its turn destroyed, as rm -v does.
+std::string doneLine(EntryKind kind, const std::string& path)
+{
+    switch (kind) {
+    case EntryKind::File:
+        return "shredded '" + path + "'";
+    case EntryKind::Folder:
+        return "removed folder '" + path + "'";
+    case EntryKind::Link:
+        return "removed link '" + path + "'";
+    case EntryKind::Special:
+        break;
+    }
+    return "removed '" + path + "'";
+}
+
+} // namespace
+
+std::vector<EntryKind> KindsOf(const tessivane::cFiles& list)
+{
+    std::vector<EntryKind> kinds;
+    kinds.reserve(list.Count());
+    for (const tessivane::cFile& entry : list)
+        kinds.push_back(kindOf(entry));
+    return kinds;
+}
+
+KindCounts CountChecked(const tessivane::cFiles& list, const std::vector<EntryKind>& kinds)
+{
+    KindCounts counts;
+    std::size_t i = 0;
+    for (const tessivane::cFile& entry : list) {
+        const EntryKind kind = kinds.at(i++);
+        if (!entry.Delete())
+            continue;
+        switch (kind) {
+        case EntryKind::File:
+            ++counts.files;
+            break;
+        case EntryKind::Folder:
+            ++counts.folders;
+            break;
+        case EntryKind::Link:
+            ++counts.links;
+            break;
+        case EntryKind::Special:
+            ++counts.special;
+            break;
+        }
+    }
+    return counts;
+}
+
+std::string CountedKinds(const KindCounts& counts, bool always)
+{
+    std::vector<std::string> parts;
+    if (always || counts.files > 0)
+        parts.push_back(counted(counts.files, "file", "files"));
+    if (counts.links > 0)
+        parts.push_back(counted(counts.links, "link", "links"));
+    if (counts.special > 0)
+        parts.push_back(counted(counts.special, "special file", "special files"));
+    if (always || counts.folders > 0)
+        parts.push_back(counted(counts.folders, "folder", "folders"));
+    return joined(parts);
+}
+
+RunReport::RunReport(tessivane::ShredSurface& shown, const tessivane::cFiles& list, std::vector<EntryKind> kinds,
+                     Done done)
+    : m_shown(shown), m_list(list), m_kinds(std::move(kinds)), m_done(std::move(done))
+{}
+
+void RunReport::SetOverallValue(int value)
+{
+    // Told before the stop is looked at: the entry before this one is done.
+    entryDone();
+    m_position = value;
+    if (m_run)
+        m_before = m_run->Shredded();
+    m_shown.SetOverallValue(value);
+}
+
+void RunReport::finish()
+{
+    entryDone();
+    m_position = 0;
+}
+
+void RunReport::entryDone()
+{
+    if (m_position <= 0 || !m_run)
+        return;
+    const tessivane::ShredTally& now = m_run->Shredded();
+    const auto index = static_cast<std::size_t>(m_position - 1);
+    const tessivane::cFile& entry = m_list.Item(static_cast<std::size_t>(m_position));
+    const EntryKind kind = m_kinds.at(index);
+    const bool gone = kind == EntryKind::Folder ? now.folders > m_before.folders : now.files > m_before.files;
+    if (!entry.Delete() || !gone)
+        return;
+    if (kind == EntryKind::Link)
+        ++m_links;
+    else if (kind == EntryKind::Special)
+        ++m_special;
+    if (m_done)
+        m_done(doneLine(kind, entry.File()));
+}
+
+KindCounts RunReport::destroyed() const
+{
+    KindCounts counts;
+    const tessivane::ShredTally total = m_run ? m_run->Shredded() : tessivane::ShredTally{};
+    const std::size_t apart = m_links + m_special;
+    counts.files = total.files > apart ? total.files - apart : 0;
+    counts.links = m_links;
+    counts.special = m_special;
+    counts.folders = total.folders;
+    return counts;
+}

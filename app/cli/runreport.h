@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shred/cfiles.h"
+#include "shred/shredrun.h"
+#include "shred/shredsurface.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What an entry of the list is, as the user is told about it: a regular
+// file is overwritten; a folder, a link and a FIFO or socket hold no data
+// of their own and are only removed.
+enum class EntryKind { File, Folder, Link, Special };
+
+// How many checked entries of each kind, or how many of each a run
+// destroyed.
+struct KindCounts {
+    std::size_t files = 0;
+    std::size_t folders = 0;
+    std::size_t links = 0;
+    std::size_t special = 0;
+
+    std::size_t total() const { return files + folders + links + special; }
+};
+
+// The kind of every entry of the list, by position (0-based), as the item
+// is now (examined without following links).
+std::vector<EntryKind> KindsOf(const tessivane::cFiles& list);
+// The checked entries of each kind.
+KindCounts CountChecked(const tessivane::cFiles& list, const std::vector<EntryKind>& kinds);
+
+// "1 file", "2 folders", "1 link and 3 special files": counts that are not
+// zero, joined as a sentence. With `always`, files and folders are named
+// even when there are none ("0 files, 1 link and 0 folders").
+std::string CountedKinds(const KindCounts& counts, bool always = false);
+
+// Follows a run entry by entry: when the run moves past an entry, what its
+// own turn destroyed (the run's tally before and after) says whether it is
+// gone, and `done` is told ("shredded 'a'", "removed folder 'b'"). Links and
+// special files are told apart from files in what the run destroyed; the
+// engine counts them all as files. Everything is passed on to `shown`.
+class RunReport : public tessivane::ShredSurface {
+public:
+    using Done = std::function<void(const std::string& line)>;
+    RunReport(tessivane::ShredSurface& shown, const tessivane::cFiles& list, std::vector<EntryKind> kinds, Done done);
+
+    // The run whose tally is read; before it starts.
+    void follow(const tessivane::ShredRun& run) { m_run = &run; }
+    // After a run that went to its end: the last entry is done too.
+    void finish();
+    // What the run destroyed, with the links and special files that went at
+    // their own turn counted apart from the files.
+    KindCounts destroyed() const;
+
+    void SetOverallMax(int max) override { m_shown.SetOverallMax(max); }
+    void SetOverallValue(int value) override;
+    void SetCounterCaption(const std::string& caption) override { m_shown.SetCounterCaption(caption); }
+    void SetCurrentItem(const std::string& text) override { m_shown.SetCurrentItem(text); }
+    void FileProgress(int percent) override { m_shown.FileProgress(percent); }
+    void KeepResponsive() override { m_shown.KeepResponsive(); }
+    int PassCount() override { return m_shown.PassCount(); }
+
+private:
+    void entryDone();
+
+    tessivane::ShredSurface& m_shown;
+    const tessivane::cFiles& m_list;
+    std::vector<EntryKind> m_kinds;
+    Done m_done;
+    const tessivane::ShredRun* m_run = nullptr;
+    int m_position = 0;             // the entry whose turn it is (1-based), 0 before the first
+    tessivane::ShredTally m_before; // the tally when its turn began
+    std::size_t m_links = 0;
+    std::size_t m_special = 0;
+};
