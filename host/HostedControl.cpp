@@ -1,11 +1,17 @@
 #include "host/HostedControl.h"
+#include "host/Accessibility.h"
 #include "host/InputCodes.h"
 
 #include <QApplication>
 
 namespace host {
 
-HostedControl::HostedControl(QWidget* parent) : QWidget(parent) {}
+HostedControl::HostedControl(QWidget* parent) : QWidget(parent)
+{
+    // What the host hears of a change, assistive technology hears too.
+    connect(this, &HostedControl::propertyChanged, this,
+            [this](const QString& name) { announcePropertyChange(this, name); });
+}
 
 QFont HostedControl::ambientFont() const
 {

@@ -1,4 +1,5 @@
 #include "sliderctl/rkSLIDER.h"
+#include "host/Accessibility.h"
 
 #include "host/Rounding.h"
 #include "host/Twips.h"
@@ -230,6 +231,7 @@ void rkSLIDER::MoveArrowTo(float p)
     }
     if (v != m_value) {
         m_value = v;
+        host::announce(this, host::Announce::Value);
         emit Change();
     }
 }

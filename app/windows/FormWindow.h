@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <type_traits>
 
 namespace tessivane::windows {
@@ -39,6 +40,13 @@ public:
         if (auto* c = qobject_cast<Control*>(control(name)))
             connect(c, signal, static_cast<Window*>(this), handler);
     }
+
+    // The window's keys, as a dialog has them: Return (and Enter) runs the
+    // default action and Escape the cancel action, wherever the focus is,
+    // except that a focused button takes Return (and the space bar) for
+    // itself. A window without such an action leaves the key to its controls.
+    void setDefaultAction(std::function<void()> action);
+    void setCancelAction(std::function<void()> action);
 
     // Places the window where its layout asks (centred or left to the platform).
     void placeOnScreen();

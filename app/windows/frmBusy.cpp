@@ -18,6 +18,8 @@ frmBusy::frmBusy(QWidget* parent)
       m_currentItem(control(QStringLiteral("txtFile")))
 {
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmBusy::dxColorBtn1_Click);
+    // Escape is STOP, question and all; Return presses nothing here.
+    setCancelAction([this] { dxColorBtn1_Click(); });
 }
 
 void frmBusy::Load()

@@ -22,6 +22,9 @@ frmFileList::frmFileList(frmMain* owner, QWidget* parent)
     wire(QStringLiteral("lstFiles"), &CheckListBox::ItemCheck, &frmFileList::lstFiles_ItemCheck);
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmFileList::qelBUTTON1_Click);
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmFileList::dxColorBtn1_Click);
+    // Unchecking takes effect at once, so OK is also what Escape does.
+    setDefaultAction([this] { dxColorBtn1_Click(); });
+    setCancelAction([this] { dxColorBtn1_Click(); });
 }
 
 void frmFileList::setAddFilesEnabled(bool on)

@@ -18,6 +18,9 @@ frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent
 {
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmHelp::qelBUTTON1_Click);
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmHelp::dxColorBtn1_Click);
+    // No close button: Return and Escape leave as OK does.
+    setDefaultAction([this] { dxColorBtn1_Click(); });
+    setCancelAction([this] { dxColorBtn1_Click(); });
     // Window load: the version line.
     if (QWidget* version = control(QStringLiteral("lblVersionInfo")))
         setControlProperty(version, "Caption", versionLine());

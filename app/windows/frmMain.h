@@ -80,6 +80,9 @@ public:
     static const QString FirstRunWord;
     static const QString FirstRunQuestion;
     static const QString ConfirmPhrase;
+    // The accessible names of the slider and of the phrase's field.
+    static const QString PassesName;
+    static const QString ConfirmationName;
     static const QString NoFilesWarning;
     static const QString EnterPhraseWarning;
 
@@ -103,6 +106,8 @@ private:
     bool firstRunTest(const std::vector<std::string>& arguments) const;
     void updateListButton();
     void focusConfirm();
+    QString typedPhrase() const;
+    void nameForAssistiveTechnology();
     void warn(const QString& text);
     void runShred();
     // Asks before a run on storage that overwriting cannot clear; true to go on.

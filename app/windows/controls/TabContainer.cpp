@@ -17,6 +17,8 @@ TabContainer::TabContainer(QWidget* parent)
 {
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
+    // The tabs take the keyboard focus given to the container.
+    setFocusProxy(m_tabBar);
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int tab) {
         if (tab < 0 || tab == m_current)
             return;
