@@ -20,6 +20,7 @@ host::AccessibleTraits sliderTraits()
 {
     host::AccessibleTraits t;
     t.role = QAccessible::Slider;
+    t.leaf = [](const QWidget&) { return true; }; // the arrow is part of the slider
     t.value = host::AccessibleTraits::Value{[](const QWidget& w) { return QVariant(as(w).Value()); },
                                             [](const QWidget& w) { return QVariant(as(w).Min()); },
                                             [](const QWidget& w) { return QVariant(as(w).Max()); },

@@ -404,6 +404,9 @@ TEST_F(EndToEnd, KeyboardEscapeLeavesAndReturnWithoutThePhraseDoesNothing)
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
 }
 
+// What a screen reader sees: the slider's move announced, the field and
+// DELETE found by role and name, the phrase put in and DELETE pressed
+// through its action (tests/windows/atspi_delete.py).
 TEST_F(EndToEnd, AssistiveTechnologyTypesThePhraseAndPressesDelete)
 {
     const QString python = QStringLiteral("/usr/bin/python3");
@@ -413,7 +416,11 @@ TEST_F(EndToEnd, AssistiveTechnologyTypesThePhraseAndPressesDelete)
     if (QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
         GTEST_SKIP() << "python3-pyatspi is not installed (scripts/setup installs it)";
     // A session bus of the test's own: the accessibility bus is started on
-    // it when the program asks for it.
+    // it when the program asks for it, its socket in the test's own folder.
+    const QString runtime = tmp.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     sessionBus.setProcessEnvironment(env);
     sessionBus.start(busDaemon,
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Works the main window through assistive technology alone.
 
-Finds the window titled "Quellmoor" on the accessibility bus, in it the push
+Finds the window titled "Quellmoor" on the accessibility bus; moves the
+slider named "Number of passes" to 9 through its value and hears the change
+announced (the slider's value, the label's new words); then finds the push
 button named DELETE and the text field named "Confirmation" by their roles
 and names, puts the phrase into the field and presses the button through its
 action.
@@ -61,8 +63,48 @@ def main_window():
     sys.exit(1)
 
 
+def hear_slider_move(window):
+    """Sets the slider to 9 and waits for the value and the label's name to be announced."""
+    from gi.repository import GLib
+
+    slider = find(window, lambda n: n.getRole() == pyatspi.ROLE_SLIDER and n.name == "Number of passes")
+    if slider is None:
+        print("no slider named 'Number of passes'", file=sys.stderr)
+        return False
+    value = slider.queryValue()
+    if (value.minimumValue, value.maximumValue, value.currentValue) != (8, 50, 8):
+        print("the slider reads %s..%s at %s" % (value.minimumValue, value.maximumValue, value.currentValue),
+              file=sys.stderr)
+        return False
+    heard = set()
+
+    def listener(event):
+        if event.type.startswith("object:property-change:accessible-value") and event.source == slider:
+            heard.add("value")
+        if event.type.startswith("object:property-change:accessible-name") and \
+                event.source.name == "You will shred files 9 times.":
+            heard.add("label")
+
+    pyatspi.Registry.registerEventListener(
+        listener, "object:property-change:accessible-value", "object:property-change:accessible-name")
+    value.currentValue = 9
+    context = GLib.MainContext.default()
+    deadline = time.time() + 10
+    while heard != {"value", "label"} and time.time() < deadline:
+        context.iteration(False)
+        time.sleep(0.01)
+    pyatspi.Registry.deregisterEventListener(
+        listener, "object:property-change:accessible-value", "object:property-change:accessible-name")
+    if heard != {"value", "label"}:
+        print("heard only %s of the slider's move" % sorted(heard), file=sys.stderr)
+        return False
+    return True
+
+
 def main():
     window = main_window()
+    if not hear_slider_move(window):
+        return 1
     button = find(window, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "DELETE")
     field = find(window, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and n.name == "Confirmation")
     if button is None or field is None:

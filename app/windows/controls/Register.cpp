@@ -1,5 +1,6 @@
 #include "app/windows/controls/Register.h"
 
+#include "app/windows/FormWindow.h"
 #include "app/windows/controls/AnimatedPicture.h"
 #include "app/windows/controls/CheckListBox.h"
 #include "app/windows/controls/ElasticPanel.h"
@@ -50,6 +51,10 @@ host::AccessibleTraits textBoxTraits()
 
 void registerAccessibleClasses()
 {
+    // A window reads as a window with its title, whatever its class.
+    host::AccessibleTraits window = withRole(QAccessible::Window);
+    window.name = [](const QWidget& w) { return w.windowTitle(); };
+    host::registerAccessible(FormWindow::staticMetaObject.className(), std::move(window));
     host::AccessibleTraits label = withRole(QAccessible::StaticText);
     label.name = [](const QWidget& w) { return static_cast<const PlainLabel&>(w).Caption(); };
     label.announced = {{QStringLiteral("Caption"), host::Announce::Name}};
