@@ -397,7 +397,13 @@ void rkSLIDER::keyPressEvent(QKeyEvent* event)
     const std::optional<short> keyCode = host::raiseKeyDown(*this, *event);
     if (!keyCode)
         return;
-    StepByKey(*keyCode); // with the code as the host's handler left it
+    // A modifier alone is the start of a combination (Shift+Tab leaving the
+    // slider), not a key of its own: it passes through without a step.
+    const int key = event->key();
+    const bool modifierAlone = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                               key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (!modifierAlone)
+        StepByKey(*keyCode); // with the code as the host's handler left it
     host::raiseKeyPress(*this, *event);
 }
 

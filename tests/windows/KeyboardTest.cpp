@@ -170,6 +170,14 @@ TEST_F(KeyboardTest, MainWindowSliderButtonsReturnAndEscape)
     EXPECT_TRUE(w->helpWindow()->isVisible());
     w->helpWindow()->close();
 
+    // Shift+Tab walks back past the slider without moving it.
+    activate(*w, QStringLiteral("txtConfirm"));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedControl(*w), QStringLiteral("slTimes"));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedControl(*w), QStringLiteral("qelBUTTON1"));
+    EXPECT_EQ(controlProperty(slider, "Value").toInt(), 9);
+
     // Escape is CANCEL.
     activate(*w, QStringLiteral("slTimes"));
     key(Qt::Key_Escape);
