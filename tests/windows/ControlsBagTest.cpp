@@ -43,6 +43,11 @@ std::vector<ControlCases> tables()
           {"ForeColor", Colour{0x000000FFu}, Colour{host::SysColour::ButtonText}},
           font}},
         {"Tessivane.ListBox", {back, fore, font}},
+        {"Tessivane.Tab",
+         {{"BackColor", Colour{0x00FFFFFFu}, Colour{host::SysColour::ButtonFace}},
+          font,
+          {"CurrTab", std::int16_t(1), std::int16_t(0)},
+          {"Caption", QStringLiteral("One|Two|Three"), QString()}}},
         {"Tessivane.Elastic",
          {{"BackColor", Colour{0x00E0E0E0u}, Colour{host::SysColour::ButtonFace}},
           {"Align", std::int16_t(5), std::int16_t(0)}}},
@@ -80,19 +85,19 @@ TEST_F(ControlsBagTest, RoundTripDefaultsAndNotifications)
         expectRoundTrip(*control, t.cases);
         expectMissingDefaults(*control, t.cases);
 
-        // Setting each case's value notifies once; setting it again, not at all.
+        // Setting each case's value notifies once; setting it again, not at
+        // all. Last case first: a tab is chosen once the captions make it.
         QSignalSpy told(control, &host::HostedControl::propertyChanged);
-        for (const BagCase& c : t.cases) {
-            const QVariant v = shownAs(c.stored, control->property(c.name).metaType());
-            ASSERT_TRUE(control->setProperty(c.name, v)) << c.name;
-            ASSERT_TRUE(control->setProperty(c.name, v)) << c.name;
+        QStringList expected;
+        for (auto c = t.cases.rbegin(); c != t.cases.rend(); ++c) {
+            const QVariant v = shownAs(c->stored, control->property(c->name).metaType());
+            ASSERT_TRUE(control->setProperty(c->name, v)) << c->name;
+            ASSERT_TRUE(control->setProperty(c->name, v)) << c->name;
+            expected << QLatin1String(c->name);
         }
         QStringList names;
         for (const QList<QVariant>& call : told)
             names << call.at(0).toString();
-        QStringList expected;
-        for (const BagCase& c : t.cases)
-            expected << QLatin1String(c.name);
         EXPECT_EQ(names, expected);
     }
     // A border narrower than a pixel, set or stored, is one pixel wide.
