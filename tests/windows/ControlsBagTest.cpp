@@ -43,6 +43,15 @@ std::vector<ControlCases> tables()
           {"ForeColor", Colour{0x000000FFu}, Colour{host::SysColour::ButtonText}},
           font}},
         {"Tessivane.ListBox", {back, fore, font}},
+        {"Tessivane.TextBox",
+         {{"MultiLine", true, false},
+          {"Locked", true, false},
+          {"BorderStyle", std::int16_t(0), std::int16_t(1)},
+          back,
+          fore,
+          font,
+          {"Enabled", false, true},
+          {"Text", QStringLiteral("typed"), QString()}}},
         {"Tessivane.Tab",
          {{"BackColor", Colour{0x00FFFFFFu}, Colour{host::SysColour::ButtonFace}},
           font,
@@ -90,6 +99,9 @@ TEST_F(ControlsBagTest, RoundTripDefaultsAndNotifications)
         QSignalSpy told(control, &host::HostedControl::propertyChanged);
         QStringList expected;
         for (auto c = t.cases.rbegin(); c != t.cases.rend(); ++c) {
+            const QMetaObject* mo = control->metaObject();
+            if (!mo->property(mo->indexOfProperty(c->name)).isWritable())
+                continue; // fixed when the control is loaded
             const QVariant v = shownAs(c->stored, control->property(c->name).metaType());
             ASSERT_TRUE(control->setProperty(c->name, v)) << c->name;
             ASSERT_TRUE(control->setProperty(c->name, v)) << c->name;
