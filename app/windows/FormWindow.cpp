@@ -84,6 +84,14 @@ void FormWindow::applyWindowSettings()
         setWindowIcon(QIcon(icon));
 }
 
+void FormWindow::refuse(const QString& name, const QString& className)
+{
+    const QString why = QStringLiteral("no control %1 of class %2").arg(name, className);
+    qWarning("%s: %s", qPrintable(objectName()), qPrintable(why));
+    m_built = false;
+    m_error = m_error.isEmpty() ? why : m_error + QStringLiteral("; ") + why;
+}
+
 void FormWindow::setDefaultAction(std::function<void()> action)
 {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})

@@ -30,14 +30,26 @@ public:
     // nullptr when the layout has no such control.
     QWidget* control(const QString& name) const { return m_controls.value(name); }
 
+    // The named control as class Control. A layout without it, or with a
+    // control of another class under the name, marks the window as not
+    // built (buildError names it): a window's test fails at once, not a
+    // handler later. Windows resolve their controls so, in their constructor.
+    template <typename Control>
+    Control* require(const QString& name)
+    {
+        auto* c = qobject_cast<Control*>(control(name));
+        if (!c)
+            refuse(name, QLatin1String(Control::staticMetaObject.className()));
+        return c;
+    }
+
     // Connects the named control's signal to one of this window's handlers,
-    // checked at compile time. A layout without that control, or with a
-    // control of another class under the name, connects nothing.
+    // checked at compile time; the control is required as above.
     template <typename Control, typename Signal, typename Window, typename Handler>
     void wire(const QString& name, Signal Control::*signal, Handler Window::*handler)
     {
         static_assert(std::is_base_of_v<FormWindow, Window>, "handlers belong to the window itself");
-        if (auto* c = qobject_cast<Control*>(control(name)))
+        if (auto* c = require<Control>(name))
             connect(c, signal, static_cast<Window*>(this), handler);
     }
 
@@ -72,6 +84,7 @@ protected:
 
 private:
     void applyWindowSettings();
+    void refuse(const QString& name, const QString& className);
 
     host::FormLayout m_layout;
     host::ControlMap m_controls;

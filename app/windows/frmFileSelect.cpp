@@ -7,6 +7,7 @@ namespace tessivane::windows {
 
 frmFileSelect::frmFileSelect(QWidget* parent) : FormWindow(QStringLiteral("frmFileSelect"), parent)
 {
+    require<appcontrols::McListBox>(QStringLiteral("McListBox1"));
     wire(QStringLiteral("btnSave"), &qelBUTTON::Click, &frmFileSelect::btnSave_Click);
     wire(QStringLiteral("btnCancel"), &qelBUTTON::Click, &frmFileSelect::btnCancel_Click);
     // The window has no close button: Escape is how a keyboard leaves it,

@@ -1,6 +1,7 @@
 #include "app/windows/frmHelp.h"
 
 #include "app/windows/HostedAccess.h"
+#include "app/windows/controls/PlainLabel.h"
 #include "facetkit/qelBUTTON.h"
 
 #include <QDesktopServices>
@@ -22,7 +23,7 @@ frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent
     setDefaultAction([this] { dxColorBtn1_Click(); });
     setCancelAction([this] { dxColorBtn1_Click(); });
     // Window load: the version line.
-    if (QWidget* version = control(QStringLiteral("lblVersionInfo")))
+    if (QWidget* version = require<PlainLabel>(QStringLiteral("lblVersionInfo")))
         setControlProperty(version, "Caption", versionLine());
 }
 

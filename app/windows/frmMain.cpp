@@ -9,6 +9,7 @@
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
 #include "labelctl/Markup.h"
+#include "labelctl/rkLABEL.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
@@ -50,6 +51,9 @@ QString withoutOuterBlanks(const QString& s)
 
 frmMain::frmMain(QWidget* parent) : FormWindow(QStringLiteral("frmMain"), parent)
 {
+    require<TextBox>(QStringLiteral("txtConfirm"));
+    for (const char* label : {"lblShredTimes", "rkLABEL1"})
+        require<labelctl::rkLABEL>(QLatin1String(label));
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::Change, &frmMain::slTimes_Change);
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::MouseUp, &frmMain::slTimes_MouseUp);
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmMain::qelBUTTON1_Click);

@@ -6,6 +6,9 @@
 #include "BagCases.h"
 #include "WindowsTestSupport.h"
 
+#include "app/windows/FormWindow.h"
+#include "app/windows/WindowFactory.h"
+#include "facetkit/qelBUTTON.h"
 #include "host/ControlRegistry.h"
 #include "host/SystemColours.h"
 
@@ -126,4 +129,25 @@ TEST_F(ControlsBagTest, RoundTripDefaultsAndNotifications)
     label->setObjectName(QStringLiteral("lblVersionInfo"));
     static_cast<host::HostedControl*>(label.get())->initProperties();
     EXPECT_EQ(label->property("Caption").toString(), QStringLiteral("lblVersionInfo"));
+}
+
+TEST_F(ControlsBagTest, EveryWindowFindsItsControlsOfTheirClassesWhenBuilt)
+{
+    for (const char* name : {"frmMain", "frmBusy", "frmErrorList", "frmFileList", "frmFileSelect", "frmHelp"}) {
+        std::unique_ptr<QWidget> w(createWindowWithoutStartup(QLatin1String(name)));
+        auto* form = qobject_cast<tessivane::windows::FormWindow*>(w.get());
+        ASSERT_NE(form, nullptr) << name;
+        EXPECT_TRUE(form->isBuilt()) << name << ": " << form->buildError().toStdString();
+    }
+    // A name the layout does not have, or a control of another class under
+    // a name, fails the window at once and says which.
+    tessivane::windows::FormWindow busy(QStringLiteral("frmBusy"));
+    ASSERT_TRUE(busy.isBuilt());
+    EXPECT_EQ(busy.require<qelBUTTON>(QStringLiteral("dxColorBtn1")), busy.control(QStringLiteral("dxColorBtn1")));
+    EXPECT_TRUE(busy.isBuilt());
+    EXPECT_EQ(busy.require<qelBUTTON>(QStringLiteral("txtFile")), nullptr);
+    EXPECT_EQ(busy.require<qelBUTTON>(QStringLiteral("btnMissing")), nullptr);
+    EXPECT_FALSE(busy.isBuilt());
+    EXPECT_TRUE(busy.buildError().contains(QStringLiteral("txtFile")));
+    EXPECT_TRUE(busy.buildError().contains(QStringLiteral("btnMissing")));
 }
