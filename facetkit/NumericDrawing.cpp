@@ -19,6 +19,8 @@ constexpr int StatusRowWidth = 150;
 constexpr int StatusHeight = 13;
 constexpr int StatusBeneathGap = 14;
 constexpr double PointsPerInch = 72.0;
+// No screen shows digits larger than this; a larger size is taken as this one.
+constexpr int MaxPoints = 100000;
 
 // The interior shape over the box, as a region; corner as the well's shape asks.
 QRegion shapeOver(Shape shape, QRect box, int corner)
@@ -109,25 +111,43 @@ int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor
     else if (alignment == 2)
         horizontal = Qt::AlignRight;
 
-    // Shrink a point at a time until the digits fit, or until below the least size.
-    int s = static_cast<int>(std::lround(pointsOf(font, &image)));
-    font.setPointSize(std::max(s, 1));
-    int top = box.top();
+    // The largest whole point size, from the font's own down to the least
+    // size, at which the digits fit; the least size when none does, the
+    // font's own when it is already below the least. Found by bisection:
+    // a layout may ask for any size, and a point at a time from a huge one
+    // would take minutes.
     const int bottom = box.bottom() + 1, right = box.right() + 1;
-    for (;;) {
-        const QFontMetricsF fm(font, &image);
-        const double emPixels = font.pointSizeF() * image.logicalDpiY() / PointsPerInch;
+    int top = box.top();
+    const auto fits = [&](int points) {
+        QFont f = font;
+        f.setPointSize(points);
+        const QFontMetricsF fm(f, &image);
+        const double emPixels = points * image.logicalDpiY() / PointsPerInch;
         const double internalLeading = std::max(0.0, fm.height() - emPixels);
         const double digitHeight = fm.ascent() - internalLeading;
         const double textRight = box.left() + fm.horizontalAdvance(text);
-        if (digitHeight <= bottom - top && textRight <= right)
-            break;
-        --s;
-        if (font.pointSizeF() > minPoints)
-            font.setPointSize(std::max(s, 1));
-        if (s < minPoints)
-            break;
+        return digitHeight <= bottom - top && textRight <= right;
+    };
+    const int start = std::max(static_cast<int>(std::lround(std::min(pointsOf(font, &image), double(MaxPoints)))), 1);
+    const int least = std::max(minPoints, 1);
+    int chosen = start;
+    if (start > least && !fits(start)) {
+        // Digits stand at least half an em high, so from an em of three
+        // times the box's height up nothing fits: the search stays below.
+        const int tallest = static_cast<int>(3.0 * std::max(bottom - top, 1) * PointsPerInch / image.logicalDpiY());
+        chosen = least;
+        int a = least + 1, b = std::min(start - 1, std::max(tallest, least));
+        while (a <= b) {
+            const int mid = a + (b - a) / 2;
+            if (fits(mid)) {
+                chosen = mid;
+                a = mid + 1;
+            } else {
+                b = mid - 1;
+            }
+        }
     }
+    font.setPointSize(chosen);
     const QFontMetricsF fm(font, &image);
     const double emPixels = font.pointSizeF() * image.logicalDpiY() / PointsPerInch;
     const int internalLeading = static_cast<int>(std::lround(std::max(0.0, fm.height() - emPixels)));

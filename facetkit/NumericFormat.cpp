@@ -11,6 +11,7 @@ namespace facetkit::numeric {
 namespace {
 
 constexpr int SignificantDigits = 15;
+constexpr int RoundTripDigits = std::numeric_limits<double>::max_digits10;
 constexpr int EngineeringStep = 3;
 constexpr int HexDigitsOf32Bits = 8;
 constexpr quint64 Max32Bits = 0xFFFFFFFFull;
@@ -106,6 +107,12 @@ QString generalNumberText(double value)
         return QStringLiteral("0");
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*G", SignificantDigits, value);
+    // Near the largest doubles, 15 digits round up past them and the text
+    // would read back as an overflow: such a value gets the digits (at most
+    // 17) that read back to itself.
+    for (int digits = SignificantDigits + 1; !std::isfinite(std::strtod(buffer, nullptr)) && digits <= RoundTripDigits;
+         ++digits)
+        std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
     QString t = QString::fromLatin1(buffer);
     // Exponent digits without leading zeros: "1E-07" -> "1E-7".
     const int e = t.indexOf(QLatin1Char('E'));

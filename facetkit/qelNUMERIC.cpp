@@ -412,27 +412,31 @@ void qelNUMERIC::onLabelPress(StatusLabel which, Qt::MouseButton button)
 bool qelNUMERIC::eventFilter(QObject* watched, QEvent* event)
 {
     const auto it = std::find(m_labels.begin(), m_labels.end(), watched);
-    if (it == m_labels.end() || !static_cast<QWidget*>(watched)->isEnabled())
+    if (it == m_labels.end() || !(*it)->isEnabled())
         return host::HostedControl::eventFilter(watched, event);
     const auto which = static_cast<StatusLabel>(it - m_labels.begin());
     const bool onClick = which == LabelFunction || which == LabelTrigonometry;
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the mouse's button events are read as mouse events.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!onClick)
             onLabelPress(which, mouse->button());
         else if (mouse->button() == Qt::LeftButton)
             m_leftPressed = true;
         return true;
-    case QEvent::MouseButtonRelease:
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         // The function and trigonometry labels toggle on a left click.
         if (onClick && mouse->button() == Qt::LeftButton && m_leftPressed &&
-            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+            (*it)->rect().contains(mouse->position().toPoint()))
             onLabelPress(which, Qt::LeftButton);
         if (mouse->button() == Qt::LeftButton)
             m_leftPressed = false;
         return true;
+    }
     default:
         return host::HostedControl::eventFilter(watched, event);
     }

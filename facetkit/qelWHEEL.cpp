@@ -531,7 +531,10 @@ void qelWHEEL::mouseMoveEvent(QMouseEvent* event)
     if (button >= 0) {
         m_buttonState[button] |= ButtonHover;
         m_buttonState[1 - button] &= ~ButtonHover;
-        m_tmrWHEEL->start();
+        // Started only when idle: restarting it on every move would keep a
+        // held button from ever repeating while the pointer moves.
+        if (!m_tmrWHEEL->isActive())
+            m_tmrWHEEL->start();
     } else {
         m_buttonState[0] &= ~ButtonHover;
         m_buttonState[1] &= ~ButtonHover;

@@ -1,8 +1,10 @@
 #include "host/HostedControl.h"
+
 #include "host/Accessibility.h"
 #include "host/InputCodes.h"
 
 #include <QApplication>
+#include <utility>
 
 namespace host {
 
@@ -46,5 +48,13 @@ void HostedControl::setMousePointer(short pointer)
 }
 
 void HostedControl::applyMousePointer() { host::applyMousePointer(this, m_mousePointer, m_mouseIcon); }
+
+void HostedControl::raiseError(const ControlError& error)
+{
+    m_error = error;
+    emit errorRaised(error.number, error.description);
+}
+
+std::optional<ControlError> HostedControl::takeError() { return std::exchange(m_error, std::nullopt); }
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 namespace host {
 
@@ -22,6 +23,13 @@ namespace host {
 // control offers them by declaring the properties over these accessors and
 // adding the pointer's rows to its property table (`mouseIcon`,
 // `mousePointer`), where its bag order puts them.
+// An error a control raises to its caller: a number and its description
+// ("Subscript out of range" is 9).
+struct ControlError {
+    int number = 0;
+    QString description;
+};
+
 class HOST_EXPORT HostedControl : public QWidget {
     Q_OBJECT
 public:
@@ -62,11 +70,23 @@ public:
     // Tells the host that property `name` changed (so that a designer saves it).
     void notifyPropertyChanged(const QString& name) { emit propertyChanged(name); }
 
+    // Errors raised to a caller through the property system. An exception
+    // must not cross the meta-object code that reads and writes properties
+    // by name (it would end the process), so such an accessor reports the
+    // error here instead: it is kept until the caller takes it, and
+    // errorRaised tells whoever listens. A failed read gives the property's
+    // empty value. Callers of the C++ accessors get the exception itself.
+    void raiseError(const ControlError& error);
+    // The error raised last, once; nothing when none was raised since.
+    std::optional<ControlError> takeError();
+
 signals:
     void propertyChanged(const QString& name);
+    void errorRaised(int number, const QString& description);
 
 private:
     bool m_userMode = true;
+    std::optional<ControlError> m_error;
     QImage m_mouseIcon;
     short m_mousePointer = 0;
 };

@@ -56,21 +56,19 @@ QString pictureToText(const QImage& img)
 
 void PropertyBag::set(const QString& name, const PropertyValue& value)
 {
-    for (Entry& e : m_entries) {
-        if (e.name == name) {
-            e.value = value;
-            return;
-        }
+    const auto at = m_index.constFind(name);
+    if (at != m_index.constEnd()) {
+        m_entries[*at].value = value;
+        return;
     }
+    m_index.insert(name, m_entries.size());
     m_entries.push_back({name, value});
 }
 
 const PropertyValue* PropertyBag::find(const QString& name) const
 {
-    for (const Entry& e : m_entries)
-        if (e.name == name)
-            return &e.value;
-    return nullptr;
+    const auto at = m_index.constFind(name);
+    return at == m_index.constEnd() ? nullptr : &m_entries[*at].value;
 }
 
 QStringList PropertyBag::names() const

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QJsonArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -113,6 +114,9 @@ private:
         friend bool operator==(const Entry&, const Entry&) = default;
     };
     std::vector<Entry> m_entries;
+    // Where each name's entry is: a bag of many entries (an image list's
+    // pictures, a layout read from a file) is built and read in linear time.
+    QHash<QString, std::size_t> m_index;
 };
 
 // Text forms shared by the layout files and the developer tools.

@@ -1,37 +1,12 @@
 #include "interruptiblesurface.h"
 
 #include "shred/errors.h"
-#include "shred/shredrun.h"
 
-#include <cstring>
-
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void noteInterrupt(int) { interrupted = 1; }
-
-constexpr int kDone = 100;
-
-} // namespace
-
-InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : m_shown(shown)
-{
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = noteInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Writes and syncs carry on rather than fail with EINTR; the next
-    // checkpoint is at most one buffer away. The handler is used once.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    ::sigaction(SIGINT, &action, &m_previous);
-}
-
-InterruptibleSurface::~InterruptibleSurface() { ::sigaction(SIGINT, &m_previous, nullptr); }
+InterruptibleSurface::InterruptibleSurface(tessivane::ShredSurface& shown) : m_shown(shown) {}
 
 void InterruptibleSurface::stopIfInterrupted() const
 {
-    if (interrupted)
+    if (StopSignals::stopRequested())
         throw tessivane::StopRequested{};
 }
 
@@ -39,9 +14,6 @@ void InterruptibleSurface::SetOverallMax(int max) { m_shown.SetOverallMax(max); 
 
 void InterruptibleSurface::SetOverallValue(int value)
 {
-    // A new entry: whatever came before it is finished.
-    m_current.clear();
-    m_overwriting.clear();
     stopIfInterrupted();
     m_shown.SetOverallValue(value);
 }
@@ -50,28 +22,18 @@ void InterruptibleSurface::SetCounterCaption(const std::string& caption) { m_sho
 
 void InterruptibleSurface::SetCurrentItem(const std::string& text)
 {
-    const std::size_t prefix = std::strlen(tessivane::kCurrentItemPrefix);
-    m_current = text.compare(0, prefix, tessivane::kCurrentItemPrefix) == 0 ? text.substr(prefix) : text;
-    m_overwriting.clear();
     stopIfInterrupted();
     m_shown.SetCurrentItem(text);
 }
 
 void InterruptibleSurface::FileProgress(int percent)
 {
-    // 100 comes once the file is gone.
-    if (percent >= kDone) {
-        m_current.clear();
-        m_overwriting.clear();
-    }
     m_shown.FileProgress(percent);
     stopIfInterrupted();
 }
 
 void InterruptibleSurface::KeepResponsive()
 {
-    // Called after each buffer written: the file's data has begun to change.
-    m_overwriting = m_current;
     m_shown.KeepResponsive();
     stopIfInterrupted();
 }

@@ -9,6 +9,7 @@
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
 #include "shred/storage.h"
+#include "stopsignals.h"
 #include "terminalsurface.h"
 
 #include <getopt.h>
@@ -31,7 +32,6 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitRefused = 3;
 constexpr int kExitWarned = 4;
-constexpr int kExitInterrupted = 130; // 128 + SIGINT, as a shell reports it
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
 constexpr int kMinJobs = 1;
@@ -50,14 +50,15 @@ constexpr char kHelp[] =
     "\n"
     "  -n, --passes=N   overwrite every file N times (8 to 50; default 8)\n"
     "  -y, --yes        do not ask for the confirmation (needed without a terminal)\n"
-    "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 8);\n"
+    "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 64);\n"
     "                   1 wipes one file at a time\n"
     "      --help       display this help and exit\n"
     "      --version    output version information and exit\n"
     "\n"
     "Use -- before a PATH that begins with a dash. On a terminal a progress line\n"
-    "shows the run and a summary line ends it; Ctrl-C stops the run and names the\n"
-    "file it left partly overwritten.\n"
+    "shows the run and a summary line ends it. Ctrl-C, SIGTERM and SIGHUP stop the\n"
+    "run and name the files it left partly overwritten; a second one ends the\n"
+    "program at once.\n"
     "\n"
     "Exit status:\n"
     "  0    every item was shredded\n"
@@ -67,7 +68,9 @@ constexpr char kHelp[] =
     "  3    the confirmation was refused; nothing was changed\n"
     "  4    everything was shredded, but some old data may remain on the storage\n"
     "       (copy-on-write, shared or unmappable storage; see the warnings)\n"
-    "  130  interrupted by Ctrl-C\n"
+    "  129  stopped by SIGHUP (the terminal was closed)\n"
+    "  130  stopped by Ctrl-C (SIGINT)\n"
+    "  143  stopped by SIGTERM\n"
     "\n"
     "Example:\n"
     "  tessivane-shred -n 12 old-letters/ draft.txt\n";
@@ -79,10 +82,11 @@ struct Options {
     std::vector<std::string> paths;
 };
 
-// Returns kExitUsage after printing the reason and where help is found.
+// Returns kExitUsage after printing the reason and where help is found. The
+// reason quotes what was given, which may be a file's name (find -exec).
 int usageError(const std::string& why)
 {
-    std::cerr << kProgram << ": " << why << "\nTry '" << kProgram << " --help'.\n";
+    std::cerr << kProgram << ": " << tessivane::EscapeControlCharacters(why) << "\nTry '" << kProgram << " --help'.\n";
     return kExitUsage;
 }
 
@@ -222,7 +226,8 @@ int printLog(const tessivane::ErrorLog& log)
 void printStorageNotice(const tessivane::cFiles& list)
 {
     for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
-        std::cerr << kProgram << ": note: " << tessivane::DescribeNotice(notice) << "\n";
+        std::cerr << kProgram << ": note: " << tessivane::EscapeControlCharacters(tessivane::DescribeNotice(notice))
+                  << "\n";
 }
 
 std::string counted(std::size_t n, const char* one, const char* many)
@@ -230,18 +235,12 @@ std::string counted(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// "Shredded 3 files and 1 folder; 1 item failed; 1 warning." What is gone
-// from the list counts as shredded; each failing item counts once.
-std::string summary(const tessivane::cFiles& list, const tessivane::ErrorLog& log)
+// "Shredded 3 files and 1 folder; 1 item failed; 1 warning." Only what the
+// run destroyed counts as shredded; each failing item counts once.
+std::string summary(const tessivane::ShredTally& tally, const tessivane::ErrorLog& log)
 {
-    std::size_t files = 0;
-    std::size_t folders = 0;
-    for (const tessivane::cFile& entry : list) {
-        struct stat st {};
-        if (::lstat(entry.File().c_str(), &st) == 0 || errno != ENOENT)
-            continue;
-        ++(entry.IsFolder() ? folders : files);
-    }
+    const std::size_t files = tally.files;
+    const std::size_t folders = tally.folders;
     tessivane::ErrorLog errors, warnings;
     for (const std::string& line : log)
         (tessivane::IsWarningLine(line) ? warnings : errors).push_back(line);
@@ -301,7 +300,9 @@ int main(int argc, char** argv)
     TerminalSurface shown(stderr, errTerminal, options.passes);
     bool interrupted = false;
     std::vector<std::string> partlyOverwritten;
+    tessivane::ShredTally tally;
     {
+        const StopSignals signals;
         InterruptibleSurface surface(shown);
         tessivane::ShredRun run(fs, list, log, surface);
         run.setJobs(options.jobs);
@@ -310,25 +311,26 @@ int main(int argc, char** argv)
             run.ShredAll();
         } catch (const tessivane::StopRequested&) {
             interrupted = true;
-            if (!surface.partlyOverwritten().empty())
-                partlyOverwritten.push_back(surface.partlyOverwritten());
-            for (const std::string& ahead : run.PartlyOverwrittenAhead())
-                partlyOverwritten.push_back(ahead);
+            partlyOverwritten = run.PartlyOverwritten();
         }
+        tally = run.Shredded();
     }
     shown.Finish();
 
     const int status = printLog(log);
+    // The run is abandoned only when a stop signal came.
+    const int stoppedBy = StopSignals::received();
     if (interrupted) {
+        const std::string how = std::string(": interrupted by ") + StopSignals::nameOf(stoppedBy);
         if (partlyOverwritten.empty())
-            std::cerr << kProgram << ": interrupted between files; no file was left partly overwritten\n";
+            std::cerr << kProgram << how << " between files; no file was left partly overwritten\n";
         for (const std::string& file : partlyOverwritten)
-            std::cerr << kProgram << ": interrupted; '" << tessivane::EscapeControlCharacters(file)
+            std::cerr << kProgram << how << "; '" << tessivane::EscapeControlCharacters(file)
                       << "' was left partly overwritten and was not deleted\n";
     }
     if (::isatty(STDOUT_FILENO))
-        std::cout << summary(list, log) << "\n";
+        std::cout << summary(tally, log) << "\n";
     if (interrupted)
-        return kExitInterrupted;
+        return StopSignals::exitStatusFor(stoppedBy);
     return allFound ? status : kExitFailed;
 }

@@ -15,6 +15,18 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr std::size_t kDefaultWidth = 80;
 constexpr double kMiB = 1024.0 * 1024.0;
 
+// The longest cut of at most `size` bytes that does not end inside a UTF-8
+// sequence (the escaped path is valid UTF-8).
+std::size_t utf8Boundary(const std::string& text, std::size_t size)
+{
+    constexpr unsigned char kContinuationMask = 0xC0;
+    constexpr unsigned char kContinuation = 0x80;
+    while (size > 0 && size < text.size() &&
+           (static_cast<unsigned char>(text[size]) & kContinuationMask) == kContinuation)
+        --size;
+    return size;
+}
+
 } // namespace
 
 TerminalSurface::TerminalSurface(std::FILE* out, bool isTerminal, int passes)
@@ -71,7 +83,7 @@ void TerminalSurface::draw(bool force)
         width = ws.ws_col;
     std::string line = head + tessivane::EscapeControlCharacters(m_path);
     if (line.size() >= width)
-        line = line.substr(0, width - 1);
+        line = line.substr(0, utf8Boundary(line, width - 1));
     std::fprintf(m_out, "\r\033[K%s", line.c_str());
     std::fflush(m_out);
 }

@@ -4,8 +4,8 @@
 
 namespace tessivane {
 
-cFile::cFile(std::string file, bool del, bool isFolder, ItemIdentity identity)
-    : m_file(std::move(file)), m_identity(identity), m_delete(del), m_isFolder(isFolder)
+cFile::cFile(std::string file, bool del, bool isFolder, ItemIdentity identity, ItemIdentity folder)
+    : m_file(std::move(file)), m_identity(identity), m_folder(folder), m_delete(del), m_isFolder(isFolder)
 {}
 
 void cFile::setFile(std::string vData)

@@ -23,7 +23,7 @@ struct ItemIdentity {
 // list; they are never copied.
 class cFile {
 public:
-    cFile(std::string file, bool del, bool isFolder, ItemIdentity identity = {});
+    cFile(std::string file, bool del, bool isFolder, ItemIdentity identity = {}, ItemIdentity folder = {});
     cFile(const cFile&) = delete;
     cFile& operator=(const cFile&) = delete;
 
@@ -36,6 +36,9 @@ public:
 
     // The item the entry was made for.
     const ItemIdentity& Identity() const { return m_identity; }
+    // The folder that held the item's name when it was listed (the links of
+    // a typed path resolved), unknown for entries made without one.
+    const ItemIdentity& FolderIdentity() const { return m_folder; }
 
     // The key the entry was added under; it stays even if File is changed.
     const std::string& Key() const { return m_addedAs ? *m_addedAs : m_file; }
@@ -44,6 +47,7 @@ private:
     std::string m_file;
     std::unique_ptr<const std::string> m_addedAs; // set only once File is changed
     ItemIdentity m_identity;
+    ItemIdentity m_folder;
     bool m_delete;
     bool m_isFolder;
 };

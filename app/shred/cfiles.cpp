@@ -3,6 +3,7 @@
 #include "shred/errors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -51,7 +52,49 @@ void cFiles::grow()
     }
 }
 
-cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity identity)
+namespace {
+
+// The place key of a name in a folder.
+std::string placeKey(ItemIdentity folder, std::string_view name)
+{
+    std::string key(sizeof folder.device + sizeof folder.inode, '\0');
+    std::memcpy(key.data(), &folder.device, sizeof folder.device);
+    std::memcpy(key.data() + sizeof folder.device, &folder.inode, sizeof folder.inode);
+    key += name;
+    return key;
+}
+
+// The last component of a path, trailing separators left out.
+std::string_view lastName(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+const cFile* cFiles::ItemAt(ItemIdentity folder, std::string_view name) const
+{
+    if (m_places.empty())
+        return nullptr;
+    const auto it = m_places.find(placeKey(folder, name));
+    return it == m_places.end() ? nullptr : &m_arena[it->second];
+}
+
+bool cFiles::HoldsPlaces(ItemIdentity folder) const
+{
+    return !m_placesPerFolder.empty() && m_placesPerFolder.count(placeKey(folder, {})) != 0;
+}
+
+const cFile* cFiles::PlacedFolder(ItemIdentity folder) const
+{
+    const auto it = m_placedFolders.find(placeKey(folder, {}));
+    return it == m_placedFolders.end() ? nullptr : &m_arena[it->second];
+}
+
+cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity identity, ItemIdentity folder)
 {
     const std::uint32_t hash = hashOf(path);
     if (findSlot(path, hash) != kNotFound)
@@ -64,8 +107,15 @@ cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity ident
     // Room first, so that nothing can fail once the entry is in the arena.
     if (m_order.size() == m_order.capacity())
         m_order.reserve(std::max<std::size_t>(kInitialSlots, m_order.capacity() * 2));
-    cFile& entry = m_arena.emplace_back(std::move(path), del, isFolder, identity);
+    std::string place = folder.known() ? placeKey(folder, lastName(path)) : std::string();
+    cFile& entry = m_arena.emplace_back(std::move(path), del, isFolder, identity, folder);
     const auto index = static_cast<std::uint32_t>(m_arena.size());
+    if (!place.empty()) {
+        m_places.try_emplace(std::move(place), index - 1);
+        ++m_placesPerFolder[placeKey(folder, {})];
+        if (isFolder && identity.known())
+            m_placedFolders.try_emplace(placeKey(identity, {}), index - 1);
+    }
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i].entry != 0)
@@ -125,6 +175,19 @@ void cFiles::Remove(std::string_view key)
     if (slot == kNotFound)
         throw NotFoundError();
     const std::uint32_t index = m_slots[slot].entry - 1;
+    const cFile& entry = m_arena[index];
+    if (entry.FolderIdentity().known()) {
+        const auto place = m_places.find(placeKey(entry.FolderIdentity(), lastName(entry.Key())));
+        if (place != m_places.end() && place->second == index) {
+            m_places.erase(place);
+            const auto perFolder = m_placesPerFolder.find(placeKey(entry.FolderIdentity(), {}));
+            if (perFolder != m_placesPerFolder.end() && --perFolder->second == 0)
+                m_placesPerFolder.erase(perFolder);
+            const auto folder = m_placedFolders.find(placeKey(entry.Identity(), {}));
+            if (folder != m_placedFolders.end() && folder->second == index)
+                m_placedFolders.erase(folder);
+        }
+    }
     eraseSlot(slot);
     m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(positionOf(index)));
 }

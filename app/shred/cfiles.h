@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessivane {
@@ -24,13 +25,24 @@ public:
 
     // Appends a new entry; throws DuplicateKeyError (list unchanged) when the
     // key is already present.
-    cFile& Add(std::string path, bool del, bool isFolder, ItemIdentity identity = {});
+    // `folder` is the identity of the folder holding the item's name, given
+    // for items named directly (not found in a walk): such an entry can be
+    // found by its place (ItemAt), and a folder entry by its identity.
+    cFile& Add(std::string path, bool del, bool isFolder, ItemIdentity identity = {}, ItemIdentity folder = {});
     // By key, or by 1-based position; throw NotFoundError.
     cFile& Item(std::string_view key);
     cFile& Item(std::size_t position);
     const cFile& Item(std::string_view key) const;
     const cFile& Item(std::size_t position) const;
     bool Contains(std::string_view key) const;
+    // The entry made with a place for the name `name` in the folder
+    // `folder`, however its path was written; nullptr when there is none.
+    const cFile* ItemAt(ItemIdentity folder, std::string_view name) const;
+    // Whether some entry made with a place has its name in `folder`.
+    bool HoldsPlaces(ItemIdentity folder) const;
+    // The folder entry made with a place whose item is `folder`; nullptr when none.
+    const cFile* PlacedFolder(ItemIdentity folder) const;
+    bool HasPlacedFolders() const { return !m_placedFolders.empty(); }
     std::size_t Count() const { return m_order.size(); }
     // Removes like Item finds; throws NotFoundError.
     void Remove(std::string_view key);
@@ -87,6 +99,12 @@ private:
     std::deque<cFile> m_arena;          // stable addresses; removed entries stay
     std::vector<std::uint32_t> m_order; // arena indices in insertion order
     std::vector<Slot> m_slots;          // size is a power of two
+    // Entries made with a place (few: the items named directly), by place
+    // (the folder's device and inode, then the name), by folder, and the
+    // folders among them by their own identity.
+    std::unordered_map<std::string, std::uint32_t> m_places;
+    std::unordered_map<std::string, std::uint32_t> m_placesPerFolder;
+    std::unordered_map<std::string, std::uint32_t> m_placedFolders;
     std::size_t m_used = 0;
 };
 

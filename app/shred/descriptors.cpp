@@ -6,6 +6,7 @@
 #include <linux/openat2.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -22,31 +23,48 @@ constexpr mode_t kShredBits = S_IRUSR | S_IWUSR | S_IXUSR;
 
 std::atomic<bool> openat2Missing{false}; // the kernel or a sandbox refused openat2 once
 
-int openBeneath(int parent, const char* name, int flags)
+} // namespace
+
+int OpenBeneath(int dir, const std::string& name, int flags)
 {
+    const char* const path = name.c_str();
+    const int parent = dir;
     if (!openat2Missing) {
         open_how how{};
         how.flags = static_cast<std::uint64_t>(flags);
         how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
-        const long fd = ::syscall(SYS_openat2, parent, name, &how, sizeof how);
+        const long fd = ::syscall(SYS_openat2, parent, path, &how, sizeof how);
         if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
             return static_cast<int>(fd);
         openat2Missing = true;
     }
-    // Older kernels: one component, the link refused by O_NOFOLLOW together
-    // with O_DIRECTORY; a mount crossing is caught by the caller's device and
-    // mount checks.
-    return ::openat(parent, name, flags | O_NOFOLLOW);
+    // Older kernels: one component, the link refused by O_NOFOLLOW; a mount
+    // crossing is caught by comparing the mounts of the two descriptors.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::openat(parent, path, flags | O_NOFOLLOW);
+    if (fd < 0)
+        return fd;
+    const std::uint64_t mine = MountIdOf(fd);
+    if (mine != 0 && mine != MountIdOf(parent)) {
+        ::close(fd);
+        errno = EXDEV;
+        return -1;
+    }
+    return fd;
 }
 
-// The mount a descriptor lives on, or 0 where the kernel cannot say.
-std::uint64_t mountIdOf(int fd)
+std::uint64_t MountIdOf(int fd)
 {
     struct statx sx {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID))
         return 0;
     return sx.stx_mnt_id;
 }
+
+namespace {
 
 mode_t wantedBits(FolderAccess access)
 {
@@ -168,10 +186,10 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
     // Most folders can be read as they are: one open. A folder without read
     // or search permission is opened as a path first, so that it can be
     // checked before its owner gets access.
-    Fd fd(openBeneath(parent.fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd fd(OpenBeneath(parent.fd.get(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     bool asPath = false;
     if (!fd && errno == EACCES) {
-        fd = Fd(openBeneath(parent.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        fd = Fd(OpenBeneath(parent.fd.get(), name, O_PATH | O_DIRECTORY | O_CLOEXEC));
         asPath = true;
     }
     if (!fd) {
@@ -192,11 +210,6 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
     // kernel let through): not part of this file system.
     if (st.st_dev != parent.st.st_dev)
         throw WalkError(WalkError::Kind::OtherFileSystem, kOtherFileSystemDescription);
-    if (openat2Missing) {
-        const std::uint64_t mine = mountIdOf(fd.get());
-        if (mine != 0 && mine != mountIdOf(parent.fd.get()))
-            throw WalkError(WalkError::Kind::OtherFileSystem, kOtherFileSystemDescription);
-    }
     if (expected.known() && IdentityOf(st) != expected)
         throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
     if (asPath)
@@ -210,6 +223,50 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
         st.st_mode |= bits;
     }
     return {std::move(fd), st};
+}
+
+int StatItem(const OpenFolder& folder, const std::string& name, ItemStat& out)
+{
+    struct statx sx {};
+    if (::statx(folder.fd.get(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0)
+        return errno;
+    struct stat& st = out.st;
+    st = {};
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_size = static_cast<off_t>(sx.stx_size);
+    st.st_blocks = static_cast<blkcnt_t>(sx.stx_blocks);
+    st.st_blksize = static_cast<blksize_t>(sx.stx_blksize);
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) {
+        out.mountedHere = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    } else if (sx.stx_mask & STATX_MNT_ID) {
+        const std::uint64_t folderMount = MountIdOf(folder.fd.get());
+        out.mountedHere = folderMount != 0 && folderMount != sx.stx_mnt_id;
+    } else {
+        out.mountedHere = false;
+    }
+    return 0;
+}
+
+OpenFolder OpenAnchorFolder(const std::string& path, ItemIdentity expected)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    OpenFolder out;
+    out.fd = Fd(::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!out.fd)
+        throw WalkError::FromErrno(errno);
+    if (::fstat(out.fd.get(), &out.st) != 0)
+        throw WalkError::FromErrno(errno);
+    if (expected.known() && IdentityOf(out.st) != expected)
+        throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+    return out;
 }
 
 void RestoreMode(const OpenFolder& folder, mode_t mode)
@@ -251,11 +308,14 @@ std::vector<ListedItem> ListFolder(const OpenFolder& folder)
             item.folder = d->d_type == DT_DIR;
             item.identity = {device, static_cast<std::uint64_t>(d->d_ino)};
             if (d->d_type == DT_UNKNOWN || askEach) {
-                struct stat st {};
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                ItemStat is;
+                if (StatItem(folder, item.name, is) != 0)
                     continue; // gone meanwhile
-                item.folder = S_ISDIR(st.st_mode);
-                item.identity = IdentityOf(st);
+                // A mount over the entry: the item seen is the mounted one,
+                // which is not part of this folder. Listed, never entered.
+                item.mountedHere = is.mountedHere;
+                item.folder = S_ISDIR(is.st.st_mode);
+                item.identity = IdentityOf(is.st);
             }
             out.push_back(std::move(item));
         }
@@ -272,32 +332,122 @@ void RaiseOpenFileLimit()
     }
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0 when the bytes
+// there are not one (overlong forms, surrogates and values above U+10FFFF
+// included).
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    std::size_t n = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0)
+            lo = 0xA0;
+        if (b == 0xED)
+            hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0)
+            lo = 0x90;
+        if (b == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char c = byte(i + k);
+        const unsigned char min = k == 1 ? lo : 0x80;
+        const unsigned char max = k == 1 ? hi : 0xBF;
+        if (c < min || c > max)
+            return 0;
+    }
+    return n;
+}
+
+// The code point of a valid multi-byte UTF-8 sequence.
+char32_t decodeUtf8(std::string_view sequence)
+{
+    static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t code = static_cast<unsigned char>(sequence[0]) & kLeadBits[sequence.size()];
+    for (std::size_t k = 1; k < sequence.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
+    return code;
+}
+
+// Printable characters that would still change how the line reads: the C1
+// controls (a terminal may take them as ESC sequences), the line and
+// paragraph separators, and the marks, embeddings, overrides and isolates that
+// reorder text, so that a name could show another name or another extension.
+bool changesHowTheLineReads(char32_t code)
+{
+    return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+void appendHex(std::string& out, std::string_view bytes)
+{
+    for (const char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+        out += hex;
+    }
+}
+
+void appendAscii(std::string& out, char c)
+{
+    switch (c) {
+    case '\n':
+        out += "\\n";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            appendHex(out, std::string_view(&c, 1));
+        else
+            out += c;
+    }
+}
+
+} // namespace
+
 std::string EscapeControlCharacters(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7f) {
-            out += c;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t n = utf8SequenceLength(text, i);
+        if (n == 0) {
+            appendHex(out, text.substr(i, 1));
+            ++i;
             continue;
         }
-        switch (c) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default: {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        }
-        }
+        if (n == 1)
+            appendAscii(out, text[i]);
+        else if (const std::string_view sequence = text.substr(i, n); changesHowTheLineReads(decodeUtf8(sequence)))
+            appendHex(out, sequence);
+        else
+            out += sequence;
+        i += n;
     }
     return out;
 }

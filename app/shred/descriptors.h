@@ -109,11 +109,35 @@ void ChangeModeOfDescriptor(int fd, mode_t mode);
 // cannot do by itself).
 std::string DescriptorPath(int fd);
 
+// Opens `name` inside the folder `dir` without following any link and
+// without crossing into another mount (a file or folder bind-mounted there
+// is refused with EXDEV). Returns the descriptor or -1 with errno set.
+int OpenBeneath(int dir, const std::string& name, int flags);
+
+// The mount a descriptor lives on, or 0 where the kernel cannot say.
+std::uint64_t MountIdOf(int fd);
+
+// What stands at `name` inside an open folder, never following a final link.
+struct ItemStat {
+    struct stat st {};
+    // Something is mounted there (a bind-mounted file or folder): stat saw
+    // the mounted item, which is not part of the folder's file system.
+    bool mountedHere = false;
+};
+// Returns 0 or the errno of the failure.
+int StatItem(const OpenFolder& folder, const std::string& name, ItemStat& out);
+
+// Opens the folder above a chosen item by its path as given, following the
+// links in it (the user chose what they name), and checks that it is the
+// folder that was there at intake when `expected` is known. Throws WalkError.
+OpenFolder OpenAnchorFolder(const std::string& path, ItemIdentity expected);
+
 // One entry of a folder listing.
 struct ListedItem {
     std::string name;
     bool folder = false;
     ItemIdentity identity; // the folder's device and the entry's inode
+    bool mountedHere = false; // another file system or a bind mount covers the entry
 };
 
 // The folder's entries in the order the system lists them, "." and ".."
@@ -124,8 +148,14 @@ std::vector<ListedItem> ListFolder(const OpenFolder& folder);
 // many as the system allows this process.
 void RaiseOpenFileLimit();
 
-// The text with control characters written as escapes (\n, \t, \x1B ...), so
-// that a name can neither break a line nor steer a terminal.
+// A path, or a line naming one, as a person is shown it: on a terminal, in a
+// window, in a message. A name is a string of bytes; valid UTF-8 in any script
+// is kept as it is. Control characters are written as \n, \t, \r or \xHH; a
+// byte that is not part of valid UTF-8 as \xHH; the C1 controls, the line and
+// paragraph separators and the bidirectional marks, embeddings, overrides and
+// isolates as the \xHH of each of their bytes; and a backslash as \\. So a
+// name can neither break the line, nor steer a terminal, nor reorder what is
+// shown, and two different names never look alike. The result is valid UTF-8.
 std::string EscapeControlCharacters(std::string_view text);
 
 } // namespace tessivane

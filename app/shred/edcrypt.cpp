@@ -8,6 +8,8 @@
 #include <stdio.h>
 #include <sys/random.h>
 #include <linux/magic.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <climits>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 namespace tessivane {
 
@@ -32,6 +35,22 @@ constexpr std::size_t kBufferAlign = 4096;
 constexpr std::size_t kChunksInFlight = 4;
 constexpr int kRenameTries = 32;
 constexpr int kRenameTriesLonger = 8;
+// The hiding name starts this short: it tells nothing of the real name's length.
+constexpr std::size_t kShortestName = 1;
+// Rounds of passes over data appended while the file was being overwritten;
+// a file still growing after them is left with a line.
+constexpr int kGrowthRounds = 3;
+
+constexpr char kNameStays[] = "; the file's content was overwritten, but its name remains";
+constexpr char kLowerLayerOnly[] =
+    "overlay storage: the file lies in a lower layer (an image layer), which cannot be written; its name was "
+    "removed, but its data remains in that layer";
+constexpr char kLowerLayerToo[] =
+    "overlay storage: the file was overwritten in the upper layer, but an older copy remains in a lower layer, "
+    "which cannot be written";
+constexpr char kLayersUnknown[] =
+    "overlay storage: the layers are not visible here, so it cannot be told whether the file also lies in a lower "
+    "layer; if it does, its old data remains there";
 constexpr std::size_t kLongestName = NAME_MAX;
 constexpr char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kNameCharCount = sizeof kNameChars - 1;
@@ -134,6 +153,20 @@ public:
 
     std::size_t capacity() const { return m_capacity; }
 
+    // The folder's verdict on removing names, kept while the wiper works in
+    // the same folder.
+    template <typename Ask>
+    std::optional<std::string> folderVerdict(const OpenFolder& folder, Ask&& ask)
+    {
+        const ItemIdentity id{static_cast<std::uint64_t>(folder.st.st_dev), static_cast<std::uint64_t>(folder.st.st_ino)};
+        if (!m_verdictKnown || id != m_verdictFolder) {
+            m_verdict = ask();
+            m_verdictFolder = id;
+            m_verdictKnown = true;
+        }
+        return m_verdict;
+    }
+
     std::string randomName(std::size_t length)
     {
         std::string name(length, '\0');
@@ -145,6 +178,9 @@ public:
     }
 
 private:
+    ItemIdentity m_verdictFolder;
+    bool m_verdictKnown = false;
+    std::optional<std::string> m_verdict;
     EVP_CIPHER_CTX* m_ctx = nullptr;
     std::uint8_t* m_buffer = nullptr;
     std::size_t m_capacity = 0;
@@ -247,18 +283,26 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t block) { return (value 
 // item (and open it), overwrite its data, then hide and remove its name.
 class EDCrypt::Job {
 public:
+    // Progress short of 100 for the passes: the rest is for hiding and removing.
+    static constexpr int kLastStep = 99;
+
     Job(EDCrypt& wiper, const OpenFolder& folder, const std::string& name, ItemIdentity expected)
         : m_wiper(wiper), m_folder(folder), m_name(name), m_expected(expected)
     {}
 
-    OverwriteCheck run(std::int32_t passes)
+    OverwriteCheck run(std::int32_t passes, std::uint64_t namesChosen)
     {
-        if (!examine())
-            return {};
+        m_wiper.m_partly = false;
+        m_namesChosen = namesChosen;
+        if (auto finished = examine())
+            return *finished;
         m_wiper.m_impl->seed();
         try {
-            OverwriteCheck check = overwrite(passes);
-            hideAndRemove();
+            const bool wrote = overwrite(passes);
+            OverwriteCheck check = hideAndRemove(passes, wrote);
+            if (!m_layersNote.empty() && !check.warning())
+                check = {m_layersKnown ? OverwriteCheck::Result::NotInPlace : OverwriteCheck::Result::NotVerifiable,
+                         m_layersNote};
             return check;
         } catch (...) {
             // A file that stays keeps its size: the last block's slack was
@@ -290,19 +334,57 @@ private:
 
     [[noreturn]] static void replaced() { throw WipeError(kReplacedDescription); }
 
-    // Opens the file for writing once every check that may refuse it has
-    // passed; only then is an owned read-only file made writable. Returns
-    // false when the item held no data and was removed already.
-    bool examine()
+public:
+    // Removes one more name of a file overwritten already: the same checks
+    // that the name is the file's, then hidden and removed like the first.
+    void removeName()
     {
-        const int dir = m_folder.fd.get();
-        if (::fstatat(dir, m_name.c_str(), &m_st, AT_SYMLINK_NOFOLLOW) != 0)
-            fail("cannot examine", errno);
+        ItemStat item;
+        if (const int err = StatItem(m_folder, m_name, item); err != 0)
+            fail("cannot examine", err);
+        m_st = item.st;
+        if (item.mountedHere)
+            throw WipeError(kOtherFileSystemDescription);
         if (m_expected.known() && IdentityOf(m_st) != m_expected)
             replaced();
-        if (m_st.st_dev != m_folder.st.st_dev)
+        m_inMemory = InMemoryFileSystem(m_folder.fd.get(), m_folder.st.st_dev);
+        refuseUnlessRemovable();
+        const std::string hidden = renameToShortName();
+        if (!nameIsOurFile(hidden)) {
+            ::renameat2(m_folder.fd.get(), hidden.c_str(), m_folder.fd.get(), m_name.c_str(), RENAME_NOREPLACE);
+            throw WipeError("cannot rename: the item was replaced meanwhile; it was put back and left alone");
+        }
+        if (!nameIsOurFile(hidden))
+            throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
+        if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
+            failUnderHiddenName("cannot remove", errno, hidden);
+        syncFolder();
+        report(100);
+    }
+
+private:
+    // Opens the file for writing once every check that may refuse it has
+    // passed; only then is an owned read-only file made writable. Returns the
+    // result when the item needed no overwriting and is gone already.
+    std::optional<OverwriteCheck> examine()
+    {
+        const int dir = m_folder.fd.get();
+        ItemStat item;
+        if (const int err = StatItem(m_folder, m_name, item); err != 0)
+            fail("cannot examine", err);
+        m_st = item.st;
+        if (m_expected.known() && IdentityOf(m_st) != m_expected)
+            replaced();
+        // A file bind-mounted over the name lies outside the selection, even
+        // when it is on the same device.
+        if (item.mountedHere)
             throw WipeError(kOtherFileSystemDescription);
-        m_inMemory = InMemoryFileSystem(dir, m_st.st_dev);
+        // Overlay reports the device of the layer that holds a file, not its
+        // own: there the mount decides what is the same file system.
+        m_overlay = OnOverlay(dir, m_folder.st.st_dev);
+        if (m_st.st_dev != m_folder.st.st_dev && !m_overlay)
+            throw WipeError(kOtherFileSystemDescription);
+        m_inMemory = InMemoryFileSystem(dir, m_folder.st.st_dev);
         if (S_ISLNK(m_st.st_mode) || S_ISFIFO(m_st.st_mode) || S_ISSOCK(m_st.st_mode)) {
             // No data of their own: removing the name is all there is to do,
             // and opening them would reach a link's target or block on a FIFO.
@@ -310,33 +392,107 @@ private:
                 fail("cannot remove", errno);
             syncFolder();
             report(100);
-            return false;
+            return OverwriteCheck{};
         }
         if (S_ISCHR(m_st.st_mode) || S_ISBLK(m_st.st_mode))
             throw WipeError("refused: the item is a device node; overwriting it would write to the device");
         if (S_ISDIR(m_st.st_mode))
             fail("cannot open for writing", EISDIR);
-        if (m_st.st_nlink > 1)
+        if (m_st.st_nlink > m_namesChosen)
             refuseHardLinks(m_st.st_nlink);
+        refuseUnlessRemovable();
+        if (m_overlay) {
+            const OverlayLayers layers = OverlayLayersOf(dir, m_name);
+            m_layersKnown = layers.known;
+            if (layers.known && layers.inLower && !layers.inUpper)
+                return removeLowerLayerName();
+            m_layersNote = !layers.known ? kLayersUnknown : layers.inLower ? kLowerLayerToo : "";
+        }
 
         // O_NONBLOCK keeps a FIFO swapped in meanwhile from blocking the open.
         constexpr int kWriteFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        m_file = Fd(::openat(dir, m_name.c_str(), kWriteFlags | O_NOFOLLOW));
+        m_file = Fd(OpenBeneath(dir, m_name, kWriteFlags));
         if (!m_file && errno == EACCES && m_st.st_uid == ::geteuid() && !(m_st.st_mode & S_IWUSR))
             m_file = openReadOnlyOwnFile(kWriteFlags);
-        if (!m_file)
+        if (!m_file) {
+            if (errno == EXDEV)
+                throw WipeError(kOtherFileSystemDescription);
             fail("cannot open for writing", errno);
+        }
         struct stat now {};
         if (::fstat(m_file.get(), &now) != 0)
             fail("cannot examine", errno);
-        if (IdentityOf(now) != IdentityOf(m_st))
+        if (IdentityOf(now) != IdentityOf(m_st) && !copiedUpByTheOpen(now))
             replaced();
         if (!S_ISREG(now.st_mode))
             throw WipeError("refused: the item changed into something that is not a regular file");
-        if (now.st_nlink > 1)
+        if (now.st_nlink > m_namesChosen)
             refuseHardLinks(now.st_nlink);
         m_st = now;
-        return true;
+        return std::nullopt;
+    }
+
+    // On overlay, opening a lower-layer file for writing copies it up, and
+    // with its layers on two file systems the copy has another identity:
+    // still the chosen file when the name now shows exactly the descriptor.
+    bool copiedUpByTheOpen(const struct stat& now) const
+    {
+        if (!m_overlay)
+            return false;
+        ItemStat item;
+        return StatItem(m_folder, m_name, item) == 0 && !item.mountedHere && IdentityOf(item.st) == IdentityOf(now);
+    }
+
+    // A file of a lower layer only: writing would copy it up and overwrite
+    // the copy, while the layer keeps the data. The name is what can go.
+    OverwriteCheck removeLowerLayerName()
+    {
+        if (::unlinkat(m_folder.fd.get(), m_name.c_str(), 0) != 0)
+            fail("cannot remove", errno);
+        syncFolder();
+        report(100);
+        return {OverwriteCheck::Result::NameOnly, kLowerLayerOnly};
+    }
+
+    // A file whose name could not be removed after its passes is refused
+    // before the first of them: its bytes stay, and the line says why.
+    void refuseUnlessRemovable() const
+    {
+        if (const auto why = whyNameCannotGo())
+            throw WipeError("refused before overwriting: " + *why + "; the file was left as it was");
+    }
+
+    std::optional<std::string> whyNameCannotGo() const
+    {
+        if (auto why = m_wiper.m_impl->folderVerdict(m_folder, [this] { return whyFolderKeepsNames(); }))
+            return why;
+        if (!(m_folder.st.st_mode & S_ISVTX))
+            return std::nullopt;
+        const uid_t me = ::geteuid();
+        if (me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
+            return "its folder is sticky and the file belongs to another user, so its name could not be removed";
+        return std::nullopt;
+    }
+
+    // What of the folder itself keeps names from being removed; asked once
+    // per folder in a row.
+    std::optional<std::string> whyFolderKeepsNames() const
+    {
+        const int dir = m_folder.fd.get();
+        int flags = 0;
+        if (::ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0) {
+            if (flags & FS_IMMUTABLE_FL)
+                return "its folder is marked immutable (chattr +i), so its name could not be removed";
+            if (flags & FS_APPEND_FL)
+                return "its folder is marked append-only (chattr +a), so its name could not be removed";
+        }
+        if (::faccessat(AT_FDCWD, DescriptorPath(dir).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+            if (errno == EROFS)
+                return std::string("the file system is read-only");
+            if (errno == EACCES)
+                return std::string("there is no permission to remove names from its folder");
+        }
+        return std::nullopt;
     }
 
     [[noreturn]] static void refuseHardLinks(nlink_t links)
@@ -349,7 +505,7 @@ private:
     // item that was examined, then opened through that same descriptor.
     Fd openReadOnlyOwnFile(int flags)
     {
-        const Fd item(::openat(m_folder.fd.get(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const Fd item(OpenBeneath(m_folder.fd.get(), m_name, O_PATH | O_CLOEXEC));
         if (!item)
             fail("cannot examine", errno);
         struct stat now {};
@@ -399,24 +555,26 @@ private:
         return segments;
     }
 
-    // Overwrites the data and says whether it landed on the old blocks.
-    OverwriteCheck overwrite(std::int32_t passes)
+    using Segments = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+    std::uint64_t blockSize() const
     {
-        const std::uint64_t blockSize =
-            m_st.st_blksize > 0 ? static_cast<std::uint64_t>(m_st.st_blksize) : kBufferAlign;
-        const auto segments = dataSegments(blockSize);
+        return m_st.st_blksize > 0 ? static_cast<std::uint64_t>(m_st.st_blksize) : kBufferAlign;
+    }
+
+    // Every pass over the segments, each pass flushed. Progress runs from
+    // `before` to `after` per cent of the file's work.
+    void writePasses(const Segments& segments, std::int32_t passes, int before, int after)
+    {
         std::uint64_t length = 0;
         for (const auto& [from, to] : segments)
             length += to - from;
         const std::uint64_t total = length * static_cast<std::uint64_t>(passes);
         if (total == 0)
-            return {};
-        m_extended = segments.back().second > static_cast<std::uint64_t>(m_st.st_size);
-
+            return;
+        m_coveredEnd = std::max(m_coveredEnd, segments.back().second);
+        m_extended = m_extended || segments.back().second > static_cast<std::uint64_t>(m_st.st_size);
         Impl& impl = *m_wiper.m_impl;
-        // In memory there are no blocks to map: nothing to compare.
-        const ExtentMap before = m_inMemory ? MemoryOnlyExtents() : ReadExtents(m_file.get());
-        report(0);
         std::uint8_t* buf = impl.buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes)));
         const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl.capacity(), length));
         std::uint64_t done = 0;
@@ -429,21 +587,68 @@ private:
                     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, to - offset));
                     if (pass.random)
                         impl.randomise(buf, n);
+                    // From the first write on, a file left behind is partly overwritten.
+                    m_wiper.m_partly = true;
                     writer.write(buf, n, static_cast<off_t>(offset));
                     done += n;
                     if (m_wiper.m_chunk)
                         m_wiper.m_chunk();
                     // 100 is kept for the moment the file is gone.
-                    report(static_cast<int>(std::min<std::uint64_t>(99, done * 100 / total)));
+                    report(before + static_cast<int>(done * static_cast<std::uint64_t>(after - before) / total));
                 }
             }
             writer.finishPass();
         }
+    }
+
+    // Data appended by another program while the passes ran: its new tail
+    // gets every pass too, a few rounds at most; a file that keeps growing
+    // is left with a line. Returns whether the file grew.
+    bool overwriteAppended(std::int32_t passes)
+    {
+        bool grew = false;
+        for (int round = 0;; ++round) {
+            struct stat now {};
+            if (::fstat(m_file.get(), &now) != 0)
+                fail("cannot examine", errno);
+            const auto size = static_cast<std::uint64_t>(now.st_size);
+            if (size <= m_coveredEnd)
+                return grew;
+            if (round == kGrowthRounds)
+                throw WipeError("refused: the file kept growing while it was overwritten (another program is "
+                                "writing to it); it was not deleted");
+            grew = true;
+            const std::uint64_t block = blockSize();
+            const std::uint64_t from = m_coveredEnd / block * block;
+            m_st.st_size = now.st_size;
+            writePasses({{from, roundUp(size, block)}}, passes, kLastStep, kLastStep);
+        }
+    }
+
+    // Overwrites the data; false when there was none. The extent map before
+    // the first pass is kept for the check after the last.
+    bool overwrite(std::int32_t passes)
+    {
+        // A hole at the end is part of the file, not something appended.
+        m_coveredEnd = static_cast<std::uint64_t>(m_st.st_size);
+        const auto segments = dataSegments(blockSize());
+        if (segments.empty())
+            return false;
+        // In memory there are no blocks to map: nothing to compare.
+        m_before = m_inMemory ? MemoryOnlyExtents() : ReadExtents(m_file.get());
+        report(0);
+        writePasses(segments, passes, 0, kLastStep);
+        return true;
+    }
+
+    // Whether the passes landed on the blocks that held the old data.
+    OverwriteCheck checkExtents(bool grew) const
+    {
         if (m_inMemory)
-            return CompareExtents(before, before, {});
+            return CompareExtents(m_before, m_before, {});
         struct statfs fsInfo {};
         ::fstatfs(m_file.get(), &fsInfo);
-        return CompareExtents(before, ReadExtents(m_file.get()), FileSystemName(fsInfo));
+        return CompareExtents(m_before, ReadExtents(m_file.get()), FileSystemName(fsInfo), grew);
     }
 
     // True when the name in the folder is the file that was overwritten.
@@ -454,17 +659,19 @@ private:
                IdentityOf(now) == IdentityOf(m_st);
     }
 
-    // A random name hides the old one; RENAME_NOREPLACE keeps the rename from
-    // replacing another item of that name. Names of the same length come
-    // first; when they are all taken, longer ones.
-    std::string renameToRandomName()
+    // A short random name hides the old one and tells nothing of its
+    // length; RENAME_NOREPLACE keeps the rename from replacing another item
+    // of that name. When the short names are all taken, longer ones.
+    std::string renameToShortName()
     {
         const int dir = m_folder.fd.get();
-        std::size_t length = m_name.size();
+        std::size_t length = kShortestName;
         int triesAtLength = kRenameTries;
         for (;;) {
             for (int attempt = 0; attempt < triesAtLength; ++attempt) {
                 std::string newName = m_wiper.m_impl->randomName(length);
+                if (newName == m_name)
+                    continue;
                 if (::renameat2(dir, m_name.c_str(), dir, newName.c_str(), RENAME_NOREPLACE) == 0)
                     return newName;
                 int err = errno;
@@ -480,19 +687,35 @@ private:
                     }
                 }
                 if (err != EEXIST)
-                    fail("cannot rename", err);
+                    failKeepingName("cannot rename", err);
             }
             if (length >= kLongestName)
-                fail("cannot rename", EEXIST);
+                failKeepingName("cannot rename", EEXIST);
             ++length;
             triesAtLength = kRenameTriesLonger;
         }
     }
 
-    void hideAndRemove()
+    // A step after the rename failed: the content is gone, the file stays
+    // under the hiding name, which the line gives.
+    [[noreturn]] void failUnderHiddenName(const char* step, int errnum, const std::string& hidden) const
+    {
+        throw WipeError(std::string(step) + ": " + SystemMessage(errnum) +
+                            "; the file's content was overwritten, and it remains in its folder under the name '" +
+                            hidden + "'",
+                        errnum);
+    }
+
+    // A step after the passes failed: the content is gone, the name is not.
+    [[noreturn]] void failKeepingName(const char* step, int errnum) const
+    {
+        throw WipeError(std::string(step) + ": " + SystemMessage(errnum) + kNameStays, errnum);
+    }
+
+    OverwriteCheck hideAndRemove(std::int32_t passes, bool wrote)
     {
         const int dir = m_folder.fd.get();
-        const std::string newName = renameToRandomName();
+        const std::string newName = renameToShortName();
         if (!nameIsOurFile(newName)) {
             // The name held another item by the time it was renamed: put it
             // back and leave it alone.
@@ -501,18 +724,25 @@ private:
                 "cannot rename: the item was replaced during its wipe; the other item was put back "
                 "and left alone");
         }
-        syncFolder();
+        // Appended during the passes or before the rename: overwritten too.
+        const bool grew = overwriteAppended(passes);
+        const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
         if (::ftruncate(m_file.get(), 0) != 0)
-            fail("cannot truncate", errno);
+            failUnderHiddenName("cannot truncate", errno, newName);
         m_extended = false;
         if (!nameIsOurFile(newName))
             throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
-            fail("cannot remove", errno);
+            failUnderHiddenName("cannot remove", errno, newName);
+        m_wiper.m_partly = false;
+        // One flush makes the rename and the removal durable together, before
+        // the file is reported gone: a flush between them would only cost a
+        // device round trip per file.
         syncFolder();
         if (const int err = m_file.close(); err != 0)
             fail("cannot close", err);
         report(100);
+        return check;
     }
 
     EDCrypt& m_wiper;
@@ -522,18 +752,37 @@ private:
     struct stat m_st {};
     Fd m_file;
     bool m_extended = false;
+    std::uint64_t m_coveredEnd = 0; // the end of what the passes wrote
+    ExtentMap m_before;
+    std::uint64_t m_namesChosen = 1;
+    bool m_overlay = false;
+    bool m_layersKnown = false;
+    std::string m_layersNote; // why a shredded file's old data may remain in an overlay's lower layer
     bool m_inMemory = false; // tmpfs, ramfs: no device behind the file or its folder
     int m_last = -1;
 };
 
 OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
-                               std::int32_t passes)
+                               std::int32_t passes, std::uint64_t namesChosen)
 {
     if (passes < 1)
         throw WipeError("refused: the pass count must be at least 1");
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail("cannot examine", EINVAL);
-    return Job(*this, folder, name, expected).run(passes);
+    return Job(*this, folder, name, expected).run(passes, namesChosen);
+}
+
+void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        fail("cannot examine", EINVAL);
+    m_partly = false;
+    Job(*this, folder, name, expected).removeName();
+}
+
+bool NothingThere(const WipeError& e)
+{
+    return e.errnum() == ENOENT && e.description().rfind("cannot examine", 0) == 0;
 }
 
 OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)

@@ -53,8 +53,20 @@ public:
     // may refuse it. Only the parts that hold data are overwritten. The
     // file's extent map, read before the first pass and after the last,
     // says whether the passes reached the blocks that held the old data.
+    // `namesChosen` is how many names of the file the selection holds: a
+    // file with more hard links than that is refused, since overwriting it
+    // would change what its other names show outside the selection. A file
+    // whose name could not be removed afterwards is refused before its first
+    // pass. On overlay storage a file that lies only in a lower layer cannot
+    // be written where its data is: its name is removed and the check says so.
     OverwriteCheck WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
-                          std::int32_t passes);
+                          std::int32_t passes, std::uint64_t namesChosen = 1);
+    // Hides and removes one more name of a file that has been overwritten
+    // already (a hard link whose every name was chosen): nothing is written.
+    void RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected);
+    // After the last call ended early (a stop or a failure): whether the
+    // file's bytes had begun to change and the file was not removed.
+    bool LeftPartlyOverwritten() const { return m_partly; }
     // The same for a path; the folder is opened by its path.
     OverwriteCheck WipeFile(const std::string& path, std::int32_t passes);
 
@@ -68,6 +80,10 @@ private:
     std::unique_ptr<Impl> m_impl;
     ProgressHandler m_progress;
     ChunkHandler m_chunk;
+    bool m_partly = false;
 };
+
+// The wiper found nothing by that name: moved or removed since it was listed.
+bool NothingThere(const WipeError& e);
 
 } // namespace tessivane

@@ -3,7 +3,9 @@
 #include "shred/errors.h"
 #include "shred/protectedpaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,12 +25,70 @@ int examine(const std::string& path, struct stat& st)
     return ::lstat(WithoutTrailingSeparators(path).c_str(), &st) == 0 ? 0 : errno;
 }
 
+// The folder holding the item a typed path names, links in the path followed.
+ItemIdentity folderAbove(const std::string& path)
+{
+    const std::string item = WithoutTrailingSeparators(path);
+    const std::size_t slash = item.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return {};
+    return IdentityOf(st);
+}
+
+std::string_view lastName(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
-void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity)
+bool Intake::listed(const std::string& path, ItemIdentity folder) const
 {
-    if (!m_files.Contains(path))
-        m_files.Add(path, true, isFolder, identity);
+    return m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path))) ||
+           insideNamedFolder(path);
+}
+
+bool Intake::insideNamedFolder(const std::string& path) const
+{
+    if (!m_files.HasPlacedFolders())
+        return false;
+    // Up from the folder above the item, as long as a walk from there could
+    // have come down: never across a mount.
+    const std::string item = WithoutTrailingSeparators(path);
+    const std::size_t slash = item.rfind('/');
+    const std::string above = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
+    Fd folder(::open(above.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return false;
+    const std::uint64_t mount = MountIdOf(folder.get());
+    struct stat st {};
+    if (::fstat(folder.get(), &st) != 0)
+        return false;
+    for (;;) {
+        if (m_files.PlacedFolder(IdentityOf(st)))
+            return true;
+        Fd up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat upSt {};
+        if (!up || ::fstat(up.get(), &upSt) != 0 || IdentityOf(upSt) == IdentityOf(st) ||
+            MountIdOf(up.get()) != mount)
+            return false;
+        folder = std::move(up);
+        st = upSt;
+    }
+}
+
+void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder)
+{
+    // Items found in a walk are checked by the walk itself; only the items
+    // named directly carry their place.
+    if (m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path))))
+        return;
+    m_files.Add(path, true, isFolder, identity, folder);
 }
 
 void Intake::walk(const OpenFolder& folder, const std::string& path)
@@ -40,15 +100,18 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
         // A folder that cannot be listed contributes nothing but its own entry.
         return;
     }
+    // Only a folder that holds an item named before needs each name looked up.
+    const ItemIdentity self = IdentityOf(folder.st);
+    const bool holdsNamed = m_files.HoldsPlaces(self);
     for (const ListedItem& item : items)
         if (item.folder)
-            walkSubFolder(folder, item, ChildPath(path, item.name));
+            walkSubFolder(folder, item, ChildPath(path, item.name), holdsNamed);
     for (const ListedItem& item : items) {
-        if (item.folder)
+        if (item.folder || (holdsNamed && m_files.ItemAt(self, item.name)))
             continue;
         try {
             // The listing has just said this is not a folder.
-            addEntry(ChildPath(path, item.name), false, item.identity);
+            addEntry(ChildPath(path, item.name), false, item.identity, {});
         } catch (const std::exception&) {
         }
         if (m_pump)
@@ -56,8 +119,12 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
     }
 }
 
-void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path)
+void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path,
+                           bool holdsNamed)
 {
+    // Listed already, with its contents (it was named before its folder).
+    if (holdsNamed && m_files.ItemAt(IdentityOf(parent.st), item.name))
+        return;
     try {
         mode_t original = 0;
         const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, FolderAccess::GrantToList, &original);
@@ -71,13 +138,15 @@ void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, con
     } catch (const std::exception&) {
     }
     try {
-        addEntry(path, true, item.identity);
+        addEntry(path, true, item.identity, {});
     } catch (const std::exception&) {
     }
 }
 
-void Intake::enumerate(const std::string& sDirectory, const struct stat& st)
+void Intake::enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above)
 {
+    if (listed(sDirectory, above))
+        return;
     try {
         mode_t original = 0;
         const OpenFolder folder = OpenFolderByPath(sDirectory, FolderAccess::GrantToList, &original);
@@ -89,7 +158,7 @@ void Intake::enumerate(const std::string& sDirectory, const struct stat& st)
     }
     try {
         // The folder's own entry keeps the path as it was given.
-        addEntry(sDirectory, true, IdentityOf(st));
+        addEntry(sDirectory, true, IdentityOf(st), above);
     } catch (const std::exception&) {
     }
 }
@@ -100,7 +169,7 @@ void Intake::EnumerateFolder(const std::string& sDirectory)
         return;
     struct stat st {};
     if (examine(sDirectory, st) == 0 && S_ISDIR(st.st_mode))
-        enumerate(sDirectory, st);
+        enumerate(sDirectory, st, folderAbove(sDirectory));
 }
 
 void Intake::AddToList(const std::string& sFile)
@@ -109,8 +178,9 @@ void Intake::AddToList(const std::string& sFile)
         return;
     try {
         struct stat st {};
-        if (examine(sFile, st) == 0)
-            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st));
+        const ItemIdentity above = folderAbove(sFile);
+        if (examine(sFile, st) == 0 && !listed(sFile, above))
+            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st), above);
     } catch (const std::exception&) {
     }
 }
@@ -126,10 +196,12 @@ TakeResult Intake::TakePath(const std::string& path)
     if (err != 0)
         return {TakeResult::Kind::CannotExamine, SystemMessage(err)};
     if (S_ISDIR(st.st_mode)) {
-        enumerate(path, st);
+        enumerate(path, st, folderAbove(path));
     } else {
         try {
-            addEntry(path, false, IdentityOf(st));
+            const ItemIdentity above = folderAbove(path);
+            if (!listed(path, above))
+                addEntry(path, false, IdentityOf(st), above);
         } catch (const std::exception&) {
         }
     }

@@ -32,7 +32,11 @@ struct TakeResult {
 // cannot be read is opened for the listing and given its mode back after.
 // Protected paths (the root folder, ".", "..", mount points, the kernel's
 // file systems) are refused. Nothing here shows a message; paths that name
-// nothing and paths already on the list add nothing.
+// nothing and items already on the list add nothing: an item is one name in
+// one folder, however the path to it was written ("g", "./g", "sel/f" and
+// the "f" found in "sel"), and a later mention of it changes nothing. The
+// folder above a typed path is resolved once, links and all, and recorded
+// with each entry, so the run finds the same folder.
 class Intake {
 public:
     // pump is called after each file of a folder walk so that windows stay
@@ -53,10 +57,14 @@ public:
     void TakeCommandLine(std::string_view text);
 
 private:
-    void enumerate(const std::string& sDirectory, const struct stat& st);
+    void enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above);
     void walk(const OpenFolder& folder, const std::string& path);
-    void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path);
-    void addEntry(const std::string& path, bool isFolder, ItemIdentity identity);
+    void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path, bool holdsNamed);
+    void addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder);
+    // Whether the item a path names is on the list already: by the path, by
+    // its place, or inside a folder named before (walked with it).
+    bool listed(const std::string& path, ItemIdentity folder) const;
+    bool insideNamedFolder(const std::string& path) const;
 
     cFiles& m_files;
     std::function<void()> m_pump;

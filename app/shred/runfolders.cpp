@@ -27,10 +27,11 @@ std::pair<std::string, std::string> SplitFullPath(const std::string& fullPath)
 RunFolders::RunFolders(const cFiles& list) : m_list(list)
 {
     for (const cFile& entry : list) {
-        if (!entry.IsFolder())
-            continue;
         std::string full = FullPath(entry.Key());
-        if (full != entry.Key())
+        // Only the first entry of each folder counts: they all agree.
+        if (entry.FolderIdentity().known())
+            m_anchors.try_emplace(SplitFullPath(full).first, entry.FolderIdentity());
+        if (entry.IsFolder() && full != entry.Key())
             m_chosenFolders.emplace(std::move(full), entry.Identity());
     }
 }
@@ -72,7 +73,8 @@ void RunFolders::openAnchor(const std::string& fullPath)
         }
         top = SplitFullPath(top).first;
     }
-    m_stack.push_back({top, OpenFolderByPath(top, FolderAccess::AsItIs)});
+    const auto anchor = m_anchors.find(top);
+    m_stack.push_back({top, OpenAnchorFolder(top, anchor == m_anchors.end() ? ItemIdentity{} : anchor->second)});
 }
 
 void RunFolders::descendTo(const std::string& fullPath)

@@ -14,7 +14,8 @@ namespace tessivane {
 // nearest open folder above it, one component at a time, without following
 // links and without entering another file system, and each folder that is
 // on the list must still be the item that was listed. Only the folder above
-// a chosen item, outside the selection, is opened by its path.
+// a chosen item, outside the selection, is opened by its path, links and
+// all, and it must be the folder intake found there.
 class RunFolders {
 public:
     explicit RunFolders(const cFiles& list);
@@ -39,6 +40,8 @@ private:
     const cFiles& m_list;
     // Chosen folders whose key is not already a full path ("A/", "./A").
     std::unordered_map<std::string, ItemIdentity> m_chosenFolders;
+    // The folders above chosen items, as intake resolved them.
+    std::unordered_map<std::string, ItemIdentity> m_anchors;
     std::vector<Level> m_stack;
 };
 

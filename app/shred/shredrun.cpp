@@ -51,6 +51,28 @@ void ShredRun::ClearErrorList() { m_errors.clear(); }
 
 void ShredRun::AddToArray(ErrorLog& vArray, std::string vValue) { vArray.push_back(std::move(vValue)); }
 
+void ShredRun::SetPaused(bool paused)
+{
+    if (m_ahead)
+        m_ahead->setPaused(paused);
+}
+
+void ShredRun::countNames()
+{
+    // Hard links: a file may be overwritten when every name it has is among
+    // the checked entries.
+    m_names.clear();
+    for (const cFile& entry : m_files)
+        if (entry.Delete() && !entry.IsFolder() && entry.Identity().known())
+            ++m_names[entry.Identity()];
+}
+
+std::uint64_t ShredRun::namesChosen(ItemIdentity identity) const
+{
+    const auto it = m_names.find(identity);
+    return it == m_names.end() ? 1 : it->second;
+}
+
 void ShredRun::ShredAll()
 {
     const std::size_t count = m_files.Count();
@@ -76,14 +98,33 @@ void ShredRun::ShredAll()
         }
     } detach{this};
 
-    m_partlyAhead.clear();
+    m_partly.clear();
+    m_wiping.clear();
+    m_tally = {};
+    m_destroyed.clear();
+    m_failed.clear();
+    countNames();
     try {
         runLoop(count);
     } catch (const StopRequested&) {
-        // The workers stop between two chunks; say which files they left.
-        if (m_ahead)
-            m_partlyAhead = m_ahead->stop();
+        stopped();
         throw;
+    }
+}
+
+void ShredRun::stopped()
+{
+    // The run's own file: stopped inside its wipe, after its first write.
+    if (!m_wiping.empty() && m_wiper.LeftPartlyOverwritten())
+        m_partly.push_back(m_wiping);
+    if (!m_ahead)
+        return;
+    // The workers stop between two chunks; what they finished still counts.
+    for (const auto& job : m_ahead->stop()) {
+        if (job->partly)
+            m_partly.push_back(job->path);
+        else if (job->done && !job->error && !job->gone)
+            fileDone(job->identity);
     }
 }
 
@@ -106,14 +147,19 @@ void ShredRun::runLoop(std::size_t count)
                 // The walk must find the folder as a one-at-a-time run would.
                 if (m_ahead)
                     m_ahead->waitInside(FullPath(path), [this](int p) { tick(p); });
-                ShredFolder(path);
+                try {
+                    ShredFolder(path);
+                } catch (const WalkError& e) {
+                    if (e.kind() != WalkError::Kind::Gone)
+                        throw;
+                    if (!m_destroyed.count(entry.Identity()))
+                        logGone(path, true, entry.Identity());
+                }
             } else if (const auto job = m_ahead ? m_ahead->take(position) : nullptr) {
-                takeResult(path, *job);
-            } else if (!gone(path)) {
+                takeResult(entry, *job);
+            } else {
                 ShredFile(path);
             }
-            // A file already gone (shredded within its folder, or removed
-            // by someone else) is passed over without a line.
         });
     }
 }
@@ -131,7 +177,8 @@ void ShredRun::tick(int percent)
 void ShredRun::workAhead(std::size_t position)
 {
     // A window of the list ahead of the run, as many jobs pending as there
-    // are workers and again as many queued.
+    // are workers and again as many queued, and no more bytes than the
+    // budget: many tiny files and a few medium ones are in flight together.
     constexpr std::size_t kWindowPerWorker = 16;
     const auto workers = static_cast<std::size_t>(m_ahead->workers());
     const std::size_t last = std::min(m_files.Count(), position + workers * kWindowPerWorker);
@@ -152,9 +199,17 @@ void ShredRun::workAhead(std::size_t position)
             struct stat st {};
             // Big files, and anything that is not plainly a small file of the
             // list, wait for their own turn.
+            // A file with several names waits too: its names are removed one
+            // at a time, at their turns, after a single wipe.
             if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-                static_cast<std::uint64_t>(st.st_size) > WorkAhead::kLargestFileAhead)
+                st.st_nlink != 1 || static_cast<std::uint64_t>(st.st_size) > WorkAhead::kLargestFileAhead)
                 continue;
+            const auto size = static_cast<std::uint64_t>(st.st_size);
+            if (m_ahead->bytesPending() + size > WorkAhead::kBytesInFlight && m_ahead->pending() != 0) {
+                // Over the budget: this one is looked at again next time.
+                --m_scanned;
+                break;
+            }
             auto job = std::make_shared<WorkAhead::Job>();
             job->path = entry.File();
             job->name = name;
@@ -164,6 +219,7 @@ void ShredRun::workAhead(std::size_t position)
                 continue;
             job->identity = entry.Identity();
             job->passes = m_surface.PassCount();
+            job->size = size;
             m_ahead->submit(j, std::move(job));
         } catch (const std::exception&) {
             // Left for its own turn, where a failure is reported.
@@ -171,8 +227,9 @@ void ShredRun::workAhead(std::size_t position)
     }
 }
 
-void ShredRun::takeResult(const std::string& path, WorkAhead::Job& job)
+void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
 {
+    const std::string& path = entry.File();
     std::optional<std::string> lastError;
     try {
         m_surface.SetCurrentItem(kCurrentItemPrefix + path);
@@ -180,14 +237,41 @@ void ShredRun::takeResult(const std::string& path, WorkAhead::Job& job)
         lastError = describe(e);
     }
     m_ahead->wait(job, [this](int p) { tick(p); });
-    if (job.gone && !lastError)
-        return;
+    m_ahead->release();
     if (job.error)
         lastError = job.error;
-    if (lastError)
-        AddToArray(m_errors, "Error attempting to delete file '" + path + "'.|" + *lastError);
+    if (lastError) {
+        fileFailed(path, entry.Identity(), *lastError);
+    } else if (job.gone) {
+        logGone(path, false, entry.Identity());
+        return;
+    } else {
+        fileDone(entry.Identity());
+    }
     if (job.check.warning())
-        AddToArray(m_errors, WarningLine(path, job.check.reason));
+        AddToArray(m_errors, WarningLine(path, job.check));
+}
+
+void ShredRun::fileDone(ItemIdentity identity)
+{
+    ++m_tally.files;
+    if (identity.known())
+        m_destroyed.insert(identity);
+}
+
+void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description)
+{
+    AddToArray(m_errors, "Error attempting to delete file '" + path + "'.|" + description);
+    if (identity.known())
+        m_failed.insert(identity);
+}
+
+void ShredRun::logGone(const std::string& path, bool folder, ItemIdentity identity)
+{
+    const std::string what = folder ? "folder" : "file";
+    AddToArray(m_errors, "Error attempting to delete " + what + " '" + path + "'.|" + kGoneDescription);
+    if (identity.known())
+        m_failed.insert(identity);
 }
 
 RunFolders& ShredRun::folders()
@@ -198,19 +282,6 @@ RunFolders& ShredRun::folders()
         m_folders = m_ownFolders.get();
     }
     return *m_folders;
-}
-
-bool ShredRun::gone(const std::string& path)
-{
-    const auto [folder, name] = SplitFullPath(FullPath(path));
-    try {
-        const OpenFolder& open = folders().Open(folder);
-        struct stat st {};
-        return ::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-    } catch (const WalkError& e) {
-        // Its folder is gone with it; anything else is for ShredFile to report.
-        return e.kind() == WalkError::Kind::Gone;
-    }
 }
 
 ItemIdentity ShredRun::listedIdentity(const std::string& path) const
@@ -233,24 +304,72 @@ void ShredRun::ShredFile(const std::string& path)
         }
     };
     step([&] { m_surface.SetCurrentItem(kCurrentItemPrefix + path); });
+    const ItemIdentity identity = listedIdentity(path);
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
     OverwriteCheck check;
+    bool gone = false;
     step([&] {
-        const auto [folder, name] = SplitFullPath(FullPath(path));
-        const OpenFolder& open = folders().Open(folder);
-        check = m_wiper.WipeAt(open, name, listedIdentity(path), m_surface.PassCount());
+        try {
+            const auto [folder, name] = SplitFullPath(FullPath(path));
+            const OpenFolder& open = folders().Open(folder);
+            m_wiping = path;
+            if (identity.known() && m_destroyed.count(identity)) {
+                // Another name of a file this run has overwritten: only the name is left.
+                m_wiper.RemoveName(open, name, identity);
+            } else {
+                check = m_wiper.WipeAt(open, name, identity, m_surface.PassCount(), namesChosen(identity));
+            }
+        } catch (const WalkError& e) {
+            // Its folder is gone with it.
+            if (e.kind() != WalkError::Kind::Gone)
+                throw;
+            gone = true;
+        } catch (const WipeError& e) {
+            if (!NothingThere(e))
+                throw;
+            gone = true;
+        }
+        m_wiping.clear();
     });
-    if (lastError)
-        AddToArray(m_errors, "Error attempting to delete file '" + path + "'.|" + *lastError);
+    m_wiping.clear();
+    if (gone) {
+        // Not at that path any more is not destroyed, unless this run did it.
+        if (!identity.known() || !m_destroyed.count(identity))
+            logGone(path, false, identity);
+        return;
+    }
+    if (lastError) {
+        fileFailed(path, identity, *lastError);
+        return;
+    }
+    fileDone(identity);
     // Shredded, but the passes may not have reached the old blocks.
     if (check.warning())
-        AddToArray(m_errors, WarningLine(path, check.reason));
+        AddToArray(m_errors, WarningLine(path, check));
 }
 
 void ShredRun::logFolder(const std::string& path, const std::string& remainder, const std::string& description)
 {
     AddToArray(m_errors, "Error attempting to delete folder '" + path + "'." + remainder + "|" + description);
+}
+
+const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const
+{
+    // Items found in a walk are keyed by their full path; items named
+    // directly are found by their place, however their path was written.
+    const cFile* entry = nullptr;
+    try {
+        entry = &m_files.Item(ChildPath(full, item.name));
+    } catch (const std::exception&) {
+        entry = m_files.ItemAt(IdentityOf(folder.st), item.name);
+    }
+    if (!entry)
+        return nullptr;
+    // Moved in under a listed name: not what was listed.
+    if (entry->Identity().known() && entry->Identity() != item.identity)
+        return nullptr;
+    return entry;
 }
 
 void ShredRun::ShredFolder(const std::string& path)
@@ -267,24 +386,53 @@ void ShredRun::ShredFolder(const std::string& path)
         return;
     }
     try {
-        const std::vector<ListedItem> items = ListFolder(folders().Open(full));
-        // Every sub-folder is entered, checked or not.
-        for (const ListedItem& item : items)
-            if (item.folder)
-                ShredFolder(ChildPath(full, item.name));
+        const OpenFolder& open = folders().Open(full);
+        const std::vector<ListedItem> items = ListFolder(open);
+        const ItemIdentity self = IdentityOf(open.st);
+        std::size_t newcomers = 0;
+        std::vector<std::pair<std::string, const cFile*>> subFolders, files;
         for (const ListedItem& item : items) {
-            if (item.folder)
+            const cFile* entry = listedEntry(open, full, item);
+            if (!entry) {
+                ++newcomers;
                 continue;
-            // A file that is not on the list (made after the list was built)
-            // fails the lookup, which ends this folder's walk.
-            const std::string file = ChildPath(full, item.name);
-            if (m_files.Item(file).Delete())
-                ShredFile(file);
+            }
+            // An item that failed has its line: it is not tried again.
+            if (m_failed.count(item.identity))
+                continue;
+            (item.folder ? subFolders : files).emplace_back(ChildPath(full, item.name), entry);
         }
-        const std::vector<ListedItem> left = ListFolder(folders().Open(full));
-        // A folder still holding unchecked or surviving items merely stays.
-        if (left.empty())
+        // Every listed sub-folder is entered, checked or not.
+        for (const auto& [sub, entry] : subFolders) {
+            try {
+                ShredFolder(sub);
+            } catch (const WalkError& e) {
+                if (e.kind() != WalkError::Kind::Gone)
+                    throw;
+            }
+        }
+        for (const auto& [file, entry] : files)
+            if (entry->Delete())
+                ShredFile(file);
+        const OpenFolder& again = folders().Open(full);
+        if (IdentityOf(again.st) != self)
+            throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+        const std::vector<ListedItem> left = ListFolder(again);
+        if (left.empty()) {
             RemoveFolderTree(Folder(full));
+            ++m_tally.folders;
+            m_destroyed.insert(self);
+        } else if (newcomers != 0) {
+            // Nothing that was not listed is touched: the folder stays with it.
+            std::size_t files = 0;
+            std::size_t subs = 0;
+            for (const ListedItem& item : left)
+                ++(item.folder ? subs : files);
+            logFolder(full, FolderRemainder(files, subs), kNewcomersDescription);
+            m_failed.insert(self);
+        }
+        // A folder still holding unchecked items, or items that failed with
+        // a line of their own, merely stays.
     } catch (const std::exception& e) {
         std::size_t files = 0;
         std::size_t subFolders = 0;
@@ -298,6 +446,10 @@ void ShredRun::ShredFolder(const std::string& path)
             // Still there but cannot be counted: the line says why it stays.
         }
         logFolder(full, FolderRemainder(files, subFolders), describe(e));
+        try {
+            m_failed.insert(IdentityOf(folders().Open(full).st));
+        } catch (const std::exception&) {
+        }
     }
 }
 
@@ -305,8 +457,9 @@ void ShredRun::RemoveFolderTree(const Folder& folder)
 {
     const std::string full = FullPath(folder.Path());
     guarded([&] {
-        for (const ListedItem& item : ListFolder(folders().Open(full)))
-            if (item.folder)
+        const OpenFolder& open = folders().Open(full);
+        for (const ListedItem& item : ListFolder(open))
+            if (item.folder && listedEntry(open, full, item))
                 RemoveFolderTree(Folder(ChildPath(full, item.name)));
     });
     const auto [above, name] = SplitFullPath(full);

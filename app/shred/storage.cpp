@@ -17,7 +17,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <climits>
 #include <map>
+#include <optional>
+#include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace tessivane {
@@ -58,7 +62,7 @@ constexpr std::array<FsType, 19> kFileSystems{{
     {FUSE_SUPER_MAGIC, "fuse", StorageKind::Network},
     {TMPFS_MAGIC, "tmpfs", StorageKind::Memory},
     {RAMFS_MAGIC, "ramfs", StorageKind::Memory},
-    {OVERLAYFS_SUPER_MAGIC, "overlay", StorageKind::Ordinary},
+    {OVERLAYFS_SUPER_MAGIC, "overlay", StorageKind::Overlay},
     {MSDOS_SUPER_MAGIC, "vfat", StorageKind::Ordinary},
 }};
 
@@ -99,7 +103,163 @@ bool onFlash(dev_t device)
     return false;
 }
 
+// Undoes the octal escapes of the mount table ("\040" for a blank).
+std::string unescapeMountField(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
+            out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// An overlay mount as the mount table describes it.
+struct OverlayMount {
+    bool found = false;
+    std::string root;       // the part of the file system mounted there
+    std::string mountPoint; // where, in this process's view
+    std::vector<std::string> lower;
+    std::string upper;
+};
+
+// Splits the value of lowerdir= at its separating colons ("\:" is a colon of a path).
+std::vector<std::string> splitLayers(std::string_view value)
+{
+    std::vector<std::string> out;
+    std::string current;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            current += value[++i];
+        } else if (value[i] == ':') {
+            if (!current.empty())
+                out.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += value[i];
+        }
+    }
+    if (!current.empty())
+        out.push_back(std::move(current));
+    return out;
+}
+
+OverlayMount readOverlayMount(std::uint64_t mountId)
+{
+    OverlayMount m;
+    std::ifstream in("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::uint64_t id = 0;
+        std::string parent, devno, root, point;
+        if (!(fields >> id >> parent >> devno >> root >> point) || id != mountId)
+            continue;
+        m.root = unescapeMountField(root);
+        m.mountPoint = unescapeMountField(point);
+        const std::size_t dash = line.find(" - ");
+        if (dash == std::string::npos)
+            return m;
+        std::istringstream tail(line.substr(dash + 3));
+        std::string type, source, options;
+        tail >> type >> source >> options;
+        if (type != "overlay")
+            return m;
+        m.found = true;
+        // Options are separated by commas; a comma inside a path is escaped.
+        std::size_t start = 0;
+        while (start <= options.size()) {
+            std::size_t end = start;
+            while (end < options.size() && options[end] != ',') {
+                if (options[end] == '\\')
+                    ++end;
+                ++end;
+            }
+            const std::string option = unescapeMountField(options.substr(start, end - start));
+            if (option.rfind("lowerdir=", 0) == 0 || option.rfind("lowerdir+=", 0) == 0) {
+                for (std::string& layer : splitLayers(option.substr(option.find('=') + 1)))
+                    m.lower.push_back(std::move(layer));
+            } else if (option.rfind("upperdir=", 0) == 0) {
+                m.upper = option.substr(std::strlen("upperdir="));
+            }
+            start = end + 1;
+        }
+        return m;
+    }
+    return m;
+}
+
+// Whether anything stands at the path; nullopt when that cannot be told.
+std::optional<bool> standsAt(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0)
+        return true;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    return std::nullopt;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
+
+bool OnOverlay(int fd, dev_t device)
+{
+    thread_local dev_t lastDevice = 0;
+    thread_local bool lastAnswer = false;
+    if (device != lastDevice || device == 0) {
+        struct statfs fs {};
+        lastAnswer = ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == OVERLAYFS_SUPER_MAGIC;
+        lastDevice = device;
+    }
+    return lastAnswer;
+}
+
+OverlayLayers OverlayLayersOf(int folderFd, const std::string& name)
+{
+    OverlayLayers out;
+    const OverlayMount m = readOverlayMount(MountIdOf(folderFd));
+    if (!m.found || m.lower.empty())
+        return out;
+    char buf[PATH_MAX + 1];
+    const ssize_t n = ::readlink(DescriptorPath(folderFd).c_str(), buf, PATH_MAX);
+    if (n <= 0)
+        return out;
+    const std::string folder(buf, static_cast<std::size_t>(n));
+    if (folder.compare(0, m.mountPoint.size(), m.mountPoint) != 0)
+        return out;
+    // The item's path inside the overlay, as each layer holds it.
+    std::string inside = (m.root == "/" ? "" : m.root) + folder.substr(m.mountPoint == "/" ? 0 : m.mountPoint.size());
+    inside += "/" + name;
+    for (const std::string& layer : m.lower) {
+        // A layer that is not visible here (a container's image seen from inside) leaves it unknown.
+        if (!isFolder(layer))
+            return out;
+        const std::optional<bool> there = standsAt(layer + inside);
+        if (!there)
+            return out;
+        out.inLower = out.inLower || *there;
+    }
+    if (!m.upper.empty()) {
+        if (!isFolder(m.upper))
+            return out;
+        const std::optional<bool> there = standsAt(m.upper + inside);
+        if (!there)
+            return out;
+        out.inUpper = *there;
+    }
+    out.known = true;
+    return out;
+}
 
 ExtentMap MemoryOnlyExtents()
 {
@@ -157,7 +317,8 @@ ExtentMap ReadExtents(int fd)
     return map;
 }
 
-OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, const std::string& fileSystem)
+OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, const std::string& fileSystem,
+                              bool appended)
 {
     if (!before.mapped || !after.mapped) {
         const ExtentMap& why = before.mapped ? after : before;
@@ -171,7 +332,8 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
                     fileSystem +
                         " shared the file's blocks with another file or a snapshot; the passes went to new "
                         "blocks and the shared ones kept the old data"};
-    bool same = before.extents.size() == after.extents.size();
+    bool same = appended ? after.extents.size() >= before.extents.size()
+                         : before.extents.size() == after.extents.size();
     for (std::size_t i = 0; same && i < before.extents.size(); ++i) {
         const Extent& b = before.extents[i];
         const Extent& a = after.extents[i];
@@ -222,7 +384,7 @@ std::vector<StorageNotice> NoticeForList(const cFiles& list)
             n.fileSystems += (n.fileSystems.empty() ? "" : ", ") + info.fileSystem;
     }
     std::vector<StorageNotice> out;
-    for (StorageKind kind : {StorageKind::CopyOnWrite, StorageKind::Network, StorageKind::Flash})
+    for (StorageKind kind : {StorageKind::CopyOnWrite, StorageKind::Overlay, StorageKind::Network, StorageKind::Flash})
         if (const auto it = byKind.find(kind); it != byKind.end())
             out.push_back(it->second);
     return out;
@@ -241,6 +403,9 @@ std::string DescribeNotice(const StorageNotice& notice)
     case StorageKind::Flash:
         return count + " on flash storage (" + notice.fileSystems +
                "): the device may keep old copies of the data that overwriting cannot reach.";
+    case StorageKind::Overlay:
+        return count + " on overlay storage (a container's layers): a file that comes from a lower layer "
+                       "cannot be overwritten where its data lies; its name is removed, and the old data may remain.";
     case StorageKind::Ordinary:
     case StorageKind::Memory:
         break;
@@ -255,6 +420,13 @@ constexpr char kWarningStart[] = "Warning: the file '";
 std::string WarningLine(const std::string& path, const std::string& reason)
 {
     return kWarningStart + path + "' was overwritten, but its old data may remain on the storage.|" + reason;
+}
+
+std::string WarningLine(const std::string& path, const OverwriteCheck& check)
+{
+    if (check.result == OverwriteCheck::Result::NameOnly)
+        return kWarningStart + path + "' was removed, but its data remains on the storage.|" + check.reason;
+    return WarningLine(path, check.reason);
 }
 
 bool IsWarningLine(const std::string& line) { return line.rfind(kWarningStart, 0) == 0; }

@@ -45,12 +45,16 @@ struct OverwriteCheck {
         MemoryOnly,    // nothing on storage to verify (tmpfs): not a warning
         NotInPlace,    // new blocks or shared blocks: old data may remain
         NotVerifiable, // the file system cannot map extents
+        NameOnly,      // not overwritten where its data lies (an overlay's lower layer): only its name went
     };
     Result result = Result::Verified;
     std::string reason;
-    bool warning() const { return result == Result::NotInPlace || result == Result::NotVerifiable; }
+    bool warning() const { return result != Result::Verified && result != Result::MemoryOnly; }
 };
-OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, const std::string& fileSystem);
+// `appended`: the file grew during the passes, so the map after may hold
+// extents of the new data beyond those it had.
+OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, const std::string& fileSystem,
+                              bool appended = false);
 
 // The file system's type name ("ext4", "btrfs", ...).
 std::string FileSystemName(const struct statfs& fs);
@@ -62,6 +66,7 @@ enum class StorageKind {
     Network,     // NFS, SMB, FUSE, ...: the blocks are on another machine
     Flash,       // a non-rotational device: its firmware remaps writes
     Memory,      // tmpfs, ramfs: nothing on storage
+    Overlay,     // overlay (containers): a file of a lower layer cannot be written where it lies
 };
 
 struct StorageInfo {
@@ -85,9 +90,26 @@ std::vector<StorageNotice> NoticeForList(const cFiles& list);
 // A person's words for a notice line.
 std::string DescribeNotice(const StorageNotice& notice);
 
+// Where a file of an overlay file system keeps its data. A file that exists
+// in a lower layer cannot be overwritten there: writing to it copies it up
+// first, and removing it only hides the lower copy.
+struct OverlayLayers {
+    bool known = false; // the layers were visible here (not in a container seen from inside)
+    bool inLower = false;
+    bool inUpper = false;
+};
+// Looks up `name` of the open overlay folder in the mount's layers.
+OverlayLayers OverlayLayersOf(int folderFd, const std::string& name);
+// True when the folder descriptor lies on an overlay file system (the
+// folder's own device, which overlay reports for folders); asked once per
+// device in a row on each thread.
+bool OnOverlay(int fd, dev_t device);
+
 // Log lines: errors and the warnings of files that were shredded but may
 // have left their old data on the storage.
 std::string WarningLine(const std::string& path, const std::string& reason);
+// The warning for what a check found, in the words that fit it.
+std::string WarningLine(const std::string& path, const OverwriteCheck& check);
 bool IsWarningLine(const std::string& line);
 
 } // namespace tessivane

@@ -28,25 +28,41 @@ WorkAhead::WorkAhead(int workers)
 
 WorkAhead::~WorkAhead() { stop(); }
 
-std::vector<std::string> WorkAhead::stop()
+std::vector<std::shared_ptr<WorkAhead::Job>> WorkAhead::stop()
 {
     for (std::jthread& t : m_threads)
         t.request_stop();
     m_wake.notify_all();
+    m_resume.notify_all();
     m_threads.clear(); // joins
-    std::vector<std::pair<std::size_t, std::string>> partly;
+    std::vector<std::shared_ptr<Job>> out;
     for (const auto& [position, job] : m_jobs)
-        if (job->done && job->error && job->percent.load() >= 0)
-            partly.emplace_back(position, job->path);
-    std::sort(partly.begin(), partly.end());
-    std::vector<std::string> out;
-    for (auto& [position, path] : partly)
-        out.push_back(std::move(path));
+        out.push_back(job);
+    if (m_waiting)
+        out.push_back(std::move(m_waiting));
+    m_jobs.clear();
+    m_bytes = 0;
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->position < b->position; });
     return out;
+}
+
+void WorkAhead::setPaused(bool paused)
+{
+    {
+        // Under the mutex, so that no worker misses the change between its test and its wait.
+        std::unique_lock lock(m_mutex);
+        m_paused.store(paused);
+        if (paused)
+            m_idle.wait(lock, [this] { return m_active == 0; });
+    }
+    m_wake.notify_all();
+    m_resume.notify_all();
 }
 
 void WorkAhead::submit(std::size_t position, std::shared_ptr<Job> job)
 {
+    job->position = position;
+    m_bytes += job->size;
     m_jobs[position] = job;
     {
         const std::lock_guard lock(m_mutex);
@@ -62,6 +78,8 @@ std::shared_ptr<WorkAhead::Job> WorkAhead::take(std::size_t position)
         return nullptr;
     std::shared_ptr<Job> job = std::move(it->second);
     m_jobs.erase(it);
+    m_bytes -= job->size;
+    m_waiting = job;
     return job;
 }
 
@@ -98,7 +116,15 @@ void WorkAhead::work(std::stop_token stop)
 {
     EDCrypt wiper;
     std::shared_ptr<Job> current;
-    wiper.setChunkHandler([&stop] {
+    wiper.setChunkHandler([this, &stop] {
+        // Held here while the user is asked whether to stop.
+        if (m_paused.load()) {
+            std::unique_lock lock(m_mutex);
+            --m_active;
+            m_idle.notify_all();
+            m_resume.wait(lock, stop, [this] { return !m_paused.load(); });
+            ++m_active;
+        }
         if (stop.stop_requested())
             throw Cancelled{};
     });
@@ -106,16 +132,17 @@ void WorkAhead::work(std::stop_token stop)
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            if (!m_wake.wait(lock, stop, [this] { return !m_queue.empty(); }))
+            if (!m_wake.wait(lock, stop, [this] { return !m_queue.empty() && !m_paused; }))
                 return;
             current = std::move(m_queue.front());
             m_queue.pop_front();
+            ++m_active;
         }
         try {
             current->check = wiper.WipeAt(current->folder, current->name, current->identity, current->passes);
         } catch (const WipeError& e) {
             // Nothing by that name any more: passed over, as at the run's own turn.
-            current->gone = e.errnum() == ENOENT && e.description().rfind("cannot examine", 0) == 0;
+            current->gone = NothingThere(e);
             if (!current->gone)
                 current->error = e.description();
         } catch (const Cancelled&) {
@@ -123,12 +150,15 @@ void WorkAhead::work(std::stop_token stop)
         } catch (const std::exception& e) {
             current->error = e.what();
         }
+        current->partly = wiper.LeftPartlyOverwritten();
         current->folder = OpenFolder{};
         {
             const std::lock_guard lock(m_mutex);
             current->done.store(true, std::memory_order_release);
+            --m_active;
         }
         m_finished.notify_all();
+        m_idle.notify_all();
         current.reset();
     }
 }

@@ -27,16 +27,19 @@ class WorkAhead {
 public:
     // One file handed to a worker; the run waits for it at its turn.
     struct Job {
+        std::size_t position = 0; // on the list
         std::string path;  // as on the list
         std::string name;  // in its folder
         OpenFolder folder; // a descriptor of its own
         ItemIdentity identity;
         std::int32_t passes = 0;
+        std::uint64_t size = 0; // when handed out
 
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};
         // Results, written by the worker before done is set.
-        bool gone = false; // nothing there to wipe: passed over like a missing file
+        bool gone = false; // nothing there to wipe
+        bool partly = false; // its bytes had begun to change and it was not removed
         std::optional<std::string> error;
         OverwriteCheck check;
     };
@@ -44,6 +47,8 @@ public:
     // Files larger than this are wiped at their turn, one at a time: a big
     // file keeps the device busy by itself.
     static constexpr std::uint64_t kLargestFileAhead = std::uint64_t(1) << 20;
+    // The bytes of the files handed out and not yet taken back, at most.
+    static constexpr std::uint64_t kBytesInFlight = std::uint64_t(32) << 20;
 
     explicit WorkAhead(int workers);
     // Stops the workers between two chunks and waits for them.
@@ -54,18 +59,27 @@ public:
     int workers() const { return static_cast<int>(m_threads.size()); }
     // Jobs handed out and not yet taken back.
     std::size_t pending() const { return m_jobs.size(); }
+    std::uint64_t bytesPending() const { return m_bytes; }
 
     void submit(std::size_t position, std::shared_ptr<Job> job);
     // The job for a list position, if one was handed out; it is then no
-    // longer pending.
+    // longer pending, and stop() still returns it until release().
     std::shared_ptr<Job> take(std::size_t position);
 
     // Waits for the job, calling `tick` with its per cent about every
     // `kTick`, on the calling thread (where a window may pump its events).
     void wait(Job& job, const std::function<void(int percent)>& tick);
-    // Stops the workers between two chunks and waits for them; returns the
-    // files of pending jobs whose overwriting had begun and did not finish.
-    std::vector<std::string> stop();
+    // Stops the workers between two chunks and waits for them; returns every
+    // job handed out whose result the run has not taken in, by position
+    // (the one it was waiting for among them).
+    std::vector<std::shared_ptr<Job>> stop();
+    // The run has taken in the job's result.
+    void release() { m_waiting.reset(); }
+
+    // While paused, workers hold between two chunks and start nothing new.
+    // Pausing returns once every worker holds or is idle: from then on no
+    // file changes until the workers are let go again.
+    void setPaused(bool paused);
 
     // Waits for every pending job whose path lies inside the folder.
     void waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick);
@@ -74,6 +88,12 @@ private:
     void work(std::stop_token stop);
 
     std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs; // by list position
+    std::shared_ptr<Job> m_waiting;                               // taken, result not yet taken in
+    std::uint64_t m_bytes = 0;                                    // of the jobs in m_jobs
+    std::atomic<bool> m_paused{false};
+    int m_active = 0; // workers inside a job and not held (under m_mutex)
+    std::condition_variable m_idle;
+    std::condition_variable_any m_resume;
     std::mutex m_mutex;
     std::condition_variable_any m_wake; // workers: a job is queued
     std::condition_variable m_finished; // the run: a job is done

@@ -2,17 +2,16 @@
 
 #include "app/windows/DataFiles.h"
 #include "app/windows/HostedAccess.h"
+#include "app/windows/PathText.h"
 #include "app/windows/controls/AnimatedPicture.h"
 #include "app/windows/controls/PlainLabel.h"
 #include "app/windows/controls/TextBox.h"
 #include "app/controls/AdvProgressBar.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
-#include "shred/descriptors.h"
 #include "shred/errors.h"
 
 #include <QCloseEvent>
-#include <QFile>
 
 namespace tessivane::windows {
 
@@ -45,10 +44,8 @@ void frmBusy::SetCounterCaption(const std::string& caption)
 
 void frmBusy::SetCurrentItem(const std::string& text)
 {
-    // Paths are bytes as on disk; show them as the file system names them,
-    // control characters escaped.
-    setControlProperty(m_currentItem, "Text",
-                       QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(text))));
+    // Paths are bytes as on disk; shown as every window shows a path.
+    setControlProperty(m_currentItem, "Text", displayPath(text));
 }
 
 void frmBusy::FileProgress(int percent)
@@ -74,12 +71,18 @@ void frmBusy::dxColorBtn1_Click()
     if (m_asking || m_stopRequested)
         return;
     m_asking = true;
+    // The run's own file waits while this question is open (it is asked from
+    // inside the run's calls); the files wiped ahead wait here.
+    if (m_pause)
+        m_pause(true);
     const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
                                            QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"),
                                            QMessageBox::Yes | QMessageBox::No});
     m_asking = false;
     if (answer == QMessageBox::Yes)
         m_stopRequested = true;
+    else if (m_pause)
+        m_pause(false);
 }
 
 void frmBusy::closeEvent(QCloseEvent* event)

@@ -23,6 +23,10 @@ public:
     // Where the pass count comes from (the main window's slider).
     void setPassCountSource(std::function<int()> source) { m_passCount = std::move(source); }
 
+    // Called with true before the STOP question is asked and with false when
+    // it is answered No: nothing is wiped while the user is being asked.
+    void setPauseHandler(std::function<void(bool paused)> handler) { m_pause = std::move(handler); }
+
     // True once STOP was answered Yes: the run must be abandoned.
     bool stopRequested() const { return m_stopRequested; }
 
@@ -57,6 +61,7 @@ private:
     QWidget* m_fileBar;
     QWidget* m_currentItem;
     std::function<int()> m_passCount;
+    std::function<void(bool)> m_pause;
     host::EventPump m_pump;
     bool m_stopRequested = false;
     bool m_asking = false;

@@ -1,13 +1,14 @@
 #include "app/windows/frmErrorList.h"
 
 #include "app/windows/HostedAccess.h"
+#include "app/windows/PathText.h"
 #include "app/windows/controls/ListBox.h"
-#include "shred/descriptors.h"
+#include "facetkit/qelBUTTON.h"
 #include "shred/storage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
-#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMetaObject>
@@ -27,13 +28,6 @@ const QString frmErrorList::WarningExplanation = QStringLiteral(
     "be on the storage.");
 
 namespace {
-// Paths and reasons are bytes as the system gave them. Control characters
-// of a name are shown escaped: a newline in a name must not look like two rows.
-QString decoded(const std::string& text)
-{
-    return QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(text)));
-}
-
 // Rows wrapped at the list's visible width, at blanks where it can and
 // anywhere else where it must (a long path has no blanks), so that a row
 // takes more lines instead of running off the right edge.
@@ -107,13 +101,37 @@ frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErro
     }
     if (QWidget* label = control(QStringLiteral("rkLABEL1")))
         m_layoutLabel = label->geometry();
+    if (QWidget* copy = control(QStringLiteral("btnCopy")))
+        m_layoutCopy = copy->geometry();
+    if (QWidget* closer = control(QStringLiteral("btnClose")))
+        m_layoutClose = closer->geometry();
+    wire(QStringLiteral("btnClose"), &qelBUTTON::Click, &frmErrorList::btnClose_Click);
+    wire(QStringLiteral("btnCopy"), &qelBUTTON::Click, &frmErrorList::btnCopy_Click);
+}
+
+QString frmErrorList::listedText() const
+{
+    QStringList lines;
+    if (auto* box = qobject_cast<ListBox*>(control(QStringLiteral("List1"))))
+        for (int i = 0; i < box->ListCount(); ++i)
+            lines << box->List(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void frmErrorList::btnClose_Click() { close(); }
+
+void frmErrorList::btnCopy_Click()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(listedText());
 }
 
 QString frmErrorList::rowText(const FailedItem& item)
 {
-    QString row = decoded(item.message);
+    // Bytes as the system gave them: a newline in a name must not look like two rows.
+    QString row = displayPath(item.message);
     if (!item.reason.empty())
-        row += QStringLiteral(" \u2014 ") + decoded(item.reason);
+        row += QStringLiteral(" \u2014 ") + displayPath(item.reason);
     if (item.attempts > 1)
         row += QStringLiteral(" (%1 attempts)").arg(item.attempts);
     return row;
@@ -165,6 +183,11 @@ void frmErrorList::resizeEvent(QResizeEvent* event)
         list->setGeometry(m_layoutList.adjusted(0, 0, grown.width(), grown.height()));
     if (QWidget* label = control(QStringLiteral("rkLABEL1")); label && m_layoutLabel.isValid())
         label->setGeometry(m_layoutLabel.adjusted(0, 0, grown.width(), 0));
+    // The buttons keep their place at the bottom right corner.
+    if (QWidget* copy = control(QStringLiteral("btnCopy")); copy && m_layoutCopy.isValid())
+        copy->setGeometry(m_layoutCopy.translated(grown.width(), grown.height()));
+    if (QWidget* closer = control(QStringLiteral("btnClose")); closer && m_layoutClose.isValid())
+        closer->setGeometry(m_layoutClose.translated(grown.width(), grown.height()));
 }
 
 } // namespace tessivane::windows

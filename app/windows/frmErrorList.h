@@ -31,6 +31,14 @@ public:
     static const QString WarningExplanation;
     // "message — reason", then " (N attempts)" when there was more than one.
     static QString rowText(const FailedItem& item);
+    // The rows as listed, one per line: what Copy puts on the clipboard.
+    QString listedText() const;
+
+public slots:
+    // Close: ends the list as its title bar's close box does.
+    void btnClose_Click();
+    // Copy: the listed rows onto the clipboard, for a report or a search.
+    void btnCopy_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,6 +50,8 @@ private:
     QSize m_layoutSize;
     QRect m_layoutList;
     QRect m_layoutLabel;
+    QRect m_layoutCopy;
+    QRect m_layoutClose;
 };
 
 } // namespace tessivane::windows

@@ -17,6 +17,11 @@ namespace tessivane::windows {
 
 frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent)
 {
+    // Owned by a window, the help is a dialog to the window system: only
+    // such a window is made transient for its owner (WM_TRANSIENT_FOR on
+    // X11), which keeps it in front of the owner.
+    if (parent)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmHelp::qelBUTTON1_Click);
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmHelp::dxColorBtn1_Click);
     // No close button: Return and Escape leave as OK does.

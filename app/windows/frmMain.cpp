@@ -1,6 +1,7 @@
 #include "app/windows/frmMain.h"
 
 #include "app/windows/HostedAccess.h"
+#include "app/windows/PathText.h"
 #include "app/windows/controls/TextBox.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
@@ -10,13 +11,13 @@
 #include "host/MessageBoxService.h"
 #include "labelctl/Markup.h"
 #include "labelctl/rkLABEL.h"
-#include "shred/descriptors.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 #include "shred/storage.h"
 #include "sliderctl/rkSLIDER.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QCoreApplication>
 
 namespace tessivane::windows {
@@ -32,6 +33,18 @@ const QString frmMain::NoFilesWarning =
 const QString frmMain::EnterPhraseWarning = QStringLiteral(
     "Please enter the words 'Confirm Delete' in order to shred these files. Otherwise, click 'Cancel' to not delete "
     "these files.");
+
+const QString frmMain::NotTakenMessage = QStringLiteral("These were not added to the list and will not be shredded:\n");
+
+QString frmMain::notTakenLine(const std::string& path, const TakeResult& result)
+{
+    // A refusal's reason reads on from the name ("'/' refused: ..."); the
+    // system's own reasons follow a colon, as the front end writes them.
+    const QString name = QStringLiteral("'%1'").arg(displayPath(path));
+    const QString reason = QString::fromStdString(result.reason);
+    return result.kind == TakeResult::Kind::Refused ? name + QLatin1Char(' ') + reason
+                                                    : name + QStringLiteral(": ") + reason;
+}
 
 namespace {
 void pumpOnce() { QCoreApplication::processEvents(); }
@@ -108,19 +121,21 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     oFS = std::make_unique<FileSystemObject>();
     oFiles = std::make_unique<cFiles>();
 
-    // 3. The arguments, each one path as it is. Protected paths (the root
-    // folder, mount points, the system's own file systems) stay off the list.
+    // 3. The arguments, each one path as it is. Every path not taken is
+    // named with its reason in one message: a protected path (the root
+    // folder, mount points, the system's own file systems), one that names
+    // nothing and one the system will not let us examine alike.
     const std::vector<TakeResult> results = intake().TakeArguments(arguments);
-    QStringList refused;
-    for (std::size_t i = 0; i < results.size(); ++i)
-        if (results[i].kind == TakeResult::Kind::Refused)
-            refused << QStringLiteral("'%1' %2").arg(QString::fromStdString(EscapeControlCharacters(arguments[i])),
-                                                     QString::fromStdString(results[i].reason));
-    if (!refused.isEmpty())
+    QStringList notTaken;
+    // The first-run word itself is the program's own, not a path the user
+    // meant: when nothing by that name exists it is not reported.
+    for (std::size_t i = 0; i < results.size() && i < arguments.size(); ++i)
+        if (results[i].kind != TakeResult::Kind::Taken &&
+            !(results[i].kind == TakeResult::Kind::Missing && arguments[i] == FirstRunWord.toStdString()))
+            notTaken << notTakenLine(arguments[i], results[i]);
+    if (!notTaken.isEmpty())
         host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),
-                           QStringLiteral("These were not added to the list and will not be shredded:\n") +
-                               refused.join(QLatin1Char('\n')),
-                           QMessageBox::Ok});
+                           NotTakenMessage + notTaken.join(QLatin1Char('\n')), QMessageBox::Ok});
 
     // 4. The list button.
     updateListButton();
@@ -156,9 +171,13 @@ void frmMain::AddToList(const std::string& sFile)
 
 QString frmMain::listButtonCaption() const
 {
-    const std::size_t n = oFiles ? oFiles->Count() : 0;
-    if (n == 0)
+    // The files that will be shredded: checked, and not folders (a folder is
+    // removed once emptied, nothing in it is overwritten).
+    if (!oFiles || oFiles->Count() == 0)
         return QStringLiteral("Add\\View Files");
+    std::size_t n = 0;
+    for (const cFile& entry : *oFiles)
+        n += entry.Delete() && !entry.IsFolder() ? 1 : 0;
     return QStringLiteral("View the ") + QString::number(n) + QStringLiteral(" File(s)");
 }
 
@@ -293,12 +312,12 @@ void frmMain::btnDelete_Click()
 
 bool frmMain::shredOnThisStorage()
 {
-    // Copy-on-write and network storage keep old data out of reach of any
-    // overwrite: say so once, before anything is touched. Flash is in the
-    // README: a box on nearly every machine would teach people to ignore it.
+    // Copy-on-write, overlay and network storage keep old data out of reach
+    // of any overwrite: say so once, before anything is touched. Flash is in
+    // the README: a box on nearly every machine would teach people to ignore it.
     QStringList lines;
     for (const StorageNotice& notice : NoticeForList(*oFiles))
-        if (notice.kind == StorageKind::CopyOnWrite || notice.kind == StorageKind::Network)
+        if (notice.kind != StorageKind::Flash)
             lines << QString::fromStdString(DescribeNotice(notice));
     if (lines.isEmpty())
         return true;
@@ -319,6 +338,18 @@ int frmMain::exitStatusFor(const ErrorLog& log)
     return warned ? ExitWarned : ExitClean;
 }
 
+void frmMain::tellPartlyOverwritten(const std::vector<std::string>& files)
+{
+    QStringList names;
+    for (const std::string& file : files)
+        names << QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(file)));
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                       QStringLiteral("Shredding was stopped. These files were left partly overwritten and were "
+                                      "not deleted:\n\n") +
+                           names.join(QLatin1Char('\n')),
+                       QMessageBox::Ok});
+}
+
 void frmMain::runShred()
 {
     m_running = true;
@@ -331,16 +362,28 @@ void frmMain::runShred()
     if (m_runObserver)
         m_runObserver(*busy);
     pumpOnce();
+    std::vector<std::string> partly;
     try {
         // STOP may already have been confirmed during the pump above.
         if (busy->stopRequested())
             throw StopRequested{};
         ShredRun run(*oFS, *oFiles, vErrors, *busy);
+        busy->setPauseHandler([&run](bool paused) { run.SetPaused(paused); });
         run.ClearErrorList();
-        run.ShredAll();
+        try {
+            run.ShredAll();
+        } catch (const StopRequested&) {
+            partly = run.PartlyOverwritten();
+            busy->setPauseHandler({});
+            throw;
+        }
+        busy->setPauseHandler({});
     } catch (const StopRequested&) {
-        // Ended at once: nothing further is touched or shown.
+        // Ended at once: nothing further is touched; what was left half
+        // done is named before the program ends.
         busy->hide();
+        if (!partly.empty())
+            tellPartlyOverwritten(partly);
         emit ended(ExitStopped);
         return;
     }

@@ -85,6 +85,10 @@ public:
     static const QString ConfirmationName;
     static const QString NoFilesWarning;
     static const QString EnterPhraseWarning;
+    // Heads the message that names the paths not taken in.
+    static const QString NotTakenMessage;
+    // One line of it: the path as the windows show it, and why.
+    static QString notTakenLine(const std::string& path, const TakeResult& result);
 
 signals:
     // The program is to end with this exit status.
@@ -110,6 +114,8 @@ private:
     void nameForAssistiveTechnology();
     void warn(const QString& text);
     void runShred();
+    // After STOP: names the files left partly overwritten.
+    void tellPartlyOverwritten(const std::vector<std::string>& files);
     // Asks before a run on storage that overwriting cannot clear; true to go on.
     bool shredOnThisStorage();
     int passCount() const;

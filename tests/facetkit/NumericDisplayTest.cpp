@@ -1,5 +1,6 @@
 #include "BagCases.h"
 
+#include "facetkit/NumericDrawing.h"
 #include "facetkit/NumericFormat.h"
 #include "facetkit/Register.h"
 #include "facetkit/qelNUMERIC.h"
@@ -8,6 +9,7 @@
 #include "host/MessageBoxService.h"
 #include "host/PropertyBag.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -140,6 +142,55 @@ TEST(NumericFormat, TextsReadBack)
     EXPECT_FALSE(num::parseNumericText(QString(100 * 1024, QLatin1Char('9')), 10));
     EXPECT_FALSE(num::parseNumericText(QString(100 * 1024, QLatin1Char('1')), 2));
     EXPECT_FALSE(num::parseNumericText(QStringLiteral("1"), 3));
+}
+
+TEST(NumericFormat, TheLargestNumbersShownReadBackToThemselves)
+{
+    const double max = std::numeric_limits<double>::max();
+    for (double v : {max, -max, std::nextafter(max, 0.0), 1.7976931348623e308, 9.99999999999999999e307, 123.25,
+                     std::numeric_limits<double>::denorm_min()}) {
+        const auto shown = num::formatNumber(v, 10, int(num::DecimalFormat::Float), 2);
+        ASSERT_TRUE(shown.has_value());
+        const auto back = num::parseNumericText(*shown, 10);
+        ASSERT_TRUE(back.has_value()) << shown->toStdString() << " reads as an overflow";
+        EXPECT_LE(std::fabs(*back - v), std::fabs(v) * 1e-14) << shown->toStdString();
+    }
+    EXPECT_EQ(num::generalNumberText(max), QStringLiteral("1.7976931348623157E+308"));
+    EXPECT_EQ(*num::parseNumericText(num::generalNumberText(max), 10), max);
+    // Everywhere else fifteen digits stand, as before.
+    EXPECT_EQ(num::generalNumberText(0.1 + 0.2), QStringLiteral(".3"));
+    EXPECT_EQ(num::generalNumberText(1.5e20), QStringLiteral("1.5E+20"));
+}
+
+TEST(NumericDrawing, AHugeFontShrinksToTheBoxAtOnce)
+{
+    // The size is found by bisection: any size a layout gives ends quickly,
+    // with the same choice a point-by-point shrink makes.
+    QImage image(160, 40, QImage::Format_RGB32);
+    const QRect box(3, 3, 150, 30);
+    QFont f(QStringLiteral("Liberation Sans"));
+    int chosenFor30 = 0;
+    for (int points : {30, 3000, 30000, 1000000}) {
+        f.setPointSize(points);
+        image.fill(Qt::white);
+        const int drawn = num::drawNumber(image, box, QStringLiteral("1234"), f, Qt::black, 2, 8);
+        if (points == 30)
+            chosenFor30 = drawn;
+        else
+            EXPECT_EQ(drawn, chosenFor30) << points;
+    }
+    // Point by point, as the display used to: the same size.
+    int linear = 30;
+    for (;; --linear) {
+        f.setPointSize(linear);
+        const QFontMetricsF fm(f, &image);
+        const double em = linear * image.logicalDpiY() / 72.0;
+        const double digits = fm.ascent() - std::max(0.0, fm.height() - em);
+        if ((digits <= box.height() && box.left() + fm.horizontalAdvance(QStringLiteral("1234")) <= box.right() + 1) ||
+            linear <= 8)
+            break;
+    }
+    EXPECT_EQ(chosenFor30, linear);
 }
 
 TEST_F(NumericDisplay, NumericTextSetsValueAndStaysAsTyped)

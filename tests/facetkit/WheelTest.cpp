@@ -9,6 +9,7 @@
 #include "host/MessageBoxService.h"
 #include "host/PropertyBag.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -228,6 +229,26 @@ TEST_F(Wheel, HeldButtonRepeats)
     EXPECT_EQ(w->Value(), stopped);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->firstButtonBox().center());
     EXPECT_EQ(w->Value(), stopped - 1);
+}
+
+TEST_F(Wheel, HeldButtonRepeatsWhileThePointerMovesOverIt)
+{
+    // Moves come faster than the repeat interval: each used to restart the
+    // timer, so the held button never repeated.
+    qelWHEEL* w = make();
+    const QPoint at = w->secondButtonBox().center();
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    const short pressed = w->Value();
+    QElapsedTimer held;
+    held.start();
+    for (int i = 0; w->Value() < pressed + 2 && held.elapsed() < 2000; ++i) {
+        const QPoint p = at + QPoint(0, i % 2);
+        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+        QTest::qWait(qelWHEEL::RepeatIntervalMs / 5);
+    }
+    EXPECT_GE(w->Value(), pressed + 2);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
 TEST_F(Wheel, BiColourQuarterReadFromPixels)

@@ -1,6 +1,8 @@
 #include "host/PropertyBag.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -152,4 +154,33 @@ TEST(PropertyBag, LayoutIntegersOutsideTheirTypeAreRefused)
     ASSERT_TRUE(ok.has_value());
     EXPECT_EQ(ok->read<std::uint8_t>(QStringLiteral("B"), 0), 255);
     EXPECT_EQ(ok->read<std::int16_t>(QStringLiteral("S"), 0), -32768);
+}
+
+TEST(PropertyBag, ManyEntriesKeepTheirOrderAndAreFoundByName)
+{
+    // As an image list's pictures or a long layout fill a bag: storing again
+    // replaces in place, every name is found, the order is the first storing's.
+    constexpr int Count = 40000;
+    QJsonArray entries;
+    for (int i = 0; i < Count; ++i)
+        entries.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("P%1").arg(i)},
+                                   {QStringLiteral("type"), QStringLiteral("int32")},
+                                   {QStringLiteral("value"), i}});
+    // A name given twice keeps its first place and takes the last value.
+    entries.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("P7")},
+                               {QStringLiteral("type"), QStringLiteral("int32")},
+                               {QStringLiteral("value"), -7}});
+    const auto bag = PropertyBag::fromJson(entries);
+    ASSERT_TRUE(bag.has_value());
+    ASSERT_EQ(bag->size(), Count);
+    EXPECT_EQ(bag->names().at(7), QStringLiteral("P7"));
+    EXPECT_EQ(bag->read<std::int32_t>(QStringLiteral("P7"), 0), -7);
+    for (int i = 0; i < Count; i += 997)
+        EXPECT_EQ(bag->read<std::int32_t>(QStringLiteral("P%1").arg(i), -1), i == 7 ? -7 : i);
+    EXPECT_FALSE(bag->contains(QStringLiteral("P40000")));
+    PropertyBag copy = *bag;
+    copy.set(QStringLiteral("P0"), std::int32_t(5));
+    EXPECT_EQ(copy.read<std::int32_t>(QStringLiteral("P0"), 0), 5);
+    EXPECT_EQ(bag->read<std::int32_t>(QStringLiteral("P0"), 1), 0) << "a copy is a bag of its own";
+    EXPECT_EQ(*PropertyBag::fromJson(bag->toJson()), *bag);
 }

@@ -89,12 +89,15 @@ Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {}, con
 }
 
 // Starts the program on a new pseudo-terminal; `master` is the terminal's
-// other end. Returns the process id (negative on failure).
-pid_t startOnTerminal(std::vector<std::string> args, int& master)
+// other end. `ignored`, when not 0, is a signal the program starts with
+// ignored, as under nohup. Returns the process id (negative on failure).
+pid_t startOnTerminal(std::vector<std::string> args, int& master, int ignored = 0)
 {
     auto argv = argvOf(args);
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
+        if (ignored != 0)
+            ::signal(ignored, SIG_IGN);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -178,14 +181,15 @@ TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
     EXPECT_TRUE(exists(A + "/a1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CliUsageTest,
-                         ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
-                                           UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}},
-                                           UsageCase{{"--passes"}}, UsageCase{{"--force", "DIR"}},
-                                           UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}},
-                                           UsageCase{{"-yn", "9x", "DIR"}}, UsageCase{{"--yes=1", "DIR"}},
-                                           UsageCase{{"DIR", "--passes"}}, UsageCase{{"--jobs", "0", "DIR"}},
-                                           UsageCase{{"-j", "65", "DIR"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliUsageTest,
+    ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
+                      UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}}, UsageCase{{"--passes"}},
+                      UsageCase{{"--force", "DIR"}}, UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}},
+                      UsageCase{{"-yn", "9x", "DIR"}}, UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}},
+                      UsageCase{{"--jobs", "0", "DIR"}}, UsageCase{{"-j", "65", "DIR"}},
+                      // What was given is quoted escaped, on the one line.
+                      UsageCase{{"--passes=8\n\x1b[2J", "DIR"}}, UsageCase{{"--new\nline", "DIR"}}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
@@ -275,16 +279,37 @@ TEST_F(CliTest, OnATerminalASummaryLineEndsTheRun)
     EXPECT_NE(clean.output.find("Shredded 0 files and 2 folders."), std::string::npos) << clean.output;
 }
 
-TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
+// A stop signal in the middle of a wipe: the run stops at its next
+// checkpoint, names what it left partly overwritten and ends as a shell
+// reports a program ended by that signal.
+struct StopSignalCase {
+    std::vector<int> sent; // in this order, once the wipe is under way
+    int ignoredAtStart;    // 0, or a signal the program inherits as ignored
+    int status;
+    const char* name; // the signal the lines name
+    friend void PrintTo(const StopSignalCase& c, std::ostream* os)
+    {
+        for (const int signal : c.sent)
+            *os << ::sigabbrev_np(signal) << ' ';
+        if (c.ignoredAtStart)
+            *os << "(" << ::sigabbrev_np(c.ignoredAtStart) << " ignored)";
+    }
+};
+
+class CliStopSignalTest : public CliTest, public ::testing::WithParamInterface<StopSignalCase> {};
+
+TEST_P(CliStopSignalTest, NamesThePartlyOverwrittenFileAndExitsWith128PlusTheSignal)
 {
+    const StopSignalCase& c = GetParam();
     // Written in full (holes would be skipped) and overwritten 50 times: the
     // run is stopped long before it is done.
     const std::string big = root + "/big";
-    writeFile(big, std::string(std::size_t(16) << 20, 'b'));
+    const std::string original(std::size_t(16) << 20, 'b');
+    writeFile(big, original);
     int master = -1;
-    const pid_t pid = startOnTerminal({"--yes", "-n", "50", big}, master);
+    const pid_t pid = startOnTerminal({"--yes", "-n", "50", big}, master, c.ignoredAtStart);
     ASSERT_GT(pid, 0);
-    // Ctrl-C once the progress line shows the file's overwriting under way.
+    // The signals once the progress line shows the file's overwriting under way.
     std::string output;
     bool underWay = false;
     char buf[4096];
@@ -299,14 +324,25 @@ TEST_F(CliTest, CtrlCNamesThePartlyOverwrittenFileAndExits130)
         underWay = somePercentBetween(output, 1, 99);
     }
     ASSERT_TRUE(underWay) << output;
-    ::kill(pid, SIGINT);
+    for (const int signal : c.sent)
+        ::kill(pid, signal);
     output += drain(master);
     ::close(master);
-    EXPECT_EQ(waitFor(pid), 130) << output;
-    EXPECT_NE(output.find("tessivane-shred: interrupted; '" + big + "' was left partly overwritten"), std::string::npos)
+    EXPECT_EQ(waitFor(pid), c.status) << output;
+    EXPECT_NE(output.find(std::string("tessivane-shred: interrupted by ") + c.name + "; '" + big +
+                          "' was left partly overwritten and was not deleted"),
+              std::string::npos)
         << output;
-    EXPECT_TRUE(exists(big));
+    ASSERT_TRUE(exists(big));
+    EXPECT_NE(readFile(big), original);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CliStopSignalTest,
+                         ::testing::Values(StopSignalCase{{SIGINT}, 0, 130, "SIGINT"},
+                                           StopSignalCase{{SIGTERM}, 0, 143, "SIGTERM"},
+                                           StopSignalCase{{SIGHUP}, 0, 129, "SIGHUP"},
+                                           // Started under nohup: a hang-up goes unnoticed; Ctrl-C still stops.
+                                           StopSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
 
 TEST_F(CliTest, PathsThatCannotBeExaminedAreNamedAndEndWithStatusOne)
 {
@@ -346,6 +382,32 @@ TEST_F(CliTest, ControlCharactersInNamesAreShownEscaped)
     EXPECT_EQ(o.status, 1) << o.output;
     EXPECT_NE(o.output.find("'" + A + "/new\\nline\\x1B[31m'"), std::string::npos) << o.output;
     EXPECT_EQ(o.output.find('\x1b'), std::string::npos);
+}
+
+TEST_F(CliTest, NamesThatWouldReorderOrSteerTheLineAreShownByTheirBytes)
+{
+    // Not there: each gets its "cannot shred" line and nothing is changed.
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"invoice\xe2\x80\xaetxt.exe", "invoice\\xE2\\x80\\xAEtxt.exe"}, // right-to-left override
+        {"csi\xc2\x9b[2J", "csi\\xC2\\x9B[2J"},                          // C1 control as UTF-8
+        {"raw\x9b[2J", "raw\\x9B[2J"},                                   // C1 control as a byte
+        {"back\\slash", "back\\\\slash"},
+        {"\xd0\xbf\xd0\xb8\xd1\x81\xd1\x8c\xd0\xbc\xd0\xbe",
+         "\xd0\xbf\xd0\xb8\xd1\x81\xd1\x8c\xd0\xbc\xd0\xbe"}, // stays readable
+    };
+    std::vector<std::string> args{"--yes"};
+    for (const auto& c : cases)
+        args.push_back(root + "/" + c.name);
+    const Outcome o = runPiped(args);
+    EXPECT_EQ(o.status, 1) << o.output;
+    for (const auto& c : cases)
+        EXPECT_NE(o.output.find("cannot shred '" + root + "/" + c.shown + "': No such file or directory"),
+                  std::string::npos)
+            << o.output;
+    for (const char* raw : {"\xe2\x80\xae", "\x9b"})
+        EXPECT_EQ(o.output.find(raw), std::string::npos) << o.output;
 }
 
 namespace {

@@ -78,7 +78,8 @@ TEST(FailedItemsTest, EachItemOnceWithItsLastReasonAndItsAttempts)
 TEST(FailedItemsTest, AFileRefusedDeepInCheckedFoldersIsOneItemOfARealRun)
 {
     // A/B/C/linked has a second name outside the tree, so the wiper refuses
-    // it at its own entry and again in the walk of every folder above it.
+    // it at its own entry; the walks of the folders above it do not try it
+    // again.
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const std::string root = tempPath(tmp);
@@ -98,13 +99,11 @@ TEST(FailedItemsTest, AFileRefusedDeepInCheckedFoldersIsOneItemOfARealRun)
     ShredRun run(fs, list, log, surface);
     run.ShredAll();
 
-    ASSERT_EQ(log.size(), 4u);
-    for (const std::string& line : log)
-        EXPECT_EQ(line, log.front());
+    ASSERT_EQ(log.size(), 1u);
     const std::vector<FailedItem> items = FailedItems(log);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].message, kFile + linked + "'.");
-    EXPECT_EQ(items[0].attempts, 4);
+    EXPECT_EQ(items[0].attempts, 1);
     EXPECT_FALSE(exists(root + "/A/B/fine"));
     EXPECT_TRUE(exists(linked));
 }

@@ -77,7 +77,7 @@ TEST_F(RunTest, ReportsEachFileAndReadsThePassCountPerFile)
     EXPECT_GT(surface.chunks, 0);
 }
 
-TEST_F(RunTest, FileAddedAfterListingStopsTheFolderWithItsCounts)
+TEST_F(RunTest, FileAddedAfterListingIsLeftAloneWithTheFolderAndItsCounts)
 {
     takeIn();
     list.Item(A + "/a1").setDelete(false);
@@ -88,7 +88,7 @@ TEST_F(RunTest, FileAddedAfterListingStopsTheFolderWithItsCounts)
     EXPECT_EQ(log[0], "Error attempting to delete folder '" + A +
                           "'. There are 2 files still present in that folder."
                           " There are 1 subfolder still present in that folder.|" +
-                          NotFoundError().description());
+                          kNewcomersDescription);
     EXPECT_TRUE(exists(A + "/late") && exists(A + "/a1") && exists(A + "/B/b1"));
 }
 
@@ -146,8 +146,8 @@ TEST_F(RunTest, HardLinkedFileIsRefusedAndLogged)
     ASSERT_EQ(::link((A + "/B/b1").c_str(), (outside + "/other").c_str()), 0);
     takeIn();
     run();
-    // Tried at its own entry, then again in B's walk and in A's walk.
-    ASSERT_EQ(log.size(), 3u);
+    // Tried at its own entry only: the walks of B and A do not try it again.
+    ASSERT_EQ(log.size(), 1u);
     const std::string line = "Error attempting to delete file '" + A +
                              "/B/b1'.|refused: the file has 2 hard links;"
                              " overwriting it would change files outside the selection";
@@ -165,7 +165,7 @@ TEST_F(RunTest, ImmutableFileIsLoggedAndLeft)
     if (!guard.active())
         GTEST_SKIP() << "the file system under " << root << " has no immutable flag (tmpfs or overlay?)";
     run();
-    ASSERT_EQ(log.size(), 2u); // its own entry, then A's walk
+    ASSERT_EQ(log.size(), 1u); // its own entry; A's walk does not try it again
     EXPECT_EQ(log[0],
               "Error attempting to delete file '" + A + "/a1'.|cannot open for writing: Operation not permitted");
     EXPECT_EQ(readFile(A + "/a1"), kA1);
@@ -182,13 +182,15 @@ TEST_F(RunTest, StopAbandonsTheRunAtOnce)
     EXPECT_EQ(readFile(A + "/B/b1"), "b1");
 }
 
-TEST_F(RunTest, FolderGoneAtItsTurnIsPassedOverAndErrorListClears)
+TEST_F(RunTest, ItemsGoneAtTheirTurnHaveALineAndErrorListClears)
 {
     takeIn();
     log = {"old line"};
     ::unlink((A + "/B/b1").c_str());
     ::rmdir((A + "/B").c_str());
     run();
-    EXPECT_TRUE(log.empty());
+    // Not at that path any more is not destroyed: each says so.
+    EXPECT_EQ(log, (ErrorLog{"Error attempting to delete file '" + A + "/B/b1'.|" + kGoneDescription,
+                             "Error attempting to delete folder '" + A + "/B'.|" + kGoneDescription}));
     EXPECT_FALSE(exists(A));
 }

@@ -197,9 +197,9 @@ TEST_F(SafetyTest, FolderThatCannotBeRemovedHasALine)
     if (!guard.active())
         GTEST_SKIP() << "no immutable flag on " << root;
     run();
-    // At E's own entry, and again when A's walk enters E; A stays because of
-    // E, which has its lines, so A gets none.
-    ASSERT_EQ(log.size(), 2u) << allLines();
+    // At E's own entry only (A's walk does not try it again); A stays
+    // because of E, which has its line, so A gets none.
+    ASSERT_EQ(log.size(), 1u) << allLines();
     for (const std::string& line : log)
         EXPECT_EQ(line.rfind("Error attempting to delete folder '" + A + "/E'.|cannot remove the folder: ", 0), 0u)
             << line;
@@ -350,10 +350,57 @@ TEST_F(SafetyTest, MountPointGivenAsTargetIsRefused)
     EXPECT_EQ(list.Count(), 0u);
 }
 
-TEST(EscapeControlCharacters, NamesCannotBreakLinesOrSteerTerminals)
+TEST(EscapeControlCharacters, NamesCannotBreakLinesSteerTerminalsOrReorderText)
 {
-    EXPECT_EQ(EscapeControlCharacters("plain name.txt"), "plain name.txt");
-    EXPECT_EQ(EscapeControlCharacters("a\nb\tc\rd"), "a\\nb\\tc\\rd");
-    EXPECT_EQ(EscapeControlCharacters("\x1b[31mred\x7f"), "\\x1B[31mred\\x7F");
-    EXPECT_EQ(EscapeControlCharacters("caf\xc3\xa9"), "caf\xc3\xa9");
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"plain name.txt", "plain name.txt"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {"\x1b[31mred\x7f", "\\x1B[31mred\\x7F"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        // Two names that differ must not look alike.
+        {"back\\slash", "back\\\\slash"},
+        {"two\\nlines", "two\\\\nlines"},
+        // C1 controls: as raw bytes (not UTF-8) and as UTF-8 sequences.
+        {"raw\x9b[2J", "raw\\x9B[2J"},
+        {"raw\x85", "raw\\x85"},
+        {"csi\xc2\x9b[2J", "csi\\xC2\\x9B[2J"},
+        {"nel\xc2\x85", "nel\\xC2\\x85"},
+        {"end\xc2\x9f", "end\\xC2\\x9F"},
+        // The line and paragraph separators.
+        {"a\xe2\x80\xa8z", "a\\xE2\\x80\\xA8z"},
+        {"a\xe2\x80\xa9z", "a\\xE2\\x80\\xA9z"},
+        // Bidirectional embeddings and overrides (U+202A-U+202E) ...
+        {"a\xe2\x80\xaaz", "a\\xE2\\x80\\xAAz"},
+        {"a\xe2\x80\xabz", "a\\xE2\\x80\\xABz"},
+        {"a\xe2\x80\xacz", "a\\xE2\\x80\\xACz"},
+        {"a\xe2\x80\xadz", "a\\xE2\\x80\\xADz"},
+        {"invoice\xe2\x80\xaetxt.exe", "invoice\\xE2\\x80\\xAEtxt.exe"},
+        // ... isolates (U+2066-U+2069) ...
+        {"a\xe2\x81\xa6z", "a\\xE2\\x81\\xA6z"},
+        {"a\xe2\x81\xa7z", "a\\xE2\\x81\\xA7z"},
+        {"a\xe2\x81\xa8z", "a\\xE2\\x81\\xA8z"},
+        {"a\xe2\x81\xa9z", "a\\xE2\\x81\\xA9z"},
+        // ... and the marks (U+200E, U+200F, U+061C).
+        {"a\xe2\x80\x8ez", "a\\xE2\\x80\\x8Ez"},
+        {"a\xe2\x80\x8fz", "a\\xE2\\x80\\x8Fz"},
+        {"a\xd8\x9cz", "a\\xD8\\x9Cz"},
+        // Bytes that are not UTF-8, each on its own.
+        {"bad\xff\xfe.bin", "bad\\xFF\\xFE.bin"},
+        {"cut\xc3", "cut\\xC3"},
+        {"\xc0\xaf", "\\xC0\\xAF"},                   // overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // above U+10FFFF
+        {"latin1 caf\xe9", "latin1 caf\\xE9"},
+        // Readable text of any script stays as it is, next to what is escaped.
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"\xd0\xbf\xd0\xb8\xd1\x81\xd1\x8c\xd0\xbc\xd0\xbe", "\xd0\xbf\xd0\xb8\xd1\x81\xd1\x8c\xd0\xbc\xd0\xbe"},
+        {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
+         "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"},
+        {"\xe6\x96\x87\xe4\xbb\xb6\xf0\x9f\x93\x84", "\xe6\x96\x87\xe4\xbb\xb6\xf0\x9f\x93\x84"},
+        {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeControlCharacters(c.name), c.shown) << c.shown;
 }

@@ -94,7 +94,7 @@ int LinesOfFailureCase()
     const bool locks = setImmutable(f, true);
     if (locks)
         setImmutable(f, false);
-    return locks ? 10 : 7;
+    return locks ? 3 : 2;
 }
 
 void smallFiles(const std::string& folder, int n)
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Trees, WorkAheadTest,
                                                             ("chattr +i '" + T + "/a/f5' >/dev/null 2>&1").c_str());
                                                         ::unlink((T + "/a/f9").c_str()); // gone before its turn
                                                     },
-                                                    // f3 and its twin hard-linked: f3 at its entry, in a's walk and
-                                                    // in T's, the twin at its entry and in T's; f5 locked (where it
-                                                    // can be) like f3; b stops at the late file, at b and in T's walk.
+                                                    // f3 and its twin hard-linked, both chosen: one wipe, no line;
+                                                    // f5 locked (where it can be); f9 gone at its turn; b holds the
+                                                    // late file. Each has one line, however many folders are above.
                                                     std::size_t(LinesOfFailureCase())}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -55,6 +55,11 @@ TEST(Controlshot, ErrorsExitWithStatusTwo)
         {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("C1Tab1.Nothing=1"),
          QStringLiteral("-o"), png},
         {QStringLiteral("--window"), QStringLiteral("frmHelp"), QStringLiteral("CurrTab=1"), QStringLiteral("-o"), png},
+        // An error the control raises: reported, not an abort.
+        {QStringLiteral("Tessivane.McImageList"), QStringLiteral("100x50"), QStringLiteral("--print"),
+         QStringLiteral("Image")},
+        {QStringLiteral("Tessivane.McImageList"), QStringLiteral("100x50"), QStringLiteral("MoveImageTo=1"),
+         QStringLiteral("-o"), png},
         {},
     };
     for (const QStringList& args : cases) {

@@ -8,6 +8,7 @@
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmMain.h"
 
+#include <QFileInfo>
 #include <QListView>
 #include <QMetaObject>
 #include <QTest>
@@ -203,8 +204,12 @@ TEST_F(FileListTest, AddFilesAppendsWhatWasPickedAndRefreshesInPlace)
         for (std::size_t i = before.size(); i < afterChecks.size(); ++i)
             EXPECT_TRUE(afterChecks[i]) << expected[i];
         EXPECT_TRUE(boxes.requests.isEmpty()) << c.picked;
+        // The button counts the files that will be shredded: checked, not folders.
+        std::size_t files = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            files += afterChecks[i] && QFileInfo(QString::fromStdString(expected[i])).isFile() ? 1 : 0;
         EXPECT_EQ(controlProperty(w->control(QStringLiteral("qelBUTTON1")), "Caption").toString(),
-                  QStringLiteral("View the %1 File(s)").arg(expected.size()));
+                  QStringLiteral("View the %1 File(s)").arg(files));
     }
 }
 
@@ -277,6 +282,12 @@ TEST(PathTextTest, EscapesWhatWouldNotReadAsOneUnambiguousLine)
         {"\xed\xa0\x80", QStringLiteral("\\xED\\xA0\\x80")},     // a surrogate
         {"\xc2\x85", QStringLiteral("\\xC2\\x85")},              // next line (C1)
         {"a\xe2\x80\xa8z", QStringLiteral("a\\xE2\\x80\\xA8z")}, // line separator
+        {"gpj\xe2\x80\xae"
+         "exe.txt",
+         QStringLiteral("gpj\\xE2\\x80\\xAEexe.txt")}, // right-to-left override
+        {"\xe2\x81\xa6x\xe2\x81\xa9\xe2\x80\x8f", QStringLiteral("\\xE2\\x81\\xA6x\\xE2\\x81\\xA9\\xE2\\x80\\x8F")},
+        {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d",
+         QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d")}, // Hebrew, as written
         {"\xf0\x9f\x93\x84", QString::fromUtf8("\xf0\x9f\x93\x84")},
     };
     for (const auto& c : cases)

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 
 using namespace tessivane::windows;
 
@@ -68,8 +69,8 @@ TEST_F(HelpWindowTest, FixedTextsAreKeptExactly)
              "<b>Shred Folder And Contents</b>. <b>EXAMPLE:</b>")},
         {"rkLABEL8",
          QStringLiteral(
-             "<b>Please note:</b> <i> if you wish to delete a  short-cut, it is recommend you drag and drop it "
-             "over the Tessivane icon (see below) otherwise the target file may be shredded instead.   </i>")},
+             "<b>Please note:</b> <i> a short-cut (a link) is never followed: the short-cut itself is removed "
+             "and the file it points to is left alone.   </i>")},
         {"rkLABEL2",
          QStringLiteral("<u>Or</u> you may select one or more files/directories and drag 'n drop them over top of the "
                         "<b>Tessivane</i> icon. <b>EXAMPLE:</b>")},
@@ -146,6 +147,12 @@ TEST_F(HelpWindowTest, HelpButtonShowsItWithoutBlockingAndOKUnloadsIt)
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->parentWidget(), w.get()); // owned: stays in front of the main window
+    // The window system is told so: the help's window is transient for the main window's.
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), w->windowHandle());
+    // A plain window carries no WM_TRANSIENT_FOR on X11; a dialog does.
+    EXPECT_EQ(help->windowType(), Qt::Dialog);
+    EXPECT_FALSE(help->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << "no close box, as laid out";
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
     press(*w, "cmdHelp"); // the same window comes forward
     EXPECT_EQ(w->helpWindow(), help.data());

@@ -77,13 +77,15 @@ TEST_F(MainWindowTest, ListButtonCountsTheTakenInEntries)
 {
     makeFile(QStringLiteral("A/a1"));
     makeFile(QStringLiteral("A/B/b1"));
+    MessageLog messages; // the path that names nothing is named in a box
     const struct {
         std::vector<std::string> arguments;
         QString caption;
     } cases[] = {
         {{}, QStringLiteral("Add\\View Files")},
         {{path(QStringLiteral("nothing-here"))}, QStringLiteral("Add\\View Files")},
-        {{path(QStringLiteral("A")), path(QStringLiteral("A/a1"))}, QStringLiteral("View the 4 File(s)")},
+        // A, A/B, A/B/b1 and A/a1 are taken in; two of them are files.
+        {{path(QStringLiteral("A")), path(QStringLiteral("A/a1"))}, QStringLiteral("View the 2 File(s)")},
     };
     for (const auto& c : cases) {
         auto w = load(c.arguments);
@@ -103,6 +105,31 @@ TEST_F(MainWindowTest, ProtectedPathsAreLeftOffTheListWithAMessage)
     EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/' refused: this is the root folder")))
         << messages.requests[0].text.toStdString();
     EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/proc' refused: ")));
+}
+
+TEST_F(MainWindowTest, EveryPathNotTakenIsNamedWithItsReasonInOneBox)
+{
+    makeFile(QStringLiteral("kept"));
+    MessageLog messages;
+    const std::string missing = path(QStringLiteral("nonexistent-file"));
+    const std::string badByte = tmp.path().toStdString() + "/no\xff";
+    auto w = load({missing, "/", path(QStringLiteral("kept")), badByte});
+    EXPECT_EQ(w->oFiles->Count(), 1u);
+    ASSERT_EQ(messages.requests.size(), 1) << "one box";
+    const QString text = messages.requests[0].text;
+    EXPECT_TRUE(text.startsWith(frmMain::NotTakenMessage)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'%1': No such file or directory").arg(QString::fromStdString(missing))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'/' refused: this is the root folder"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("no\\xFF': No such file or directory"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("kept")));
+
+    // Only a missing path: the window opens empty, but not without a word.
+    MessageLog alone;
+    auto empty = load({missing});
+    EXPECT_EQ(empty->oFiles->Count(), 0u);
+    ASSERT_EQ(alone.requests.size(), 1);
+    EXPECT_TRUE(alone.requests[0].text.contains(QString::fromStdString(missing)));
 }
 
 TEST_F(MainWindowTest, CopyOnWriteStorageAsksFirstAndNoChangesNothing)
@@ -180,7 +207,10 @@ TEST_F(MainWindowTest, FirstRunNeverPromptsWithoutTheWord)
         bool shown = false;
         auto w = load(arguments, &shown, QStringLiteral("config%1").arg(++n));
         EXPECT_TRUE(shown);
-        EXPECT_TRUE(boxes.requests.isEmpty());
+        // No question; the words themselves, naming nothing, are reported as paths not taken.
+        EXPECT_EQ(boxes.requests.size(), arguments.empty() ? 0 : 1);
+        for (const host::MessageRequest& r : boxes.requests)
+            EXPECT_TRUE(r.text.startsWith(frmMain::NotTakenMessage)) << r.text.toStdString();
     }
 }
 

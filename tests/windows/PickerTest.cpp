@@ -1,5 +1,6 @@
 #include "WindowsTestSupport.h"
 
+#include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/McListBox.h"
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/HostedAccess.h"
@@ -125,8 +126,14 @@ TEST_F(PickerTest, StartsWithTheDrivesAndADriveRowHandsOverItsMountPoint)
     frmFileSelect picker;
     picker.show();
     McListBox& list = browser(picker);
-    ASSERT_EQ(list.ListCount(), static_cast<int>(drives.size())); // whatever Path says
-    list.setListIndex(0);
+    // The home folder's row, then the drives (whatever Path says).
+    const QStringList rows = appcontrols::listbox::topRows();
+    ASSERT_EQ(list.ListCount(), rows.size());
+    ASSERT_GE(list.ListCount(), static_cast<int>(drives.size()));
+    EXPECT_EQ(list.Text(), QString()) << "nothing is chosen when the picker opens";
+    const int root = rows.indexOf(QStringLiteral("/"));
+    ASSERT_GE(root, 0);
+    list.setListIndex(root);
     press(picker, "btnSave");
     EXPECT_EQ(picker.ReturnValue, drives.front());
     EXPECT_EQ(picker.ReturnValue, "/");
@@ -184,7 +191,8 @@ TEST_F(PickerTest, TheRootAndOtherProtectedPathsAreRefusedWithAMessage)
     auto w = load({makeFile(QStringLiteral("only"))});
     MessageLog boxes;
     addThroughPicker(*w, [&](frmFileSelect& picker) {
-        browser(picker).setListIndex(0); // the root folder's drive row
+        // The root folder's drive row.
+        browser(picker).setListIndex(appcontrols::listbox::topRows().indexOf(QStringLiteral("/")));
         press(picker, "btnSave");
     });
     EXPECT_EQ(w->oFiles->Count(), 1u);

@@ -7,14 +7,24 @@
 #include "app/windows/frmMain.h"
 #include "app/windows/controls/ListBox.h"
 #include "host/HostedControl.h"
+#include "shred/descriptors.h"
 #include "shred/storage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QListWidget>
 #include <QMetaObject>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
 
 using namespace tessivane::windows;
 
@@ -113,6 +123,29 @@ TEST_F(RunTest, ProgressWindowFollowsTheRunOfASmallTree)
     EXPECT_TRUE(shownErrors.empty());
     EXPECT_EQ(endedWith, frmMain::ExitClean);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RunTest, ProgressWindowShowsHostileNamesByTheirBytes)
+{
+    const std::string dir = path(QString());
+    const std::string reordering = dir + "/invoice\xe2\x80\xaetxt.exe";
+    const std::string steering = dir + "/raw\x9b[2J";
+    for (const std::string& name : {reordering, steering}) {
+        const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    auto w = load({reordering, steering});
+    confirmAndDelete(*w);
+    const QString shownDir = QStringLiteral("File: ") + QString::fromStdString(dir);
+    EXPECT_EQ(valuesOf(QStringLiteral("txtFile")),
+              (QList<QVariant>{shownDir + QStringLiteral("/invoice\\xE2\\x80\\xAEtxt.exe"),
+                               shownDir + QStringLiteral("/raw\\x9B[2J")}));
+    struct stat st {};
+    EXPECT_NE(::lstat(reordering.c_str(), &st), 0);
+    EXPECT_NE(::lstat(steering.c_str(), &st), 0);
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
 }
 
 TEST_F(RunTest, StopAnsweredNoLetsTheSameFileGoOn)
@@ -240,6 +273,43 @@ TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
     EXPECT_LE(box->list()->visualItemRect(box->list()->item(0)).right(), box->list()->viewport()->width());
 }
 
+TEST_F(RunTest, ErrorListCopiesItsRowsAndClosesFromItsButtons)
+{
+    frmErrorList list;
+    list.Fill({"Error attempting to delete file '/t/a'.|refused: busy",
+               "Error attempting to delete file '/t/b'.|cannot open for writing: Permission denied"});
+    list.show();
+    QWidget* copy = list.control(QStringLiteral("btnCopy"));
+    QWidget* closer = list.control(QStringLiteral("btnClose"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(closer, nullptr);
+    EXPECT_EQ(controlProperty(copy, "Caption").toString(), QStringLiteral("Copy"));
+    EXPECT_EQ(controlProperty(closer, "Caption").toString(), QStringLiteral("Close"));
+    // Both inside the window, below the rows.
+    const QWidget* rows = list.control(QStringLiteral("List1"));
+    for (const QWidget* b : {copy, closer}) {
+        EXPECT_TRUE(list.rect().contains(b->geometry()));
+        EXPECT_GT(b->geometry().top(), rows->geometry().bottom());
+    }
+
+    QGuiApplication::clipboard()->clear();
+    QMetaObject::invokeMethod(copy, "Click");
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral("Error attempting to delete file '/t/a'. \u2014 refused: busy\n"
+                       "Error attempting to delete file '/t/b'. \u2014 cannot open for writing: Permission denied"));
+
+    // Resized, the buttons keep to the bottom right corner.
+    const QPoint fromCorner = list.rect().bottomRight() - closer->geometry().bottomRight();
+    list.resize(list.size() + QSize(120, 80));
+    EXPECT_EQ(list.rect().bottomRight() - closer->geometry().bottomRight(), fromCorner);
+
+    QSignalSpy closed(&list, &FormWindow::closed);
+    QMetaObject::invokeMethod(closer, "Click");
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(list.isVisible());
+}
+
 TEST_F(RunTest, ClosingTheMainWindowIsCancel)
 {
     const std::string file = makeFile(QStringLiteral("keep"), 100);
@@ -273,15 +343,19 @@ TEST_F(RunTest, ClosingTheProgressWindowAsksAsStopDoes)
 
         ASSERT_TRUE(asked);
         EXPECT_FALSE(closeAccepted) << "the progress window must stay up until the run ends";
-        ASSERT_EQ(boxes.requests.size(), 1);
+        ASSERT_GE(boxes.requests.size(), 1);
         EXPECT_EQ(boxes.requests.first().text,
                   QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"));
         if (answer == QMessageBox::Yes) {
             EXPECT_EQ(endedWith, frmMain::ExitStopped);
-            // The file being wiped stays; the small one after it may have
-            // been wiped ahead already.
+            // The file being wiped stays, and a second box names it; the
+            // small one after it may have been wiped ahead already.
             EXPECT_TRUE(QFile::exists(QString::fromStdString(big)));
+            ASSERT_EQ(boxes.requests.size(), 2);
+            EXPECT_TRUE(boxes.requests[1].text.startsWith(QStringLiteral("Shredding was stopped.")));
+            EXPECT_TRUE(boxes.requests[1].text.contains(QFile::decodeName(QByteArray::fromStdString(big))));
         } else {
+            EXPECT_EQ(boxes.requests.size(), 1);
             EXPECT_EQ(endedWith, frmMain::ExitClean);
             EXPECT_FALSE(QFile::exists(QString::fromStdString(big)));
             EXPECT_FALSE(QFile::exists(QString::fromStdString(small)));
@@ -309,7 +383,7 @@ TEST_F(RunTest, ClosingTheErrorListEndsWithStatusOne)
     });
     closer.start(5);
     confirmAndDelete(w);
-    // Three tries of the same file (its entry, B's walk, A's walk): one row.
+    // One try of the file (the walks of B and A do not try it again): one row.
     EXPECT_EQ(rowsShown, 1);
     EXPECT_EQ(endedWith, frmMain::ExitErrors);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(linked)));
@@ -330,4 +404,81 @@ TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
     list.Fill({error, warning});
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
               frmErrorList::Explanation + QStringLiteral(" ") + frmErrorList::WarningExplanation);
+}
+
+namespace {
+
+// Files on a disk: in memory there is no device, and files are wiped at their
+// turn rather than ahead.
+QString onADisk()
+{
+    QTemporaryDir probe;
+    struct stat st {};
+    const tessivane::Fd fd(::open(probe.path().toLocal8Bit().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const bool inMemory = fd && ::fstat(fd.get(), &st) == 0 && tessivane::InMemoryFileSystem(fd.get(), st.st_dev);
+    const QString base =
+        inMemory && QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
+    return base + QStringLiteral("/tessivane-test-XXXXXX");
+}
+
+} // namespace
+
+TEST_F(RunTest, NothingIsWipedAheadWhileTheStopQuestionIsOpen)
+{
+    QTemporaryDir disk(onADisk());
+    const QString root = disk.path();
+    const std::string big = root.toStdString() + "/big";
+    QFile(QString::fromStdString(big)).open(QIODevice::WriteOnly);
+    QFile(QString::fromStdString(big)).resize(8 << 20);
+    QDir(root).mkdir(QStringLiteral("s"));
+    // Files big enough to keep the workers busy for a while when the
+    // question comes, small enough to be wiped ahead of the run.
+    constexpr int kSmallFiles = 24;
+    const QByteArray content(512 << 10, 'x');
+    for (int i = 0; i < kSmallFiles; ++i) {
+        QFile f(root + QStringLiteral("/s/f%1").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const auto snapshot = [&] {
+        std::map<int, QByteArray> files;
+        for (int i = 0; i < kSmallFiles; ++i) {
+            QFile f(root + QStringLiteral("/s/f%1").arg(i));
+            if (f.open(QIODevice::ReadOnly))
+                files[i] = f.readAll();
+        }
+        return files;
+    };
+    int asked = 0;
+    bool unchanged = false;
+    host::setMessageInterceptor([&](const host::MessageRequest& r) {
+        if (!r.text.startsWith(QStringLiteral("Are you sure")))
+            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        ++asked;
+        const auto before = snapshot();
+        // What is measured is that nothing moves while the question is
+        // open: the workers are mid-wipe when it comes, and an observation
+        // window of this length would see their next chunks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        unchanged = snapshot() == before;
+        return QMessageBox::No;
+    });
+    auto w = load({big, (root + QStringLiteral("/s")).toStdString()});
+    // STOP as soon as the big file, the first entry, starts: the small files
+    // have just been handed to the workers.
+    bool clicked = false;
+    onChange = [&](const Change& c) {
+        if (c.control == QLatin1String("ProgressBar.Value") && !clicked) {
+            clicked = true;
+            QTimer::singleShot(0, busy, [this] { busy->dxColorBtn1_Click(); });
+        }
+    };
+    confirmAndDelete(*w);
+    host::setMessageInterceptor({});
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(unchanged) << "files were wiped ahead while the user was being asked";
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(big)));
+    EXPECT_FALSE(QDir(root + QStringLiteral("/s")).exists());
 }

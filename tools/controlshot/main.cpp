@@ -71,6 +71,18 @@ bool save(QWidget* w, const QString& path)
     return img.save(path, "PNG");
 }
 
+// An error the control raised to its caller while a property was read or
+// written: named, and the run ends with status 2.
+int raisedError(QObject* object, const QString& name)
+{
+    auto* hosted = qobject_cast<host::HostedControl*>(object);
+    if (!hosted)
+        return 0;
+    if (const auto error = hosted->takeError())
+        return fail(QStringLiteral("%1: error %2: %3").arg(name).arg(error->number).arg(error->description));
+    return 0;
+}
+
 // Sets a property of a control or of the window itself, named as
 // Control.Name=Value (for instance C1Tab1.CurrTab=2).
 int assign(QObject* object, const QString& assignment, const QString& owner)
@@ -88,7 +100,7 @@ int assign(QObject* object, const QString& assignment, const QString& owner)
         return fail(error);
     if (!p.write(object, *value))
         return fail(QStringLiteral("%1 refused the value '%2'").arg(name, assignment.mid(eq + 1)));
-    return 0;
+    return raisedError(object, name);
 }
 
 int renderWindow(const QString& name, const QStringList& assignments, const QString& out)
@@ -247,7 +259,10 @@ int main(int argc, char** argv)
             const QMetaProperty p = findProperty(control.get(), name);
             if (!p.isValid())
                 return fail(QStringLiteral("unknown property '%1' of %2").arg(name, classId));
-            stdoutStream << name << '=' << controlshot::valueToText(p, p.read(control.get())) << Qt::endl;
+            const QVariant value = p.read(control.get());
+            if (const int status = raisedError(control.get(), name))
+                return status;
+            stdoutStream << name << '=' << controlshot::valueToText(p, value) << Qt::endl;
         }
     }
     return 0;

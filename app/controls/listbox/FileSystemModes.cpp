@@ -2,6 +2,7 @@
 
 #include "shred/filesystemobject.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <cctype>
 #include <optional>
 #include <fstream>
@@ -79,6 +83,21 @@ std::optional<MountEntry> mountFor(const std::string& mountPoint)
         if (e.mountPoint == mountPoint)
             found = std::move(e);
     return found;
+}
+
+// File names in the order a person looks for them: the user's language,
+// without regard to case, and numbers compared as numbers ("file2" before
+// "file10"). Without a language (the C locale) English rules serve.
+QCollator nameCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator c(locale);
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(true);
+    c.setIgnorePunctuation(false);
+    return c;
 }
 
 bool isNetworkType(const std::string& type)
@@ -188,6 +207,56 @@ std::string encodePath(const QString& text)
     return out;
 }
 
+namespace {
+
+// Marks that reorder the text around them: "abc<RLO>txt.exe" would read as
+// "abcexe.txt".
+bool reordersText(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+void appendHex(QString& out, unsigned byte)
+{
+    out += QStringLiteral("\\x");
+    out += QString::number(byte, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+QString displayName(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            out += QChar(c);
+            out += QChar(s[++i]); // a character beyond the first plane
+        } else if (isEscapedByte(c)) {
+            appendHex(out, unsigned(c - EscapeBase));
+        } else if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c < 0x20 || c == 0x7F) {
+            appendHex(out, c);
+        } else if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 || reordersText(c)) {
+            for (const char byte : QString(QChar(c)).toUtf8())
+                appendHex(out, static_cast<unsigned char>(byte));
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
 QString joinPath(const QString& parent, const QString& name)
 {
     if (parent.endsWith(PathSeparator))
@@ -202,7 +271,8 @@ bool matchesPattern(const QString& name, const QString& pattern)
     // Iterative wildcard match with one back-tracking point.
     qsizetype n = 0, p = 0, star = -1, mark = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == name[n])) {
+        if (p < pattern.size() &&
+            (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
@@ -228,12 +298,43 @@ QSet<QString> mountPoints()
     return out;
 }
 
+void sortNames(QStringList& names)
+{
+    // Sort keys are made once per name; comparing them is cheap.
+    static const QCollator collator = nameCollator();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.emplace_back(collator.sortKey(names[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        // Names the collation calls equal ("a" and "A") keep one order.
+        return c != 0 ? c < 0 : names[a.second] < names[b.second];
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto& k : keys)
+        sorted.push_back(names[k.second]);
+    names = std::move(sorted);
+}
+
 bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntries& out)
 {
     std::string path = encodePath(folder);
     if (path.empty())
         return false;
     path = tessivane::WithoutTrailingSeparators(path);
+    if (settings.followFolderLink) {
+        // The folder the user typed may be a link to a folder: the browser
+        // lists that folder. Nothing below it is followed.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+            if (!real)
+                return false;
+            path = real.get();
+        }
+    }
     // Another file system met inside the tree is refused before it is touched
     // at all: asking a dead network server for the folder's attributes would
     // hang the window.
@@ -268,6 +369,8 @@ bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntri
     for (const tessivane::File& f : contents.files)
         if (keep(f.Path()))
             out.files.push_back(nameOf(f.Path()));
+    sortNames(out.folders);
+    sortNames(out.files);
     return true;
 }
 
@@ -297,9 +400,39 @@ QStringList listDrives()
     try {
         for (const std::string& d : tessivane::FileSystemObject().Drives())
             out.push_back(decodeName(d));
+        // Network file systems are drives too (they are left out with the
+        // kernel's own, having no device); read from the mount table alone,
+        // so that a server that does not answer cannot hang the list.
+        for (const MountEntry& e : tessivane::MountTable()) {
+            const QString mp = decodeName(e.mountPoint);
+            if (isNetworkType(e.type) && !out.contains(mp))
+                out.push_back(mp);
+        }
     } catch (const std::exception&) {
     }
     return out;
+}
+
+QString homeFolder()
+{
+    // $HOME as the system gives it, the bytes and not a guess at their
+    // encoding. It is not examined: a home on a server that does not answer
+    // must not hang the list before the user opens it.
+    const char* home = std::getenv("HOME");
+    std::string path = home && home[0] == '/' ? std::string(home) : std::string();
+    path = tessivane::WithoutTrailingSeparators(path);
+    if (path.empty() || path == "/")
+        return QString();
+    return decodeName(path);
+}
+
+QStringList topRows()
+{
+    QStringList rows = listDrives();
+    const QString home = homeFolder();
+    if (!home.isEmpty() && !rows.contains(home))
+        rows.prepend(home);
+    return rows;
 }
 
 QString properCase(const QString& text)
@@ -322,9 +455,9 @@ QString driveLabel(const QString& mountPoint)
     const std::string mp = encodePath(mountPoint);
     const auto entry = mountFor(mp);
     if (!entry)
-        return QString();
+        return mountPoint == homeFolder() ? QStringLiteral("Home") : QString();
     if (isNetworkType(entry->type))
-        return QString(); // a network label is not read: it could hang the window
+        return QString(); // a network label is not read: it could hang the window (the row reads " (/mnt/x)")
     const std::string device = std::string(baseName(entry->device));
     const bool blockDevice = entry->device.rfind("/dev/", 0) == 0;
     if (blockDevice && sysfsFlag(device, "removable") && device.rfind("sr", 0) != 0)
@@ -353,14 +486,18 @@ void fillItems(ListItems& items, ListMode mode, const QString& path, const QStri
     case ListMode::Drives:
     case ListMode::FolderTree:
     case ListMode::FileTree:
-        names = listDrives();
+        names = topRows();
         break;
     case ListMode::Folders:
-        walkFolder(path, unused, names, QStringLiteral("*.*"), settings);
+    case ListMode::Files: {
+        WalkSettings typed = settings;
+        typed.followFolderLink = true;
+        if (mode == ListMode::Folders)
+            walkFolder(path, unused, names, QStringLiteral("*.*"), typed);
+        else
+            walkFolder(path, names, unused, filter, typed);
         break;
-    case ListMode::Files:
-        walkFolder(path, names, unused, filter, settings);
-        break;
+    }
     default:
         return;
     }

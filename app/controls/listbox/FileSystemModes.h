@@ -24,9 +24,17 @@ inline constexpr QChar PathSeparator = QLatin1Char('/');
 APPCONTROLS_EXPORT QString decodeName(std::string_view bytes);
 APPCONTROLS_EXPORT std::string encodePath(const QString& text);
 
+// A name as the list shows it: as written, on one line, and never like
+// another name. Bytes that are not UTF-8 show as \xHH, control characters
+// as \n, \t, \r or \xHH, the line and paragraph separators and the marks
+// that reorder text (bidirectional controls) as the \xHH of their bytes, and
+// a backslash as \\. Everything else is drawn as it stands.
+APPCONTROLS_EXPORT QString displayName(const QString& text);
+
 // parent + "/" + name, without a doubled separator under "/".
 APPCONTROLS_EXPORT QString joinPath(const QString& parent, const QString& name);
-// "*" and "?" wildcards; "*.*" and "*" match every name, also one without a dot.
+// "*" and "?" wildcards, without regard to case; "*.*" and "*" match every
+// name, also one without a dot.
 APPCONTROLS_EXPORT bool matchesPattern(const QString& name, const QString& pattern);
 
 struct WalkSettings {
@@ -34,16 +42,23 @@ struct WalkSettings {
     bool showSystem = false; // there is no system attribute here: changes nothing
     // Refuse a folder that lies on another file system than its parent.
     bool stayOnParentDevice = false;
+    // The folder itself may be a link to a folder (a Path the user typed);
+    // nothing inside it is followed.
+    bool followFolderLink = false;
 };
 
-// The entries of one folder, in the order the system lists them, without the
-// hidden ones unless asked for. False when the folder cannot be read (or is a
+// The entries of one folder, folders and files each in name order (sortNames),
+// without the hidden ones unless asked for. False when the folder cannot be read (or is a
 // link, or a mount point when staying on the parent's device).
 struct FolderEntries {
     QStringList folders;
     QStringList files;
     bool anyMatched = false;
 };
+// Names as a file manager orders them: in the user's language, without regard
+// to case, numbers by value ("2" before "10"); names that compare equal so
+// keep their exact order.
+APPCONTROLS_EXPORT void sortNames(QStringList& names);
 APPCONTROLS_EXPORT bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntries& out);
 
 // Appends the names matching `pattern` (folders as well as files); false when
@@ -51,20 +66,28 @@ APPCONTROLS_EXPORT bool readFolder(const QString& folder, const WalkSettings& se
 APPCONTROLS_EXPORT bool walkFolder(const QString& folder, QStringList& files, QStringList& folders,
                                    const QString& pattern, const WalkSettings& settings);
 
+// The mount points of real file systems ("/" first), then those of network
+// file systems (NFS, SMB, SSHFS, ...), from the mount table alone.
 APPCONTROLS_EXPORT QStringList listDrives();
+// The user's home folder ($HOME, not examined), empty when it is unset or "/".
+APPCONTROLS_EXPORT QString homeFolder();
+// The top rows of the drive modes: the home folder, then the drives.
+APPCONTROLS_EXPORT QStringList topRows();
 // Every mount point in the mount table, of any file system.
 APPCONTROLS_EXPORT QSet<QString> mountPoints();
 
 // The label of a mounted file system: its volume label in proper case, "Local
 // Disc" for a disk without one, "Floppy" for a removable device, "CD Drive"
 // for an optical drive whose label cannot be read, empty for a network mount
-// (whose label is not read) or a mount point that is not in the mount table.
+// (whose label is not read) or a mount point that is not in the mount table;
+// "Home" for the home folder when it is no mount point.
 APPCONTROLS_EXPORT QString driveLabel(const QString& mountPoint);
 // Each word's first letter upper case, the rest lower case.
 APPCONTROLS_EXPORT QString properCase(const QString& text);
 
-// The rows of a file-system mode: the drives, the folders of `path`, its
-// files matching `filter`, or the drives as the roots of a tree. Any other
+// The rows of a file-system mode: the top rows, the folders of `path`, its
+// files matching `filter`, or the top rows as the roots of a tree. `path` may
+// be a link to a folder. Any other
 // mode gives no rows.
 APPCONTROLS_EXPORT void fillItems(ListItems& items, ListMode mode, const QString& path, const QString& filter,
                                   const WalkSettings& settings);

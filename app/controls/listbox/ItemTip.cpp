@@ -5,6 +5,7 @@
 #include "host/SystemColours.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -20,29 +21,39 @@ constexpr int TipTextNudge = 2;
 constexpr int TipOffset = 3; // below the row's top
 constexpr int TipLeft = 2;   // right of the row's start
 constexpr int TallestWrap = 100000;
+constexpr int NarrowestWrap = 200; // a wrapped tip is never narrower than this while the screen is wider
 } // namespace
 
 TipPlacement placeTip(const TipInput& in)
 {
     const QFontMetrics fm(in.font);
     const int width = fm.horizontalAdvance(in.text);
-    const int room = in.screenRight - (in.clientOrigin.x() + in.iconColumn);
+    int left = std::max(in.screenLeft, in.clientOrigin.x() + in.iconColumn + in.indent + TipLeft);
+    int room = in.screenRight - left; // from the tip's left edge to the screen's
+    if (width + TipPadding > room && room < NarrowestWrap) {
+        // Too near the edge (a deep tree level, say): the tip moves left.
+        left = std::max(in.screenLeft, in.screenRight - std::min(width + TipPadding + TipGap, NarrowestWrap));
+        room = in.screenRight - left;
+    }
     TipPlacement out;
     out.text = in.text;
     out.textTop = host::rnd32((in.rowPitch - fm.height()) / 2.0 - TipTextNudge);
     int tipWidth = width + TipPadding;
     int tipHeight = static_cast<int>(in.rowPitch) - 1;
-    if (room < width) {
+    if (tipWidth > room) {
         tipWidth = room - TipGap;
-        out.text = wrapText(in.text, room - TipWrapGap, true, in.font).join(QStringLiteral("\r\n"));
+        out.text = wrapText(in.text, tipWidth - ItemTip::TextLeft, true, in.font).join(QStringLiteral("\r\n"));
         const int h =
             fm.boundingRect(QRect(0, 0, std::max(1, tipWidth), TallestWrap), Qt::AlignLeft, out.text).height();
         out.textTop = h >= in.rowPitch ? TipMargin : host::rnd32((in.rowPitch - h) / 2.0 - TipTextNudge);
         tipHeight = h + 2 * TipMargin;
     }
-    out.geometry = QRect(in.clientOrigin.x() + in.iconColumn + in.indent + TipLeft,
-                         static_cast<int>(std::floor(in.clientOrigin.y() + in.row * in.rowPitch + TipOffset)),
-                         std::max(1, tipWidth), std::max(1, tipHeight));
+    tipWidth = std::max(1, tipWidth);
+    tipHeight = std::max(1, tipHeight);
+    int top = static_cast<int>(std::floor(in.clientOrigin.y() + in.row * in.rowPitch + TipOffset));
+    if (top + tipHeight > in.screenBottom)
+        top = std::max(in.screenTop, in.screenBottom - tipHeight);
+    out.geometry = QRect(left, top, tipWidth, tipHeight);
     return out;
 }
 
@@ -76,7 +87,7 @@ void ItemTip::paintEvent(QPaintEvent*)
     p.setPen(QColor(TipText));
     p.setFont(font());
     const QRect textRect(TextLeft, m_textTop, width() - TextLeft, height() - m_textTop);
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, m_text);
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, m_text);
 }
 
 } // namespace appcontrols::listbox

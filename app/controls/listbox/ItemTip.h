@@ -4,12 +4,15 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <limits>
 
 namespace appcontrols::listbox {
 
 // Where the tip goes for a cut-off row, in screen coordinates: over the row's
 // text, as wide as the text when the screen has room to its right, else
-// narrower with the text wrapped onto lines joined by CR LF.
+// narrower with the text wrapped onto lines joined by CR LF. The whole tip
+// stays on the screen: too near the right edge to wrap legibly it moves left,
+// and a tall one moves up.
 struct TipPlacement {
     QRect geometry;
     QString text;
@@ -24,6 +27,9 @@ struct TipInput {
     int iconColumn = 0;
     int indent = 0;
     int screenRight = 0; // first x beyond the screen
+    int screenLeft = std::numeric_limits<int>::min() / 2;
+    int screenTop = std::numeric_limits<int>::min() / 2;
+    int screenBottom = std::numeric_limits<int>::max() / 2; // first y below the screen
 };
 APPCONTROLS_EXPORT TipPlacement placeTip(const TipInput& in);
 

@@ -1,5 +1,6 @@
 #include "app/controls/listbox/ListDrawing.h"
 
+#include "app/controls/listbox/FileSystemModes.h"
 #include "host/Rounding.h"
 
 #include <QFontMetrics>
@@ -20,7 +21,6 @@ constexpr int BorderWeight = 250;
 constexpr int FocusedCurrentWeight = 150;
 constexpr int FocusedOtherWeight = 100;
 constexpr int UnfocusedWeight = 75;
-constexpr int TextLeftPad = 5;
 constexpr int IconInset = 2;
 constexpr int TreeLineOverrun = 2;
 
@@ -241,7 +241,7 @@ struct RowLook {
         : W(image.width()), pitch(rowPitchFor(image.height(), std::max(1, s.visibleRows))),
           iconColumn(s.showIcon ? rnd32(pitch + 3) : 0), tree(isTree(s.mode)), normal(weighted(s.font, false)),
           bold(weighted(s.font, true)), normalMetrics(normal), boldMetrics(bold), letterHeight(normalMetrics.height()),
-          textFlags(int(alignmentFor(s.textAlignment) | Qt::AlignTop) | Qt::TextShowMnemonic)
+          textFlags(int(alignmentFor(s.textAlignment) | Qt::AlignTop))
     {
         if (s.selectionStyle == 1) {
             border = blendColour(s.selColor, 0x000000, BorderWeight);
@@ -315,6 +315,10 @@ int drawRow(QImage& image, const ListItems& items, const SelectionState& sel, co
     const bool driveRow = showsDrives(s.mode) && indent + s.hScroll == 0 && items.depth(i) == 0;
     if (driveRow && sources.driveLabel)
         text = sources.driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+    // A name is drawn as it is written: no access-key ampersand (Qt only
+    // takes one with TextShowMnemonic), no reordering, no hidden bytes.
+    if (fillsItself(s.mode))
+        text = displayName(text);
 
     if (selected) {
         markSelectedRow(image, s, look, indent, y, i == sel.listIndex);
@@ -343,7 +347,8 @@ int drawRow(QImage& image, const ListItems& items, const SelectionState& sel, co
         const int x1 = (s.fullRowSelect || !s.showIcon) ? indent - 1 : indent + look.iconColumn;
         focusRectangle(image, x1, y, rnd32(look.W + 1), rnd32(y + pitch + 1));
     }
-    return rnd32(fm.horizontalAdvance(text) + indent);
+    // The row reaches as far as its text does, the icon column and the pad before the text included.
+    return rnd32(fm.horizontalAdvance(text) + tx + TextLeftPad);
 }
 
 } // namespace

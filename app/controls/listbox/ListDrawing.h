@@ -18,6 +18,9 @@ namespace appcontrols::listbox {
 
 using host::OleColour;
 
+// A row's text starts this far right of its icon column.
+inline constexpr int TextLeftPad = 5;
+
 // Each channel rnd((255 - w) * b / 255 + w * a / 255) of the translated colours:
 // w = 255 gives a, w = 0 gives b.
 APPCONTROLS_EXPORT OleColour blendColour(OleColour a, OleColour b, int weight);

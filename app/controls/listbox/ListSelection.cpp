@@ -12,14 +12,15 @@ bool SelectionState::isSelected(int i) const
     return std::find(selection.begin(), selection.end(), i) != selection.end();
 }
 
-void SelectionState::clamp(int count)
+void SelectionState::clamp(int count, bool multiSelect)
 {
-    if (count <= 0)
+    std::erase_if(selection, [count](int i) { return i < 0 || i >= count; });
+    if (count <= 0 || listIndex < 0)
         listIndex = -1;
     else if (listIndex > count - 1)
         listIndex = count - 1;
-    if (listIndex < 0)
-        listIndex = 0;
+    if (!multiSelect && listIndex >= 0 && !isSelected(listIndex))
+        listIndex = -1;
 }
 
 void SelectionState::selectRange(int i)
@@ -88,6 +89,21 @@ int keyTarget(int keyCode, int current, int count, int visibleRows)
         return -1;
     }
     return std::clamp(target, 0, count - 1);
+}
+
+int typeAheadTarget(const std::function<QString(int)>& nameOf, int count, int current, const QString& typed)
+{
+    if (count <= 0 || typed.isEmpty())
+        return -1;
+    const bool oneLetter = typed.count(typed.front()) == typed.size();
+    const QString prefix = oneLetter ? typed.left(1) : typed;
+    const int start = std::max(current, 0) + (oneLetter && current >= 0 ? 1 : 0);
+    for (int k = 0; k < count; ++k) {
+        const int i = (start + k) % count;
+        if (nameOf(i).startsWith(prefix, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
 }
 
 int ensureVisibleTop(int top, int index, int fullRows, int visibleRows, int barMaximum)

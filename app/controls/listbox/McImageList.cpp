@@ -17,7 +17,10 @@ constexpr int CellInset = 2;
 // A stored count beyond this is a damaged bag, not a list of pictures.
 constexpr int MaxStoredImages = 100000;
 
-[[noreturn]] void outOfRange() { throw std::out_of_range("Subscript out of range"); }
+constexpr int SubscriptOutOfRange = 9;
+const char* const OutOfRangeText = "Subscript out of range";
+
+[[noreturn]] void outOfRange() { throw std::out_of_range(OutOfRangeText); }
 
 QFont designFont()
 {
@@ -28,7 +31,11 @@ QFont designFont()
 
 } // namespace
 
-McImageList::McImageList(QWidget* parent) : HostedControl(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+McImageList::McImageList(QWidget* parent) : HostedControl(parent)
+{
+    // At run time the control shows nothing: what lies under it shows through.
+    setAttribute(Qt::WA_NoSystemBackground);
+}
 
 void McImageList::initProperties()
 {
@@ -80,6 +87,33 @@ void McImageList::setImage(const QImage& picture)
 {
     setListImages(m_current, picture);
     notifyPropertyChanged(QStringLiteral("Image"));
+}
+
+QImage McImageList::imageProperty()
+{
+    if (m_current >= 0 && m_current < ImageCount())
+        return Image();
+    // A read has no way back but its value: the error waits for the caller.
+    raiseError({SubscriptOutOfRange, QString::fromLatin1(OutOfRangeText)});
+    return QImage();
+}
+
+void McImageList::setImageProperty(const QImage& picture)
+{
+    try {
+        setImage(picture);
+    } catch (const std::out_of_range& e) {
+        raiseError({SubscriptOutOfRange, QString::fromLatin1(e.what())});
+    }
+}
+
+void McImageList::moveImageToProperty(int index)
+{
+    try {
+        setMoveImageTo(index);
+    } catch (const std::out_of_range& e) {
+        raiseError({SubscriptOutOfRange, QString::fromLatin1(e.what())});
+    }
 }
 
 void McImageList::setCurrentImage(int index)
@@ -143,13 +177,11 @@ void McImageList::redraw()
 
 void McImageList::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    if (!userMode() && !m_image.isNull()) {
-        p.drawImage(0, 0, m_image);
+    // At run time nothing is painted at all.
+    if (userMode() || m_image.isNull())
         return;
-    }
-    // At run time the control shows nothing of its own.
-    p.fillRect(rect(), palette().color(backgroundRole()));
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
 }
 
 void McImageList::resizeEvent(QResizeEvent* event)

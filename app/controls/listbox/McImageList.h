@@ -14,11 +14,11 @@ namespace appcontrols {
 class APPCONTROLS_EXPORT McImageList : public host::HostedControl {
     Q_OBJECT
     Q_PROPERTY(int ImageCount READ ImageCount WRITE setImageCount)
-    Q_PROPERTY(QImage Image READ Image WRITE setImage)
+    Q_PROPERTY(QImage Image READ imageProperty WRITE setImageProperty)
     Q_PROPERTY(int CurrentImage READ CurrentImage WRITE setCurrentImage)
     Q_PROPERTY(QImage AddNewImage READ AddNewImageValue WRITE setAddNewImage)
     Q_PROPERTY(bool RemoveImage READ RemoveImageValue WRITE setRemoveImage)
-    Q_PROPERTY(int MoveImageTo READ MoveImageToValue WRITE setMoveImageTo)
+    Q_PROPERTY(int MoveImageTo READ MoveImageToValue WRITE moveImageToProperty)
 
 public:
     // The design view's frame colour for the current picture.
@@ -60,6 +60,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Image and MoveImageTo as the property system reaches them: an
+    // out-of-range error is raised to the caller through the host
+    // (raiseError), not thrown through the meta-object code.
+    QImage imageProperty();
+    void setImageProperty(const QImage& picture);
+    void moveImageToProperty(int index);
     void redraw();
 
     std::vector<QImage> m_pictures;

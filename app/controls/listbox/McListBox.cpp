@@ -290,13 +290,11 @@ void McListBox::setRowHeight(int height)
 
 void McListBox::applyBarKind()
 {
-    // Flat bars: plain face-coloured troughs and handles without bevels.
-    const QString flat = m_flatScrollBar ? QStringLiteral(
-                                               "QScrollBar { background: palette(button); border: none; }"
-                                               "QScrollBar::handle { background: palette(mid); border: none; }")
-                                         : QString();
-    m_vbar->setStyleSheet(flat);
-    m_hbar->setStyleSheet(flat);
+    // The flat kind is used in its regular style, which draws the bars as
+    // the standard ones (arrow buttons, trough and thumb): the platform's
+    // own bars serve both kinds.
+    m_vbar->setStyleSheet(QString());
+    m_hbar->setStyleSheet(QString());
 }
 
 void McListBox::setFilter(const QString& filter)
@@ -473,7 +471,10 @@ WalkSettings McListBox::walkSettings() const
 
 void McListBox::FillList()
 {
+    // New rows: nothing is current until the user chooses a row.
     m_sel.selection.clear();
+    m_sel.listIndex = -1;
+    m_sel.dragIndex = -1;
     m_icons.clear();
     m_top = 0;
     m_hPos = 0;
@@ -563,10 +564,11 @@ void McListBox::DrawList()
     const QSize client = clientRect().size();
     if (m_image.size() != client)
         m_image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    m_sel.clamp(m_items.count());
+    m_sel.clamp(m_items.count(), m_multiSelect);
     if (!userMode() && listMode() == ListMode::HostItems && m_items.isEmpty()) {
         // A designer shows one selected row with the control's type name.
         m_items.append(joinItem(Placeholder, -1, false));
+        m_sel.listIndex = 0;
         m_sel.selectOnly(0);
     }
     RowSources sources;

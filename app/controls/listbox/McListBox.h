@@ -13,6 +13,7 @@
 #include "host/SystemColours.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
@@ -82,6 +83,8 @@ public:
     static constexpr int RefreshTickMs = 1;
     // A single-selection drag held beyond an edge walks one row per step.
     static constexpr int DragStepMs = 15;
+    // Type-ahead: letters typed closer together than this (ms) make one name.
+    static constexpr int TypeAheadPauseMs = 1000;
     // The tip row when no tip is shown.
     static constexpr int NoTipRow = -100;
     // Row heights below one pixel would leave no row; above this, no screen holds one.
@@ -294,6 +297,12 @@ private:
     void pointerMove(short button, short shift, float x, float y, Qt::MouseButtons held, Qt::KeyboardModifiers keys);
     // One step of a single-selection drag; false when the drag ends here.
     bool dragStep(float y);
+    // Moves to the row whose name starts with what was typed; false when the
+    // key typed no letter.
+    bool typeAhead(const QKeyEvent& event);
+    // A row's name as the user reads it: a drive row's label, the last part
+    // of a tree path.
+    QString typeAheadName(int index) const;
     void ensureVisible(int index);
     void setTop(int top);
     void updateItemTip(int row);
@@ -375,6 +384,8 @@ private:
     int m_refreshCount = 0;
     int m_drawCount = 0;
     int m_ticksAtLastRefresh = 0;
+    QString m_typed;
+    QElapsedTimer m_typedAt;
     QBasicTimer m_dragTimer;
     float m_dragY = 0;
     bool m_pressed = false;

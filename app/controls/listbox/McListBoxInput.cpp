@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace appcontrols {
@@ -117,17 +118,12 @@ void McListBox::mouseDoubleClickEvent(QMouseEvent*)
 
 bool McListBox::dragStep(float y)
 {
+    // Beyond either end of the list the drag stops at that end, with the
+    // end row current and highlighted alike.
     const int count = m_items.count();
-    const int index = m_top + static_cast<int>(std::floor(y / rowPitch()));
-    if (index < 0) {
-        m_sel.listIndex = 0;
-        return false;
-    }
-    if (index > count - 1) {
-        m_sel.listIndex = count - 1;
-        return false;
-    }
-    if (index != m_sel.dragIndex) {
+    const int reached = m_top + static_cast<int>(std::floor(y / rowPitch()));
+    const int index = std::clamp(reached, 0, count - 1);
+    if (index != m_sel.dragIndex || !m_sel.isSelected(index) || index != m_sel.listIndex) {
         m_sel.dragIndex = index;
         m_sel.listIndex = index;
         m_sel.selectOnly(index);
@@ -135,7 +131,7 @@ bool McListBox::dragStep(float y)
         DrawList();
         emit SelChange();
     }
-    return true;
+    return index == reached;
 }
 
 void McListBox::pointerMove(short button, short shift, float x, float y, Qt::MouseButtons held,
@@ -150,15 +146,8 @@ void McListBox::pointerMove(short button, short shift, float x, float y, Qt::Mou
     const bool ctrl = keys.testFlag(Qt::ControlModifier), shiftKey = keys.testFlag(Qt::ShiftModifier);
     const int count = m_items.count();
     if (left && m_multiSelect && !ctrl && !shiftKey && count > 0) {
-        const int index = m_top + static_cast<int>(std::floor(y / pitch));
-        if (index < 0) {
-            m_sel.listIndex = 0;
-            return;
-        }
-        if (index > count - 1) {
-            m_sel.listIndex = count - 1;
-            return;
-        }
+        // Beyond either end the range reaches that end.
+        const int index = std::clamp(m_top + static_cast<int>(std::floor(y / pitch)), 0, count - 1);
         if (index == m_sel.dragIndex)
             return;
         m_sel.listIndex = index;
@@ -222,14 +211,50 @@ void McListBox::keyPressEvent(QKeyEvent* event)
     if (!keyCode || !host::raiseKeyPress(*this, *event))
         return;
     const short code = *keyCode;
-    m_sel.clamp(m_items.count());
-    const int target = keyTarget(code, m_sel.listIndex, m_items.count(), m_visibleRows);
+    m_sel.clamp(m_items.count(), m_multiSelect);
+    int target = keyTarget(code, m_sel.listIndex, m_items.count(), m_visibleRows);
+    if (target < 0 && code != 0) // a host that swallows the key swallows its letter too
+        target = typeAhead(*event) ? typeAheadTarget([this](int i) { return typeAheadName(i); }, m_items.count(),
+                                                     m_sel.listIndex, m_typed)
+                                   : -1;
     if (target < 0 || target == m_sel.listIndex)
         return;
     ensureVisible(target);
     // The key states at the moment of the key: Shift extends a multiple
     // selection, Ctrl does nothing (the keyboard's button is not the left one).
     press(KeyboardButton, 0, float(target), 0.0f, event->modifiers());
+}
+
+bool McListBox::typeAhead(const QKeyEvent& event)
+{
+    // Letters only: Ctrl and Alt make access keys and commands, and a blank
+    // only continues a name already begun.
+    const QString text = event.text();
+    if (text.isEmpty() || event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    for (const QChar c : text)
+        if (!c.isPrint())
+            return false;
+    const bool pause = !m_typedAt.isValid() || m_typedAt.elapsed() > TypeAheadPauseMs;
+    if (pause)
+        m_typed.clear();
+    if (m_typed.isEmpty() && text.front().isSpace())
+        return false;
+    m_typed += text;
+    m_typedAt.start();
+    return true;
+}
+
+QString McListBox::typeAheadName(int index) const
+{
+    // The row as it is drawn: a drive row by its label ("Home (/home/me)"),
+    // a tree row by its last part.
+    QString text = List(index);
+    if (showsDrives(listMode()) && m_items.depth(index) == 0)
+        text = driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+    else if (isTree(listMode()))
+        text = text.mid(text.lastIndexOf(PathSeparator) + 1);
+    return fillsItself(listMode()) ? listbox::displayName(text) : text;
 }
 
 void McListBox::keyReleaseEvent(QKeyEvent* event) { host::raiseKeyUp(*this, *event); }
@@ -258,23 +283,27 @@ void McListBox::hideTip()
 
 void McListBox::updateItemTip(int row)
 {
+    // The row's text as it is drawn: cut to its last part in the tree, a
+    // drive row with its label, a name as written.
     const int index = m_top + row;
     ItemFields f;
     if (row >= 0 && m_items.valid(index))
         f = splitItem(m_items.record(index));
     QString text = f.text;
     int indent = -m_hPos;
-    if (isTree(listMode())) {
-        if (m_items.valid(index))
-            checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_rowHeight);
-    } else {
-        CheckItem(text, indent, -1);
-    }
+    if (isTree(listMode()) && m_items.valid(index))
+        checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_rowHeight);
+    if (showsDrives(listMode()) && m_items.valid(index) && m_items.depth(index) == 0 && !text.isEmpty())
+        text = driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+    if (fillsItself(listMode()))
+        text = listbox::displayName(text);
     QFont font = m_font;
     font.setBold(f.bold);
     const double pitch = rowPitch();
     const int iconColumn = m_showIcon ? host::rnd32(pitch + 3) : 0;
-    if (text.isEmpty() || clientRect().width() - iconColumn - indent > QFontMetrics(font).horizontalAdvance(text)) {
+    // Cut when the text runs past the right edge, by a single pixel or more.
+    const int room = clientRect().width() - (indent + iconColumn + TextLeftPad);
+    if (f.text.isEmpty() || QFontMetrics(font).horizontalAdvance(text) <= room) {
         hideTip();
         return;
     }
@@ -288,8 +317,15 @@ void McListBox::updateItemTip(int row)
     in.clientOrigin = mapToGlobal(clientRect().topLeft());
     in.iconColumn = iconColumn;
     in.indent = indent;
-    const QScreen* screen = this->screen();
-    in.screenRight = screen ? screen->geometry().right() + 1 : in.clientOrigin.x() + clientRect().width();
+    if (const QScreen* screen = this->screen()) {
+        const QRect g = screen->geometry();
+        in.screenRight = g.right() + 1;
+        in.screenLeft = g.left();
+        in.screenTop = g.top();
+        in.screenBottom = g.bottom() + 1;
+    } else {
+        in.screenRight = in.clientOrigin.x() + clientRect().width();
+    }
     const TipPlacement at = placeTip(in);
     m_tip->showText(at.text, font, at.textTop, at.geometry);
     m_tipRow = row;

@@ -92,19 +92,26 @@ int main(int argc, char** argv)
     list.Populate(files);
     ok = framed(list, FileListFit).save(dir.filePath(QStringLiteral("filelist.png"))) && ok;
 
-    // The picker with the first drive (the root folder) opened and a folder
-    // in it chosen, as the user browses.
+    // The picker with the root folder's drive opened and a folder in it
+    // chosen, as the user browses. Its home row names a home of no one in
+    // particular, not the building machine's.
+    qputenv("HOME", "/home/user");
     tessivane::windows::frmFileSelect picker;
     auto* tree = qobject_cast<appcontrols::McListBox*>(picker.control(QStringLiteral("McListBox1")));
-    if (tree && tree->ListCount() > 0) {
+    int rootRow = -1;
+    for (int i = 0; tree && i < tree->ListCount(); ++i)
+        if (tree->List(i) == QLatin1String("/"))
+            rootRow = i;
+    if (tree && rootRow >= 0) {
         picker.show();
-        tree->setListIndex(0);
-        const QPointF onFirstRow(tree->clientRect().left() + FirstRowPoint, tree->clientRect().top() + FirstRowPoint);
+        tree->setListIndex(rootRow);
+        const QPointF onFirstRow(tree->clientRect().left() + FirstRowPoint,
+                                 tree->clientRect().top() + FirstRowPoint + rootRow * tree->rowPitch());
         QMouseEvent open(QEvent::MouseButtonDblClick, onFirstRow, tree->mapToGlobal(onFirstRow), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tree, &open);
         // A folder that could be picked (not one of the system's own).
-        int chosen = std::min(ChosenRow, tree->ListCount() - 1);
+        int chosen = std::min(rootRow + ChosenRow, tree->ListCount() - 1);
         while (chosen + 1 < tree->ListCount() && tessivane::ProtectedPathReason(tree->List(chosen).toStdString()))
             ++chosen;
         tree->setListIndex(chosen);

@@ -79,8 +79,12 @@ bool ElasticPanel::eventFilter(QObject* watched, QEvent* event)
 
 bool ElasticPanel::event(QEvent* event)
 {
-    if (event->type() == QEvent::ChildRemoved)
-        m_placements.remove(static_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()));
+    if (event->type() == QEvent::ChildRemoved) {
+        // A child being destroyed is a QWidget no more: compared as the
+        // QObject it still is, never cast down.
+        const QObject* child = static_cast<QChildEvent*>(event)->child();
+        m_placements.removeIf([child](const auto& entry) { return static_cast<const QObject*>(entry.key()) == child; });
+    }
     return HostedControl::event(event);
 }
 

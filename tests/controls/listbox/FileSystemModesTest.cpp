@@ -234,14 +234,10 @@ TEST(FileSystemWalk, PatternsMatchLikeTheListsFilter)
         bool match;
     };
     const Case cases[] = {
-        {"Makefile", "*.*", true},
-        {"a.txt", "*.txt", true},
-        {"a.txt.bak", "*.txt", false},
-        {"a.TXT", "*.txt", false},
-        {"ab", "a?", true},
-        {"abc", "a?", false},
-        {"x", "*", true},
-        {"note.txt", "n*e.t?t", true},
+        {"Makefile", "*.*", true}, {"a.txt", "*.txt", true}, {"a.txt.bak", "*.txt", false},
+        {"a.TXT", "*.txt", true}, // without regard to case
+        {"B.TXT", "*.Txt", true},  {"a.txt", "A?TXT", true}, {"ab", "a?", true},
+        {"abc", "a?", false},      {"x", "*", true},         {"note.txt", "n*e.t?t", true},
         {"", "*.*", true},
     };
     for (const Case& c : cases)
@@ -376,15 +372,17 @@ TEST_F(ScratchTree, TheTreeModeListsTheDrivesAndGivesFullPathsThroughText)
     list.readProperties(bag);
     list.show();
 
-    const QStringList drives = listDrives();
+    // The home folder's row first (when $HOME names one), then the drives, "/" first.
+    const QStringList drives = topRows();
     ASSERT_EQ(list.ListCount(), drives.size());
-    EXPECT_EQ(list.List(0), QStringLiteral("/"));
+    EXPECT_EQ(list.List(0), drives.first());
+    EXPECT_EQ(list.List(rowOf(list, QStringLiteral("/"))), QStringLiteral("/"));
     list.setPath(QStringLiteral("/etc/"));
     EXPECT_EQ(list.Path(), QStringLiteral("/usr/")) << "Path is ignored in Mode 5";
     list.AddItem(QStringLiteral("x"));
     EXPECT_EQ(list.ListCount(), drives.size()) << "AddItem does nothing outside Mode 0";
 
-    list.setListIndex(0);
+    list.setListIndex(rowOf(list, QStringLiteral("/")));
     EXPECT_EQ(list.Text(), QStringLiteral("/"));
 
     openDownTo(list, root);
@@ -427,7 +425,7 @@ TEST_F(ScratchTree, FolderAndFileModesListBareNames)
     list->setPath(p("b"));
     EXPECT_EQ(list->ListCount(), 0) << "an empty folder";
     list->setMode(1);
-    EXPECT_EQ(list->ListCount(), listDrives().size());
+    EXPECT_EQ(list->ListCount(), topRows().size());
     list->setMode(0);
     EXPECT_EQ(list->ListCount(), 0);
 }

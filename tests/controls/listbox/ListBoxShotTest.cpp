@@ -1,12 +1,13 @@
 #include "app/controls/listbox/FileSystemModes.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // The list as a reviewer renders it with controlshot: the picker's settings,
-// the drives of this machine, the first one current.
+// the home folder and the drives of this machine, the first row current.
 TEST(ListBoxShot, ThePickersListShowsTheDrivesWithTheFirstRowShaded)
 {
     QTemporaryDir dir;
@@ -22,8 +23,9 @@ TEST(ListBoxShot, ThePickersListShowsTheDrivesWithTheFirstRowShaded)
              png});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const int drives = int(appcontrols::listbox::listDrives().size());
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("ListCount=%1\nText=/\n").arg(drives));
+    const QStringList rows = appcontrols::listbox::topRows();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+              QStringLiteral("ListCount=%1\nText=%2\n").arg(rows.size()).arg(rows.first()));
 
     const QImage img(png);
     ASSERT_EQ(img.size(), QSize(274, 246));
@@ -41,4 +43,28 @@ TEST(ListBoxShot, ThePickersListShowsTheDrivesWithTheFirstRowShaded)
         for (int xx = 30; xx < 150; ++xx)
             dark += img.pixelColor(xx, y).lightness() < 80;
     EXPECT_GT(dark, 20);
+}
+
+// Name order and the case-blind filter as a reviewer sees them: the files of
+// a folder matching *.txt, whatever the case of their names, by name.
+TEST(ListBoxShot, FilesAreListedByNameAndTheFilterIgnoresCase)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"b.TXT", "file10.txt", "a.txt", "file9.Txt", "C.txt", "d.md"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList expected = {"a.txt", "b.TXT", "C.txt", "file9.Txt", "file10.txt"};
+    for (int row = 0; row < expected.size(); ++row) {
+        QProcess p;
+        p.start(QStringLiteral(CONTROLSHOT),
+                {QStringLiteral("Tessivane.McListBox"), QStringLiteral("200x200"), QStringLiteral("Mode=3"),
+                 QStringLiteral("Path=") + dir.path(), QStringLiteral("Filter=*.txt"),
+                 QStringLiteral("ListIndex=%1").arg(row), QStringLiteral("--print"), QStringLiteral("ListCount"),
+                 QStringLiteral("Text")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+                  QStringLiteral("ListCount=5\nText=%1\n").arg(expected[row]));
+    }
 }

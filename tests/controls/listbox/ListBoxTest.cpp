@@ -595,8 +595,10 @@ TEST(ListBox, TheTipSitsOverTheRowAndIsAsWideAsItsTextWhenThereIsRoom)
     EXPECT_EQ(at.geometry, QRect(100 + 27 - 5 + 2, 50 + 2 * 24 + 3, width + 12, 23));
     EXPECT_EQ(at.text, in.text);
 
-    in.screenRight = 100 + 27 + width - 1; // one pixel short
+    // One pixel short of room: the tip moves left and stays whole on the screen.
+    in.screenRight = 100 + 27 + width - 1;
     at = appcontrols::listbox::placeTip(in);
-    EXPECT_EQ(at.geometry.width(), width - 1 - 10);
-    EXPECT_TRUE(at.text.contains(QStringLiteral("\r\n")));
+    EXPECT_LE(at.geometry.right(), in.screenRight - 1);
+    EXPECT_EQ(at.geometry.width(), width + 12);
+    EXPECT_EQ(at.text, in.text);
 }

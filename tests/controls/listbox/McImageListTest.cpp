@@ -1,5 +1,7 @@
 #include "app/controls/listbox/McImageList.h"
 
+#include <QSignalSpy>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -95,12 +97,56 @@ TEST(ImageList, SavesEveryPictureAndTheCurrentIndex)
     EXPECT_EQ(emptyBag.names(), QStringList{QStringLiteral("ImageCount")}) << "the count is always written";
 }
 
+TEST(ImageList, ErrorsThroughThePropertySystemAreRaisedToTheCallerNotThrown)
+{
+    // Read and written by name, as a host or a tool reaches properties: an
+    // exception must not cross the meta-object code (it would end the process).
+    McImageList list;
+    list.initProperties();
+    QSignalSpy raised(&list, &host::HostedControl::errorRaised);
+    const QVariant image = list.property("Image");
+    EXPECT_TRUE(image.value<QImage>().isNull());
+    auto error = list.takeError();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, 9);
+    EXPECT_EQ(error->description, QStringLiteral("Subscript out of range"));
+    EXPECT_FALSE(list.takeError().has_value()) << "taken once";
+
+    EXPECT_TRUE(list.setProperty("MoveImageTo", 0));
+    EXPECT_TRUE(list.takeError().has_value());
+    EXPECT_TRUE(list.setProperty("Image", A));
+    EXPECT_TRUE(list.takeError().has_value());
+    EXPECT_EQ(raised.count(), 3);
+
+    // With pictures the same reads and writes work and raise nothing.
+    fill(list);
+    list.setProperty("CurrentImage", 0);
+    EXPECT_EQ(list.property("Image").value<QImage>(), A);
+    list.setProperty("MoveImageTo", 2);
+    EXPECT_EQ(list.ListImages(2), A);
+    EXPECT_FALSE(list.takeError().has_value());
+    // The C++ accessors still throw to their callers.
+    McImageList empty;
+    EXPECT_THROW(empty.Image(), std::out_of_range);
+}
+
 TEST(ImageList, ShowsNothingAtRunTimeAndItsPicturesInADesigner)
 {
     McImageList list;
     list.resize(100, 40);
     list.setAddNewImage(A);
     EXPECT_TRUE(list.image().isNull());
+    // Nothing painted: what lies under the control shows through.
+    QWidget under;
+    under.resize(120, 60);
+    QPalette pal = under.palette();
+    pal.setColor(QPalette::Window, QColor(10, 200, 30));
+    under.setPalette(pal);
+    under.setAutoFillBackground(true);
+    McImageList onTop(&under);
+    onTop.setGeometry(10, 10, 100, 40);
+    under.show();
+    EXPECT_EQ(under.grab().toImage().pixelColor(50, 30), QColor(10, 200, 30));
 
     McImageList design;
     design.setUserMode(false);
