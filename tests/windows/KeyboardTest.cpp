@@ -91,7 +91,7 @@ TEST_F(KeyboardTest, TabVisitsEveryControlThatTakesInputInLayoutOrder)
         {"frmFileSelect", {"McListBox1", "btnSave", "btnCancel"}},
         // The About page's web-site button only while that page shows.
         {"frmHelp", {"C1Tab1", "dxColorBtn1"}},
-        {"frmErrorList", {"List1"}},
+        {"frmErrorList", {"List1", "btnCopy", "btnClose"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -250,14 +250,23 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
     key(Qt::Key_Escape);
     EXPECT_FALSE(list.isVisible());
 
-    // The picker: Return is OK (the current row, here a drive row, is handed
-    // back and the window hidden); Escape is Cancel.
+    // The picker: Return is OK, which with no current row does nothing;
+    // with one (chosen with the arrow keys, here a drive row) hands it back
+    // and hides the window. Escape is Cancel.
     for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
         auto picker = window("frmFileSelect");
         auto& select = static_cast<frmFileSelect&>(*picker);
+        QWidget* list = picker->control(QStringLiteral("McListBox1"));
         activate(*picker, QStringLiteral("McListBox1"));
-        const QString current = controlProperty(picker->control(QStringLiteral("McListBox1")), "Text").toString();
+        setControlProperty(list, "ListIndex", -1);
         select.ReturnValue = "left from before";
+        if (k == Qt::Key_Return) {
+            key(Qt::Key_Return);
+            EXPECT_TRUE(picker->isVisible());
+            key(Qt::Key_Down);
+            ASSERT_GE(controlProperty(list, "ListIndex").toInt(), 0);
+        }
+        const QString current = controlProperty(list, "Text").toString();
         key(k);
         EXPECT_FALSE(picker->isVisible());
         EXPECT_EQ(QString::fromStdString(select.ReturnValue), k == Qt::Key_Return ? current : QString());
