@@ -178,4 +178,26 @@ void drawButtonCaption(QImage& surface, const QString& caption, const QFont& fon
     p.drawText(box, flags, caption);
 }
 
+void drawFocusMark(QImage& surface, QRect box, bool pressed, OleColour colour)
+{
+    if (pressed)
+        box.translate(1, 1);
+    box &= surface.rect();
+    if (box.width() < 2 || box.height() < 2)
+        return;
+    const QRgb pen = host::pixelOf(colour);
+    const auto dot = [&](int x, int y) {
+        if ((x - box.left() + y - box.top()) % 2 == 0)
+            surface.setPixel(x, y, pen);
+    };
+    for (int x = box.left(); x <= box.right(); ++x) {
+        dot(x, box.top());
+        dot(x, box.bottom());
+    }
+    for (int y = box.top() + 1; y < box.bottom(); ++y) {
+        dot(box.left(), y);
+        dot(box.right(), y);
+    }
+}
+
 } // namespace facetkit

@@ -46,4 +46,8 @@ FACETKIT_EXPORT OleColour disabledCaptionColour(OleColour face);
 FACETKIT_EXPORT void drawButtonCaption(QImage& surface, const QString& caption, const QFont& font, QRect box,
                                        int justify, bool pressed, OleColour colour);
 
+// The keyboard focus mark: a dotted outline of `box` (every other pixel, from
+// its top-left corner on), shifted by (1, 1) when pressed.
+FACETKIT_EXPORT void drawFocusMark(QImage& surface, QRect box, bool pressed, OleColour colour);
+
 } // namespace facetkit

@@ -1,4 +1,5 @@
 #include "facetkit/Register.h"
+#include "facetkit/Accessible.h"
 #include "facetkit/qelBUTTON.h"
 #include "facetkit/qelNUMERIC.h"
 #include "facetkit/qelWHEEL.h"
@@ -18,6 +19,7 @@ void registerClasses()
     const QString wheel = QStringLiteral("Facetkit.qelWHEEL");
     if (!host::ControlRegistry::contains(wheel))
         host::ControlRegistry::add(wheel, [](QWidget* parent) { return new qelWHEEL(parent); });
+    registerAccessibleClasses();
 }
 
 } // namespace facetkit

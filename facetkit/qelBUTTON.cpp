@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -498,6 +499,7 @@ void qelBUTTON::Redraw(bool forced)
     m_surface = face; // shared until the picture and caption are drawn on it
     DrawPicture();
     DrawCaption();
+    DrawFocus();
     m_painted = m_state;
 }
 
@@ -512,14 +514,29 @@ void qelBUTTON::DrawPicture()
                                 m_placeHover.topLeft(), look);
 }
 
+OleColour qelBUTTON::captionColour() const
+{
+    return (m_state & StateDisabled) ? facetkit::disabledCaptionColour(m_backColour)
+                                     : TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
+}
+
 void qelBUTTON::DrawCaption()
 {
-    const OleColour colour = (m_state & StateDisabled)
-                                 ? facetkit::disabledCaptionColour(m_backColour)
-                                 : TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
+    const OleColour colour = captionColour();
     facetkit::drawButtonCaption(m_surface, m_caption, font(), m_captionRect, m_captionJustify, m_state & StatePressed,
                                 colour);
     update();
+}
+
+void qelBUTTON::DrawFocus()
+{
+    // As the toolkit's own buttons do: the mark shows once the keyboard has
+    // moved the focus in this window, not after a click.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    const int inset = m_bevelHeight + FocusInset;
+    facetkit::drawFocusMark(m_surface, m_surface.rect().adjusted(inset, inset, -inset - 1, -inset - 1),
+                            m_state & StatePressed, captionColour());
 }
 
 // ---------------------------------------------------------------- events
@@ -583,25 +600,7 @@ void qelBUTTON::mouseReleaseEvent(QMouseEvent* event)
         return;
     const bool over = pointerInside(event->position());
     if (over) {
-        switch (behaviourKind()) {
-        case eStyle::CommandButton:
-            m_state = StateHover;
-            break;
-        case eStyle::CheckButton:
-            if (m_value) {
-                setValue(false);
-                m_state = StateHover;
-            } else {
-                setValue(true);
-            }
-            break;
-        case eStyle::OptionButton:
-            if (!m_value)
-                setValue(true);
-            break;
-        default:
-            break;
-        }
+        endPressOver(StateHover);
         host::raiseMouse(*this, &qelBUTTON::MouseUp, event->button(), event->modifiers(), event->position());
     } else if (behaviourKind() == eStyle::CommandButton) {
         m_state = 0;
@@ -658,6 +657,125 @@ void qelBUTTON::onAccessKey()
         emit Click();
 }
 
-void qelBUTTON::keyPressEvent(QKeyEvent* event) { host::raiseKeyDownAndPress(*this, *event); }
+void qelBUTTON::endPressOver(int hover)
+{
+    switch (behaviourKind()) {
+    case eStyle::CommandButton:
+        m_state = hover;
+        break;
+    case eStyle::CheckButton:
+        if (m_value) {
+            setValue(false);
+            m_state = hover;
+        } else {
+            setValue(true);
+        }
+        break;
+    case eStyle::OptionButton:
+        if (!m_value)
+            setValue(true);
+        break;
+    default:
+        break;
+    }
+}
 
-void qelBUTTON::keyReleaseEvent(QKeyEvent* event) { host::raiseKeyUp(*this, *event); }
+// ---------------------------------------------------------------- keyboard
+
+namespace {
+// The keys a focused button acts on itself, not its window's shortcuts.
+bool isPressKey(const QKeyEvent& event)
+{
+    if (event.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    return event.key() == Qt::Key_Space || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+} // namespace
+
+bool qelBUTTON::event(QEvent* event)
+{
+    // A focused button takes Return for itself, as a focused push button
+    // does: the window's default action does not run instead.
+    if (event->type() == QEvent::ShortcutOverride && isPressKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return host::HostedControl::event(event);
+}
+
+void qelBUTTON::pressByKey()
+{
+    if (!m_enabled || m_mouseDown)
+        return;
+    m_keyDown = true;
+    m_mouseDown = true; // a Value change now raises no Click of its own
+    m_state = StatePressed | (m_state & StateHover);
+    Redraw(false);
+}
+
+void qelBUTTON::releaseByKey(bool click)
+{
+    if (!m_keyDown)
+        return;
+    m_keyDown = false;
+    QPointer<qelBUTTON> alive(this);
+    if (click && m_enabled) {
+        endPressOver(m_state & StateHover);
+    } else if (behaviourKind() == eStyle::CommandButton) {
+        m_state &= ~StatePressed;
+    } else {
+        m_state = (m_state & StateHover) | (m_value ? StatePressed : 0);
+    }
+    if (!alive)
+        return;
+    Redraw(false);
+    m_mouseDown = false;
+    if (click && m_enabled)
+        emit Click();
+}
+
+void qelBUTTON::clickByKey()
+{
+    pressByKey();
+    releaseByKey(true);
+}
+
+void qelBUTTON::keyPressEvent(QKeyEvent* event)
+{
+    QPointer<qelBUTTON> alive(this);
+    const std::optional<short> code = host::raiseKeyDown(*this, *event);
+    if (!code || !host::raiseKeyPress(*this, *event) || !alive)
+        return;
+    // Handlers may change the key: what they leave is what presses.
+    if (!isPressKey(*event))
+        return;
+    if (*code == host::KeyCode::Space && !event->isAutoRepeat())
+        pressByKey();
+    else if (*code == host::KeyCode::Return)
+        clickByKey();
+}
+
+void qelBUTTON::keyReleaseEvent(QKeyEvent* event)
+{
+    QPointer<qelBUTTON> alive(this);
+    host::raiseKeyUp(*this, *event);
+    if (alive && event->key() == Qt::Key_Space && !event->isAutoRepeat())
+        releaseByKey(true);
+}
+
+void qelBUTTON::focusInEvent(QFocusEvent* event)
+{
+    host::HostedControl::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    Redraw(true);
+}
+
+void qelBUTTON::focusOutEvent(QFocusEvent* event)
+{
+    // Leaving with the space bar still down presses nothing.
+    releaseByKey(false);
+    host::HostedControl::focusOutEvent(event);
+    Redraw(true);
+}

@@ -98,6 +98,8 @@ public:
     static constexpr int PressedMoveShift = 2;
 
     static constexpr int PollIntervalMs = 125;
+    // The focus mark lies this many pixels inside the bevel.
+    static constexpr int FocusInset = 1;
     // The face is kept three times (raised, sunken, shown): past this many
     // pixels a size is refused with a message instead of allocated.
     static constexpr qint64 MaxFacePixels = 16 * 1024 * 1024;
@@ -159,6 +161,16 @@ public:
     // Shows the flash look until the next poll of the pointer.
     Q_INVOKABLE void Flash();
 
+    // A press without the mouse (the space bar, Return, assistive
+    // technology): sunken, then up with the click a release over the button
+    // gives. Nothing while disabled.
+    void pressByKey();
+    // Ends a press by key: with `click`, as a release over the button;
+    // without, the button returns to its look and nothing is raised.
+    void releaseByKey(bool click);
+    // A whole press and release by key.
+    void clickByKey();
+
     // What the control shows (copied to the screen on paint), the raised and
     // sunken bevel images, and the picture strip (mask, blacked-out, grey and
     // grey blacked-out cells of the picture; mask and blacked-out cells of the
@@ -194,6 +206,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     static const host::PropertyTable<qelBUTTON>& properties();
@@ -210,7 +225,14 @@ private:
     void BuildPictureStrip();
     void Redraw(bool forced);
     void DrawPicture();
+    // The caption's colour for the state: disabled, hover or plain.
+    host::OleColour captionColour() const;
     void DrawCaption();
+    // The dotted focus mark inside the bevel, while the button has the focus.
+    void DrawFocus();
+    // The end of a press over the button: a command button comes up, a
+    // check button toggles, an option button turns on; `hover` is kept.
+    void endPressOver(int hover);
     void ReleaseOptionGroup();
     void onTimer();
     void onAccessKey();
@@ -246,6 +268,7 @@ private:
     bool m_terminating = false;
     bool m_resizing = false;
     bool m_mouseDown = false;
+    bool m_keyDown = false;           // pressed by the space bar, not yet released
     bool m_leftPressedInside = false; // for the click notification
     std::int16_t m_captionX = 0, m_captionY = 0, m_pictureX = 0, m_pictureY = 0;
     QRect m_captionRect;

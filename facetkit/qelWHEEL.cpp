@@ -1,4 +1,5 @@
 #include "facetkit/qelWHEEL.h"
+#include "host/Accessibility.h"
 #include "facetkit/WheelDrawing.h"
 #include "facetkit/mdlSHPCLR.h"
 
@@ -268,6 +269,7 @@ void qelWHEEL::Rotate(int n)
             else if (m_spinOver && v < m_min)
                 v = m_max;
             m_value = static_cast<std::int16_t>(std::clamp<int>(v, INT16_MIN, INT16_MAX));
+            host::announce(this, host::Announce::Value);
             emit Change();
         }
         emit Spin(static_cast<short>(s));

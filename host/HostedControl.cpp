@@ -1,5 +1,6 @@
 #include "host/HostedControl.h"
 
+#include "host/Accessibility.h"
 #include "host/InputCodes.h"
 
 #include <QApplication>
@@ -7,7 +8,12 @@
 
 namespace host {
 
-HostedControl::HostedControl(QWidget* parent) : QWidget(parent) {}
+HostedControl::HostedControl(QWidget* parent) : QWidget(parent)
+{
+    // What the host hears of a change, assistive technology hears too.
+    connect(this, &HostedControl::propertyChanged, this,
+            [this](const QString& name) { announcePropertyChange(this, name); });
+}
 
 QFont HostedControl::ambientFont() const
 {

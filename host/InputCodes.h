@@ -14,6 +14,9 @@ namespace host {
 // digits their upper-case ASCII; 0 for a key without one), a shift mask
 // (1 Shift, 2 Ctrl, 4 Alt) and a button mask (1 left, 2 right, 4 middle).
 namespace KeyCode {
+inline constexpr short Return = 13;
+inline constexpr short Escape = 27;
+inline constexpr short Space = 32;
 inline constexpr short Left = 37;
 inline constexpr short Up = 38;
 inline constexpr short Right = 39;

@@ -404,4 +404,17 @@ int lineCount(const Runs& runs)
     return lines;
 }
 
+QString plainText(const QString& caption)
+{
+    QString text;
+    bool first = true;
+    for (const TextRun& run : ParseCaption(caption, FontFlags{}, 0)) {
+        if (run.StartsLine && !first)
+            text += u'\n';
+        text += run.Text;
+        first = false;
+    }
+    return text;
+}
+
 } // namespace labelctl

@@ -68,6 +68,10 @@ LABELCTL_EXPORT void applyTag(TextRun& run, const TagMatch& tag, OleColour baseC
 // unrecognised tag ends the parse and stays visible with all text after it.
 LABELCTL_EXPORT Runs ParseCaption(const QString& caption, FontFlags flags, OleColour baseColor);
 
+// The caption as it reads, without its tags: what the label shows, line
+// breaks as "\n" (for assistive technology).
+LABELCTL_EXPORT QString plainText(const QString& caption);
+
 struct SplitResult {
     QString head;
     QString tail;

@@ -1,4 +1,5 @@
 #include "sliderctl/rkSLIDER.h"
+#include "host/Accessibility.h"
 
 #include "host/Rounding.h"
 #include "host/Twips.h"
@@ -230,6 +231,7 @@ void rkSLIDER::MoveArrowTo(float p)
     }
     if (v != m_value) {
         m_value = v;
+        host::announce(this, host::Announce::Value);
         emit Change();
     }
 }
@@ -395,7 +397,13 @@ void rkSLIDER::keyPressEvent(QKeyEvent* event)
     const std::optional<short> keyCode = host::raiseKeyDown(*this, *event);
     if (!keyCode)
         return;
-    StepByKey(*keyCode); // with the code as the host's handler left it
+    // A modifier alone is the start of a combination (Shift+Tab leaving the
+    // slider), not a key of its own: it passes through without a step.
+    const int key = event->key();
+    const bool modifierAlone = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                               key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (!modifierAlone)
+        StepByKey(*keyCode); // with the code as the host's handler left it
     host::raiseKeyPress(*this, *event);
 }
 

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QShortcut>
 #include <QtDebug>
 
 namespace tessivane::windows {
@@ -81,6 +82,25 @@ void FormWindow::applyWindowSettings()
     const QString icon = bag.read(QStringLiteral("Icon"), QString());
     if (!icon.isEmpty())
         setWindowIcon(QIcon(icon));
+}
+
+void FormWindow::refuse(const QString& name, const QString& className)
+{
+    const QString why = QStringLiteral("no control %1 of class %2").arg(name, className);
+    qWarning("%s: %s", qPrintable(objectName()), qPrintable(why));
+    m_built = false;
+    m_error = m_error.isEmpty() ? why : m_error + QStringLiteral("; ") + why;
+}
+
+void FormWindow::setDefaultAction(std::function<void()> action)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, action);
+}
+
+void FormWindow::setCancelAction(std::function<void()> action)
+{
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, std::move(action));
 }
 
 void FormWindow::placeOnScreen()

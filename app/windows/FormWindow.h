@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <type_traits>
 
 namespace tessivane::windows {
@@ -29,16 +30,35 @@ public:
     // nullptr when the layout has no such control.
     QWidget* control(const QString& name) const { return m_controls.value(name); }
 
+    // The named control as class Control. A layout without it, or with a
+    // control of another class under the name, marks the window as not
+    // built (buildError names it): a window's test fails at once, not a
+    // handler later. Windows resolve their controls so, in their constructor.
+    template <typename Control>
+    Control* require(const QString& name)
+    {
+        auto* c = qobject_cast<Control*>(control(name));
+        if (!c)
+            refuse(name, QLatin1String(Control::staticMetaObject.className()));
+        return c;
+    }
+
     // Connects the named control's signal to one of this window's handlers,
-    // checked at compile time. A layout without that control, or with a
-    // control of another class under the name, connects nothing.
+    // checked at compile time; the control is required as above.
     template <typename Control, typename Signal, typename Window, typename Handler>
     void wire(const QString& name, Signal Control::*signal, Handler Window::*handler)
     {
         static_assert(std::is_base_of_v<FormWindow, Window>, "handlers belong to the window itself");
-        if (auto* c = qobject_cast<Control*>(control(name)))
+        if (auto* c = require<Control>(name))
             connect(c, signal, static_cast<Window*>(this), handler);
     }
+
+    // The window's keys, as a dialog has them: Return (and Enter) runs the
+    // default action and Escape the cancel action, wherever the focus is,
+    // except that a focused button takes Return (and the space bar) for
+    // itself. A window without such an action leaves the key to its controls.
+    void setDefaultAction(std::function<void()> action);
+    void setCancelAction(std::function<void()> action);
 
     // Places the window where its layout asks (centred or left to the platform).
     void placeOnScreen();
@@ -64,6 +84,7 @@ protected:
 
 private:
     void applyWindowSettings();
+    void refuse(const QString& name, const QString& className);
 
     host::FormLayout m_layout;
     host::ControlMap m_controls;

@@ -3,6 +3,10 @@
 #include "app/windows/DataFiles.h"
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
+#include "app/windows/controls/AnimatedPicture.h"
+#include "app/windows/controls/PlainLabel.h"
+#include "app/windows/controls/TextBox.h"
+#include "app/controls/AdvProgressBar.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
 #include "shred/errors.h"
@@ -12,11 +16,16 @@
 namespace tessivane::windows {
 
 frmBusy::frmBusy(QWidget* parent)
-    : FormWindow(QStringLiteral("frmBusy"), parent), m_overallBar(control(QStringLiteral("dxProgressBar1"))),
-      m_counter(control(QStringLiteral("lblAllFiles"))), m_fileBar(control(QStringLiteral("ProgressBar"))),
-      m_currentItem(control(QStringLiteral("txtFile")))
+    : FormWindow(QStringLiteral("frmBusy"), parent),
+      m_overallBar(require<appcontrols::AdvProgressBar>(QStringLiteral("dxProgressBar1"))),
+      m_counter(require<PlainLabel>(QStringLiteral("lblAllFiles"))),
+      m_fileBar(require<appcontrols::AdvProgressBar>(QStringLiteral("ProgressBar"))),
+      m_currentItem(require<TextBox>(QStringLiteral("txtFile")))
 {
+    require<AnimatedPicture>(QStringLiteral("Gif89a1"));
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmBusy::dxColorBtn1_Click);
+    // Escape is STOP, question and all; Return presses nothing here.
+    setCancelAction([this] { dxColorBtn1_Click(); });
 }
 
 void frmBusy::Load()

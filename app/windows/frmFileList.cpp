@@ -17,11 +17,15 @@ const QString frmFileList::ProtectedPathMessage =
     QStringLiteral("This was not added to the list and will not be shredded:\n");
 
 frmFileList::frmFileList(frmMain* owner, QWidget* parent)
-    : FormWindow(QStringLiteral("frmFileList"), parent), m_owner(owner), m_list(control(QStringLiteral("lstFiles")))
+    : FormWindow(QStringLiteral("frmFileList"), parent), m_owner(owner),
+      m_list(require<CheckListBox>(QStringLiteral("lstFiles")))
 {
     wire(QStringLiteral("lstFiles"), &CheckListBox::ItemCheck, &frmFileList::lstFiles_ItemCheck);
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmFileList::qelBUTTON1_Click);
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmFileList::dxColorBtn1_Click);
+    // Unchecking takes effect at once, so OK is also what Escape does.
+    setDefaultAction([this] { dxColorBtn1_Click(); });
+    setCancelAction([this] { dxColorBtn1_Click(); });
 }
 
 void frmFileList::setAddFilesEnabled(bool on)

@@ -3,18 +3,17 @@
 #include "app/controls/listbox/McListBox.h"
 #include "facetkit/qelBUTTON.h"
 
-#include <QShortcut>
-
 namespace tessivane::windows {
 
 frmFileSelect::frmFileSelect(QWidget* parent) : FormWindow(QStringLiteral("frmFileSelect"), parent)
 {
+    require<appcontrols::McListBox>(QStringLiteral("McListBox1"));
     wire(QStringLiteral("btnSave"), &qelBUTTON::Click, &frmFileSelect::btnSave_Click);
     wire(QStringLiteral("btnCancel"), &qelBUTTON::Click, &frmFileSelect::btnCancel_Click);
     // The window has no close button: Escape is how a keyboard leaves it,
-    // as Cancel does.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &frmFileSelect::btnCancel_Click);
+    // as Cancel does; Return picks the current row as OK does.
+    setDefaultAction([this] { btnSave_Click(); });
+    setCancelAction([this] { btnCancel_Click(); });
 }
 
 void frmFileSelect::btnSave_Click()

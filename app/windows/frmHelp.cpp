@@ -1,6 +1,7 @@
 #include "app/windows/frmHelp.h"
 
 #include "app/windows/HostedAccess.h"
+#include "app/windows/controls/PlainLabel.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
 
@@ -29,8 +30,11 @@ frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmHelp::qelBUTTON1_Click);
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmHelp::dxColorBtn1_Click);
+    // No close button: Return and Escape leave as OK does.
+    setDefaultAction([this] { dxColorBtn1_Click(); });
+    setCancelAction([this] { dxColorBtn1_Click(); });
     // Window load: the version line.
-    if (QWidget* version = control(QStringLiteral("lblVersionInfo")))
+    if (QWidget* version = require<PlainLabel>(QStringLiteral("lblVersionInfo")))
         setControlProperty(version, "Caption", versionLine());
     setWebSite(webSite());
 }

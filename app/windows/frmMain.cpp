@@ -2,12 +2,15 @@
 
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
+#include "app/windows/controls/TextBox.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmHelp.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
+#include "labelctl/Markup.h"
+#include "labelctl/rkLABEL.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 #include "shred/storage.h"
@@ -23,6 +26,8 @@ const QString frmMain::FirstRunWord = QStringLiteral("firstrun");
 const QString frmMain::FirstRunQuestion =
     QStringLiteral("It appears to be your first time running this application.\nWould you like to view the help?");
 const QString frmMain::ConfirmPhrase = QStringLiteral("Confirm Delete");
+const QString frmMain::PassesName = QStringLiteral("Number of passes");
+const QString frmMain::ConfirmationName = QStringLiteral("Confirmation");
 const QString frmMain::NoFilesWarning =
     QStringLiteral("There are no files to delete. In order to add files click the 'Add\\View Files' button.");
 const QString frmMain::EnterPhraseWarning = QStringLiteral(
@@ -59,12 +64,23 @@ QString withoutOuterBlanks(const QString& s)
 
 frmMain::frmMain(QWidget* parent) : FormWindow(QStringLiteral("frmMain"), parent)
 {
+    require<TextBox>(QStringLiteral("txtConfirm"));
+    for (const char* label : {"lblShredTimes", "rkLABEL1"})
+        require<labelctl::rkLABEL>(QLatin1String(label));
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::Change, &frmMain::slTimes_Change);
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::MouseUp, &frmMain::slTimes_MouseUp);
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmMain::qelBUTTON1_Click);
     wire(QStringLiteral("btnDelete"), &qelBUTTON::Click, &frmMain::btnDelete_Click);
     wire(QStringLiteral("btnCancel"), &qelBUTTON::Click, &frmMain::btnCancel_Click);
     wire(QStringLiteral("cmdHelp"), &qelBUTTON::Click, &frmMain::cmdHelp_Click);
+    // Return starts DELETE only with the phrase exactly right; otherwise it
+    // does nothing at all (no warning: it may have been pressed by mistake).
+    setDefaultAction([this] {
+        if (typedPhrase() == ConfirmPhrase)
+            btnDelete_Click();
+    });
+    setCancelAction([this] { btnCancel_Click(); });
+    nameForAssistiveTechnology();
 
     m_showErrors = [this](const ErrorLog& log) {
         frmErrorList list(this);
@@ -170,6 +186,24 @@ void frmMain::updateListButton()
     setControlProperty(control(QStringLiteral("qelBUTTON1")), "Caption", listButtonCaption());
 }
 
+QString frmMain::typedPhrase() const
+{
+    return controlProperty(control(QStringLiteral("txtConfirm")), "Text").toString();
+}
+
+void frmMain::nameForAssistiveTechnology()
+{
+    // The slider and the phrase's field have no caption of their own: the
+    // labels beside them say what they are for.
+    if (QWidget* slider = control(QStringLiteral("slTimes")))
+        slider->setAccessibleName(PassesName);
+    if (auto* box = qobject_cast<TextBox*>(control(QStringLiteral("txtConfirm")))) {
+        box->editor()->setAccessibleName(ConfirmationName);
+        box->editor()->setAccessibleDescription(
+            labelctl::plainText(controlProperty(control(QStringLiteral("rkLABEL1")), "Caption").toString()));
+    }
+}
+
 void frmMain::focusConfirm()
 {
     if (QWidget* box = control(QStringLiteral("txtConfirm")))
@@ -262,7 +296,7 @@ void frmMain::warn(const QString& text)
 
 void frmMain::btnDelete_Click()
 {
-    const QString typed = controlProperty(control(QStringLiteral("txtConfirm")), "Text").toString();
+    const QString typed = typedPhrase();
     if (!oFiles || oFiles->Count() == 0)
         warn(NoFilesWarning);
     else if (withoutOuterBlanks(typed).isEmpty())

@@ -80,6 +80,9 @@ public:
     static const QString FirstRunWord;
     static const QString FirstRunQuestion;
     static const QString ConfirmPhrase;
+    // The accessible names of the slider and of the phrase's field.
+    static const QString PassesName;
+    static const QString ConfirmationName;
     static const QString NoFilesWarning;
     static const QString EnterPhraseWarning;
     // Heads the message that names the paths not taken in.
@@ -107,6 +110,8 @@ private:
     bool firstRunTest(const std::vector<std::string>& arguments) const;
     void updateListButton();
     void focusConfirm();
+    QString typedPhrase() const;
+    void nameForAssistiveTechnology();
     void warn(const QString& text);
     void runShred();
     // After STOP: names the files left partly overwritten.

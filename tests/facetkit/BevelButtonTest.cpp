@@ -177,7 +177,93 @@ TEST_F(BevelButton, DoubleClickAndKeysPassThrough)
     QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(b, Qt::Key_Space);
     EXPECT_EQ(keys, (QList<int>{17, 2, 65, 2, 'a', -65, -17, 32, 0, ' ', -32}));
-    EXPECT_EQ(clicks.count(), 1); // the keyboard clicks nothing
+    EXPECT_EQ(clicks.count(), 2); // Ctrl+A clicks nothing; the space bar clicks
+}
+
+TEST_F(BevelButton, SpacePressesOnKeyDownAndClicksOnRelease)
+{
+    const struct {
+        int behaviour;
+        bool valueAfter;
+    } cases[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        qelBUTTON* b = make(nullptr, QRect(10, 10, 75, 25), c.behaviour);
+        QSignalSpy clicks(b, &qelBUTTON::Click);
+        b->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+        QTest::keyPress(b, Qt::Key_Space);
+        EXPECT_TRUE(b->state() & qelBUTTON::StatePressed); // sunken while held
+        EXPECT_EQ(clicks.count(), 0);
+        QTest::keyRelease(b, Qt::Key_Space);
+        EXPECT_EQ(clicks.count(), 1); // one Click, none from the Value change
+        EXPECT_EQ(b->Value(), c.valueAfter);
+        EXPECT_EQ(bool(b->state() & qelBUTTON::StatePressed), c.valueAfter);
+        // Return clicks at once; a check button toggles back.
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(clicks.count(), 2);
+        delete b;
+    }
+}
+
+TEST_F(BevelButton, KeyPressesThatClickNothing)
+{
+    qelBUTTON* b = make();
+    qelBUTTON* other = make(nullptr, QRect(10, 60, 75, 25));
+    QSignalSpy clicks(b, &qelBUTTON::Click);
+    b->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+    // The focus leaving while the space bar is down: the button comes up unclicked.
+    QTest::keyPress(b, Qt::Key_Space);
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 1000));
+    EXPECT_FALSE(b->state() & qelBUTTON::StatePressed);
+    QTest::keyRelease(b, Qt::Key_Space);
+    // A held key repeats its KeyDown, not the press; a modifier makes it no press.
+    b->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+    QTest::keyClick(b, Qt::Key_Space, Qt::ShiftModifier);
+    // A handler that swallows the key (KeyCode 0) keeps it from pressing.
+    const auto swallow = QObject::connect(b, &qelBUTTON::KeyDown, b, [](short& code, short&) { code = 0; });
+    QTest::keyClick(b, Qt::Key_Space);
+    QTest::keyClick(b, Qt::Key_Return);
+    QObject::disconnect(swallow);
+    // Disabled: the keys pass through and press nothing.
+    b->setEnabled(false);
+    QTest::keyClick(b, Qt::Key_Space);
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(BevelButton, FocusDrawsADottedMarkInsideTheBevel)
+{
+    qelBUTTON* b = make();
+    b->setCaptionColour(0x000000C8u); // red
+    const QImage unfocused = b->image();
+    const int inset = b->BevelHeight() + qelBUTTON::FocusInset;
+    EXPECT_NE(unfocused.pixel(inset, inset), 0xFFC80000u);
+    // Focus given by a click (or the program) shows no mark until the
+    // keyboard has moved the focus in the window; Tab shows it.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    b->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+    EXPECT_EQ(b->image(), unfocused);
+    form->setFocus();
+    b->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+    const QImage focused = b->image();
+    EXPECT_EQ(focused.pixel(inset, inset), 0xFFC80000u);
+    EXPECT_EQ(focused.pixel(inset + 2, inset), 0xFFC80000u);
+    EXPECT_NE(focused.pixel(inset + 1, inset), 0xFFC80000u);
+    // Only the outline changes: the caption inside stays as it was.
+    const QRect inside = unfocused.rect().adjusted(inset + 1, inset + 1, -inset - 2, -inset - 2);
+    EXPECT_EQ(focused.copy(inside), unfocused.copy(inside));
+    // Gone again with the focus.
+    form->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->hasFocus(); }, 1000));
+    EXPECT_EQ(b->image(), unfocused);
 }
 
 TEST_F(BevelButton, ShapesClipTheControlAndCircularIsMadeSquare)

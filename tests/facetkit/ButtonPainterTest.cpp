@@ -68,3 +68,32 @@ TEST(ButtonPainter, PictureLooksAndTheDisabledCaptionColour)
     // Face 192: luminance 181, times 1.2 is 217, back to RGB 231.
     EXPECT_EQ(disabledCaptionColour(0x00C0C0C0u), host::oleRgb(231, 231, 231));
 }
+
+TEST(ButtonPainter, FocusMarkIsADottedOutline)
+{
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(White);
+    drawFocusMark(image, QRect(2, 1, 8, 6), false, 0x000000C8u); // red
+    // Every other pixel of the outline, from the top-left corner on; the
+    // inside and the outside untouched.
+    const struct {
+        int x, y;
+        QRgb colour;
+    } pixels[] = {
+        {2, 1, Red},   {3, 1, White}, {4, 1, Red},    {9, 2, Red},   {2, 2, White}, {2, 3, Red},
+        {5, 3, White}, {1, 1, White}, {10, 1, White}, {2, 6, White}, {3, 6, Red},   {8, 6, White},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.x << ',' << p.y;
+    // Pressed, the mark moves with the content by (1, 1); a box outside the
+    // image is cut to it, one too small draws nothing.
+    QImage pressed(12, 8, QImage::Format_RGB32);
+    pressed.fill(White);
+    drawFocusMark(pressed, QRect(2, 1, 8, 6), true, 0x000000C8u);
+    EXPECT_EQ(pressed.pixel(3, 2), Red);
+    EXPECT_EQ(pressed.pixel(2, 1), White);
+    QImage tiny(4, 4, QImage::Format_RGB32);
+    tiny.fill(White);
+    drawFocusMark(tiny, QRect(3, 3, 5, 5), false, 0x000000C8u);
+    EXPECT_EQ(tiny.pixel(3, 3), White);
+}

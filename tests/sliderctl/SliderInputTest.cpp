@@ -109,7 +109,10 @@ TEST(SliderInput, KeysStepTheValue)
     };
     for (Case c : {Case{Qt::Key_Left, {}, 37, false, 20, 19}, Case{Qt::Key_Down, {}, 40, false, 20, 19},
                    Case{Qt::Key_Right, {}, 39, false, 20, 21}, Case{Qt::Key_Up, {}, 38, false, 20, 21},
-                   Case{Qt::Key_Shift, {}, 16, false, 20, 21}, Case{Qt::Key_A, {}, 65, false, 20, 21},
+                   // Shift alone steps nothing (Shift+Tab leaves the slider as it was);
+                   // any other key raises it.
+                   Case{Qt::Key_Shift, {}, 16, false, 20, 20}, Case{Qt::Key_Control, {}, 17, false, 20, 20},
+                   Case{Qt::Key_A, {}, 65, false, 20, 21}, Case{Qt::Key_Space, {}, 32, false, 20, 21},
                    Case{Qt::Key_Left, {}, 37, true, 20, 21}, Case{Qt::Key_Right, {}, 39, false, 50, 50},
                    Case{Qt::Key_Left, {}, 37, false, 8, 8}}) {
         Window w;

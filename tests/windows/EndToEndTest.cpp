@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <unistd.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -81,6 +82,10 @@ protected:
         if (windowManager.state() != QProcess::NotRunning) {
             windowManager.terminate();
             windowManager.waitForFinished();
+        }
+        if (sessionBus.state() != QProcess::NotRunning) {
+            sessionBus.terminate();
+            sessionBus.waitForFinished();
         }
         if (display.state() != QProcess::NotRunning) {
             display.terminate();
@@ -196,6 +201,7 @@ protected:
     QTemporaryDir tmp;
     QProcess display;
     QProcess windowManager;
+    QProcess sessionBus;
     QProcess program;
     QProcessEnvironment env;
     QString mainWindow;
@@ -376,4 +382,81 @@ TEST_F(EndToEnd, RowsUncheckedInTheFileListAreNotShredded)
     EXPECT_EQ(contents(tmp.filePath(QStringLiteral("tree/one.txt"))), QByteArray("content of tree/one.txt"));
     EXPECT_TRUE(QFileInfo(tree).isDir());
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("beside.txt"))));
+}
+
+TEST_F(EndToEnd, KeyboardOnlyRunShredsTheTree)
+{
+    const QString tree = makeTree();
+    const QByteArray beside = contents(tmp.filePath(QStringLiteral("beside.txt")));
+    start({tree});
+    // The focus starts where the phrase is typed; Tab reaches DELETE and
+    // the space bar presses it. No pointer moves.
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("Confirm Delete")});
+    keys({QStringLiteral("Tab"), QStringLiteral("space")});
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after Tab and Space";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(contents(tmp.filePath(QStringLiteral("beside.txt"))), beside);
+}
+
+TEST_F(EndToEnd, KeyboardEscapeLeavesAndReturnWithoutThePhraseDoesNothing)
+{
+    const QString tree = makeTree();
+    start({tree});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("Confirm")});
+    keys({QStringLiteral("Return")});
+    // No warning box, no run: Return with the phrase incomplete does nothing.
+    EXPECT_FALSE(poll([&] { return ended() || !findWindow(QStringLiteral("^Tessivane$")).isEmpty(); }, 1000));
+    keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(poll([&] { return ended(); })) << "Escape did not leave as CANCEL does";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("tree/sub/two.bin"))));
+}
+
+// What a screen reader sees: the slider's move announced, the field and
+// DELETE found by role and name, the phrase put in and DELETE pressed
+// through its action (tests/windows/atspi_delete.py).
+TEST_F(EndToEnd, AssistiveTechnologyTypesThePhraseAndPressesDelete)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (busDaemon.isEmpty() || !QFileInfo::exists(python))
+        GTEST_SKIP() << "dbus-daemon or python3 is not installed (scripts/setup installs them)";
+    if (QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
+        GTEST_SKIP() << "python3-pyatspi is not installed (scripts/setup installs it)";
+    // A session bus of the test's own: the accessibility bus is started on
+    // it when the program asks for it, its socket in the test's own folder.
+    const QString runtime = tmp.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    sessionBus.setProcessEnvironment(env);
+    sessionBus.start(busDaemon,
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    QByteArray address;
+    if (!sessionBus.waitForStarted() || !poll([&] {
+            sessionBus.waitForReadyRead(PollMs);
+            address += sessionBus.readAllStandardOutput();
+            return address.contains('\n') || sessionBus.state() == QProcess::NotRunning;
+        }) ||
+        !address.contains('\n'))
+        GTEST_SKIP() << "the session bus did not start: " << sessionBus.readAllStandardError().toStdString();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address.trimmed()));
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+
+    const QString tree = makeTree();
+    const QByteArray beside = contents(tmp.filePath(QStringLiteral("beside.txt")));
+    start({tree});
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start(python, {QStringLiteral(TESSIVANE_ATSPI_SCRIPT)});
+    ASSERT_TRUE(reader.waitForFinished(2 * TimeoutMs));
+    const QByteArray said = reader.readAllStandardError();
+    if (reader.exitCode() == 77)
+        GTEST_SKIP() << "the accessibility bus cannot be reached: " << said.toStdString();
+    ASSERT_EQ(reader.exitCode(), 0) << said.toStdString();
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after DELETE was pressed";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(contents(tmp.filePath(QStringLiteral("beside.txt"))), beside);
 }

@@ -726,8 +726,10 @@ void McListBox::scrollHorizontal(int code, int track)
 void McListBox::drawFrame(QPainter& p) const
 {
     QRect r = rect();
-    // The single-line border.
-    p.setPen(host::toQColor(m_appearance != 0 ? host::SysColour::ButtonShadow : 0x000000));
+    // The single-line border, in the highlight colour while the list has
+    // the keyboard focus.
+    const host::OleColour line = m_appearance != 0 ? host::SysColour::ButtonShadow : 0x000000;
+    p.setPen(host::toQColor(hasFocus() ? host::SysColour::Highlight : line));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     r.adjust(1, 1, -1, -1);

@@ -263,6 +263,7 @@ void McListBox::focusInEvent(QFocusEvent* event)
 {
     HostedControl::focusInEvent(event);
     m_focused = true;
+    update(); // the frame shows the focus; the rows are not redrawn
 }
 
 void McListBox::focusOutEvent(QFocusEvent* event)

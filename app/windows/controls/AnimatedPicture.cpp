@@ -1,6 +1,6 @@
 #include "app/windows/controls/AnimatedPicture.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QFileInfo>
 #include <QMovie>
@@ -8,29 +8,28 @@
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::Window;
-} // namespace
+AnimatedPicture::AnimatedPicture(QWidget* parent) : HostedControl(parent) {}
 
-AnimatedPicture::AnimatedPicture(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBack) {}
-
-void AnimatedPicture::setFileName(const QString& fileName)
+// In bag order; an equal value changes nothing. A new file name starts its
+// animation at once.
+const host::PropertyTable<AnimatedPicture>& AnimatedPicture::properties()
 {
-    if (fileName == m_fileName)
-        return;
-    m_fileName = fileName;
-    start();
-    notifyPropertyChanged(QStringLiteral("FileName"));
+    using Self = AnimatedPicture;
+    const auto none = [](const Self&) { return QString(); };
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
+            .accessor<QString>(
+                "FileName", [](const Self& c) { return c.m_fileName; },
+                [](Self& c, const QString& name) { c.m_fileName = name; }, none, none, &Self::start);
+    });
 }
 
-void AnimatedPicture::setBackColor(uint colour)
-{
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
-}
+void AnimatedPicture::setFileName(const QString& fileName) { properties().set(*this, "FileName", fileName); }
+
+void AnimatedPicture::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+
+void AnimatedPicture::redraw() { update(); }
 
 void AnimatedPicture::start()
 {
@@ -53,18 +52,15 @@ bool AnimatedPicture::isPlaying() const { return m_movie && m_movie->state() == 
 
 QImage AnimatedPicture::currentFrame() const { return m_movie ? m_movie->currentImage() : QImage(); }
 
+void AnimatedPicture::initProperties() { properties().initialise(*this); }
+
 void AnimatedPicture::readProperties(const host::PropertyBag& bag)
 {
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    m_fileName = bag.read(QStringLiteral("FileName"), QString());
+    properties().read(*this, bag);
     start();
 }
 
-void AnimatedPicture::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write(QStringLiteral("FileName"), m_fileName, QString());
-}
+void AnimatedPicture::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void AnimatedPicture::paintEvent(QPaintEvent*)
 {

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
 
 class QMovie;
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -13,6 +19,9 @@ class AnimatedPicture : public host::HostedControl {
     Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
 public:
+    // The background of a new control and of a bag without one.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::Window;
+
     explicit AnimatedPicture(QWidget* parent = nullptr);
 
     QString FileName() const { return m_fileName; }
@@ -25,6 +34,7 @@ public:
     // The frame on show (null when nothing plays).
     QImage currentFrame() const;
 
+    void initProperties() override;
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
@@ -32,10 +42,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static const host::PropertyTable<AnimatedPicture>& properties();
     void start();
+    void redraw();
 
     QString m_fileName;
-    uint m_backColor;
+    host::OleColour m_backColor = DefaultBackColor;
     QMovie* m_movie = nullptr;
 };
 

@@ -1,20 +1,14 @@
 #include "app/windows/controls/CheckListBox.h"
 
 #include "app/windows/controls/CheckListModel.h"
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QListView>
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::Window;
-constexpr host::OleColour DefaultFore = host::SysColour::WindowText;
-} // namespace
-
 CheckListBox::CheckListBox(QWidget* parent)
-    : HostedControl(parent), m_model(new CheckListModel(this)), m_view(new QListView(this)), m_backColor(DefaultBack),
-      m_foreColor(DefaultFore)
+    : HostedControl(parent), m_model(new CheckListModel(this)), m_view(new QListView(this))
 {
     m_view->setModel(m_model);
     m_view->setUniformItemSizes(true);
@@ -89,30 +83,11 @@ bool CheckListBox::Selected(int index) const
 
 void CheckListBox::SetSelected(int index, bool checked) { m_model->setChecked(index, checked); }
 
-void CheckListBox::setBackColor(uint colour)
-{
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
-}
+void CheckListBox::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
 
-void CheckListBox::setForeColor(uint colour)
-{
-    if (colour == m_foreColor)
-        return;
-    m_foreColor = colour;
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("ForeColor"));
-}
+void CheckListBox::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
 
-void CheckListBox::setFont_(const QFont& f)
-{
-    setFont(f);
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("Font"));
-}
+void CheckListBox::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
 
 void CheckListBox::applyLook()
 {
@@ -123,22 +98,35 @@ void CheckListBox::applyLook()
     m_view->setFont(font());
 }
 
-void CheckListBox::initProperties() { setFont(ambientFont()); }
-
-void CheckListBox::readProperties(const host::PropertyBag& bag)
+// In bag order; an equal value changes nothing.
+const host::PropertyTable<CheckListBox>& CheckListBox::properties()
 {
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    m_foreColor = bag.read(QStringLiteral("ForeColor"), host::Colour{DefaultFore}).value;
-    setFont(bag.read(QStringLiteral("Font"), ambientFont()));
+    using host::Colour;
+    using Self = CheckListBox;
+    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook)
+            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
+                &Self::applyLook);
+    });
+}
+
+void CheckListBox::initProperties()
+{
+    properties().initialise(*this);
     applyLook();
 }
 
-void CheckListBox::writeProperties(host::PropertyBag& bag) const
+void CheckListBox::readProperties(const host::PropertyBag& bag)
 {
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write(QStringLiteral("ForeColor"), host::Colour{m_foreColor}, host::Colour{DefaultFore});
-    bag.write(QStringLiteral("Font"), font(), ambientFont());
+    properties().read(*this, bag);
+    applyLook();
 }
+
+void CheckListBox::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void CheckListBox::resizeEvent(QResizeEvent*) { m_view->setGeometry(rect()); }
 

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
 
 #include <QTimer>
 
 class QListView;
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -25,6 +31,10 @@ class CheckListBox : public host::HostedControl {
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
+    // Defaults of a new control and of entries missing from the bag.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::Window;
+    static constexpr host::OleColour DefaultForeColor = host::SysColour::WindowText;
+
     explicit CheckListBox(QWidget* parent = nullptr);
     ~CheckListBox() override;
 
@@ -61,14 +71,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static const host::PropertyTable<CheckListBox>& properties();
     void applyLook();
     void showPendingRows();
 
     CheckListModel* m_model;
     QListView* m_view;
     QTimer m_showTimer; // shows rows added since the last pass of the event loop
-    uint m_backColor;
-    uint m_foreColor;
+    host::OleColour m_backColor = DefaultBackColor;
+    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

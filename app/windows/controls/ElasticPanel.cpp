@@ -1,6 +1,6 @@
 #include "app/windows/controls/ElasticPanel.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QChildEvent>
 #include <QPainter>
@@ -10,7 +10,6 @@
 namespace tessivane::windows {
 
 namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
 
 int nearest(double v) { return static_cast<int>(std::lround(v)); }
 } // namespace
@@ -37,41 +36,33 @@ QRectF designRect(const QRect& placed, const QSize& designSize, const QSize& siz
     return QRectF(placed.x() * sx, placed.y() * sy, placed.width() * sx, placed.height() * sy);
 }
 
-ElasticPanel::ElasticPanel(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBack)
+ElasticPanel::ElasticPanel(QWidget* parent) : HostedControl(parent)
 {
     if (parent)
         parent->installEventFilter(this);
 }
 
-void ElasticPanel::setBackColor(uint colour)
+// In bag order; an equal value changes nothing.
+const host::PropertyTable<ElasticPanel>& ElasticPanel::properties()
 {
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
+    using Self = ElasticPanel;
+    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
+            .member<std::int16_t>("Align", &Self::m_align, AlignNone, &Self::fillParent);
+    });
 }
 
-void ElasticPanel::setAlign(short align)
-{
-    if (align == m_align)
-        return;
-    m_align = align;
-    fillParent();
-    notifyPropertyChanged(QStringLiteral("Align"));
-}
+void ElasticPanel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
 
-void ElasticPanel::readProperties(const host::PropertyBag& bag)
-{
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    m_align = bag.read<std::int16_t>(QStringLiteral("Align"), AlignNone);
-}
+void ElasticPanel::setAlign(short align) { properties().set<std::int16_t>(*this, "Align", align); }
 
-void ElasticPanel::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write<std::int16_t>(QStringLiteral("Align"), m_align, AlignNone);
-}
+void ElasticPanel::redraw() { update(); }
+
+void ElasticPanel::initProperties() { properties().initialise(*this); }
+void ElasticPanel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
+
+void ElasticPanel::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void ElasticPanel::fillParent()
 {

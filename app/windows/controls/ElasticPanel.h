@@ -1,10 +1,16 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -21,6 +27,9 @@ class ElasticPanel : public host::HostedControl {
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(short Align READ Align WRITE setAlign)
 public:
+    // The background of a new control and of a bag without one.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::ButtonFace;
+
     explicit ElasticPanel(QWidget* parent = nullptr);
 
     uint BackColor() const { return m_backColor; }
@@ -34,6 +43,7 @@ public:
     // The size the children's places were laid out for.
     QSize designSize() const { return m_designSize; }
 
+    void initProperties() override;
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
@@ -48,10 +58,12 @@ private:
         QRectF design;  // in the design size's pixels
         QRect assigned; // where it was last put
     };
+    static const host::PropertyTable<ElasticPanel>& properties();
+    void redraw();
     void fillParent();
     void placeChildren();
 
-    uint m_backColor;
+    host::OleColour m_backColor = DefaultBackColor;
     short m_align = AlignNone;
     QSize m_designSize;
     QSize m_placedFor; // the size the children stand in now

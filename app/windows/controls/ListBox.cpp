@@ -1,18 +1,12 @@
 #include "app/windows/controls/ListBox.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QListWidget>
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::Window;
-constexpr host::OleColour DefaultFore = host::SysColour::WindowText;
-} // namespace
-
-ListBox::ListBox(QWidget* parent)
-    : HostedControl(parent), m_list(new QListWidget(this)), m_backColor(DefaultBack), m_foreColor(DefaultFore)
+ListBox::ListBox(QWidget* parent) : HostedControl(parent), m_list(new QListWidget(this))
 {
     setFocusProxy(m_list);
     setFocusPolicy(m_list->focusPolicy());
@@ -36,30 +30,11 @@ QString ListBox::List(int index) const
     return item ? item->text() : QString();
 }
 
-void ListBox::setBackColor(uint colour)
-{
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
-}
+void ListBox::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
 
-void ListBox::setForeColor(uint colour)
-{
-    if (colour == m_foreColor)
-        return;
-    m_foreColor = colour;
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("ForeColor"));
-}
+void ListBox::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
 
-void ListBox::setFont_(const QFont& f)
-{
-    setFont(f);
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("Font"));
-}
+void ListBox::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
 
 void ListBox::applyLook()
 {
@@ -70,22 +45,35 @@ void ListBox::applyLook()
     m_list->setFont(font());
 }
 
-void ListBox::initProperties() { setFont(ambientFont()); }
-
-void ListBox::readProperties(const host::PropertyBag& bag)
+// In bag order; an equal value changes nothing.
+const host::PropertyTable<ListBox>& ListBox::properties()
 {
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    m_foreColor = bag.read(QStringLiteral("ForeColor"), host::Colour{DefaultFore}).value;
-    setFont(bag.read(QStringLiteral("Font"), ambientFont()));
+    using host::Colour;
+    using Self = ListBox;
+    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook)
+            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
+                &Self::applyLook);
+    });
+}
+
+void ListBox::initProperties()
+{
+    properties().initialise(*this);
     applyLook();
 }
 
-void ListBox::writeProperties(host::PropertyBag& bag) const
+void ListBox::readProperties(const host::PropertyBag& bag)
 {
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write(QStringLiteral("ForeColor"), host::Colour{m_foreColor}, host::Colour{DefaultFore});
-    bag.write(QStringLiteral("Font"), font(), ambientFont());
+    properties().read(*this, bag);
+    applyLook();
 }
+
+void ListBox::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void ListBox::resizeEvent(QResizeEvent*) { m_list->setGeometry(rect()); }
 

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
 
 class QListWidget;
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -14,6 +20,10 @@ class ListBox : public host::HostedControl {
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
+    // Defaults of a new control and of entries missing from the bag.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::Window;
+    static constexpr host::OleColour DefaultForeColor = host::SysColour::WindowText;
+
     explicit ListBox(QWidget* parent = nullptr);
 
     Q_INVOKABLE void AddItem(const QString& item);
@@ -39,11 +49,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static const host::PropertyTable<ListBox>& properties();
     void applyLook();
 
     QListWidget* m_list;
-    uint m_backColor;
-    uint m_foreColor;
+    host::OleColour m_backColor = DefaultBackColor;
+    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

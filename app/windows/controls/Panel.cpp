@@ -1,56 +1,37 @@
 #include "app/windows/controls/Panel.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QPainter>
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
-constexpr host::OleColour DefaultFore = host::SysColour::ButtonText;
-} // namespace
+Panel::Panel(QWidget* parent) : HostedControl(parent) {}
 
-Panel::Panel(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBack), m_foreColor(DefaultFore) {}
-
-void Panel::setBackColor(uint colour)
+// In bag order; an equal value changes nothing.
+const host::PropertyTable<Panel>& Panel::properties()
 {
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
+    using host::Colour;
+    using Self = Panel;
+    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
+            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); });
+    });
 }
 
-void Panel::setForeColor(uint colour)
-{
-    if (colour == m_foreColor)
-        return;
-    m_foreColor = colour;
-    notifyPropertyChanged(QStringLiteral("ForeColor"));
-}
+void Panel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+void Panel::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
+void Panel::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
 
-void Panel::setFont_(const QFont& f)
-{
-    setFont(f);
-    notifyPropertyChanged(QStringLiteral("Font"));
-}
+void Panel::redraw() { update(); }
 
-void Panel::initProperties() { setFont(ambientFont()); }
-
-void Panel::readProperties(const host::PropertyBag& bag)
-{
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    m_foreColor = bag.read(QStringLiteral("ForeColor"), host::Colour{DefaultFore}).value;
-    setFont(bag.read(QStringLiteral("Font"), ambientFont()));
-}
-
-void Panel::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write(QStringLiteral("ForeColor"), host::Colour{m_foreColor}, host::Colour{DefaultFore});
-    bag.write(QStringLiteral("Font"), font(), ambientFont());
-}
+void Panel::initProperties() { properties().initialise(*this); }
+void Panel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
+void Panel::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void Panel::paintEvent(QPaintEvent*)
 {

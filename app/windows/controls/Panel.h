@@ -1,6 +1,12 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -12,6 +18,10 @@ class Panel : public host::HostedControl {
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
+    // Defaults of a new control and of entries missing from the bag.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::ButtonFace;
+    static constexpr host::OleColour DefaultForeColor = host::SysColour::ButtonText;
+
     explicit Panel(QWidget* parent = nullptr);
 
     uint BackColor() const { return m_backColor; }
@@ -29,8 +39,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    uint m_backColor;
-    uint m_foreColor;
+    static const host::PropertyTable<Panel>& properties();
+    void redraw();
+
+    host::OleColour m_backColor = DefaultBackColor;
+    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

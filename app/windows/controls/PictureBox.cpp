@@ -1,55 +1,49 @@
 #include "app/windows/controls/PictureBox.h"
 
+#include "host/PropertyTable.h"
+
 #include <QPainter>
 
 namespace tessivane::windows {
 
 PictureBox::PictureBox(QWidget* parent) : HostedControl(parent) {}
 
-void PictureBox::setPicture(const QImage& picture)
+// In bag order; an equal value changes nothing. The picture kept with the
+// window shows; without one, the picture the source names.
+const host::PropertyTable<PictureBox>& PictureBox::properties()
 {
-    if (picture == m_picture)
-        return;
-    m_picture = picture;
-    update();
-    notifyPropertyChanged(QStringLiteral("Picture"));
+    using Self = PictureBox;
+    const auto none = [](const Self&) { return QImage(); };
+    const auto empty = [](const Self&) { return QString(); };
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .accessor<QImage, host::Picture>(
+                "Picture", [](const Self& c) { return c.m_picture; }, [](Self& c, const QImage& p) { c.m_picture = p; },
+                none, none, &Self::redraw)
+            .accessor<QString>(
+                "Source", [](const Self& c) { return c.m_source; }, [](Self& c, const QString& s) { c.loadSource(s); },
+                empty, empty, &Self::redraw)
+            .member("Stretch", &Self::m_stretch, false, &Self::redraw);
+    });
 }
 
-void PictureBox::setSource(const QString& source)
+void PictureBox::setPicture(const QImage& picture) { properties().set(*this, "Picture", picture); }
+void PictureBox::setSource(const QString& source) { properties().set(*this, "Source", source); }
+void PictureBox::setStretch(bool on) { properties().set(*this, "Stretch", on); }
+
+void PictureBox::loadSource(const QString& source)
 {
-    if (source == m_source)
-        return;
     m_source = source;
     m_sourceImage = source.isEmpty() ? QImage() : QImage(source);
-    update();
-    notifyPropertyChanged(QStringLiteral("Source"));
 }
 
-void PictureBox::setStretch(bool on)
-{
-    if (on == m_stretch)
-        return;
-    m_stretch = on;
-    update();
-    notifyPropertyChanged(QStringLiteral("Stretch"));
-}
+void PictureBox::redraw() { update(); }
 
 QImage PictureBox::shownPicture() const { return m_picture.isNull() ? m_sourceImage : m_picture; }
 
-void PictureBox::readProperties(const host::PropertyBag& bag)
-{
-    m_picture = bag.read(QStringLiteral("Picture"), host::Picture{}).image;
-    m_source = bag.read(QStringLiteral("Source"), QString());
-    m_sourceImage = m_source.isEmpty() ? QImage() : QImage(m_source);
-    m_stretch = bag.read(QStringLiteral("Stretch"), false);
-}
-
-void PictureBox::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("Picture"), host::Picture{m_picture}, host::Picture{});
-    bag.write(QStringLiteral("Source"), m_source, QString());
-    bag.write(QStringLiteral("Stretch"), m_stretch, false);
-}
+void PictureBox::initProperties() { properties().initialise(*this); }
+void PictureBox::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
+void PictureBox::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {

@@ -4,6 +4,11 @@
 
 #include <QImage>
 
+namespace host {
+template <class C>
+class PropertyTable;
+}
+
 namespace tessivane::windows {
 
 // A picture placed on a window: the picture stored with the window
@@ -28,6 +33,7 @@ public:
     // What is drawn: the stored picture, else the one named by Source.
     QImage shownPicture() const;
 
+    void initProperties() override;
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
@@ -35,6 +41,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static const host::PropertyTable<PictureBox>& properties();
+    void loadSource(const QString& source);
+    void redraw();
+
     QImage m_picture;
     QString m_source;
     QImage m_sourceImage;

@@ -1,106 +1,50 @@
 #include "app/windows/controls/PlainLabel.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QPainter>
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
-constexpr host::OleColour DefaultFore = host::SysColour::ButtonText;
-} // namespace
+PlainLabel::PlainLabel(QWidget* parent) : HostedControl(parent) {}
 
-PlainLabel::PlainLabel(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBack), m_foreColor(DefaultFore) {}
-
-void PlainLabel::setCaption(const QString& caption)
+// In bag order; an equal value changes nothing. A new label's caption is
+// its own name.
+const host::PropertyTable<PlainLabel>& PlainLabel::properties()
 {
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    update();
-    notifyPropertyChanged(QStringLiteral("Caption"));
+    using host::Colour;
+    using Self = PlainLabel;
+    const auto name = [](const Self& c) { return c.objectName(); };
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .accessor<QString>(
+                "Caption", [](const Self& c) { return c.m_caption; },
+                [](Self& c, const QString& v) { c.m_caption = v; }, name, name, &Self::redraw)
+            .member<std::int16_t>("Alignment", &Self::m_alignment, AlignLeft, &Self::redraw)
+            .member<std::int16_t>("BackStyle", &Self::m_backStyle, Opaque, &Self::redraw)
+            .member("WordWrap", &Self::m_wordWrap, false, &Self::redraw)
+            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
+            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::redraw)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
+                &Self::redraw);
+    });
 }
 
-void PlainLabel::setAlignment(short alignment)
-{
-    if (alignment == m_alignment)
-        return;
-    m_alignment = alignment;
-    update();
-    notifyPropertyChanged(QStringLiteral("Alignment"));
-}
+void PlainLabel::setCaption(const QString& caption) { properties().set(*this, "Caption", caption); }
+void PlainLabel::setAlignment(short alignment) { properties().set<std::int16_t>(*this, "Alignment", alignment); }
+void PlainLabel::setBackStyle(short style) { properties().set<std::int16_t>(*this, "BackStyle", style); }
+void PlainLabel::setWordWrap(bool on) { properties().set(*this, "WordWrap", on); }
+void PlainLabel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+void PlainLabel::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
+void PlainLabel::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
 
-void PlainLabel::setBackStyle(short style)
-{
-    if (style == m_backStyle)
-        return;
-    m_backStyle = style;
-    update();
-    notifyPropertyChanged(QStringLiteral("BackStyle"));
-}
+void PlainLabel::redraw() { update(); }
 
-void PlainLabel::setWordWrap(bool on)
-{
-    if (on == m_wordWrap)
-        return;
-    m_wordWrap = on;
-    update();
-    notifyPropertyChanged(QStringLiteral("WordWrap"));
-}
-
-void PlainLabel::setBackColor(uint colour)
-{
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
-}
-
-void PlainLabel::setForeColor(uint colour)
-{
-    if (colour == m_foreColor)
-        return;
-    m_foreColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("ForeColor"));
-}
-
-void PlainLabel::setFont_(const QFont& f)
-{
-    setFont(f);
-    update();
-    notifyPropertyChanged(QStringLiteral("Font"));
-}
-
-void PlainLabel::initProperties()
-{
-    m_caption = objectName();
-    setFont(ambientFont());
-}
-
-void PlainLabel::readProperties(const host::PropertyBag& bag)
-{
-    m_caption = bag.read(QStringLiteral("Caption"), objectName());
-    m_alignment = bag.read<std::int16_t>(QStringLiteral("Alignment"), AlignLeft);
-    m_backStyle = bag.read<std::int16_t>(QStringLiteral("BackStyle"), Opaque);
-    m_wordWrap = bag.read(QStringLiteral("WordWrap"), false);
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    m_foreColor = bag.read(QStringLiteral("ForeColor"), host::Colour{DefaultFore}).value;
-    setFont(bag.read(QStringLiteral("Font"), ambientFont()));
-}
-
-void PlainLabel::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("Caption"), m_caption, objectName());
-    bag.write<std::int16_t>(QStringLiteral("Alignment"), m_alignment, AlignLeft);
-    bag.write<std::int16_t>(QStringLiteral("BackStyle"), m_backStyle, Opaque);
-    bag.write(QStringLiteral("WordWrap"), m_wordWrap, false);
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write(QStringLiteral("ForeColor"), host::Colour{m_foreColor}, host::Colour{DefaultFore});
-    bag.write(QStringLiteral("Font"), font(), ambientFont());
-}
+void PlainLabel::initProperties() { properties().initialise(*this); }
+void PlainLabel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
+void PlainLabel::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void PlainLabel::paintEvent(QPaintEvent*)
 {

@@ -1,6 +1,14 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
+
+#include <cstdint>
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -39,6 +47,9 @@ public:
     static constexpr short AlignCentre = 2;
     static constexpr short Transparent = 0;
     static constexpr short Opaque = 1;
+    // Defaults of a new control and of entries missing from the bag.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::ButtonFace;
+    static constexpr host::OleColour DefaultForeColor = host::SysColour::ButtonText;
 
     void initProperties() override;
     void readProperties(const host::PropertyBag& bag) override;
@@ -48,12 +59,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static const host::PropertyTable<PlainLabel>& properties();
+    void redraw();
+
     QString m_caption;
-    short m_alignment = AlignLeft;
-    short m_backStyle = Opaque;
+    std::int16_t m_alignment = AlignLeft;
+    std::int16_t m_backStyle = Opaque;
     bool m_wordWrap = false;
-    uint m_backColor;
-    uint m_foreColor;
+    host::OleColour m_backColor = DefaultBackColor;
+    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

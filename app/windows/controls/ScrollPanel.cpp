@@ -1,6 +1,6 @@
 #include "app/windows/controls/ScrollPanel.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -9,12 +9,7 @@
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
-} // namespace
-
-ScrollPanel::ScrollPanel(QWidget* parent)
-    : HostedControl(parent), m_bar(new QScrollBar(Qt::Vertical, this)), m_backColor(DefaultBack)
+ScrollPanel::ScrollPanel(QWidget* parent) : HostedControl(parent), m_bar(new QScrollBar(Qt::Vertical, this))
 {
     m_bar->setSingleStep(RowPixels);
     connect(m_bar, &QScrollBar::valueChanged, this, &ScrollPanel::scrollTo);
@@ -72,24 +67,25 @@ void ScrollPanel::setValue(int value)
     m_bar->setValue(value);
 }
 
-void ScrollPanel::setBackColor(uint colour)
+// In bag order; an equal value changes nothing. Value is where the column
+// is scrolled to, not kept in the bag.
+const host::PropertyTable<ScrollPanel>& ScrollPanel::properties()
 {
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
+    using Self = ScrollPanel;
+    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw);
+    });
 }
 
-void ScrollPanel::readProperties(const host::PropertyBag& bag)
-{
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-}
+void ScrollPanel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
 
-void ScrollPanel::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-}
+void ScrollPanel::redraw() { update(); }
+
+void ScrollPanel::initProperties() { properties().initialise(*this); }
+void ScrollPanel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
+
+void ScrollPanel::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void ScrollPanel::resizeEvent(QResizeEvent*) { updateRange(); }
 

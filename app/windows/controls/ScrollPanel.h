@@ -1,8 +1,14 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
 
 class QScrollBar;
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -14,6 +20,9 @@ class ScrollPanel : public host::HostedControl {
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(int Value READ Value WRITE setValue)
 public:
+    // The background of a new control and of a bag without one.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::ButtonFace;
+
     explicit ScrollPanel(QWidget* parent = nullptr);
 
     uint BackColor() const { return m_backColor; }
@@ -26,6 +35,7 @@ public:
     int contentHeight() const;
     QScrollBar* scrollBar() const { return m_bar; }
 
+    void initProperties() override;
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
@@ -39,12 +49,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    static const host::PropertyTable<ScrollPanel>& properties();
+    void redraw();
     void updateRange();
     void scrollTo(int offset);
     QList<QWidget*> column() const;
 
     QScrollBar* m_bar;
-    uint m_backColor;
+    host::OleColour m_backColor = DefaultBackColor;
     int m_offset = 0; // how far the controls are moved up now
 };
 

@@ -1,53 +1,43 @@
 #include "app/windows/controls/ShapeOutline.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
+
+#include <algorithm>
 
 #include <QPainter>
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBorder = host::SysColour::WindowText;
-constexpr short DefaultWidth = 1;
-} // namespace
+BorderShape::BorderShape(QWidget* parent) : HostedControl(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
-BorderShape::BorderShape(QWidget* parent) : HostedControl(parent), m_borderColor(DefaultBorder)
+// In bag order; an equal value changes nothing. A width below one pixel,
+// set or stored, is one pixel.
+const host::PropertyTable<BorderShape>& BorderShape::properties()
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    using Self = BorderShape;
+    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<host::Colour>("BorderColor", &Self::m_borderColor, DefaultBorderColor, &Self::redraw)
+            .accessor<std::int16_t>(
+                "BorderWidth", [](const Self& c) { return c.m_borderWidth; },
+                [](Self& c, const std::int16_t& w) { c.m_borderWidth = std::max(MinBorderWidth, w); },
+                [](const Self&) { return MinBorderWidth; }, [](const Self&) { return MinBorderWidth; }, &Self::redraw);
+    });
 }
 
 QColor BorderShape::borderColour() const { return host::toQColor(m_borderColor); }
 
-void BorderShape::setBorderColor(uint colour)
-{
-    if (colour == m_borderColor)
-        return;
-    m_borderColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("BorderColor"));
-}
-
+void BorderShape::setBorderColor(uint colour) { properties().set<host::OleColour>(*this, "BorderColor", colour); }
 void BorderShape::setBorderWidth(short width)
 {
-    width = std::max(DefaultWidth, width);
-    if (width == m_borderWidth)
-        return;
-    m_borderWidth = width;
-    update();
-    notifyPropertyChanged(QStringLiteral("BorderWidth"));
+    properties().set<std::int16_t>(*this, "BorderWidth", std::max(MinBorderWidth, width));
 }
 
-void BorderShape::readProperties(const host::PropertyBag& bag)
-{
-    m_borderColor = bag.read(QStringLiteral("BorderColor"), host::Colour{DefaultBorder}).value;
-    m_borderWidth = std::max(DefaultWidth, bag.read<std::int16_t>(QStringLiteral("BorderWidth"), DefaultWidth));
-}
+void BorderShape::redraw() { update(); }
 
-void BorderShape::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BorderColor"), host::Colour{m_borderColor}, host::Colour{DefaultBorder});
-    bag.write<std::int16_t>(QStringLiteral("BorderWidth"), m_borderWidth, DefaultWidth);
-}
+void BorderShape::initProperties() { properties().initialise(*this); }
+void BorderShape::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
+void BorderShape::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void ShapeOutline::paintEvent(QPaintEvent*)
 {

@@ -1,6 +1,14 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
+
+#include <cstdint>
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -12,6 +20,10 @@ class BorderShape : public host::HostedControl {
     Q_PROPERTY(uint BorderColor READ BorderColor WRITE setBorderColor)
     Q_PROPERTY(short BorderWidth READ BorderWidth WRITE setBorderWidth)
 public:
+    // Defaults of a new control and of entries missing from the bag.
+    static constexpr host::OleColour DefaultBorderColor = host::SysColour::WindowText;
+    static constexpr std::int16_t MinBorderWidth = 1;
+
     explicit BorderShape(QWidget* parent = nullptr);
 
     uint BorderColor() const { return m_borderColor; }
@@ -19,6 +31,7 @@ public:
     short BorderWidth() const { return m_borderWidth; }
     void setBorderWidth(short width);
 
+    void initProperties() override;
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
@@ -26,8 +39,11 @@ protected:
     QColor borderColour() const;
 
 private:
-    uint m_borderColor;
-    short m_borderWidth = 1;
+    static const host::PropertyTable<BorderShape>& properties();
+    void redraw();
+
+    host::OleColour m_borderColor = DefaultBorderColor;
+    std::int16_t m_borderWidth = MinBorderWidth;
 };
 
 // A rectangle outline drawn just inside the control's edges; the inside

@@ -1,6 +1,6 @@
 #include "app/windows/controls/TabContainer.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
@@ -8,15 +8,12 @@
 
 namespace tessivane::windows {
 
-namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::ButtonFace;
-} // namespace
-
-TabContainer::TabContainer(QWidget* parent)
-    : HostedControl(parent), m_tabBar(new QTabBar(this)), m_backColor(DefaultBack)
+TabContainer::TabContainer(QWidget* parent) : HostedControl(parent), m_tabBar(new QTabBar(this))
 {
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
+    // The tabs take the keyboard focus given to the container.
+    setFocusProxy(m_tabBar);
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int tab) {
         if (tab < 0 || tab == m_current)
             return;
@@ -59,14 +56,30 @@ void TabContainer::applyCaptions()
     showCurrentPage();
 }
 
-void TabContainer::setCaption(const QString& caption)
+// In bag order; an equal value changes nothing. CurrTab is set through the
+// tabs (which tell the host and raise Click); the table reads and writes it.
+const host::PropertyTable<TabContainer>& TabContainer::properties()
 {
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    applyCaptions();
-    notifyPropertyChanged(QStringLiteral("Caption"));
+    using Self = TabContainer;
+    const auto none = [](const Self&) { return QString(); };
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
+                &Self::fitTabBar)
+            .accessor<std::int16_t>(
+                "CurrTab", [](const Self& c) { return static_cast<std::int16_t>(c.m_current); },
+                [](Self& c, const std::int16_t& tab) { c.m_current = tab; },
+                [](const Self&) { return std::int16_t(0); }, [](const Self&) { return std::int16_t(0); })
+            .accessor<QString>(
+                "Caption", [](const Self& c) { return c.m_caption; },
+                [](Self& c, const QString& v) { c.m_caption = v; }, none, none, &Self::applyCaptions);
+    });
 }
+
+void TabContainer::setCaption(const QString& caption) { properties().set(*this, "Caption", caption); }
 
 int TabContainer::CurrTab() const { return m_current; }
 
@@ -79,40 +92,23 @@ void TabContainer::setCurrTab(int tab)
 
 int TabContainer::NumTabs() const { return m_tabBar->count(); }
 
-void TabContainer::setBackColor(uint colour)
-{
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    update();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
-}
+void TabContainer::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
 
-void TabContainer::setFont_(const QFont& f)
-{
-    setFont(f);
-    m_tabBar->resize(width(), m_tabBar->sizeHint().height());
-    notifyPropertyChanged(QStringLiteral("Font"));
-}
+void TabContainer::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
 
-void TabContainer::initProperties() { setFont(ambientFont()); }
+void TabContainer::redraw() { update(); }
+
+void TabContainer::fitTabBar() { m_tabBar->resize(width(), m_tabBar->sizeHint().height()); }
+
+void TabContainer::initProperties() { properties().initialise(*this); }
 
 void TabContainer::readProperties(const host::PropertyBag& bag)
 {
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    setFont(bag.read(QStringLiteral("Font"), ambientFont()));
-    m_current = bag.read<std::int16_t>(QStringLiteral("CurrTab"), 0);
-    m_caption = bag.read(QStringLiteral("Caption"), QString());
+    properties().read(*this, bag);
     applyCaptions();
 }
 
-void TabContainer::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write(QStringLiteral("Font"), font(), ambientFont());
-    bag.write<std::int16_t>(QStringLiteral("CurrTab"), static_cast<std::int16_t>(m_current), 0);
-    bag.write(QStringLiteral("Caption"), m_caption, QString());
-}
+void TabContainer::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void TabContainer::showCurrentPage()
 {

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
 
 class QTabBar;
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 
@@ -18,6 +24,9 @@ class TabContainer : public host::HostedControl {
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
+    // The background of a new control and of a bag without one.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::ButtonFace;
+
     explicit TabContainer(QWidget* parent = nullptr);
 
     QString Caption() const { return m_caption; }
@@ -49,13 +58,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static const host::PropertyTable<TabContainer>& properties();
+    void redraw();
+    void fitTabBar();
     void applyCaptions();
     void showCurrentPage();
     QList<QWidget*> pages() const;
 
     QTabBar* m_tabBar;
     QString m_caption;
-    uint m_backColor;
+    host::OleColour m_backColor = DefaultBackColor;
     int m_current = 0;
 };
 

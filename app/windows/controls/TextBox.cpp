@@ -1,6 +1,6 @@
 #include "app/windows/controls/TextBox.h"
 
-#include "host/SystemColours.h"
+#include "host/PropertyTable.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -11,9 +11,6 @@
 namespace tessivane::windows {
 
 namespace {
-constexpr host::OleColour DefaultBack = host::SysColour::Window;
-constexpr host::OleColour DefaultFore = host::SysColour::WindowText;
-constexpr short DefaultBorder = 1;
 // Space between the text and the control's edge, with and without a frame.
 constexpr int FramedMargin = 4;
 constexpr int PlainMargin = 1;
@@ -71,10 +68,7 @@ private:
     int m_margin = FramedMargin;
 };
 
-TextBox::TextBox(QWidget* parent) : HostedControl(parent), m_backColor(DefaultBack), m_foreColor(DefaultFore)
-{
-    makeEditor();
-}
+TextBox::TextBox(QWidget* parent) : HostedControl(parent) { makeEditor(); }
 
 void TextBox::makeEditor()
 {
@@ -161,96 +155,71 @@ void TextBox::showText(const QString& text)
         m_view->setText(text);
 }
 
-void TextBox::setText(const QString& text)
+// In bag order; an equal value changes nothing. MultiLine is fixed when
+// the box is loaded; Text lives in the edit field.
+const host::PropertyTable<TextBox>& TextBox::properties()
 {
-    if (text == Text())
-        return;
-    showText(text);
-    notifyPropertyChanged(QStringLiteral("Text"));
+    using host::Colour;
+    using Self = TextBox;
+    const auto yes = [](const Self&) { return true; };
+    const auto none = [](const Self&) { return QString(); };
+    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
+        t.onEqualValue(host::EqualValue::Ignore)
+            .member("MultiLine", &Self::m_multiLine, false)
+            .member("Locked", &Self::m_locked, false, &Self::applyLook)
+            .member<std::int16_t>("BorderStyle", &Self::m_borderStyle, DefaultBorderStyle, &Self::reshape)
+            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook)
+            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook)
+            .accessor<QFont>(
+                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
+                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
+                &Self::applyLook)
+            .accessor<bool>(
+                "Enabled", [](const Self& c) { return c.isEnabled(); },
+                [](Self& c, const bool& on) { c.QWidget::setEnabled(on); }, yes, yes, &Self::reshape)
+            .accessor<QString>(
+                "Text", [](const Self& c) { return c.Text(); }, [](Self& c, const QString& v) { c.showText(v); }, none,
+                none);
+    });
 }
 
-void TextBox::setLocked(bool on)
-{
-    if (on == m_locked)
-        return;
-    m_locked = on;
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("Locked"));
-}
+void TextBox::setText(const QString& text) { properties().set(*this, "Text", text); }
 
-void TextBox::setBorderStyle(short style)
+void TextBox::setLocked(bool on) { properties().set(*this, "Locked", on); }
+
+void TextBox::setBorderStyle(short style) { properties().set<std::int16_t>(*this, "BorderStyle", style); }
+
+void TextBox::setEnabled_(bool on) { properties().set(*this, "Enabled", on); }
+
+void TextBox::reshape()
 {
-    if (style == m_borderStyle)
-        return;
-    m_borderStyle = style;
+    // A multi-line box that becomes (or stops being) a disabled one without
+    // a frame changes its edit field for the view, or back.
     if (m_multiLine && (m_view != nullptr) != wantsView())
         makeEditor();
     else
         applyLook();
-    notifyPropertyChanged(QStringLiteral("BorderStyle"));
 }
 
-void TextBox::setEnabled_(bool on)
+void TextBox::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+
+void TextBox::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
+
+void TextBox::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
+
+void TextBox::initProperties()
 {
-    if (on == isEnabled())
-        return;
-    setEnabled(on);
-    if (m_multiLine && (m_view != nullptr) != wantsView())
-        makeEditor();
-    notifyPropertyChanged(QStringLiteral("Enabled"));
+    properties().initialise(*this);
+    makeEditor();
 }
-
-void TextBox::setBackColor(uint colour)
-{
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("BackColor"));
-}
-
-void TextBox::setForeColor(uint colour)
-{
-    if (colour == m_foreColor)
-        return;
-    m_foreColor = colour;
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("ForeColor"));
-}
-
-void TextBox::setFont_(const QFont& f)
-{
-    setFont(f);
-    applyLook();
-    notifyPropertyChanged(QStringLiteral("Font"));
-}
-
-void TextBox::initProperties() { setFont(ambientFont()); }
 
 void TextBox::readProperties(const host::PropertyBag& bag)
 {
-    m_multiLine = bag.read(QStringLiteral("MultiLine"), false);
-    m_locked = bag.read(QStringLiteral("Locked"), false);
-    m_borderStyle = bag.read<std::int16_t>(QStringLiteral("BorderStyle"), DefaultBorder);
-    m_backColor = bag.read(QStringLiteral("BackColor"), host::Colour{DefaultBack}).value;
-    m_foreColor = bag.read(QStringLiteral("ForeColor"), host::Colour{DefaultFore}).value;
-    setFont(bag.read(QStringLiteral("Font"), ambientFont()));
-    setEnabled(bag.read(QStringLiteral("Enabled"), true));
-    makeEditor();
-    showText(bag.read(QStringLiteral("Text"), QString()));
+    properties().read(*this, bag);
+    makeEditor(); // of the kind the box now is, holding the text read
 }
 
-void TextBox::writeProperties(host::PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("MultiLine"), m_multiLine, false);
-    bag.write(QStringLiteral("Locked"), m_locked, false);
-    bag.write<std::int16_t>(QStringLiteral("BorderStyle"), m_borderStyle, DefaultBorder);
-    bag.write(QStringLiteral("BackColor"), host::Colour{m_backColor}, host::Colour{DefaultBack});
-    bag.write(QStringLiteral("ForeColor"), host::Colour{m_foreColor}, host::Colour{DefaultFore});
-    bag.write(QStringLiteral("Font"), font(), ambientFont());
-    bag.write(QStringLiteral("Enabled"), isEnabled(), true);
-    bag.write(QStringLiteral("Text"), Text(), QString());
-}
+void TextBox::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void TextBox::resizeEvent(QResizeEvent*) { editor()->setGeometry(rect()); }
 

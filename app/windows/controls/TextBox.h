@@ -1,9 +1,17 @@
 #pragma once
 
 #include "host/HostedControl.h"
+#include "host/SystemColours.h"
+
+#include <cstdint>
 
 class QLineEdit;
 class QPlainTextEdit;
+
+namespace host {
+template <class C>
+class PropertyTable;
+}
 
 namespace tessivane::windows {
 class TextView;
@@ -30,6 +38,11 @@ class TextBox : public host::HostedControl {
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
+    // Defaults of a new control and of entries missing from the bag.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::Window;
+    static constexpr host::OleColour DefaultForeColor = host::SysColour::WindowText;
+    static constexpr std::int16_t DefaultBorderStyle = 1;
+
     explicit TextBox(QWidget* parent = nullptr);
 
     QString Text() const;
@@ -63,6 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static const host::PropertyTable<TextBox>& properties();
+    void reshape();
     void makeEditor();
     // Puts the text into whichever edit field the box has now.
     void showText(const QString& text);
@@ -76,9 +91,9 @@ private:
     TextView* m_view = nullptr;
     bool m_multiLine = false;
     bool m_locked = false;
-    short m_borderStyle = 1;
-    uint m_backColor;
-    uint m_foreColor;
+    std::int16_t m_borderStyle = DefaultBorderStyle;
+    host::OleColour m_backColor = DefaultBackColor;
+    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

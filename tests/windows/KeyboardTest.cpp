@@ -1,0 +1,284 @@
+// Every window worked with the keyboard alone: the tab order visits every
+// control that takes input, the focused control reacts to its keys, and
+// Return and Escape do what the window says.
+
+#include "WindowsTestSupport.h"
+
+#include "app/windows/FirstUseRecord.h"
+#include "app/windows/HostedAccess.h"
+#include "app/windows/WindowFactory.h"
+#include "app/windows/frmBusy.h"
+#include "app/windows/frmErrorList.h"
+#include "app/windows/frmFileList.h"
+#include "app/windows/frmFileSelect.h"
+#include "app/windows/frmHelp.h"
+#include "app/windows/frmMain.h"
+#include "app/windows/controls/CheckListBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace tessivane::windows;
+
+namespace {
+
+// The window's control that holds the keyboard focus (the control itself
+// or the widget inside it that it hands the focus to), by name.
+QString focusedControl(const FormWindow& w)
+{
+    for (QWidget* f = QApplication::focusWidget(); f && f != &w; f = f->parentWidget())
+        if (!f->objectName().isEmpty() && w.control(f->objectName()) == f)
+            return f->objectName();
+    return QString();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers mods = {})
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "nothing has the focus";
+    QTest::keyClick(target, k, mods);
+}
+
+class KeyboardTest : public WindowsTest {
+protected:
+    // Shows the window as the active one, with the focus on `control`.
+    void activate(FormWindow& w, const QString& control = QString())
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (!control.isEmpty()) {
+            QWidget* c = w.control(control);
+            ASSERT_NE(c, nullptr) << control.toStdString();
+            c->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return focusedControl(w) == control; })) << control.toStdString();
+        }
+    }
+    std::unique_ptr<FormWindow> window(const char* name)
+    {
+        std::unique_ptr<FormWindow> w(qobject_cast<FormWindow*>(createWindowWithoutStartup(QLatin1String(name))));
+        EXPECT_TRUE(w && w->isBuilt()) << name;
+        return w;
+    }
+    std::unique_ptr<frmMain> loadMain(const std::vector<std::string>& arguments)
+    {
+        auto w = std::make_unique<frmMain>();
+        w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
+        w->setErrorListPresenter([this](const tessivane::ErrorLog& log) { shownErrors = log; });
+        QObject::connect(w.get(), &frmMain::ended, [this](int status) { endedWith = status; });
+        EXPECT_TRUE(w->Load(arguments));
+        return w;
+    }
+
+    tessivane::ErrorLog shownErrors;
+    int endedWith = -1;
+};
+
+} // namespace
+
+TEST_F(KeyboardTest, TabVisitsEveryControlThatTakesInputInLayoutOrder)
+{
+    const struct {
+        const char* window;
+        QStringList order; // from the first control on; one more Tab comes back to it
+    } cases[] = {
+        {"frmMain", {"qelBUTTON1", "slTimes", "txtConfirm", "btnDelete", "btnCancel", "cmdHelp"}},
+        {"frmBusy", {"dxColorBtn1"}},
+        {"frmFileList", {"qelBUTTON1", "lstFiles", "dxColorBtn1"}},
+        {"frmFileSelect", {"McListBox1", "btnSave", "btnCancel"}},
+        // The About page's web-site button only while that page shows.
+        {"frmHelp", {"C1Tab1", "dxColorBtn1"}},
+        {"frmErrorList", {"List1", "btnCopy", "btnClose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto w = window(c.window);
+        activate(*w, c.order.first());
+        QStringList seen{focusedControl(*w)};
+        for (qsizetype i = 0; i < c.order.size(); ++i) {
+            key(Qt::Key_Tab);
+            seen << focusedControl(*w);
+        }
+        EXPECT_EQ(seen, c.order + QStringList{c.order.first()});
+        // Shift+Tab walks back the same way.
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(focusedControl(*w), c.order.last());
+    }
+}
+
+TEST_F(KeyboardTest, HelpAboutPageAddsTheWebSiteButton)
+{
+    auto w = window("frmHelp");
+    setControlProperty(w->control(QStringLiteral("C1Tab1")), "CurrTab", 2);
+    QList<QUrl> opened;
+    static_cast<frmHelp&>(*w).setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    activate(*w, QStringLiteral("C1Tab1"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedControl(*w), QStringLiteral("qelBUTTON1"));
+    // Space on the focused button opens the site; Return too, and neither
+    // closes the window (a focused button takes Return for itself).
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(w->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(KeyboardTest, MainWindowSliderButtonsReturnAndEscape)
+{
+    MessageLog boxes;
+    auto w = loadMain({});
+    activate(*w, QStringLiteral("slTimes"));
+    QWidget* slider = w->control(QStringLiteral("slTimes"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);
+    EXPECT_EQ(controlProperty(slider, "Value").toInt(), 9);
+    EXPECT_EQ(controlProperty(w->control(QStringLiteral("lblShredTimes")), "Caption").toString(),
+              QStringLiteral("You will shred files <b>9</b> times."));
+
+    // Return without the phrase does nothing at all, from the slider or the field.
+    key(Qt::Key_Return);
+    activate(*w, QStringLiteral("txtConfirm"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("confirm delete"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(boxes.requests.isEmpty());
+    EXPECT_EQ(endedWith, -1);
+
+    // With it, Return is DELETE (here: the list is empty, so its warning).
+    setControlProperty(w->control(QStringLiteral("txtConfirm")), "Text", QString());
+    QTest::keyClicks(QApplication::focusWidget(), frmMain::ConfirmPhrase);
+    key(Qt::Key_Return);
+    ASSERT_EQ(boxes.requests.size(), 1);
+    EXPECT_EQ(boxes.requests[0].text, frmMain::NoFilesWarning);
+
+    // Space on a focused button presses it: DELETE checks as a click does.
+    activate(*w, QStringLiteral("btnDelete"));
+    key(Qt::Key_Space);
+    EXPECT_EQ(boxes.requests.size(), 2);
+    activate(*w, QStringLiteral("cmdHelp"));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(w->helpWindow());
+    EXPECT_TRUE(w->helpWindow()->isVisible());
+    w->helpWindow()->close();
+
+    // Shift+Tab walks back past the slider without moving it.
+    activate(*w, QStringLiteral("txtConfirm"));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedControl(*w), QStringLiteral("slTimes"));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedControl(*w), QStringLiteral("qelBUTTON1"));
+    EXPECT_EQ(controlProperty(slider, "Value").toInt(), 9);
+
+    // Escape is CANCEL.
+    activate(*w, QStringLiteral("slTimes"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+}
+
+TEST_F(KeyboardTest, ReturnOnAFocusedButtonIsThatButton)
+{
+    const std::string file = makeFile(QStringLiteral("keep.txt"));
+    auto w = loadMain({file});
+    setControlProperty(w->control(QStringLiteral("txtConfirm")), "Text", frmMain::ConfirmPhrase);
+    activate(*w, QStringLiteral("btnCancel"));
+    // The phrase is right, but the focus is on CANCEL: nothing is shredded.
+    key(Qt::Key_Return);
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+}
+
+TEST_F(KeyboardTest, KeyboardOnlyRunShredsWithThePhraseTabAndSpace)
+{
+    const std::string file = makeFile(QStringLiteral("gone.txt"));
+    const std::string kept = makeFile(QStringLiteral("kept.txt"));
+    auto w = loadMain({file});
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // Loaded with a list, the window puts the focus where the phrase goes.
+    ASSERT_EQ(focusedControl(*w), QStringLiteral("txtConfirm"));
+    QTest::keyClicks(QApplication::focusWidget(), frmMain::ConfirmPhrase);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(*w), QStringLiteral("btnDelete"));
+    key(Qt::Key_Space);
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(kept)));
+}
+
+TEST_F(KeyboardTest, ProgressWindowEscapeIsStop)
+{
+    MessageLog boxes(QMessageBox::No);
+    auto w = window("frmBusy");
+    auto& busy = static_cast<frmBusy&>(*w);
+    activate(*w, QStringLiteral("dxColorBtn1"));
+    key(Qt::Key_Return); // STOP has the focus: Return presses it
+    key(Qt::Key_Escape);
+    key(Qt::Key_Space);
+    ASSERT_EQ(boxes.requests.size(), 3);
+    EXPECT_EQ(boxes.requests[0].text, QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"));
+    EXPECT_FALSE(busy.stopRequested()); // answered No
+    boxes.answer = QMessageBox::Yes;
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(busy.stopRequested());
+}
+
+TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
+{
+    const std::string one = makeFile(QStringLiteral("one.txt"));
+    const std::string two = makeFile(QStringLiteral("two.txt"));
+    auto main = loadMain({one, two});
+    frmFileList list(main.get());
+    list.Populate(*main->oFiles);
+    activate(list, QStringLiteral("lstFiles"));
+    auto* rows = qobject_cast<CheckListBox*>(list.control(QStringLiteral("lstFiles")));
+    ASSERT_NE(rows, nullptr);
+    // Space unchecks the current row (the first), and its entry with it;
+    // Escape leaves as OK does.
+    key(Qt::Key_Space);
+    EXPECT_FALSE(rows->Selected(0));
+    EXPECT_FALSE(main->oFiles->Item(one).Delete());
+    EXPECT_TRUE(main->oFiles->Item(two).Delete());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
+
+    // The picker: Return is OK, which with no current row does nothing;
+    // with one (chosen with the arrow keys, here a drive row) hands it back
+    // and hides the window. Escape is Cancel.
+    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
+        auto picker = window("frmFileSelect");
+        auto& select = static_cast<frmFileSelect&>(*picker);
+        QWidget* list = picker->control(QStringLiteral("McListBox1"));
+        activate(*picker, QStringLiteral("McListBox1"));
+        setControlProperty(list, "ListIndex", -1);
+        select.ReturnValue = "left from before";
+        if (k == Qt::Key_Return) {
+            key(Qt::Key_Return);
+            EXPECT_TRUE(picker->isVisible());
+            key(Qt::Key_Down);
+            ASSERT_GE(controlProperty(list, "ListIndex").toInt(), 0);
+        }
+        const QString current = controlProperty(list, "Text").toString();
+        key(k);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(QString::fromStdString(select.ReturnValue), k == Qt::Key_Return ? current : QString());
+    }
+
+    // The error list: Escape, and Return, close it.
+    for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return}) {
+        auto errors = window("frmErrorList");
+        static_cast<frmErrorList&>(*errors).Fill({"cannot open for writing|Operation not permitted"});
+        activate(*errors, QStringLiteral("List1"));
+        QSignalSpy closed(errors.get(), &FormWindow::closed);
+        key(k);
+        EXPECT_EQ(closed.count(), 1);
+    }
+}
