@@ -1,6 +1,7 @@
 #include "shred/cfiles.h"
 
 #include "shred/errors.h"
+#include "shred/filesystemobject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,15 +65,6 @@ std::string placeKey(ItemIdentity folder, std::string_view name)
     return key;
 }
 
-// The last component of a path, trailing separators left out.
-std::string_view lastName(std::string_view path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 const cFile* cFiles::ItemAt(ItemIdentity folder, std::string_view name) const
@@ -107,7 +99,7 @@ cFile& cFiles::Add(std::string path, bool del, bool isFolder, ItemIdentity ident
     // Room first, so that nothing can fail once the entry is in the arena.
     if (m_order.size() == m_order.capacity())
         m_order.reserve(std::max<std::size_t>(kInitialSlots, m_order.capacity() * 2));
-    std::string place = folder.known() ? placeKey(folder, lastName(path)) : std::string();
+    std::string place = folder.known() ? placeKey(folder, LastName(path)) : std::string();
     cFile& entry = m_arena.emplace_back(std::move(path), del, isFolder, identity, folder);
     const auto index = static_cast<std::uint32_t>(m_arena.size());
     if (!place.empty()) {
@@ -177,7 +169,7 @@ void cFiles::Remove(std::string_view key)
     const std::uint32_t index = m_slots[slot].entry - 1;
     const cFile& entry = m_arena[index];
     if (entry.FolderIdentity().known()) {
-        const auto place = m_places.find(placeKey(entry.FolderIdentity(), lastName(entry.Key())));
+        const auto place = m_places.find(placeKey(entry.FolderIdentity(), LastName(entry.Key())));
         if (place != m_places.end() && place->second == index) {
             m_places.erase(place);
             const auto perFolder = m_placesPerFolder.find(placeKey(entry.FolderIdentity(), {}));

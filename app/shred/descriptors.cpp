@@ -228,8 +228,8 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
 int StatItem(const OpenFolder& folder, const std::string& name, ItemStat& out)
 {
     struct statx sx {};
-    if (::statx(folder.fd.get(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0)
+    if (::statx(folder.fd.get(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_MNT_ID,
+                &sx) != 0)
         return errno;
     struct stat& st = out.st;
     st = {};

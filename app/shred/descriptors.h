@@ -136,7 +136,7 @@ OpenFolder OpenAnchorFolder(const std::string& path, ItemIdentity expected);
 struct ListedItem {
     std::string name;
     bool folder = false;
-    ItemIdentity identity; // the folder's device and the entry's inode
+    ItemIdentity identity;    // the folder's device and the entry's inode
     bool mountedHere = false; // another file system or a bind mount covers the entry
 };
 

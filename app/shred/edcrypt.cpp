@@ -158,7 +158,8 @@ public:
     template <typename Ask>
     std::optional<std::string> folderVerdict(const OpenFolder& folder, Ask&& ask)
     {
-        const ItemIdentity id{static_cast<std::uint64_t>(folder.st.st_dev), static_cast<std::uint64_t>(folder.st.st_ino)};
+        const ItemIdentity id{static_cast<std::uint64_t>(folder.st.st_dev),
+                              static_cast<std::uint64_t>(folder.st.st_ino)};
         if (!m_verdictKnown || id != m_verdictFolder) {
             m_verdict = ask();
             m_verdictFolder = id;
@@ -615,8 +616,9 @@ private:
             if (size <= m_coveredEnd)
                 return grew;
             if (round == kGrowthRounds)
-                throw WipeError("refused: the file kept growing while it was overwritten (another program is "
-                                "writing to it); it was not deleted");
+                throw WipeError(
+                    "refused: the file kept growing while it was overwritten (another program is "
+                    "writing to it); it was not deleted");
             grew = true;
             const std::uint64_t block = blockSize();
             const std::uint64_t from = m_coveredEnd / block * block;
@@ -758,7 +760,7 @@ private:
     bool m_overlay = false;
     bool m_layersKnown = false;
     std::string m_layersNote; // why a shredded file's old data may remain in an overlay's lower layer
-    bool m_inMemory = false; // tmpfs, ramfs: no device behind the file or its folder
+    bool m_inMemory = false;  // tmpfs, ramfs: no device behind the file or its folder
     int m_last = -1;
 };
 

@@ -59,8 +59,8 @@ public:
     // whose name could not be removed afterwards is refused before its first
     // pass. On overlay storage a file that lies only in a lower layer cannot
     // be written where its data is: its name is removed and the check says so.
-    OverwriteCheck WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
-                          std::int32_t passes, std::uint64_t namesChosen = 1);
+    OverwriteCheck WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected, std::int32_t passes,
+                          std::uint64_t namesChosen = 1);
     // Hides and removes one more name of a file that has been overwritten
     // already (a hard link whose every name was chosen): nothing is written.
     void RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected);

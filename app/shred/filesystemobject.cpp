@@ -85,6 +85,14 @@ std::string WithoutTrailingSeparators(std::string_view path)
     return std::string(path.substr(0, n));
 }
 
+std::string_view LastName(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::string ChildPath(std::string_view folder, std::string_view name)
 {
     std::string p;

@@ -83,6 +83,8 @@ std::vector<MountEntry> MountTable();
 // The path with trailing separators removed ("/" stays "/"), so that a
 // system call acts on the item itself rather than through a link.
 std::string WithoutTrailingSeparators(std::string_view path);
+// The last component of a path, trailing separators left out ("a/b/" -> "b").
+std::string_view LastName(std::string_view path);
 // The path of an item named `name` inside `folder` (no doubled separator
 // under "/").
 std::string ChildPath(std::string_view folder, std::string_view name);

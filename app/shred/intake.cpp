@@ -37,19 +37,11 @@ ItemIdentity folderAbove(const std::string& path)
     return IdentityOf(st);
 }
 
-std::string_view lastName(std::string_view path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 bool Intake::listed(const std::string& path, ItemIdentity folder) const
 {
-    return m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path))) ||
+    return m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, LastName(path))) ||
            insideNamedFolder(path);
 }
 
@@ -74,8 +66,7 @@ bool Intake::insideNamedFolder(const std::string& path) const
             return true;
         Fd up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat upSt {};
-        if (!up || ::fstat(up.get(), &upSt) != 0 || IdentityOf(upSt) == IdentityOf(st) ||
-            MountIdOf(up.get()) != mount)
+        if (!up || ::fstat(up.get(), &upSt) != 0 || IdentityOf(upSt) == IdentityOf(st) || MountIdOf(up.get()) != mount)
             return false;
         folder = std::move(up);
         st = upSt;
@@ -86,7 +77,7 @@ void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity ident
 {
     // Items found in a walk are checked by the walk itself; only the items
     // named directly carry their place.
-    if (m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, lastName(path))))
+    if (m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, LastName(path))))
         return;
     m_files.Add(path, true, isFolder, identity, folder);
 }
@@ -119,8 +110,7 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
     }
 }
 
-void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path,
-                           bool holdsNamed)
+void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path, bool holdsNamed)
 {
     // Listed already, with its contents (it was named before its folder).
     if (holdsNamed && m_files.ItemAt(IdentityOf(parent.st), item.name))

@@ -123,8 +123,8 @@ private:
     std::vector<std::string> m_partly;
     std::string m_wiping; // the file the run's own wiper is on, while it is
     ShredTally m_tally;
-    std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed; // overwritten or removed by this run
-    std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;    // has its line: not tried again
+    std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;            // overwritten or removed by this run
+    std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its line: not tried again
     std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash> m_names; // checked names per file
     RunFolders* m_folders = nullptr;
     std::unique_ptr<RunFolders> m_ownFolders;

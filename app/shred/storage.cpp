@@ -332,8 +332,8 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
                     fileSystem +
                         " shared the file's blocks with another file or a snapshot; the passes went to new "
                         "blocks and the shared ones kept the old data"};
-    bool same = appended ? after.extents.size() >= before.extents.size()
-                         : before.extents.size() == after.extents.size();
+    bool same =
+        appended ? after.extents.size() >= before.extents.size() : before.extents.size() == after.extents.size();
     for (std::size_t i = 0; same && i < before.extents.size(); ++i) {
         const Extent& b = before.extents[i];
         const Extent& a = after.extents[i];
@@ -404,8 +404,9 @@ std::string DescribeNotice(const StorageNotice& notice)
         return count + " on flash storage (" + notice.fileSystems +
                "): the device may keep old copies of the data that overwriting cannot reach.";
     case StorageKind::Overlay:
-        return count + " on overlay storage (a container's layers): a file that comes from a lower layer "
-                       "cannot be overwritten where its data lies; its name is removed, and the old data may remain.";
+        return count +
+               " on overlay storage (a container's layers): a file that comes from a lower layer "
+               "cannot be overwritten where its data lies; its name is removed, and the old data may remain.";
     case StorageKind::Ordinary:
     case StorageKind::Memory:
         break;

@@ -28,9 +28,9 @@ public:
     // One file handed to a worker; the run waits for it at its turn.
     struct Job {
         std::size_t position = 0; // on the list
-        std::string path;  // as on the list
-        std::string name;  // in its folder
-        OpenFolder folder; // a descriptor of its own
+        std::string path;         // as on the list
+        std::string name;         // in its folder
+        OpenFolder folder;        // a descriptor of its own
         ItemIdentity identity;
         std::int32_t passes = 0;
         std::uint64_t size = 0; // when handed out
@@ -38,7 +38,7 @@ public:
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};
         // Results, written by the worker before done is set.
-        bool gone = false; // nothing there to wipe
+        bool gone = false;   // nothing there to wipe
         bool partly = false; // its bytes had begun to change and it was not removed
         std::optional<std::string> error;
         OverwriteCheck check;

@@ -120,7 +120,9 @@ std::vector<RunCase> runCases()
              writeFile(T + "/keep", kOutside);
              return std::vector<std::string>{T + "/sel/f1", T + "/sel", T + "/./g", T + "/g", T + "/sel/"};
          },
-         {}, [](const std::string&) { return ErrorLog{}; }, 0,
+         {},
+         [](const std::string&) { return ErrorLog{}; },
+         0,
          [](const std::string& T) {
              EXPECT_FALSE(exists(T + "/sel"));
              EXPECT_FALSE(exists(T + "/g"));
@@ -134,7 +136,9 @@ std::vector<RunCase> runCases()
              ::link((T + "/sel/h1").c_str(), (T + "/sel/sub/h2").c_str());
              return std::vector<std::string>{T + "/sel"};
          },
-         {}, [](const std::string&) { return ErrorLog{}; }, 0,
+         {},
+         [](const std::string&) { return ErrorLog{}; },
+         0,
          [](const std::string& T) { EXPECT_FALSE(exists(T + "/sel")); }},
         {"HardLinkPartlyOutside",
          [](const std::string& T) {
@@ -145,10 +149,12 @@ std::vector<RunCase> runCases()
          },
          {},
          [](const std::string& T) {
-             return ErrorLog{fileLine(T + "/sel/h1", "refused: the file has 2 hard links; overwriting it would "
-                                                     "change files outside the selection")};
+             return ErrorLog{fileLine(T + "/sel/h1",
+                                      "refused: the file has 2 hard links; overwriting it would "
+                                      "change files outside the selection")};
          },
-         1, [](const std::string& T) { EXPECT_EQ(readFile(T + "/h2"), kOutside); }},
+         1,
+         [](const std::string& T) { EXPECT_EQ(readFile(T + "/h2"), kOutside); }},
         {"SymlinkedFolderAboveATypedPath",
          [](const std::string& T) {
              makeDir(T + "/real");
@@ -157,7 +163,9 @@ std::vector<RunCase> runCases()
              ::symlink((T + "/real").c_str(), (T + "/l").c_str());
              return std::vector<std::string>{T + "/l/h"};
          },
-         {}, [](const std::string&) { return ErrorLog{}; }, 0,
+         {},
+         [](const std::string&) { return ErrorLog{}; },
+         0,
          [](const std::string& T) {
              EXPECT_FALSE(exists(T + "/real/h"));
              EXPECT_EQ(readFile(T + "/real/keep"), kOutside);
@@ -195,7 +203,8 @@ std::vector<RunCase> runCases()
                                       "refused before overwriting: its folder is marked append-only (chattr +a), so "
                                       "its name could not be removed; the file was left as it was")};
          },
-         1, [](const std::string& T) { EXPECT_EQ(readFile(T + "/sel/ao/x"), kOutside); }},
+         1,
+         [](const std::string& T) { EXPECT_EQ(readFile(T + "/sel/ao/x"), kOutside); }},
     };
 }
 
@@ -275,8 +284,9 @@ TEST(RemovabilityTest, AnotherUsersFileInAStickyFolderKeepsItsBytes)
         result.append(buf, static_cast<std::size_t>(n));
     ::close(out[0]);
     ::waitpid(pid, nullptr, 0);
-    EXPECT_EQ(result, "refused before overwriting: its folder is sticky and the file belongs to another user, so its "
-                      "name could not be removed; the file was left as it was");
+    EXPECT_EQ(result,
+              "refused before overwriting: its folder is sticky and the file belongs to another user, so its "
+              "name could not be removed; the file was left as it was");
     EXPECT_EQ(readFile(file), kOutside);
 }
 
@@ -360,10 +370,13 @@ TEST(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
     writeFile(ov.merged() + "/sel/new", std::string(8192, 'n'));
 
     const ErrorLog log = shredPaths({ov.merged() + "/sel"});
-    EXPECT_EQ(log, (ErrorLog{WarningLine(ov.merged() + "/sel/f",
-                                         OverwriteCheck{OverwriteCheck::Result::NameOnly, "overlay storage: the file lies in a lower layer (an image layer), which "
-                                         "cannot be written; its name was removed, but its data remains in that "
-                                         "layer"})}));
+    EXPECT_EQ(
+        log,
+        (ErrorLog{WarningLine(ov.merged() + "/sel/f",
+                              OverwriteCheck{OverwriteCheck::Result::NameOnly,
+                                             "overlay storage: the file lies in a lower layer (an image layer), which "
+                                             "cannot be written; its name was removed, but its data remains in that "
+                                             "layer"})}));
     EXPECT_EQ(statusOf(log), 4);
     EXPECT_FALSE(exists(ov.merged() + "/sel"));
     // The truth on the layers: the lower file is as it was; the upper one is gone.
