@@ -114,6 +114,9 @@ TEST_F(KeyboardTest, HelpAboutPageAddsTheWebSiteButton)
     auto w = window("frmHelp");
     setControlProperty(w->control(QStringLiteral("C1Tab1")), "CurrTab", 2);
     QList<QUrl> opened;
+    // A build may configure no address (the button is then disabled): the
+    // test gives the window one of its own.
+    static_cast<frmHelp&>(*w).setWebSite(QUrl(QStringLiteral("https://example.org/")));
     static_cast<frmHelp&>(*w).setUrlOpener([&](const QUrl& url) {
         opened << url;
         return true;
