@@ -56,6 +56,18 @@ int OpenBeneath(int dir, const std::string& name, int flags)
     return fd;
 }
 
+unsigned long FileSystemType(int fd, dev_t device)
+{
+    thread_local dev_t lastDevice = 0;
+    thread_local unsigned long lastType = 0;
+    if (device != lastDevice || device == 0) {
+        struct statfs fs {};
+        lastType = ::fstatfs(fd, &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
+        lastDevice = device;
+    }
+    return lastType;
+}
+
 std::uint64_t MountIdOf(int fd)
 {
     struct statx sx {};
@@ -100,18 +112,8 @@ OpenFolder finishOpen(Fd pathFd, const struct stat& st, FolderAccess access, mod
 
 // Whether the folder's file system is one whose listings may carry other
 // inode numbers than its items (overlay file systems without xino: the
-// listing then asks each item); asked once per device in a row.
-bool inodesOnlyFromItems(int fd, dev_t device)
-{
-    thread_local dev_t lastDevice = 0;
-    thread_local bool lastAnswer = false;
-    if (device != lastDevice || device == 0) {
-        struct statfs fsInfo {};
-        lastAnswer = ::fstatfs(fd, &fsInfo) == 0 && static_cast<unsigned long>(fsInfo.f_type) == OVERLAYFS_SUPER_MAGIC;
-        lastDevice = device;
-    }
-    return lastAnswer;
-}
+// listing then asks each item).
+bool inodesOnlyFromItems(int fd, dev_t device) { return FileSystemType(fd, device) == OVERLAYFS_SUPER_MAGIC; }
 
 } // namespace
 

@@ -117,6 +117,11 @@ int OpenBeneath(int dir, const std::string& name, int flags);
 // The mount a descriptor lives on, or 0 where the kernel cannot say.
 std::uint64_t MountIdOf(int fd);
 
+// The type (statfs magic) of the file system a descriptor lives on, 0 where
+// it cannot be told. `device` is the descriptor's device: the answer is
+// kept while the same device is asked again on the same thread.
+unsigned long FileSystemType(int fd, dev_t device);
+
 // What stands at `name` inside an open folder, never following a final link.
 struct ItemStat {
     struct stat st {};

@@ -355,8 +355,6 @@ public:
             ::renameat2(m_folder.fd.get(), hidden.c_str(), m_folder.fd.get(), m_name.c_str(), RENAME_NOREPLACE);
             throw WipeError("cannot rename: the item was replaced meanwhile; it was put back and left alone");
         }
-        if (!nameIsOurFile(hidden))
-            throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
             failUnderHiddenName("cannot remove", errno, hidden);
         syncFolder();

@@ -330,8 +330,8 @@ void ShredRun::ShredFile(const std::string& path)
                 throw;
             gone = true;
         }
-        m_wiping.clear();
     });
+    // A stop passes through the step and leaves m_wiping set for stopped().
     m_wiping.clear();
     if (gone) {
         // Not at that path any more is not destroyed, unless this run did it.

@@ -212,17 +212,7 @@ bool isFolder(const std::string& path)
 
 } // namespace
 
-bool OnOverlay(int fd, dev_t device)
-{
-    thread_local dev_t lastDevice = 0;
-    thread_local bool lastAnswer = false;
-    if (device != lastDevice || device == 0) {
-        struct statfs fs {};
-        lastAnswer = ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == OVERLAYFS_SUPER_MAGIC;
-        lastDevice = device;
-    }
-    return lastAnswer;
-}
+bool OnOverlay(int fd, dev_t device) { return FileSystemType(fd, device) == OVERLAYFS_SUPER_MAGIC; }
 
 OverlayLayers OverlayLayersOf(int folderFd, const std::string& name)
 {
@@ -271,14 +261,8 @@ ExtentMap MemoryOnlyExtents()
 
 bool InMemoryFileSystem(int fd, dev_t device)
 {
-    thread_local dev_t lastDevice = 0;
-    thread_local bool lastAnswer = false;
-    if (device != lastDevice || device == 0) {
-        struct statfs fs {};
-        lastAnswer = ::fstatfs(fd, &fs) == 0 && isMemory(fs);
-        lastDevice = device;
-    }
-    return lastAnswer;
+    const FsType* t = findType(FileSystemType(fd, device));
+    return t && t->kind == StorageKind::Memory;
 }
 
 ExtentMap ReadExtents(int fd)
