@@ -100,54 +100,65 @@ qelBUTTON::~qelBUTTON() { m_terminating = true; }
 
 // In bag order, with what a change redraws. Offsets, Value and Font have
 // setters of their own; the table reads and writes them.
-const host::PropertyTable<qelBUTTON>& qelBUTTON::properties()
-{
-    using host::Colour;
-    using host::Picture;
-    using Self = qelBUTTON;
-    const auto constant = [](auto v) { return [v](const Self&) { return v; }; };
-    const auto name = [](const Self& c) { return c.displayName(); };
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.accessor<QString>(
-             "AccessKeys", [](const Self& c) { return c.m_accessKeys; },
-             [](Self& c, const QString& keys) { c.registerAccessKeys(keys); }, constant(QString()), constant(QString()))
-            .member("Appearance", &Self::m_appearance, static_cast<int>(eShape::RoundedRectangle), &Self::fullResize)
-            .member<Colour>("BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::Rebuild)
-            .member("Behaviour", &Self::m_behaviour, std::uint8_t(eStyle::CommandButton))
-            .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild)
-            .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::Rebuild)
-            .accessor<QString>(
-                "Caption", [](const Self& c) { return c.m_caption; },
-                [](Self& c, const QString& v) { c.m_caption = v; }, name, name, &Self::redrawForced)
-            .member("CaptionJustify", &Self::m_captionJustify, int(MiddleCentred), &Self::relayout)
-            .member<Colour>("CaptionColour", &Self::m_captionColour, host::SysColour::WindowText, &Self::redrawForced)
-            .member<Colour>("CaptionHoverColour", &Self::m_captionHoverColour, host::SysColour::HighlightText)
-            .member("CaptionOffset", &Self::m_captionOffset, QStringLiteral("(0,0)"))
-            .accessor<bool>(
-                "Enabled", [](const Self& c) { return c.m_enabled; },
-                [](Self& c, const bool& on) { c.storeEnabled(on); }, constant(true), constant(true),
-                &Self::redrawForced)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
-            .member("MouseKeys", &Self::m_mouseKeys, int(LeftButton))
-            .accessor<QImage, Picture>(
-                "Picture", [](const Self& c) { return c.m_picBASIC; },
-                [](Self& c, const QImage& p) { c.m_picBASIC = asRgb32(p); }, constant(QImage()), constant(QImage()),
-                &Self::rebuildPicture)
-            .member("PictureJustify", &Self::m_pictureJustify, int(MiddleCentred), &Self::relayout)
-            .accessor<QImage, Picture>(
-                "PictureHover", [](const Self& c) { return c.m_picHOVER; },
-                [](Self& c, const QImage& p) { c.m_picHOVER = asRgb32(p); }, constant(QImage()), constant(QImage()),
-                &Self::BuildPictureStrip)
-            .member("PictureOffset", &Self::m_pictureOffset, QStringLiteral("(0,0)"))
-            .member<Colour>("Transparency", &Self::m_transparency, OleColour(0x00C0C0C0u), &Self::rebuildPicture)
-            .member("UseTransparency", &Self::m_useTransparency, true, &Self::rebuildPicture)
-            .member("Value", &Self::m_value, false)
-            .mouseIcon()
-            .mousePointer();
-    });
-}
+struct qelBUTTON::Properties : host::PropertyTable<qelBUTTON> {
+    Row<QString> AccessKeys{*this,
+                            "AccessKeys",
+                            [](const Self& c) { return c.m_accessKeys; },
+                            [](Self& c, const QString& keys) { c.registerAccessKeys(keys); },
+                            host::always(QString()),
+                            host::always(QString())};
+    Row<int> Appearance{*this, "Appearance", &Self::m_appearance, static_cast<int>(eShape::RoundedRectangle),
+                        &Self::fullResize};
+    ColourRow BackColour{*this, "BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::Rebuild};
+    Row<std::uint8_t> Behaviour{*this, "Behaviour", &Self::m_behaviour, std::uint8_t(eStyle::CommandButton)};
+    Row<bool> BevelAutoAdjust{*this, "BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild};
+    Row<std::int16_t> BevelHeight{*this, "BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::Rebuild};
+    Row<QString> Caption{*this,
+                         "Caption",
+                         [](const Self& c) { return c.m_caption; },
+                         [](Self& c, const QString& v) { c.m_caption = v; },
+                         &Self::displayName,
+                         &Self::displayName,
+                         &Self::redrawForced};
+    Row<int> CaptionJustify{*this, "CaptionJustify", &Self::m_captionJustify, int(MiddleCentred), &Self::relayout};
+    ColourRow CaptionColour{*this, "CaptionColour", &Self::m_captionColour, host::SysColour::WindowText,
+                            &Self::redrawForced};
+    ColourRow CaptionHoverColour{*this, "CaptionHoverColour", &Self::m_captionHoverColour,
+                                 host::SysColour::HighlightText};
+    Row<QString> CaptionOffset{*this, "CaptionOffset", &Self::m_captionOffset, QStringLiteral("(0,0)")};
+    Row<bool> Enabled{*this,
+                      "Enabled",
+                      [](const Self& c) { return c.m_enabled; },
+                      [](Self& c, const bool& on) { c.storeEnabled(on); },
+                      host::always(true),
+                      host::always(true),
+                      &Self::redrawForced};
+    host::AmbientFontRow<Self> Font{*this};
+    Row<int> MouseKeys{*this, "MouseKeys", &Self::m_mouseKeys, int(LeftButton)};
+    PictureRow Picture{*this,
+                       "Picture",
+                       [](const Self& c) { return c.m_picBASIC; },
+                       [](Self& c, const QImage& p) { c.m_picBASIC = asRgb32(p); },
+                       host::always(QImage()),
+                       host::always(QImage()),
+                       &Self::rebuildPicture};
+    Row<int> PictureJustify{*this, "PictureJustify", &Self::m_pictureJustify, int(MiddleCentred), &Self::relayout};
+    PictureRow PictureHover{*this,
+                            "PictureHover",
+                            [](const Self& c) { return c.m_picHOVER; },
+                            [](Self& c, const QImage& p) { c.m_picHOVER = asRgb32(p); },
+                            host::always(QImage()),
+                            host::always(QImage()),
+                            &Self::BuildPictureStrip};
+    Row<QString> PictureOffset{*this, "PictureOffset", &Self::m_pictureOffset, QStringLiteral("(0,0)")};
+    ColourRow Transparency{*this, "Transparency", &Self::m_transparency, OleColour(0x00C0C0C0u), &Self::rebuildPicture};
+    Row<bool> UseTransparency{*this, "UseTransparency", &Self::m_useTransparency, true, &Self::rebuildPicture};
+    Row<bool> Value{*this, "Value", &Self::m_value, false};
+    host::MouseIconRow<Self> MouseIcon{*this};
+    host::MousePointerRow<Self> MousePointer{*this};
+};
+
+const qelBUTTON::Properties& qelBUTTON::properties() { return host::propertyTable<Properties>(); }
 
 void qelBUTTON::initProperties()
 {
@@ -220,16 +231,16 @@ void qelBUTTON::registerAccessKeys(const QString& keys)
 
 // ---------------------------------------------------------------- properties
 
-void qelBUTTON::setAccessKeys(const QString& keys) { properties().set(*this, "AccessKeys", keys); }
-void qelBUTTON::setAppearance(int shape) { properties().set(*this, "Appearance", shape); }
-void qelBUTTON::setBackColour(uint colour) { properties().set<OleColour>(*this, "BackColour", colour); }
-void qelBUTTON::setBehaviour(int style) { properties().set(*this, "Behaviour", static_cast<std::uint8_t>(style)); }
-void qelBUTTON::setBevelAutoAdjust(bool on) { properties().set(*this, "BevelAutoAdjust", on); }
-void qelBUTTON::setBevelHeight(short pixels) { properties().set<std::int16_t>(*this, "BevelHeight", pixels); }
-void qelBUTTON::setCaption(const QString& caption) { properties().set(*this, "Caption", caption); }
-void qelBUTTON::setCaptionColour(uint colour) { properties().set<OleColour>(*this, "CaptionColour", colour); }
-void qelBUTTON::setCaptionHoverColour(uint colour) { properties().set<OleColour>(*this, "CaptionHoverColour", colour); }
-void qelBUTTON::setCaptionJustify(int justify) { properties().set(*this, "CaptionJustify", justify); }
+void qelBUTTON::setAccessKeys(const QString& keys) { properties().AccessKeys.set(*this, keys); }
+void qelBUTTON::setAppearance(int shape) { properties().Appearance.set(*this, shape); }
+void qelBUTTON::setBackColour(uint colour) { properties().BackColour.set(*this, colour); }
+void qelBUTTON::setBehaviour(int style) { properties().Behaviour.set(*this, static_cast<std::uint8_t>(style)); }
+void qelBUTTON::setBevelAutoAdjust(bool on) { properties().BevelAutoAdjust.set(*this, on); }
+void qelBUTTON::setBevelHeight(short pixels) { properties().BevelHeight.set(*this, pixels); }
+void qelBUTTON::setCaption(const QString& caption) { properties().Caption.set(*this, caption); }
+void qelBUTTON::setCaptionColour(uint colour) { properties().CaptionColour.set(*this, colour); }
+void qelBUTTON::setCaptionHoverColour(uint colour) { properties().CaptionHoverColour.set(*this, colour); }
+void qelBUTTON::setCaptionJustify(int justify) { properties().CaptionJustify.set(*this, justify); }
 
 void qelBUTTON::setCaptionOffset(const QString& offset)
 {
@@ -247,7 +258,7 @@ void qelBUTTON::setCaptionOffset(const QString& offset)
     notifyPropertyChanged(QStringLiteral("CaptionOffset"));
 }
 
-void qelBUTTON::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
+void qelBUTTON::setEnabled(bool on) { properties().Enabled.set(*this, on); }
 
 void qelBUTTON::setFont(const QFont& f)
 {
@@ -259,10 +270,10 @@ void qelBUTTON::setFont(const QFont& f)
     notifyPropertyChanged(QStringLiteral("Font"));
 }
 
-void qelBUTTON::setMouseKeys(int keys) { properties().set(*this, "MouseKeys", keys); }
-void qelBUTTON::setPicture(const QImage& picture) { properties().set(*this, "Picture", asRgb32(picture)); }
-void qelBUTTON::setPictureHover(const QImage& picture) { properties().set(*this, "PictureHover", asRgb32(picture)); }
-void qelBUTTON::setPictureJustify(int justify) { properties().set(*this, "PictureJustify", justify); }
+void qelBUTTON::setMouseKeys(int keys) { properties().MouseKeys.set(*this, keys); }
+void qelBUTTON::setPicture(const QImage& picture) { properties().Picture.set(*this, asRgb32(picture)); }
+void qelBUTTON::setPictureHover(const QImage& picture) { properties().PictureHover.set(*this, asRgb32(picture)); }
+void qelBUTTON::setPictureJustify(int justify) { properties().PictureJustify.set(*this, justify); }
 
 void qelBUTTON::setPictureOffset(const QString& offset)
 {
@@ -280,8 +291,8 @@ void qelBUTTON::setPictureOffset(const QString& offset)
     notifyPropertyChanged(QStringLiteral("PictureOffset"));
 }
 
-void qelBUTTON::setTransparency(uint colour) { properties().set<OleColour>(*this, "Transparency", colour); }
-void qelBUTTON::setUseTransparency(bool on) { properties().set(*this, "UseTransparency", on); }
+void qelBUTTON::setTransparency(uint colour) { properties().Transparency.set(*this, colour); }
+void qelBUTTON::setUseTransparency(bool on) { properties().UseTransparency.set(*this, on); }
 
 void qelBUTTON::setValue(bool on)
 {

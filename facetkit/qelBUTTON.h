@@ -211,7 +211,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    static const host::PropertyTable<qelBUTTON>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     // What a change redraws, as the property table names it.
     void redrawForced();
     void relayout();

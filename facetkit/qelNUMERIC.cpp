@@ -126,46 +126,57 @@ qelNUMERIC::~qelNUMERIC() { m_terminating = true; }
 // colours have defaults of their own for a bag without them; Value, FixDecimals
 // and the modes have setters of their own that end in the table's set. Every
 // set tells the host, even of an equal value.
-const host::PropertyTable<qelNUMERIC>& qelNUMERIC::properties()
-{
-    using host::Colour;
-    using Self = qelNUMERIC;
-    const auto name = [](const Self& c) { return c.displayName(); };
-    const auto ambient = [](const Self& c) { return c.ambientFont(); };
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::RedrawAndNotify)
-            .member("ActiveAngle", &Self::m_activeAngle, std::int32_t(Degrees), &Self::showAngle)
-            .member("ActiveBase", &Self::m_activeBase, std::int32_t(Decimal), &Self::baseChanged)
-            .member("ActiveFormat", &Self::m_activeFormat, std::int32_t(Float), &Self::formatChanged)
-            .member("ActiveFunction", &Self::m_activeFunction, std::int32_t(Standard), &Self::showFunction)
-            .member("ActiveTrigonometry", &Self::m_activeTrigonometry, std::int32_t(Regular), &Self::showTrigonometry)
-            .member("Alignment", &Self::m_alignment, std::int32_t(JustifyCentre), &Self::DrawDisplay)
-            .member("Appearance", &Self::m_appearance, std::int32_t(eNumShape::RoundedRectangle), &Self::fullResize)
-            .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::BuildFrame)
-            .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::BuildFrame)
-            .accessor<QString>(
-                "NumericText", [](const Self& c) { return c.m_numericText; },
-                [](Self& c, const QString& text) { c.m_numericText = text; }, name, name, &Self::numericTextChanged)
-            .accessor<bool>(
-                "Enabled", [](const Self& c) { return c.isEnabled(); },
-                [](Self& c, const bool& on) { c.QWidget::setEnabled(on); }, // labels follow in changeEvent
-                [](const Self&) { return true; }, [](const Self&) { return true; }, &Self::DrawDisplay)
-            .member("FixDecimals", &Self::m_fixDecimals, DefaultFixDecimals)
-            .member<Colour>("FrameColour", &Self::m_frameColour, host::SysColour::ButtonFace, &Self::BuildFrame)
-            .member<Colour>("InteriorColour", &Self::m_interiorColour, host::SysColour::Window, &Self::BuildInterior)
-            .member("DropShadow", &Self::m_dropShadow, true, &Self::BuildInterior)
-            .member("StatusPosition", &Self::m_statusPosition, std::uint8_t(Beneath), &Self::DrawDisplay)
-            .member("Value", &Self::m_value, 0.0, &Self::FormatDisplay)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
-                ambient, ambient, &Self::DrawDisplay)
-            .member<Colour>("StatusColour", &Self::m_statusColour, host::SysColour::Highlight,
-                            StoredDefaultStatusColour, &Self::colourLabels)
-            .member<Colour>("NumericColour", &Self::m_numericColour, host::SysColour::WindowText,
-                            StoredDefaultNumericColour, &Self::DrawDisplay)
-            .member("ToolTipText", &Self::m_toolTipText, QString::fromLatin1(DefaultToolTip), &Self::showToolTip);
-    });
-}
+struct qelNUMERIC::Properties : host::PropertyTable<qelNUMERIC> {
+    Properties() : PropertyTable(host::EqualValue::RedrawAndNotify) {}
+
+    Row<std::int32_t> ActiveAngle{*this, "ActiveAngle", &Self::m_activeAngle, std::int32_t(Degrees), &Self::showAngle};
+    Row<std::int32_t> ActiveBase{*this, "ActiveBase", &Self::m_activeBase, std::int32_t(Decimal), &Self::baseChanged};
+    Row<std::int32_t> ActiveFormat{*this, "ActiveFormat", &Self::m_activeFormat, std::int32_t(Float),
+                                   &Self::formatChanged};
+    Row<std::int32_t> ActiveFunction{*this, "ActiveFunction", &Self::m_activeFunction, std::int32_t(Standard),
+                                     &Self::showFunction};
+    Row<std::int32_t> ActiveTrigonometry{*this, "ActiveTrigonometry", &Self::m_activeTrigonometry,
+                                         std::int32_t(Regular), &Self::showTrigonometry};
+    Row<std::int32_t> Alignment{*this, "Alignment", &Self::m_alignment, std::int32_t(JustifyCentre),
+                                &Self::DrawDisplay};
+    Row<std::int32_t> Appearance{*this, "Appearance", &Self::m_appearance, std::int32_t(eNumShape::RoundedRectangle),
+                                 &Self::fullResize};
+    Row<bool> BevelAutoAdjust{*this, "BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::BuildFrame};
+    Row<std::int16_t> BevelHeight{*this, "BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::BuildFrame};
+    Row<QString> NumericText{*this,
+                             "NumericText",
+                             [](const Self& c) { return c.m_numericText; },
+                             [](Self& c, const QString& text) { c.m_numericText = text; },
+                             &Self::displayName,
+                             &Self::displayName,
+                             &Self::numericTextChanged};
+    host::EnabledRow<Self> Enabled{*this, &Self::DrawDisplay}; // labels follow in changeEvent
+    Row<std::uint8_t> FixDecimals{*this, "FixDecimals", &Self::m_fixDecimals, DefaultFixDecimals};
+    ColourRow FrameColour{*this, "FrameColour", &Self::m_frameColour, host::SysColour::ButtonFace, &Self::BuildFrame};
+    ColourRow InteriorColour{*this, "InteriorColour", &Self::m_interiorColour, host::SysColour::Window,
+                             &Self::BuildInterior};
+    Row<bool> DropShadow{*this, "DropShadow", &Self::m_dropShadow, true, &Self::BuildInterior};
+    Row<std::uint8_t> StatusPosition{*this, "StatusPosition", &Self::m_statusPosition, std::uint8_t(Beneath),
+                                     &Self::DrawDisplay};
+    Row<double> Value{*this, "Value", &Self::m_value, 0.0, &Self::FormatDisplay};
+    host::AmbientFontRow<Self> Font{*this, &Self::DrawDisplay};
+    ColourRow StatusColour{*this,
+                           "StatusColour",
+                           &Self::m_statusColour,
+                           host::SysColour::Highlight,
+                           StoredDefaultStatusColour,
+                           &Self::colourLabels};
+    ColourRow NumericColour{*this,
+                            "NumericColour",
+                            &Self::m_numericColour,
+                            host::SysColour::WindowText,
+                            StoredDefaultNumericColour,
+                            &Self::DrawDisplay};
+    Row<QString> ToolTipText{*this, "ToolTipText", &Self::m_toolTipText, QString::fromLatin1(DefaultToolTip),
+                             &Self::showToolTip};
+};
+
+const qelNUMERIC::Properties& qelNUMERIC::properties() { return host::propertyTable<Properties>(); }
 
 void qelNUMERIC::initProperties()
 {
@@ -230,42 +241,42 @@ void qelNUMERIC::numericTextChanged()
 void qelNUMERIC::showToolTip() { setToolTip(m_toolTipText); }
 
 // The modes raise Change after every set, even of the value they hold.
-void qelNUMERIC::setMode(const char* name, int value, ePropertyChanged which)
+void qelNUMERIC::setMode(const host::Property<qelNUMERIC, std::int32_t>& row, int value, ePropertyChanged which)
 {
-    properties().set<std::int32_t>(*this, name, value);
+    row.set(*this, value);
     raiseChange(which);
 }
 
-void qelNUMERIC::setActiveAngle(int angle) { setMode("ActiveAngle", angle, AngleType); }
-void qelNUMERIC::setActiveBase(int base) { setMode("ActiveBase", base, NumberBase); }
-void qelNUMERIC::setActiveFormat(int format) { setMode("ActiveFormat", format, DisplayFormat); }
-void qelNUMERIC::setActiveFunction(int function) { setMode("ActiveFunction", function, FunctionShift); }
+void qelNUMERIC::setActiveAngle(int angle) { setMode(properties().ActiveAngle, angle, AngleType); }
+void qelNUMERIC::setActiveBase(int base) { setMode(properties().ActiveBase, base, NumberBase); }
+void qelNUMERIC::setActiveFormat(int format) { setMode(properties().ActiveFormat, format, DisplayFormat); }
+void qelNUMERIC::setActiveFunction(int function) { setMode(properties().ActiveFunction, function, FunctionShift); }
 void qelNUMERIC::setActiveTrigonometry(int trigonometry)
 {
-    setMode("ActiveTrigonometry", trigonometry, TrigonometryType);
+    setMode(properties().ActiveTrigonometry, trigonometry, TrigonometryType);
 }
 
-void qelNUMERIC::setAlignment(int alignment) { properties().set<std::int32_t>(*this, "Alignment", alignment); }
-void qelNUMERIC::setAppearance(int shape) { properties().set<std::int32_t>(*this, "Appearance", shape); }
-void qelNUMERIC::setBevelAutoAdjust(bool on) { properties().set(*this, "BevelAutoAdjust", on); }
-void qelNUMERIC::setDropShadow(bool on) { properties().set(*this, "DropShadow", on); }
-void qelNUMERIC::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
-void qelNUMERIC::setFont(const QFont& f) { properties().set(*this, "Font", f); }
-void qelNUMERIC::setFrameColour(uint colour) { properties().set<OleColour>(*this, "FrameColour", colour); }
-void qelNUMERIC::setInteriorColour(uint colour) { properties().set<OleColour>(*this, "InteriorColour", colour); }
-void qelNUMERIC::setNumericColour(uint colour) { properties().set<OleColour>(*this, "NumericColour", colour); }
-void qelNUMERIC::setNumericText(const QString& text) { properties().set(*this, "NumericText", text); }
-void qelNUMERIC::setStatusColour(uint colour) { properties().set<OleColour>(*this, "StatusColour", colour); }
-void qelNUMERIC::setToolTipText(const QString& text) { properties().set(*this, "ToolTipText", text); }
+void qelNUMERIC::setAlignment(int alignment) { properties().Alignment.set(*this, alignment); }
+void qelNUMERIC::setAppearance(int shape) { properties().Appearance.set(*this, shape); }
+void qelNUMERIC::setBevelAutoAdjust(bool on) { properties().BevelAutoAdjust.set(*this, on); }
+void qelNUMERIC::setDropShadow(bool on) { properties().DropShadow.set(*this, on); }
+void qelNUMERIC::setEnabled(bool on) { properties().Enabled.set(*this, on); }
+void qelNUMERIC::setFont(const QFont& f) { properties().Font.set(*this, f); }
+void qelNUMERIC::setFrameColour(uint colour) { properties().FrameColour.set(*this, colour); }
+void qelNUMERIC::setInteriorColour(uint colour) { properties().InteriorColour.set(*this, colour); }
+void qelNUMERIC::setNumericColour(uint colour) { properties().NumericColour.set(*this, colour); }
+void qelNUMERIC::setNumericText(const QString& text) { properties().NumericText.set(*this, text); }
+void qelNUMERIC::setStatusColour(uint colour) { properties().StatusColour.set(*this, colour); }
+void qelNUMERIC::setToolTipText(const QString& text) { properties().ToolTipText.set(*this, text); }
 
 void qelNUMERIC::setBevelHeight(short pixels)
 {
-    properties().set(*this, "BevelHeight", static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
+    properties().BevelHeight.set(*this, static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
 }
 
 void qelNUMERIC::setStatusPosition(int position)
 {
-    properties().set(*this, "StatusPosition", static_cast<std::uint8_t>(position));
+    properties().StatusPosition.set(*this, static_cast<std::uint8_t>(position));
 }
 
 void qelNUMERIC::setFixDecimals(int decimals)
@@ -275,15 +286,15 @@ void qelNUMERIC::setFixDecimals(int decimals)
                            QStringLiteral("Fixed Decimals must be between 1 and 14"), QMessageBox::Ok});
         return;
     }
-    properties().set(*this, "FixDecimals", static_cast<std::uint8_t>(decimals));
+    properties().FixDecimals.set(*this, static_cast<std::uint8_t>(decimals));
 }
 
 void qelNUMERIC::setValue(double value)
 {
     if (std::isnan(value))
         return; // no number to show or keep
-    properties().set(*this, "Value",
-                     std::clamp(value, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()));
+    properties().Value.set(
+        *this, std::clamp(value, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()));
 }
 
 // ---------------------------------------------------------------- labels

@@ -189,7 +189,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    static const host::PropertyTable<qelNUMERIC>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     // What a change does, as the property table names it.
     void baseChanged();
     void formatChanged();
@@ -200,7 +201,7 @@ private:
     void BuildInterior();
     void DrawDisplay();
     void raiseChange(ePropertyChanged which);
-    void setMode(const char* name, int value, ePropertyChanged which);
+    void setMode(const host::Property<qelNUMERIC, std::int32_t>& row, int value, ePropertyChanged which);
     void showBase();
     void showFormat();
     void showAngle();

@@ -81,33 +81,38 @@ qelWHEEL::~qelWHEEL() { m_terminating = true; }
 // In bag order, with what a change redraws. ButtonShape and Orientation
 // resize first, Min, Max, Value and IncrementDirection are checked first; the
 // table reads and writes them. Every set tells the host, even of an equal value.
-const host::PropertyTable<qelWHEEL>& qelWHEEL::properties()
-{
-    using host::Colour;
-    using Self = qelWHEEL;
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::RedrawAndNotify)
-            .member("AllowedInput", &Self::m_allowedInput, std::int32_t(AllowAllInput))
-            .member<Colour>("ArrowColour", &Self::m_arrowColour, host::SysColour::ButtonText, &Self::DrawArrowsOnCells)
-            .member<Colour>("ArrowHover", &Self::m_arrowHover, host::SysColour::HighlightText, &Self::DrawArrowsOnCells)
-            .member<Colour>("BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::BuildWheel)
-            .member("BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::BuildWheel)
-            .member("BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::BuildWheel)
-            .member("BiColourUsage", &Self::m_biColourUsage, std::int32_t(WithControlFocus), &Self::ComposeWheel)
-            .member("ButtonShape", &Self::m_buttonShape, std::int32_t(eBTNShape::CircularButtons), &Self::fullResize)
-            .member("FrameShape", &Self::m_frameShape, std::int32_t(eWHLShape::RoundedRectangle), &Self::fullResize)
-            .member("HideNotches", &Self::m_hideNotches, false, &Self::BuildWheelStrip)
-            .member("IncrementDirection", &Self::m_incrementDirection, std::int32_t(LeftToRight), &Self::ComposeWheel)
-            .member("Max", &Self::m_max, DefaultMax, &Self::ComposeWheel)
-            .member("Min", &Self::m_min, DefaultMin, &Self::ComposeWheel)
-            .member("Orientation", &Self::m_orientation, std::int32_t(Horizontal))
-            .member("SpinOver", &Self::m_spinOver, true)
-            .member("Value", &Self::m_value, DefaultValue, &Self::ComposeWheel)
-            .member<Colour>("WheelElapsed", &Self::m_wheelElapsed, host::SysColour::ButtonFace, &Self::BuildWheelStrip)
-            .member<Colour>("WheelRemain", &Self::m_wheelRemain, host::SysColour::HighlightText,
-                            &Self::BuildWheelStrip);
-    });
-}
+struct qelWHEEL::Properties : host::PropertyTable<qelWHEEL> {
+    Properties() : PropertyTable(host::EqualValue::RedrawAndNotify) {}
+
+    Row<std::int32_t> AllowedInput{*this, "AllowedInput", &Self::m_allowedInput, std::int32_t(AllowAllInput)};
+    ColourRow ArrowColour{*this, "ArrowColour", &Self::m_arrowColour, host::SysColour::ButtonText,
+                          &Self::DrawArrowsOnCells};
+    ColourRow ArrowHover{*this, "ArrowHover", &Self::m_arrowHover, host::SysColour::HighlightText,
+                         &Self::DrawArrowsOnCells};
+    ColourRow BackColour{*this, "BackColour", &Self::m_backColour, host::SysColour::ButtonFace, &Self::BuildWheel};
+    Row<bool> BevelAutoAdjust{*this, "BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::BuildWheel};
+    Row<std::int16_t> BevelHeight{*this, "BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::BuildWheel};
+    Row<std::int32_t> BiColourUsage{*this, "BiColourUsage", &Self::m_biColourUsage, std::int32_t(WithControlFocus),
+                                    &Self::ComposeWheel};
+    Row<std::int32_t> ButtonShape{*this, "ButtonShape", &Self::m_buttonShape, std::int32_t(eBTNShape::CircularButtons),
+                                  &Self::fullResize};
+    Row<std::int32_t> FrameShape{*this, "FrameShape", &Self::m_frameShape, std::int32_t(eWHLShape::RoundedRectangle),
+                                 &Self::fullResize};
+    Row<bool> HideNotches{*this, "HideNotches", &Self::m_hideNotches, false, &Self::BuildWheelStrip};
+    Row<std::int32_t> IncrementDirection{*this, "IncrementDirection", &Self::m_incrementDirection,
+                                         std::int32_t(LeftToRight), &Self::ComposeWheel};
+    Row<std::int16_t> Max{*this, "Max", &Self::m_max, DefaultMax, &Self::ComposeWheel};
+    Row<std::int16_t> Min{*this, "Min", &Self::m_min, DefaultMin, &Self::ComposeWheel};
+    Row<std::int32_t> Orientation{*this, "Orientation", &Self::m_orientation, std::int32_t(Horizontal)};
+    Row<bool> SpinOver{*this, "SpinOver", &Self::m_spinOver, true};
+    Row<std::int16_t> Value{*this, "Value", &Self::m_value, DefaultValue, &Self::ComposeWheel};
+    ColourRow WheelElapsed{*this, "WheelElapsed", &Self::m_wheelElapsed, host::SysColour::ButtonFace,
+                           &Self::BuildWheelStrip};
+    ColourRow WheelRemain{*this, "WheelRemain", &Self::m_wheelRemain, host::SysColour::HighlightText,
+                          &Self::BuildWheelStrip};
+};
+
+const qelWHEEL::Properties& qelWHEEL::properties() { return host::propertyTable<Properties>(); }
 
 void qelWHEEL::readProperties(const host::PropertyBag& bag)
 {
@@ -127,21 +132,21 @@ void qelWHEEL::refuse(const QString& title, const QString& text)
     host::showMessage({this, QMessageBox::Critical, title, text, QMessageBox::Ok});
 }
 
-void qelWHEEL::setAllowedInput(int input) { properties().set<std::int32_t>(*this, "AllowedInput", input); }
-void qelWHEEL::setArrowColour(uint colour) { properties().set<OleColour>(*this, "ArrowColour", colour); }
-void qelWHEEL::setArrowHover(uint colour) { properties().set<OleColour>(*this, "ArrowHover", colour); }
-void qelWHEEL::setBackColour(uint colour) { properties().set(*this, "BackColour", AdjustWheelColour(colour)); }
-void qelWHEEL::setBevelAutoAdjust(bool on) { properties().set(*this, "BevelAutoAdjust", on); }
-void qelWHEEL::setBiColourUsage(int usage) { properties().set<std::int32_t>(*this, "BiColourUsage", usage); }
-void qelWHEEL::setFrameShape(int shape) { properties().set<std::int32_t>(*this, "FrameShape", shape); }
-void qelWHEEL::setHideNotches(bool on) { properties().set(*this, "HideNotches", on); }
-void qelWHEEL::setSpinOver(bool on) { properties().set(*this, "SpinOver", on); }
-void qelWHEEL::setWheelElapsed(uint colour) { properties().set(*this, "WheelElapsed", AdjustWheelColour(colour)); }
-void qelWHEEL::setWheelRemain(uint colour) { properties().set(*this, "WheelRemain", AdjustWheelColour(colour)); }
+void qelWHEEL::setAllowedInput(int input) { properties().AllowedInput.set(*this, input); }
+void qelWHEEL::setArrowColour(uint colour) { properties().ArrowColour.set(*this, colour); }
+void qelWHEEL::setArrowHover(uint colour) { properties().ArrowHover.set(*this, colour); }
+void qelWHEEL::setBackColour(uint colour) { properties().BackColour.set(*this, AdjustWheelColour(colour)); }
+void qelWHEEL::setBevelAutoAdjust(bool on) { properties().BevelAutoAdjust.set(*this, on); }
+void qelWHEEL::setBiColourUsage(int usage) { properties().BiColourUsage.set(*this, usage); }
+void qelWHEEL::setFrameShape(int shape) { properties().FrameShape.set(*this, shape); }
+void qelWHEEL::setHideNotches(bool on) { properties().HideNotches.set(*this, on); }
+void qelWHEEL::setSpinOver(bool on) { properties().SpinOver.set(*this, on); }
+void qelWHEEL::setWheelElapsed(uint colour) { properties().WheelElapsed.set(*this, AdjustWheelColour(colour)); }
+void qelWHEEL::setWheelRemain(uint colour) { properties().WheelRemain.set(*this, AdjustWheelColour(colour)); }
 
 void qelWHEEL::setBevelHeight(short pixels)
 {
-    properties().set(*this, "BevelHeight", static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
+    properties().BevelHeight.set(*this, static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
 }
 
 void qelWHEEL::setButtonShape(int shape)
@@ -157,7 +162,7 @@ void qelWHEEL::setButtonShape(int shape)
             resize(std::max(1, width() + grow), height());
     }
     m_resizing = false;
-    properties().set<std::int32_t>(*this, "ButtonShape", shape);
+    properties().ButtonShape.set(*this, shape);
 }
 
 void qelWHEEL::setIncrementDirection(int direction)
@@ -166,7 +171,7 @@ void qelWHEEL::setIncrementDirection(int direction)
                                  : (direction == LeftToRight || direction == RightToLeft);
     if (!fits)
         return; // silently: a direction across the wheel means nothing
-    properties().set<std::int32_t>(*this, "IncrementDirection", direction);
+    properties().IncrementDirection.set(*this, direction);
 }
 
 void qelWHEEL::setMax(short max)
@@ -181,7 +186,7 @@ void qelWHEEL::setMax(short max)
         refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Max must not be less than Min"));
         return;
     }
-    properties().set<std::int16_t>(*this, "Max", max);
+    properties().Max.set(*this, max);
 }
 
 void qelWHEEL::setMin(short min)
@@ -196,7 +201,7 @@ void qelWHEEL::setMin(short min)
         refuse(QString::fromLatin1(WheelTitle), QStringLiteral("Min must not be greater than Max"));
         return;
     }
-    properties().set<std::int16_t>(*this, "Min", min);
+    properties().Min.set(*this, min);
 }
 
 void qelWHEEL::setOrientation(int orientation)
@@ -242,7 +247,7 @@ void qelWHEEL::setValue(short value)
     m_animating = std::abs(pixels) <= MaxAnimatedPixels;
     Rotate(pixels);
     m_animating = true;
-    properties().set<std::int16_t>(*this, "Value", value);
+    properties().Value.set(*this, value);
 }
 
 // ---------------------------------------------------------------- turning

@@ -175,7 +175,8 @@ private:
 
     // The design-time properties, in bag order, with their defaults (the
     // same for a new control and for a bag without the name).
-    static const host::PropertyTable<qelWHEEL>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     static constexpr std::int16_t DefaultMin = 0;
     static constexpr std::int16_t DefaultMax = 100;
     static constexpr std::int16_t DefaultValue = 50;

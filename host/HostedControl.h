@@ -21,8 +21,8 @@ namespace host {
 // What several controls share lives here once: the window handle, and the
 // mouse pointer (`MousePointer`, with `MouseIcon` for the custom one). A
 // control offers them by declaring the properties over these accessors and
-// adding the pointer's rows to its property table (`mouseIcon`,
-// `mousePointer`), where its bag order puts them.
+// adding the pointer's rows to its property table (`MouseIconRow`,
+// `MousePointerRow`), where its bag order puts them.
 // An error a control raises to its caller: a number and its description
 // ("Subscript out of range" is 9).
 struct ControlError {

@@ -123,114 +123,159 @@ private:
     Redraw m_redraw;
 };
 
-// A control's properties in bag order. Reading stores the values as they are
-// (no setter checks, no drawing, no notification), writing skips a value
-// equal to its default for a missing entry, and `set` is every plain setter.
 template <class C>
-class PropertyTable {
+class PropertyTable;
+
+// A default that does not depend on the control.
+template <typename T>
+auto always(T value)
+{
+    return [value](const auto&) { return value; };
+}
+
+// A row as a control declares it: a named member of the control's table,
+// which adds itself to the table in declaration order (bag order). The member
+// is the row's key: a setter names it, so that a mistyped name or a value of
+// another type does not compile, and a set goes straight to its row.
+template <class C, typename T, typename Stored = T>
+class Property : public TypedRow<C, T, Stored> {
+    using Base = TypedRow<C, T, Stored>;
+
 public:
     using Redraw = void (C::*)();
 
-    // What every plain setter of this control does with an equal value.
-    PropertyTable& onEqualValue(EqualValue rule)
-    {
-        m_onEqual = rule;
-        return *this;
-    }
-
-    // A property kept in a member of the control.
-    template <typename Stored = void, typename T>
-    PropertyTable& member(const char* name, T C::*field, T forNew, T forMissing, Redraw redraw = nullptr)
-    {
-        using S = std::conditional_t<std::is_void_v<Stored>, T, Stored>;
-        return accessor<T, S>(
-            name, [field](const C& c) { return c.*field; }, [field](C& c, const T& v) { c.*field = v; },
-            [forNew](const C&) { return forNew; }, [forMissing](const C&) { return forMissing; }, redraw);
-    }
-    template <typename Stored = void, typename T>
-    PropertyTable& member(const char* name, T C::*field, T both, Redraw redraw = nullptr)
-    {
-        return member<Stored>(name, field, both, both, redraw);
-    }
-
     // A property kept elsewhere (the widget's font, say) or whose defaults
     // depend on the control (its name, the ambient font).
-    template <typename T, typename Stored = T>
-    PropertyTable& accessor(const char* name, std::function<T(const C&)> get, std::function<void(C&, const T&)> put,
-                            std::function<T(const C&)> forNew, std::function<T(const C&)> forMissing,
-                            Redraw redraw = nullptr)
+    Property(PropertyTable<C>& table, const char* name, typename Base::Get get, typename Base::Put put,
+             typename Base::Default forNew, typename Base::Default forMissing, Redraw redraw = nullptr)
+        : Base(name, std::move(get), std::move(put), std::move(forNew), std::move(forMissing), redraw), m_table(table)
     {
-        m_rows.push_back(std::make_unique<TypedRow<C, T, Stored>>(name, std::move(get), std::move(put),
-                                                                  std::move(forNew), std::move(forMissing), redraw));
-        return *this;
+        table.add(*this);
     }
+    // A property kept in a member of the control.
+    Property(PropertyTable<C>& table, const char* name, T C::*field, T forNew, T forMissing, Redraw redraw = nullptr)
+        : Property(
+              table, name, [field](const C& c) { return c.*field; }, [field](C& c, const T& v) { c.*field = v; },
+              always(forNew), always(forMissing), redraw)
+    {}
+    Property(PropertyTable<C>& table, const char* name, T C::*field, T both, Redraw redraw = nullptr)
+        : Property(table, name, field, both, both, redraw)
+    {}
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
 
-    // The pointer's rows, kept by HostedControl: none and the default
-    // pointer, for a new control and a missing entry alike.
-    PropertyTable& mouseIcon()
-    {
-        return accessor<QImage, Picture>(
-            "MouseIcon", [](const C& c) { return c.MouseIcon(); }, [](C& c, const QImage& v) { c.storeMouseIcon(v); },
-            [](const C&) { return QImage(); }, [](const C&) { return QImage(); }, &C::applyMousePointer);
-    }
-    PropertyTable& mousePointer()
-    {
-        return accessor<std::int16_t>(
-            "MousePointer", [](const C& c) { return c.MousePointer(); },
-            [](C& c, const std::int16_t& v) { c.storeMousePointer(v); }, [](const C&) { return std::int16_t(0); },
-            [](const C&) { return std::int16_t(0); }, &C::applyMousePointer);
-    }
+    // The plain setter: a value of the row's own type (convert at the call,
+    // where the setter's rule is), with the table's rule for an equal value.
+    template <typename U>
+    requires std::is_same_v<U, T>
+    void set(C& control, const U& value) const { Base::set(control, value, m_table.onEqual()); }
+
+private:
+    const PropertyTable<C>& m_table;
+};
+
+// The pointer's rows, kept by HostedControl: none and the default pointer,
+// for a new control and a missing entry alike.
+template <class C>
+struct MouseIconRow : Property<C, QImage, Picture> {
+    explicit MouseIconRow(PropertyTable<C>& table)
+        : Property<C, QImage, Picture>(
+              table, "MouseIcon", [](const C& c) { return c.MouseIcon(); },
+              [](C& c, const QImage& v) { c.storeMouseIcon(v); }, always(QImage()), always(QImage()),
+              &C::applyMousePointer)
+    {}
+};
+template <class C>
+struct MousePointerRow : Property<C, std::int16_t> {
+    explicit MousePointerRow(PropertyTable<C>& table)
+        : Property<C, std::int16_t>(
+              table, "MousePointer", [](const C& c) { return c.MousePointer(); },
+              [](C& c, const std::int16_t& v) { c.storeMousePointer(v); }, always(std::int16_t(0)),
+              always(std::int16_t(0)), &C::applyMousePointer)
+    {}
+};
+
+// The widget's own font and enabled state, as most controls keep them: a new
+// control and a missing entry take the host's ambient font, and are enabled.
+template <class C>
+struct AmbientFontRow : Property<C, QFont> {
+    explicit AmbientFontRow(PropertyTable<C>& table, typename Property<C, QFont>::Redraw redraw = nullptr)
+        : Property<C, QFont>(
+              table, "Font", [](const C& c) { return c.font(); }, [](C& c, const QFont& f) { c.QWidget::setFont(f); },
+              [](const C& c) { return c.ambientFont(); }, [](const C& c) { return c.ambientFont(); }, redraw)
+    {}
+};
+template <class C>
+struct EnabledRow : Property<C, bool> {
+    explicit EnabledRow(PropertyTable<C>& table, typename Property<C, bool>::Redraw redraw = nullptr)
+        : Property<C, bool>(
+              table, "Enabled", [](const C& c) { return c.isEnabled(); },
+              [](C& c, const bool& on) { c.QWidget::setEnabled(on); }, always(true), always(true), redraw)
+    {}
+};
+
+// A control's properties in bag order. A control declares its table once, as
+// a struct of rows next to its setters:
+//
+//   struct rkSLIDER::Properties : host::PropertyTable<rkSLIDER> {
+//       Row<int> Ticks{*this, "Ticks", &Self::m_ticks, DefaultTicks, &Self::repaintLook};
+//       ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::repaintLook};
+//   };
+//   void rkSLIDER::setTicks(int ticks) { properties().Ticks.set(*this, ticks); }
+//
+// Reading stores the values as they are (no setter checks, no drawing, no
+// notification), writing skips a value equal to its default for a missing
+// entry, and a row's `set` is every plain setter.
+template <class C>
+class PropertyTable {
+public:
+    using Self = C;
+    template <typename T, typename Stored = T>
+    using Row = Property<C, T, Stored>;
+    using ColourRow = Property<C, OleColour, Colour>;
+    using PictureRow = Property<C, QImage, Picture>;
+
+    PropertyTable(const PropertyTable&) = delete;
+    PropertyTable& operator=(const PropertyTable&) = delete;
+
+    // What every plain setter of this control does with an equal value.
+    EqualValue onEqual() const { return m_onEqual; }
 
     void initialise(C& control) const
     {
-        for (const auto& row : m_rows)
+        for (const auto* row : m_rows)
             row->initialise(control);
     }
     void read(C& control, const PropertyBag& bag) const
     {
-        for (const auto& row : m_rows)
+        for (const auto* row : m_rows)
             row->read(control, bag);
     }
     void write(const C& control, PropertyBag& bag) const
     {
-        for (const auto& row : m_rows)
+        for (const auto* row : m_rows)
             row->write(control, bag);
-    }
-
-    // The plain setter of property `name`, whose value has type T.
-    template <typename T>
-    void set(C& control, const char* name, const T& value) const
-    {
-        row<T>(name).set(control, value, m_onEqual);
     }
 
     int size() const { return static_cast<int>(m_rows.size()); }
 
-private:
-    template <typename T>
-    const ValueRow<C, T>& row(const char* name) const
-    {
-        const QLatin1StringView wanted(name);
-        for (const auto& r : m_rows)
-            if (r->name() == wanted)
-                if (const auto* typed = dynamic_cast<const ValueRow<C, T>*>(r.get()))
-                    return *typed;
-        qFatal("no property %s of this type", name);
-    }
+protected:
+    explicit PropertyTable(EqualValue onEqual = EqualValue::Redraw) : m_onEqual(onEqual) {}
 
-    std::vector<std::unique_ptr<PropertyRow<C>>> m_rows;
-    EqualValue m_onEqual = EqualValue::Redraw;
+private:
+    template <class, typename, typename>
+    friend class Property;
+    void add(const PropertyRow<C>& row) { m_rows.push_back(&row); }
+
+    std::vector<const PropertyRow<C>*> m_rows;
+    EqualValue m_onEqual;
 };
 
-// A control's table, built once on first use: `describe` adds its rows.
-template <class C, class Describe>
-const PropertyTable<C>& propertyTable(Describe describe)
+// A control's table, built once on first use.
+template <class Table>
+const Table& propertyTable()
 {
-    static const PropertyTable<C> table = [&] {
-        PropertyTable<C> t;
-        describe(t);
-        return t;
-    }();
+    static const Table table;
     return table;
 }
 

@@ -34,33 +34,30 @@ rkLABEL::rkLABEL(QWidget* parent) : host::HostedControl(parent)
 
 // In bag order. Every drawn property remakes the picture; the font's does so
 // through the font change (its setter is its own).
-const host::PropertyTable<rkLABEL>& rkLABEL::properties()
-{
-    using host::Colour;
-    using host::Picture;
-    using Self = rkLABEL;
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.member<Colour>("ForeColor", &Self::m_foreColor, NewForeColor, StoredDefaultForeColor, &Self::Refresh)
-            .member<Colour>("BackColor", &Self::m_backColor, NewBackColor, &Self::Refresh)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.QWidget::setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
-            .accessor<QString>(
-                "Caption", [](const Self& c) { return c.m_caption; },
-                [](Self& c, const QString& v) { c.m_caption = v; }, [](const Self& c) { return c.displayName(); },
-                [](const Self& c) { return c.displayName(); }, &Self::Refresh)
-            .member("Autosize", &Self::m_autosize, false, &Self::Refresh)
-            .member("WordWrap", &Self::m_wordWrap, false, &Self::Refresh)
-            .mouseIcon()
-            .mousePointer();
-    });
-}
+struct rkLABEL::Properties : host::PropertyTable<rkLABEL> {
+    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, NewForeColor, StoredDefaultForeColor, &Self::Refresh};
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, NewBackColor, &Self::Refresh};
+    host::AmbientFontRow<Self> Font{*this};
+    Row<QString> Caption{*this,
+                         "Caption",
+                         [](const Self& c) { return c.m_caption; },
+                         [](Self& c, const QString& v) { c.m_caption = v; },
+                         &Self::displayName,
+                         &Self::displayName,
+                         &Self::Refresh};
+    Row<bool> Autosize{*this, "Autosize", &Self::m_autosize, false, &Self::Refresh};
+    Row<bool> WordWrap{*this, "WordWrap", &Self::m_wordWrap, false, &Self::Refresh};
+    host::MouseIconRow<Self> MouseIcon{*this};
+    host::MousePointerRow<Self> MousePointer{*this};
+};
 
-void rkLABEL::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
-void rkLABEL::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
-void rkLABEL::setCaption(const QString& caption) { properties().set(*this, "Caption", trimBlanks(caption)); }
-void rkLABEL::setAutosize(bool on) { properties().set(*this, "Autosize", on); }
-void rkLABEL::setWordWrap(bool on) { properties().set(*this, "WordWrap", on); }
+const rkLABEL::Properties& rkLABEL::properties() { return host::propertyTable<Properties>(); }
+
+void rkLABEL::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
+void rkLABEL::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
+void rkLABEL::setCaption(const QString& caption) { properties().Caption.set(*this, trimBlanks(caption)); }
+void rkLABEL::setAutosize(bool on) { properties().Autosize.set(*this, on); }
+void rkLABEL::setWordWrap(bool on) { properties().WordWrap.set(*this, on); }
 
 void rkLABEL::setFont(const QFont& f)
 {

@@ -90,7 +90,8 @@ private:
     void redraw();
     // The height Autosize asks for, in pixels, never under the minimum.
     int autosizedHeight() const;
-    static const host::PropertyTable<rkLABEL>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void raiseMouse(void (rkLABEL::*signal)(short&, short&, float&, float&), QMouseEvent* event);
 
     host::OleColour m_backColor = NewBackColor;

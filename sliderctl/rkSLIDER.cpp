@@ -55,44 +55,40 @@ rkSLIDER::~rkSLIDER() { m_imgARROW->removeEventFilter(this); }
 
 // In bag order. Min, Max and Value have setters of their own (they do not
 // compare, see below); the table reads and writes them.
-const host::PropertyTable<rkSLIDER>& rkSLIDER::properties()
-{
-    using host::Colour;
-    using host::Picture;
-    using Self = rkSLIDER;
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.member("Ticks", &Self::m_ticks, DefaultTicks, &Self::repaintLook)
-            .member("FocusRect", &Self::m_focusRect, false) // takes effect at the next focus change
-            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::repaintLook)
-            .accessor<bool>(
-                "Enabled", [](const Self& c) { return c.isEnabled(); },
-                [](Self& c, const bool& on) { c.QWidget::setEnabled(on); }, [](const Self&) { return true; },
-                [](const Self&) { return true; })
-            .mouseIcon()
-            .mousePointer()
-            .member<std::int32_t>("Min", &Self::m_min, DefaultMin)
-            .member<std::int32_t>("Max", &Self::m_max, DefaultMax)
-            .member<std::int32_t>("Value", &Self::m_value, DefaultValue)
-            // The element takes the picture and is not moved. A new control
-            // has the built-in arrow; a bag without one means none.
-            .accessor<QImage, Picture>(
-                "ArrowPicture", [](const Self& c) { return c.m_arrowPicture; },
-                [](Self& c, const QImage& p) { c.showArrowPicture(p); },
-                [](const Self&) { return builtInArrowPicture(); }, [](const Self&) { return QImage(); })
-            .member<Colour>("ShadowColor", &Self::m_shadowColor, DefaultShadowColor, &Self::repaintLook)
-            .member<Colour>("HighlightColor", &Self::m_highlightColor, DefaultHighlightColor, &Self::repaintLook);
-    });
-}
+struct rkSLIDER::Properties : host::PropertyTable<rkSLIDER> {
+    Row<int> Ticks{*this, "Ticks", &Self::m_ticks, DefaultTicks, &Self::repaintLook};
+    Row<bool> FocusRect{*this, "FocusRect", &Self::m_focusRect, false}; // takes effect at the next focus change
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::repaintLook};
+    host::EnabledRow<Self> Enabled{*this};
+    host::MouseIconRow<Self> MouseIcon{*this};
+    host::MousePointerRow<Self> MousePointer{*this};
+    Row<std::int32_t> Min{*this, "Min", &Self::m_min, DefaultMin};
+    Row<std::int32_t> Max{*this, "Max", &Self::m_max, DefaultMax};
+    Row<std::int32_t> Value{*this, "Value", &Self::m_value, DefaultValue};
+    // The element takes the picture and is not moved. A new control has the
+    // built-in arrow; a bag without one means none.
+    PictureRow ArrowPicture{*this,
+                            "ArrowPicture",
+                            [](const Self& c) { return c.m_arrowPicture; },
+                            [](Self& c, const QImage& p) { c.showArrowPicture(p); },
+                            [](const Self&) { return builtInArrowPicture(); },
+                            host::always(QImage())};
+    ColourRow ShadowColor{*this, "ShadowColor", &Self::m_shadowColor, DefaultShadowColor, &Self::repaintLook};
+    ColourRow HighlightColor{*this, "HighlightColor", &Self::m_highlightColor, DefaultHighlightColor,
+                             &Self::repaintLook};
+};
+
+const rkSLIDER::Properties& rkSLIDER::properties() { return host::propertyTable<Properties>(); }
 
 void rkSLIDER::repaintLook() { PaintTrack(false); }
 
-void rkSLIDER::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
-void rkSLIDER::setShadowColor(uint colour) { properties().set<host::OleColour>(*this, "ShadowColor", colour); }
-void rkSLIDER::setHighlightColor(uint colour) { properties().set<host::OleColour>(*this, "HighlightColor", colour); }
-void rkSLIDER::setTicks(int ticks) { properties().set(*this, "Ticks", ticks < 0 ? 0 : ticks); }
-void rkSLIDER::setFocusRect(bool on) { properties().set(*this, "FocusRect", on); }
-void rkSLIDER::setEnabled(bool on) { properties().set(*this, "Enabled", on); }
-void rkSLIDER::setArrowPicture(const QImage& picture) { properties().set(*this, "ArrowPicture", picture); }
+void rkSLIDER::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
+void rkSLIDER::setShadowColor(uint colour) { properties().ShadowColor.set(*this, colour); }
+void rkSLIDER::setHighlightColor(uint colour) { properties().HighlightColor.set(*this, colour); }
+void rkSLIDER::setTicks(int ticks) { properties().Ticks.set(*this, ticks < 0 ? 0 : ticks); }
+void rkSLIDER::setFocusRect(bool on) { properties().FocusRect.set(*this, on); }
+void rkSLIDER::setEnabled(bool on) { properties().Enabled.set(*this, on); }
+void rkSLIDER::setArrowPicture(const QImage& picture) { properties().ArrowPicture.set(*this, picture); }
 
 void rkSLIDER::showArrowPicture(const QImage& picture)
 {

@@ -143,7 +143,8 @@ private:
     // Places the arrow for the current value; skipped on a zero range.
     void placeArrowForValue();
     void setArrowPosition(double leftTwips, double topTwips);
-    static const host::PropertyTable<rkSLIDER>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     // What a change of a look property redraws: the groove, without the focus frame.
     void repaintLook();
     // Arrow events carry the arrow's left/top plus the pointer's offset on it.

@@ -56,31 +56,28 @@ AdvProgressBar::~AdvProgressBar() = default;
 
 // In bag order, with the defaults of a new control (the same as for a missing
 // entry) and what a change redraws.
-const host::PropertyTable<AdvProgressBar>& AdvProgressBar::properties()
-{
-    using host::Colour;
-    using host::Picture;
-    using Self = AdvProgressBar;
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        // Our surface always keeps its picture; AutoRedraw is kept for the host.
-        t.member("AutoRedraw", &Self::m_autoRedraw, Defaults::AutoRedraw)
-            .member("Max", &Self::m_max, Defaults::Max, &Self::redrawIfShown)
-            // ShowText and Appearance show with the next repaint (the
-            // surface's border when it is next rebuilt).
-            .member("ShowText", &Self::m_showText, Defaults::ShowText)
-            .member("Appearance", &Self::m_appearance, Defaults::Appearance)
-            .member("BorderStyle", &Self::m_borderStyle, Defaults::BorderStyle, &Self::redrawSurface)
-            .member("Value", &Self::m_value, Defaults::Value, &Self::redrawIfShown)
-            .member("Style", &Self::m_style, Defaults::Style)
-            .member<Colour>("TextColor", &Self::m_textColor, Defaults::TextColor, &Self::redrawFull)
-            .member<Colour>("BarColor2", &Self::m_barColor2, Defaults::BarColor2, &Self::redrawFull)
-            .member<Colour>("BarColor1", &Self::m_barColor1, Defaults::BarColor1, &Self::redrawFull)
-            // Held for styles 6 to 8; it shows with the next repaint.
-            .member<Picture>("CustomPicture", &Self::m_customPicture, QImage())
-            // Kept and saved with the control; no style draws it.
-            .member<Picture>("CustomFrame", &Self::m_customFrame, QImage());
-    });
-}
+struct AdvProgressBar::Properties : host::PropertyTable<AdvProgressBar> {
+    // Our surface always keeps its picture; AutoRedraw is kept for the host.
+    Row<bool> AutoRedraw{*this, "AutoRedraw", &Self::m_autoRedraw, Defaults::AutoRedraw};
+    Row<std::int32_t> Max{*this, "Max", &Self::m_max, Defaults::Max, &Self::redrawIfShown};
+    // ShowText and Appearance show with the next repaint (the surface's border
+    // when it is next rebuilt).
+    Row<bool> ShowText{*this, "ShowText", &Self::m_showText, Defaults::ShowText};
+    Row<std::int16_t> Appearance{*this, "Appearance", &Self::m_appearance, Defaults::Appearance};
+    Row<std::int16_t> BorderStyle{*this, "BorderStyle", &Self::m_borderStyle, Defaults::BorderStyle,
+                                  &Self::redrawSurface};
+    Row<std::int32_t> Value{*this, "Value", &Self::m_value, Defaults::Value, &Self::redrawIfShown};
+    Row<std::int32_t> Style{*this, "Style", &Self::m_style, Defaults::Style};
+    ColourRow TextColor{*this, "TextColor", &Self::m_textColor, Defaults::TextColor, &Self::redrawFull};
+    ColourRow BarColor2{*this, "BarColor2", &Self::m_barColor2, Defaults::BarColor2, &Self::redrawFull};
+    ColourRow BarColor1{*this, "BarColor1", &Self::m_barColor1, Defaults::BarColor1, &Self::redrawFull};
+    // Held for styles 6 to 8; it shows with the next repaint.
+    PictureRow CustomPicture{*this, "CustomPicture", &Self::m_customPicture, QImage()};
+    // Kept and saved with the control; no style draws it.
+    PictureRow CustomFrame{*this, "CustomFrame", &Self::m_customFrame, QImage()};
+};
+
+const AdvProgressBar::Properties& AdvProgressBar::properties() { return host::propertyTable<Properties>(); }
 
 void AdvProgressBar::initProperties()
 {
@@ -103,7 +100,7 @@ void AdvProgressBar::redrawIfShown() { repaintBar(Redraw::IfShown); }
 void AdvProgressBar::redrawFull() { repaintBar(Redraw::Full); }
 void AdvProgressBar::redrawSurface() { repaintBar(Redraw::Surface); }
 
-void AdvProgressBar::setAutoRedraw(bool on) { properties().set(*this, "AutoRedraw", on); }
+void AdvProgressBar::setAutoRedraw(bool on) { properties().AutoRedraw.set(*this, on); }
 
 void AdvProgressBar::setMax(int max)
 {
@@ -112,19 +109,19 @@ void AdvProgressBar::setMax(int max)
         return;
     }
     // A larger Value is kept: the bar shows over-full until Value is set again.
-    properties().set<std::int32_t>(*this, "Max", max);
+    properties().Max.set(*this, max);
 }
 
-void AdvProgressBar::setValue(int value) { properties().set<std::int32_t>(*this, "Value", std::min(value, m_max)); }
+void AdvProgressBar::setValue(int value) { properties().Value.set(*this, std::min(value, m_max)); }
 
 void AdvProgressBar::setShowText(bool on)
 {
     m_lblVal->setVisible(on);
-    properties().set(*this, "ShowText", on);
+    properties().ShowText.set(*this, on);
 }
 
-void AdvProgressBar::setAppearance(short appearance) { properties().set(*this, "Appearance", appearance); }
-void AdvProgressBar::setBorderStyle(short borderStyle) { properties().set(*this, "BorderStyle", borderStyle); }
+void AdvProgressBar::setAppearance(short appearance) { properties().Appearance.set(*this, appearance); }
+void AdvProgressBar::setBorderStyle(short borderStyle) { properties().BorderStyle.set(*this, borderStyle); }
 
 void AdvProgressBar::setStyle(int style)
 {
@@ -159,13 +156,13 @@ void AdvProgressBar::setTextColor(uint colour)
     QPalette pal = m_lblVal->palette();
     pal.setColor(QPalette::WindowText, host::toQColor(colour));
     m_lblVal->setPalette(pal);
-    properties().set<host::OleColour>(*this, "TextColor", colour);
+    properties().TextColor.set(*this, colour);
 }
 
-void AdvProgressBar::setBarColor2(uint colour) { properties().set<host::OleColour>(*this, "BarColor2", colour); }
-void AdvProgressBar::setBarColor1(uint colour) { properties().set<host::OleColour>(*this, "BarColor1", colour); }
-void AdvProgressBar::setCustomPicture(const QImage& picture) { properties().set(*this, "CustomPicture", picture); }
-void AdvProgressBar::setCustomFrame(const QImage& picture) { properties().set(*this, "CustomFrame", picture); }
+void AdvProgressBar::setBarColor2(uint colour) { properties().BarColor2.set(*this, colour); }
+void AdvProgressBar::setBarColor1(uint colour) { properties().BarColor1.set(*this, colour); }
+void AdvProgressBar::setCustomPicture(const QImage& picture) { properties().CustomPicture.set(*this, picture); }
+void AdvProgressBar::setCustomFrame(const QImage& picture) { properties().CustomFrame.set(*this, picture); }
 
 const QImage& AdvProgressBar::image() const
 {

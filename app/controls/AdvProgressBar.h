@@ -115,7 +115,8 @@ private:
         Full,    // anything else the picture depends on
         Surface, // the border: the surface is rebuilt first
     };
-    static const host::PropertyTable<AdvProgressBar>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     // What a change redraws, as the property table names it.
     void redrawIfShown();
     void redrawFull();

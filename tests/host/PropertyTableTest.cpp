@@ -21,12 +21,11 @@ public:
     QStringList notified;
 };
 
-host::PropertyTable<Probe> tableWith(host::EqualValue rule)
-{
-    host::PropertyTable<Probe> t;
-    t.onEqualValue(rule).member("Ticks", &Probe::ticks, 0, &Probe::redraw);
-    return t;
-}
+// Its table: one redrawing row, with the rule for an equal value given.
+struct ProbeTable : host::PropertyTable<Probe> {
+    explicit ProbeTable(host::EqualValue rule) : PropertyTable(rule) {}
+    Row<int> Ticks{*this, "Ticks", &Probe::ticks, 0, &Probe::redraw};
+};
 
 } // namespace
 
@@ -43,13 +42,13 @@ TEST(PropertyTable, AnEqualValueDoesWhatTheTableSays)
         {EqualValue::Ignore, 1, 1},
     };
     for (const auto& c : cases) {
-        const auto table = tableWith(c.rule);
+        const ProbeTable table(c.rule);
         Probe probe;
-        table.set(probe, "Ticks", 5);
+        table.Ticks.set(probe, 5);
         EXPECT_EQ(probe.ticks, 5);
         EXPECT_EQ(probe.redraws, 1);
         EXPECT_EQ(probe.notified, QStringList{QStringLiteral("Ticks")});
-        table.set(probe, "Ticks", 5);
+        table.Ticks.set(probe, 5);
         EXPECT_EQ(probe.ticks, 5);
         EXPECT_EQ(probe.redraws, c.redraws) << int(c.rule);
         EXPECT_EQ(probe.notified.size(), c.notifications) << int(c.rule);
@@ -58,8 +57,9 @@ TEST(PropertyTable, AnEqualValueDoesWhatTheTableSays)
 
 TEST(PropertyTable, ReadingAndWritingUseTheDefaultForAMissingEntry)
 {
-    host::PropertyTable<Probe> t;
-    t.member("Ticks", &Probe::ticks, 3, 7, &Probe::redraw);
+    struct : host::PropertyTable<Probe> {
+        Row<int> Ticks{*this, "Ticks", &Probe::ticks, 3, 7, &Probe::redraw};
+    } t;
     Probe probe;
     t.initialise(probe);
     EXPECT_EQ(probe.ticks, 3) << "a new control";
@@ -73,4 +73,23 @@ TEST(PropertyTable, ReadingAndWritingUseTheDefaultForAMissingEntry)
     EXPECT_EQ(bag.names(), QStringList{QStringLiteral("Ticks")});
     EXPECT_EQ(probe.redraws, 0) << "reading and writing draw nothing";
     EXPECT_TRUE(probe.notified.isEmpty()) << "nor tell the host";
+}
+
+TEST(PropertyTable, RowsKeepTheOrderTheyAreDeclaredIn)
+{
+    // Bag order is declaration order, not the names' order.
+    struct : host::PropertyTable<Probe> {
+        Row<int> Ticks{*this, "Ticks", &Probe::ticks, 0};
+        host::MousePointerRow<Probe> MousePointer{*this};
+        Row<int> Redraws{*this, "Redraws", &Probe::redraws, 0};
+    } t;
+    Probe probe;
+    probe.ticks = 1;
+    probe.storeMousePointer(2);
+    probe.redraws = 3;
+    host::PropertyBag bag;
+    t.write(probe, bag);
+    EXPECT_EQ(t.size(), 3);
+    EXPECT_EQ(bag.names(),
+              (QStringList{QStringLiteral("Ticks"), QStringLiteral("MousePointer"), QStringLiteral("Redraws")}));
 }

@@ -72,54 +72,59 @@ McListBox::~McListBox()
 
 // In bag order, with what a change does. Font, RowHeight, Mode, Path, Filter
 // and AutoRefresh have setters of their own; the table reads and writes them.
-const host::PropertyTable<McListBox>& McListBox::properties()
-{
-    using host::Colour;
-    using host::Picture;
-    using Self = McListBox;
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<Picture>("Picture", &Self::m_picture, QImage(), &Self::DrawList)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.m_font; }, [](Self& c, const QFont& f) { c.storeFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); })
-            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::DrawList)
-            .member<Colour>("ForeColor", &Self::m_foreColor, host::SysColour::ButtonText, &Self::DrawList)
-            .member<Colour>("SelColor", &Self::m_selColor, DefaultSelColor, &Self::DrawList)
-            .member<Colour>("SelForeColor", &Self::m_selForeColor, DefaultSelForeColor, &Self::DrawList)
-            .member("StrechIcon", &Self::m_strechIcon, false, &Self::DrawList)
-            .member("Appearance", &Self::m_appearance, DefaultAppearance)
-            .member("BorderStyle", &Self::m_borderStyle, DefaultBorderStyle)
-            .member("FullRowSelect", &Self::m_fullRowSelect, false, &Self::DrawList)
-            .member("SortOrder", &Self::m_sortOrder, std::int32_t(0), &Self::resort)
-            .member("IconFocus", &Self::m_iconFocus, true, &Self::DrawList)
-            .member("TextAlignment", &Self::m_textAlignment, std::int32_t(0), &Self::DrawList)
-            .member("RowHeight", &Self::m_rowHeight, DefaultRowHeight)
-            .member("GridLines", &Self::m_gridLines, false, &Self::DrawList)
-            .member<Colour>("GridColor", &Self::m_gridColor, host::SysColour::ButtonFace, &Self::DrawList)
-            .member("BackGradient", &Self::m_backGradient, std::int32_t(0), &Self::DrawList)
-            .member("SelGradient", &Self::m_selGradient, std::int32_t(0), &Self::DrawList)
-            .member<Colour>("BackGradientCol", &Self::m_backGradientCol, DefaultBackGradientCol, &Self::DrawList)
-            .member<Colour>("SelGradientCol", &Self::m_selGradientCol, DefaultSelGradientCol, &Self::DrawList)
-            .member("MultiSelect", &Self::m_multiSelect, false, &Self::restartSelection)
-            .member("FocusRectangle", &Self::m_focusRectangle, false, &Self::DrawList)
-            .member("ShowIcon", &Self::m_showIcon, false, &Self::DrawList)
-            .member("SelectionStyle", &Self::m_selectionStyle, DefaultSelectionStyle, &Self::DrawList)
-            .member("FlatScrollBar", &Self::m_flatScrollBar, false, &Self::restyleBars)
-            .member("AutoHideScrollBars", &Self::m_autoHideScrollBars, false, &Self::Refresh)
-            .member("Mode", &Self::m_mode, std::int32_t(0))
-            // A new control starts at the program's folder; a bag without a Path has none.
-            .accessor<QString>(
-                "Path", [](const Self& c) { return c.m_path; }, [](Self& c, const QString& p) { c.m_path = p; },
-                [](const Self&) { return joinPath(QCoreApplication::applicationDirPath(), QString()); },
-                [](const Self&) { return QString(); })
-            .member("IconExtractSize", &Self::m_iconExtractSize, std::int32_t(0), &Self::reloadIcons)
-            .member("Filter", &Self::m_filter, QString::fromLatin1(DefaultFilter))
-            .member("AutoRefresh", &Self::m_autoRefresh, true)
-            .member("ShowSystemFiles", &Self::m_showSystemFiles, false, &Self::refill)
-            .member("ShowHiddenFiles", &Self::m_showHiddenFiles, false, &Self::refill);
-    });
-}
+struct McListBox::Properties : host::PropertyTable<McListBox> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
+
+    PictureRow Picture{*this, "Picture", &Self::m_picture, QImage(), &Self::DrawList};
+    Row<QFont> Font{*this,
+                    "Font",
+                    [](const Self& c) { return c.m_font; },
+                    [](Self& c, const QFont& f) { c.storeFont(f); },
+                    &Self::ambientFont,
+                    &Self::ambientFont};
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::DrawList};
+    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, host::SysColour::ButtonText, &Self::DrawList};
+    ColourRow SelColor{*this, "SelColor", &Self::m_selColor, DefaultSelColor, &Self::DrawList};
+    ColourRow SelForeColor{*this, "SelForeColor", &Self::m_selForeColor, DefaultSelForeColor, &Self::DrawList};
+    Row<bool> StrechIcon{*this, "StrechIcon", &Self::m_strechIcon, false, &Self::DrawList};
+    Row<std::int16_t> Appearance{*this, "Appearance", &Self::m_appearance, DefaultAppearance};
+    Row<std::int32_t> BorderStyle{*this, "BorderStyle", &Self::m_borderStyle, DefaultBorderStyle};
+    Row<bool> FullRowSelect{*this, "FullRowSelect", &Self::m_fullRowSelect, false, &Self::DrawList};
+    Row<std::int32_t> SortOrder{*this, "SortOrder", &Self::m_sortOrder, std::int32_t(0), &Self::resort};
+    Row<bool> IconFocus{*this, "IconFocus", &Self::m_iconFocus, true, &Self::DrawList};
+    Row<std::int32_t> TextAlignment{*this, "TextAlignment", &Self::m_textAlignment, std::int32_t(0), &Self::DrawList};
+    Row<std::int32_t> RowHeight{*this, "RowHeight", &Self::m_rowHeight, DefaultRowHeight};
+    Row<bool> GridLines{*this, "GridLines", &Self::m_gridLines, false, &Self::DrawList};
+    ColourRow GridColor{*this, "GridColor", &Self::m_gridColor, host::SysColour::ButtonFace, &Self::DrawList};
+    Row<std::int32_t> BackGradient{*this, "BackGradient", &Self::m_backGradient, std::int32_t(0), &Self::DrawList};
+    Row<std::int32_t> SelGradient{*this, "SelGradient", &Self::m_selGradient, std::int32_t(0), &Self::DrawList};
+    ColourRow BackGradientCol{*this, "BackGradientCol", &Self::m_backGradientCol, DefaultBackGradientCol,
+                              &Self::DrawList};
+    ColourRow SelGradientCol{*this, "SelGradientCol", &Self::m_selGradientCol, DefaultSelGradientCol, &Self::DrawList};
+    Row<bool> MultiSelect{*this, "MultiSelect", &Self::m_multiSelect, false, &Self::restartSelection};
+    Row<bool> FocusRectangle{*this, "FocusRectangle", &Self::m_focusRectangle, false, &Self::DrawList};
+    Row<bool> ShowIcon{*this, "ShowIcon", &Self::m_showIcon, false, &Self::DrawList};
+    Row<std::int32_t> SelectionStyle{*this, "SelectionStyle", &Self::m_selectionStyle, DefaultSelectionStyle,
+                                     &Self::DrawList};
+    Row<bool> FlatScrollBar{*this, "FlatScrollBar", &Self::m_flatScrollBar, false, &Self::restyleBars};
+    Row<bool> AutoHideScrollBars{*this, "AutoHideScrollBars", &Self::m_autoHideScrollBars, false, &Self::Refresh};
+    Row<std::int32_t> Mode{*this, "Mode", &Self::m_mode, std::int32_t(0)};
+    // A new control starts at the program's folder; a bag without a Path has none.
+    Row<QString> Path{*this,
+                      "Path",
+                      [](const Self& c) { return c.m_path; },
+                      [](Self& c, const QString& p) { c.m_path = p; },
+                      [](const Self&) { return joinPath(QCoreApplication::applicationDirPath(), QString()); },
+                      host::always(QString())};
+    Row<std::int32_t> IconExtractSize{*this, "IconExtractSize", &Self::m_iconExtractSize, std::int32_t(0),
+                                      &Self::reloadIcons};
+    Row<QString> Filter{*this, "Filter", &Self::m_filter, QString::fromLatin1(DefaultFilter)};
+    Row<bool> AutoRefresh{*this, "AutoRefresh", &Self::m_autoRefresh, true};
+    Row<bool> ShowSystemFiles{*this, "ShowSystemFiles", &Self::m_showSystemFiles, false, &Self::refill};
+    Row<bool> ShowHiddenFiles{*this, "ShowHiddenFiles", &Self::m_showHiddenFiles, false, &Self::refill};
+};
+
+const McListBox::Properties& McListBox::properties() { return host::propertyTable<Properties>(); }
 
 void McListBox::initProperties()
 {
@@ -229,42 +234,42 @@ void McListBox::setFont(const QFont& font)
     Refresh();
 }
 
-void McListBox::setPicture(const QImage& picture) { properties().set(*this, "Picture", picture); }
-void McListBox::setForeColor(uint c) { properties().set<OleColour>(*this, "ForeColor", c); }
-void McListBox::setBackColor(uint c) { properties().set<OleColour>(*this, "BackColor", c); }
-void McListBox::setSelColor(uint c) { properties().set<OleColour>(*this, "SelColor", c); }
-void McListBox::setSelForeColor(uint c) { properties().set<OleColour>(*this, "SelForeColor", c); }
-void McListBox::setStrechIcon(bool on) { properties().set(*this, "StrechIcon", on); }
-void McListBox::setFullRowSelect(bool on) { properties().set(*this, "FullRowSelect", on); }
-void McListBox::setMultiSelect(bool on) { properties().set(*this, "MultiSelect", on); }
-void McListBox::setFocusRectangle(bool on) { properties().set(*this, "FocusRectangle", on); }
-void McListBox::setShowIcon(bool on) { properties().set(*this, "ShowIcon", on); }
-void McListBox::setSortOrder(int order) { properties().set<std::int32_t>(*this, "SortOrder", order); }
-void McListBox::setIconFocus(bool on) { properties().set(*this, "IconFocus", on); }
-void McListBox::setTextAlignment(int a) { properties().set<std::int32_t>(*this, "TextAlignment", a); }
-void McListBox::setGridLines(bool on) { properties().set(*this, "GridLines", on); }
-void McListBox::setGridColor(uint c) { properties().set<OleColour>(*this, "GridColor", c); }
-void McListBox::setBackGradient(int s) { properties().set<std::int32_t>(*this, "BackGradient", s); }
-void McListBox::setSelGradient(int s) { properties().set<std::int32_t>(*this, "SelGradient", s); }
-void McListBox::setBackGradientCol(uint c) { properties().set<OleColour>(*this, "BackGradientCol", c); }
-void McListBox::setSelGradientCol(uint c) { properties().set<OleColour>(*this, "SelGradientCol", c); }
-void McListBox::setSelectionStyle(int s) { properties().set<std::int32_t>(*this, "SelectionStyle", s); }
-void McListBox::setFlatScrollBar(bool on) { properties().set(*this, "FlatScrollBar", on); }
-void McListBox::setAutoHideScrollBars(bool on) { properties().set(*this, "AutoHideScrollBars", on); }
-void McListBox::setIconExtractSize(int size) { properties().set<std::int32_t>(*this, "IconExtractSize", size); }
-void McListBox::setShowSystemFiles(bool on) { properties().set(*this, "ShowSystemFiles", on); }
-void McListBox::setShowHiddenFiles(bool on) { properties().set(*this, "ShowHiddenFiles", on); }
+void McListBox::setPicture(const QImage& picture) { properties().Picture.set(*this, picture); }
+void McListBox::setForeColor(uint c) { properties().ForeColor.set(*this, c); }
+void McListBox::setBackColor(uint c) { properties().BackColor.set(*this, c); }
+void McListBox::setSelColor(uint c) { properties().SelColor.set(*this, c); }
+void McListBox::setSelForeColor(uint c) { properties().SelForeColor.set(*this, c); }
+void McListBox::setStrechIcon(bool on) { properties().StrechIcon.set(*this, on); }
+void McListBox::setFullRowSelect(bool on) { properties().FullRowSelect.set(*this, on); }
+void McListBox::setMultiSelect(bool on) { properties().MultiSelect.set(*this, on); }
+void McListBox::setFocusRectangle(bool on) { properties().FocusRectangle.set(*this, on); }
+void McListBox::setShowIcon(bool on) { properties().ShowIcon.set(*this, on); }
+void McListBox::setSortOrder(int order) { properties().SortOrder.set(*this, order); }
+void McListBox::setIconFocus(bool on) { properties().IconFocus.set(*this, on); }
+void McListBox::setTextAlignment(int a) { properties().TextAlignment.set(*this, a); }
+void McListBox::setGridLines(bool on) { properties().GridLines.set(*this, on); }
+void McListBox::setGridColor(uint c) { properties().GridColor.set(*this, c); }
+void McListBox::setBackGradient(int s) { properties().BackGradient.set(*this, s); }
+void McListBox::setSelGradient(int s) { properties().SelGradient.set(*this, s); }
+void McListBox::setBackGradientCol(uint c) { properties().BackGradientCol.set(*this, c); }
+void McListBox::setSelGradientCol(uint c) { properties().SelGradientCol.set(*this, c); }
+void McListBox::setSelectionStyle(int s) { properties().SelectionStyle.set(*this, s); }
+void McListBox::setFlatScrollBar(bool on) { properties().FlatScrollBar.set(*this, on); }
+void McListBox::setAutoHideScrollBars(bool on) { properties().AutoHideScrollBars.set(*this, on); }
+void McListBox::setIconExtractSize(int size) { properties().IconExtractSize.set(*this, size); }
+void McListBox::setShowSystemFiles(bool on) { properties().ShowSystemFiles.set(*this, on); }
+void McListBox::setShowHiddenFiles(bool on) { properties().ShowHiddenFiles.set(*this, on); }
 
 // The border is laid out again and drawn even for the value the control holds.
 void McListBox::setAppearance(short appearance)
 {
-    properties().set<std::int16_t>(*this, "Appearance", appearance);
+    properties().Appearance.set(*this, appearance);
     relayout();
 }
 
 void McListBox::setBorderStyle(int style)
 {
-    properties().set<std::int32_t>(*this, "BorderStyle", style);
+    properties().BorderStyle.set(*this, style);
     relayout();
 }
 

@@ -274,7 +274,8 @@ protected:
 
 private:
     // The design-time properties in bag order; an equal value changes nothing.
-    static const host::PropertyTable<McListBox>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     // What a change does, as the property table names it.
     void relayout();
     void resort();

@@ -12,22 +12,24 @@ AnimatedPicture::AnimatedPicture(QWidget* parent) : HostedControl(parent) {}
 
 // In bag order; an equal value changes nothing. A new file name starts its
 // animation at once.
-const host::PropertyTable<AnimatedPicture>& AnimatedPicture::properties()
-{
-    using Self = AnimatedPicture;
-    const auto none = [](const Self&) { return QString(); };
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
-            .accessor<QString>(
-                "FileName", [](const Self& c) { return c.m_fileName; },
-                [](Self& c, const QString& name) { c.m_fileName = name; }, none, none, &Self::start);
-    });
-}
+struct AnimatedPicture::Properties : host::PropertyTable<AnimatedPicture> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void AnimatedPicture::setFileName(const QString& fileName) { properties().set(*this, "FileName", fileName); }
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+    Row<QString> FileName{*this,
+                          "FileName",
+                          [](const Self& c) { return c.m_fileName; },
+                          [](Self& c, const QString& name) { c.m_fileName = name; },
+                          host::always(QString()),
+                          host::always(QString()),
+                          &Self::start};
+};
 
-void AnimatedPicture::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+const AnimatedPicture::Properties& AnimatedPicture::properties() { return host::propertyTable<Properties>(); }
+
+void AnimatedPicture::setFileName(const QString& fileName) { properties().FileName.set(*this, fileName); }
+
+void AnimatedPicture::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
 
 void AnimatedPicture::redraw() { update(); }
 

@@ -5,11 +5,6 @@
 
 class QMovie;
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // Plays an animation file ("FileName", a GIF) in its rectangle, looping as
@@ -42,7 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static const host::PropertyTable<AnimatedPicture>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void start();
     void redraw();
 

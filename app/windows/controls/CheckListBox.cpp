@@ -83,11 +83,22 @@ bool CheckListBox::Selected(int index) const
 
 void CheckListBox::SetSelected(int index, bool checked) { m_model->setChecked(index, checked); }
 
-void CheckListBox::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+// In bag order; an equal value changes nothing.
+struct CheckListBox::Properties : host::PropertyTable<CheckListBox> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void CheckListBox::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook};
+    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook};
+    host::AmbientFontRow<Self> Font{*this, &Self::applyLook};
+};
 
-void CheckListBox::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
+const CheckListBox::Properties& CheckListBox::properties() { return host::propertyTable<Properties>(); }
+
+void CheckListBox::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
+
+void CheckListBox::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
+
+void CheckListBox::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void CheckListBox::applyLook()
 {
@@ -96,22 +107,6 @@ void CheckListBox::applyLook()
     pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
     m_view->setPalette(pal);
     m_view->setFont(font());
-}
-
-// In bag order; an equal value changes nothing.
-const host::PropertyTable<CheckListBox>& CheckListBox::properties()
-{
-    using host::Colour;
-    using Self = CheckListBox;
-    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook)
-            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
-                &Self::applyLook);
-    });
 }
 
 void CheckListBox::initProperties()

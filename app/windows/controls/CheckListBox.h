@@ -7,11 +7,6 @@
 
 class QListView;
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 class CheckListModel;
@@ -71,7 +66,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static const host::PropertyTable<CheckListBox>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void applyLook();
     void showPendingRows();
 

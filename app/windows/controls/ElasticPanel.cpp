@@ -43,19 +43,18 @@ ElasticPanel::ElasticPanel(QWidget* parent) : HostedControl(parent)
 }
 
 // In bag order; an equal value changes nothing.
-const host::PropertyTable<ElasticPanel>& ElasticPanel::properties()
-{
-    using Self = ElasticPanel;
-    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
-            .member<std::int16_t>("Align", &Self::m_align, AlignNone, &Self::fillParent);
-    });
-}
+struct ElasticPanel::Properties : host::PropertyTable<ElasticPanel> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void ElasticPanel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+    Row<std::int16_t> Align{*this, "Align", &Self::m_align, AlignNone, &Self::fillParent};
+};
 
-void ElasticPanel::setAlign(short align) { properties().set<std::int16_t>(*this, "Align", align); }
+const ElasticPanel::Properties& ElasticPanel::properties() { return host::propertyTable<Properties>(); }
+
+void ElasticPanel::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
+
+void ElasticPanel::setAlign(short align) { properties().Align.set(*this, align); }
 
 void ElasticPanel::redraw() { update(); }
 

@@ -7,11 +7,6 @@
 #include <QPointer>
 #include <QRectF>
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // A container that keeps every control placed in it in proportion: when it
@@ -58,7 +53,8 @@ private:
         QRectF design;  // in the design size's pixels
         QRect assigned; // where it was last put
     };
-    static const host::PropertyTable<ElasticPanel>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void redraw();
     void fillParent();
     void placeChildren();

@@ -30,11 +30,22 @@ QString ListBox::List(int index) const
     return item ? item->text() : QString();
 }
 
-void ListBox::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+// In bag order; an equal value changes nothing.
+struct ListBox::Properties : host::PropertyTable<ListBox> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void ListBox::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook};
+    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook};
+    host::AmbientFontRow<Self> Font{*this, &Self::applyLook};
+};
 
-void ListBox::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
+const ListBox::Properties& ListBox::properties() { return host::propertyTable<Properties>(); }
+
+void ListBox::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
+
+void ListBox::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
+
+void ListBox::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void ListBox::applyLook()
 {
@@ -43,22 +54,6 @@ void ListBox::applyLook()
     pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
     m_list->setPalette(pal);
     m_list->setFont(font());
-}
-
-// In bag order; an equal value changes nothing.
-const host::PropertyTable<ListBox>& ListBox::properties()
-{
-    using host::Colour;
-    using Self = ListBox;
-    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook)
-            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
-                &Self::applyLook);
-    });
 }
 
 void ListBox::initProperties()

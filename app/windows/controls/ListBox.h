@@ -5,11 +5,6 @@
 
 class QListWidget;
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // A plain list box of text rows.
@@ -49,7 +44,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static const host::PropertyTable<ListBox>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void applyLook();
 
     QListWidget* m_list;

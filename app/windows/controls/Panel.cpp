@@ -9,23 +9,19 @@ namespace tessivane::windows {
 Panel::Panel(QWidget* parent) : HostedControl(parent) {}
 
 // In bag order; an equal value changes nothing.
-const host::PropertyTable<Panel>& Panel::properties()
-{
-    using host::Colour;
-    using Self = Panel;
-    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
-            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); });
-    });
-}
+struct Panel::Properties : host::PropertyTable<Panel> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void Panel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
-void Panel::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
-void Panel::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor};
+    host::AmbientFontRow<Self> Font{*this};
+};
+
+const Panel::Properties& Panel::properties() { return host::propertyTable<Properties>(); }
+
+void Panel::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
+void Panel::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
+void Panel::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void Panel::redraw() { update(); }
 

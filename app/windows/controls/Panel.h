@@ -3,11 +3,6 @@
 #include "host/HostedControl.h"
 #include "host/SystemColours.h"
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // A plain panel that holds other controls: a background colour, a text
@@ -39,7 +34,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static const host::PropertyTable<Panel>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void redraw();
 
     host::OleColour m_backColor = DefaultBackColor;

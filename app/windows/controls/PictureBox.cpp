@@ -10,26 +10,31 @@ PictureBox::PictureBox(QWidget* parent) : HostedControl(parent) {}
 
 // In bag order; an equal value changes nothing. The picture kept with the
 // window shows; without one, the picture the source names.
-const host::PropertyTable<PictureBox>& PictureBox::properties()
-{
-    using Self = PictureBox;
-    const auto none = [](const Self&) { return QImage(); };
-    const auto empty = [](const Self&) { return QString(); };
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .accessor<QImage, host::Picture>(
-                "Picture", [](const Self& c) { return c.m_picture; }, [](Self& c, const QImage& p) { c.m_picture = p; },
-                none, none, &Self::redraw)
-            .accessor<QString>(
-                "Source", [](const Self& c) { return c.m_source; }, [](Self& c, const QString& s) { c.loadSource(s); },
-                empty, empty, &Self::redraw)
-            .member("Stretch", &Self::m_stretch, false, &Self::redraw);
-    });
-}
+struct PictureBox::Properties : host::PropertyTable<PictureBox> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void PictureBox::setPicture(const QImage& picture) { properties().set(*this, "Picture", picture); }
-void PictureBox::setSource(const QString& source) { properties().set(*this, "Source", source); }
-void PictureBox::setStretch(bool on) { properties().set(*this, "Stretch", on); }
+    PictureRow Picture{*this,
+                       "Picture",
+                       [](const Self& c) { return c.m_picture; },
+                       [](Self& c, const QImage& p) { c.m_picture = p; },
+                       host::always(QImage()),
+                       host::always(QImage()),
+                       &Self::redraw};
+    Row<QString> Source{*this,
+                        "Source",
+                        [](const Self& c) { return c.m_source; },
+                        [](Self& c, const QString& s) { c.loadSource(s); },
+                        host::always(QString()),
+                        host::always(QString()),
+                        &Self::redraw};
+    Row<bool> Stretch{*this, "Stretch", &Self::m_stretch, false, &Self::redraw};
+};
+
+const PictureBox::Properties& PictureBox::properties() { return host::propertyTable<Properties>(); }
+
+void PictureBox::setPicture(const QImage& picture) { properties().Picture.set(*this, picture); }
+void PictureBox::setSource(const QString& source) { properties().Source.set(*this, source); }
+void PictureBox::setStretch(bool on) { properties().Stretch.set(*this, on); }
 
 void PictureBox::loadSource(const QString& source)
 {

@@ -4,11 +4,6 @@
 
 #include <QImage>
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // A picture placed on a window: the picture stored with the window
@@ -41,7 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static const host::PropertyTable<PictureBox>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void loadSource(const QString& source);
     void redraw();
 

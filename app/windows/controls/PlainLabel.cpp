@@ -10,35 +10,33 @@ PlainLabel::PlainLabel(QWidget* parent) : HostedControl(parent) {}
 
 // In bag order; an equal value changes nothing. A new label's caption is
 // its own name.
-const host::PropertyTable<PlainLabel>& PlainLabel::properties()
-{
-    using host::Colour;
-    using Self = PlainLabel;
-    const auto name = [](const Self& c) { return c.objectName(); };
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .accessor<QString>(
-                "Caption", [](const Self& c) { return c.m_caption; },
-                [](Self& c, const QString& v) { c.m_caption = v; }, name, name, &Self::redraw)
-            .member<std::int16_t>("Alignment", &Self::m_alignment, AlignLeft, &Self::redraw)
-            .member<std::int16_t>("BackStyle", &Self::m_backStyle, Opaque, &Self::redraw)
-            .member("WordWrap", &Self::m_wordWrap, false, &Self::redraw)
-            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
-            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::redraw)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
-                &Self::redraw);
-    });
-}
+struct PlainLabel::Properties : host::PropertyTable<PlainLabel> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void PlainLabel::setCaption(const QString& caption) { properties().set(*this, "Caption", caption); }
-void PlainLabel::setAlignment(short alignment) { properties().set<std::int16_t>(*this, "Alignment", alignment); }
-void PlainLabel::setBackStyle(short style) { properties().set<std::int16_t>(*this, "BackStyle", style); }
-void PlainLabel::setWordWrap(bool on) { properties().set(*this, "WordWrap", on); }
-void PlainLabel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
-void PlainLabel::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
-void PlainLabel::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
+    Row<QString> Caption{*this,
+                         "Caption",
+                         [](const Self& c) { return c.m_caption; },
+                         [](Self& c, const QString& v) { c.m_caption = v; },
+                         &Self::displayName,
+                         &Self::displayName,
+                         &Self::redraw};
+    Row<std::int16_t> Alignment{*this, "Alignment", &Self::m_alignment, AlignLeft, &Self::redraw};
+    Row<std::int16_t> BackStyle{*this, "BackStyle", &Self::m_backStyle, Opaque, &Self::redraw};
+    Row<bool> WordWrap{*this, "WordWrap", &Self::m_wordWrap, false, &Self::redraw};
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::redraw};
+    host::AmbientFontRow<Self> Font{*this, &Self::redraw};
+};
+
+const PlainLabel::Properties& PlainLabel::properties() { return host::propertyTable<Properties>(); }
+
+void PlainLabel::setCaption(const QString& caption) { properties().Caption.set(*this, caption); }
+void PlainLabel::setAlignment(short alignment) { properties().Alignment.set(*this, alignment); }
+void PlainLabel::setBackStyle(short style) { properties().BackStyle.set(*this, style); }
+void PlainLabel::setWordWrap(bool on) { properties().WordWrap.set(*this, on); }
+void PlainLabel::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
+void PlainLabel::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
+void PlainLabel::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void PlainLabel::redraw() { update(); }
 

@@ -5,11 +5,6 @@
 
 #include <cstdint>
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // A plain text label: "Caption" in "Font" and "ForeColor", aligned left (0),
@@ -59,7 +54,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static const host::PropertyTable<PlainLabel>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void redraw();
 
     QString m_caption;

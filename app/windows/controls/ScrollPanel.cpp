@@ -69,16 +69,15 @@ void ScrollPanel::setValue(int value)
 
 // In bag order; an equal value changes nothing. Value is where the column
 // is scrolled to, not kept in the bag.
-const host::PropertyTable<ScrollPanel>& ScrollPanel::properties()
-{
-    using Self = ScrollPanel;
-    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw);
-    });
-}
+struct ScrollPanel::Properties : host::PropertyTable<ScrollPanel> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void ScrollPanel::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+};
+
+const ScrollPanel::Properties& ScrollPanel::properties() { return host::propertyTable<Properties>(); }
+
+void ScrollPanel::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
 
 void ScrollPanel::redraw() { update(); }
 

@@ -5,11 +5,6 @@
 
 class QScrollBar;
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // A panel that scrolls the controls placed in it vertically: its scroll bar
@@ -49,7 +44,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    static const host::PropertyTable<ScrollPanel>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void redraw();
     void updateRange();
     void scrollTo(int offset);

@@ -12,26 +12,25 @@ BorderShape::BorderShape(QWidget* parent) : HostedControl(parent) { setAttribute
 
 // In bag order; an equal value changes nothing. A width below one pixel,
 // set or stored, is one pixel.
-const host::PropertyTable<BorderShape>& BorderShape::properties()
-{
-    using Self = BorderShape;
-    return host::propertyTable<Self>([](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<host::Colour>("BorderColor", &Self::m_borderColor, DefaultBorderColor, &Self::redraw)
-            .accessor<std::int16_t>(
-                "BorderWidth", [](const Self& c) { return c.m_borderWidth; },
-                [](Self& c, const std::int16_t& w) { c.m_borderWidth = std::max(MinBorderWidth, w); },
-                [](const Self&) { return MinBorderWidth; }, [](const Self&) { return MinBorderWidth; }, &Self::redraw);
-    });
-}
+struct BorderShape::Properties : host::PropertyTable<BorderShape> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
+
+    ColourRow BorderColor{*this, "BorderColor", &Self::m_borderColor, DefaultBorderColor, &Self::redraw};
+    Row<std::int16_t> BorderWidth{*this,
+                                  "BorderWidth",
+                                  [](const Self& c) { return c.m_borderWidth; },
+                                  [](Self& c, const std::int16_t& w) { c.m_borderWidth = std::max(MinBorderWidth, w); },
+                                  host::always(MinBorderWidth),
+                                  host::always(MinBorderWidth),
+                                  &Self::redraw};
+};
+
+const BorderShape::Properties& BorderShape::properties() { return host::propertyTable<Properties>(); }
 
 QColor BorderShape::borderColour() const { return host::toQColor(m_borderColor); }
 
-void BorderShape::setBorderColor(uint colour) { properties().set<host::OleColour>(*this, "BorderColor", colour); }
-void BorderShape::setBorderWidth(short width)
-{
-    properties().set<std::int16_t>(*this, "BorderWidth", std::max(MinBorderWidth, width));
-}
+void BorderShape::setBorderColor(uint colour) { properties().BorderColor.set(*this, colour); }
+void BorderShape::setBorderWidth(short width) { properties().BorderWidth.set(*this, std::max(MinBorderWidth, width)); }
 
 void BorderShape::redraw() { update(); }
 

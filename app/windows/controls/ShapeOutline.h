@@ -5,11 +5,6 @@
 
 #include <cstdint>
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // What the drawn shapes share: a border colour and width ("BorderColor",
@@ -39,7 +34,8 @@ protected:
     QColor borderColour() const;
 
 private:
-    static const host::PropertyTable<BorderShape>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void redraw();
 
     host::OleColour m_borderColor = DefaultBorderColor;

@@ -58,28 +58,29 @@ void TabContainer::applyCaptions()
 
 // In bag order; an equal value changes nothing. CurrTab is set through the
 // tabs (which tell the host and raise Click); the table reads and writes it.
-const host::PropertyTable<TabContainer>& TabContainer::properties()
-{
-    using Self = TabContainer;
-    const auto none = [](const Self&) { return QString(); };
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member<host::Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
-                &Self::fitTabBar)
-            .accessor<std::int16_t>(
-                "CurrTab", [](const Self& c) { return static_cast<std::int16_t>(c.m_current); },
-                [](Self& c, const std::int16_t& tab) { c.m_current = tab; },
-                [](const Self&) { return std::int16_t(0); }, [](const Self&) { return std::int16_t(0); })
-            .accessor<QString>(
-                "Caption", [](const Self& c) { return c.m_caption; },
-                [](Self& c, const QString& v) { c.m_caption = v; }, none, none, &Self::applyCaptions);
-    });
-}
+struct TabContainer::Properties : host::PropertyTable<TabContainer> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void TabContainer::setCaption(const QString& caption) { properties().set(*this, "Caption", caption); }
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+    host::AmbientFontRow<Self> Font{*this, &Self::fitTabBar};
+    Row<std::int16_t> CurrTab{*this,
+                              "CurrTab",
+                              [](const Self& c) { return static_cast<std::int16_t>(c.m_current); },
+                              [](Self& c, const std::int16_t& tab) { c.m_current = tab; },
+                              host::always(std::int16_t(0)),
+                              host::always(std::int16_t(0))};
+    Row<QString> Caption{*this,
+                         "Caption",
+                         [](const Self& c) { return c.m_caption; },
+                         [](Self& c, const QString& v) { c.m_caption = v; },
+                         host::always(QString()),
+                         host::always(QString()),
+                         &Self::applyCaptions};
+};
+
+const TabContainer::Properties& TabContainer::properties() { return host::propertyTable<Properties>(); }
+
+void TabContainer::setCaption(const QString& caption) { properties().Caption.set(*this, caption); }
 
 int TabContainer::CurrTab() const { return m_current; }
 
@@ -92,9 +93,9 @@ void TabContainer::setCurrTab(int tab)
 
 int TabContainer::NumTabs() const { return m_tabBar->count(); }
 
-void TabContainer::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+void TabContainer::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
 
-void TabContainer::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
+void TabContainer::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void TabContainer::redraw() { update(); }
 

@@ -5,11 +5,6 @@
 
 class QTabBar;
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 
 // A tab container: a row of tabs ("Caption" holds their captions separated
@@ -58,7 +53,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static const host::PropertyTable<TabContainer>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void redraw();
     void fitTabBar();
     void applyCaptions();

@@ -157,39 +157,33 @@ void TextBox::showText(const QString& text)
 
 // In bag order; an equal value changes nothing. MultiLine is fixed when
 // the box is loaded; Text lives in the edit field.
-const host::PropertyTable<TextBox>& TextBox::properties()
-{
-    using host::Colour;
-    using Self = TextBox;
-    const auto yes = [](const Self&) { return true; };
-    const auto none = [](const Self&) { return QString(); };
-    return host::propertyTable<Self>([&](host::PropertyTable<Self>& t) {
-        t.onEqualValue(host::EqualValue::Ignore)
-            .member("MultiLine", &Self::m_multiLine, false)
-            .member("Locked", &Self::m_locked, false, &Self::applyLook)
-            .member<std::int16_t>("BorderStyle", &Self::m_borderStyle, DefaultBorderStyle, &Self::reshape)
-            .member<Colour>("BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook)
-            .member<Colour>("ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook)
-            .accessor<QFont>(
-                "Font", [](const Self& c) { return c.font(); }, [](Self& c, const QFont& f) { c.setFont(f); },
-                [](const Self& c) { return c.ambientFont(); }, [](const Self& c) { return c.ambientFont(); },
-                &Self::applyLook)
-            .accessor<bool>(
-                "Enabled", [](const Self& c) { return c.isEnabled(); },
-                [](Self& c, const bool& on) { c.QWidget::setEnabled(on); }, yes, yes, &Self::reshape)
-            .accessor<QString>(
-                "Text", [](const Self& c) { return c.Text(); }, [](Self& c, const QString& v) { c.showText(v); }, none,
-                none);
-    });
-}
+struct TextBox::Properties : host::PropertyTable<TextBox> {
+    Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-void TextBox::setText(const QString& text) { properties().set(*this, "Text", text); }
+    Row<bool> MultiLine{*this, "MultiLine", &Self::m_multiLine, false};
+    Row<bool> Locked{*this, "Locked", &Self::m_locked, false, &Self::applyLook};
+    Row<std::int16_t> BorderStyle{*this, "BorderStyle", &Self::m_borderStyle, DefaultBorderStyle, &Self::reshape};
+    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook};
+    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook};
+    host::AmbientFontRow<Self> Font{*this, &Self::applyLook};
+    host::EnabledRow<Self> Enabled{*this, &Self::reshape};
+    Row<QString> Text{*this,
+                      "Text",
+                      [](const Self& c) { return c.Text(); },
+                      [](Self& c, const QString& v) { c.showText(v); },
+                      host::always(QString()),
+                      host::always(QString())};
+};
 
-void TextBox::setLocked(bool on) { properties().set(*this, "Locked", on); }
+const TextBox::Properties& TextBox::properties() { return host::propertyTable<Properties>(); }
 
-void TextBox::setBorderStyle(short style) { properties().set<std::int16_t>(*this, "BorderStyle", style); }
+void TextBox::setText(const QString& text) { properties().Text.set(*this, text); }
 
-void TextBox::setEnabled_(bool on) { properties().set(*this, "Enabled", on); }
+void TextBox::setLocked(bool on) { properties().Locked.set(*this, on); }
+
+void TextBox::setBorderStyle(short style) { properties().BorderStyle.set(*this, style); }
+
+void TextBox::setEnabled_(bool on) { properties().Enabled.set(*this, on); }
 
 void TextBox::reshape()
 {
@@ -201,11 +195,11 @@ void TextBox::reshape()
         applyLook();
 }
 
-void TextBox::setBackColor(uint colour) { properties().set<host::OleColour>(*this, "BackColor", colour); }
+void TextBox::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
 
-void TextBox::setForeColor(uint colour) { properties().set<host::OleColour>(*this, "ForeColor", colour); }
+void TextBox::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
 
-void TextBox::setFont_(const QFont& f) { properties().set(*this, "Font", f); }
+void TextBox::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void TextBox::initProperties()
 {

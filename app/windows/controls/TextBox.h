@@ -8,11 +8,6 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace host {
-template <class C>
-class PropertyTable;
-}
-
 namespace tessivane::windows {
 class TextView;
 }
@@ -76,7 +71,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static const host::PropertyTable<TextBox>& properties();
+    struct Properties; // the property rows, in bag order
+    static const Properties& properties();
     void reshape();
     void makeEditor();
     // Puts the text into whichever edit field the box has now.
