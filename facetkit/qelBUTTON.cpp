@@ -113,13 +113,7 @@ struct qelBUTTON::Properties : host::PropertyTable<qelBUTTON> {
     Row<std::uint8_t> Behaviour{*this, "Behaviour", &Self::m_behaviour, std::uint8_t(eStyle::CommandButton)};
     Row<bool> BevelAutoAdjust{*this, "BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::Rebuild};
     Row<std::int16_t> BevelHeight{*this, "BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::Rebuild};
-    Row<QString> Caption{*this,
-                         "Caption",
-                         [](const Self& c) { return c.m_caption; },
-                         [](Self& c, const QString& v) { c.m_caption = v; },
-                         &Self::displayName,
-                         &Self::displayName,
-                         &Self::redrawForced};
+    host::CaptionRow<Self> Caption{*this, "Caption", &Self::m_caption, &Self::redrawForced};
     Row<int> CaptionJustify{*this, "CaptionJustify", &Self::m_captionJustify, int(MiddleCentred), &Self::relayout};
     ColourRow CaptionColour{*this, "CaptionColour", &Self::m_captionColour, host::SysColour::WindowText,
                             &Self::redrawForced};

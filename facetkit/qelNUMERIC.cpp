@@ -143,13 +143,7 @@ struct qelNUMERIC::Properties : host::PropertyTable<qelNUMERIC> {
                                  &Self::fullResize};
     Row<bool> BevelAutoAdjust{*this, "BevelAutoAdjust", &Self::m_bevelAutoAdjust, true, &Self::BuildFrame};
     Row<std::int16_t> BevelHeight{*this, "BevelHeight", &Self::m_bevelHeight, std::int16_t(0), &Self::BuildFrame};
-    Row<QString> NumericText{*this,
-                             "NumericText",
-                             [](const Self& c) { return c.m_numericText; },
-                             [](Self& c, const QString& text) { c.m_numericText = text; },
-                             &Self::displayName,
-                             &Self::displayName,
-                             &Self::numericTextChanged};
+    host::CaptionRow<Self> NumericText{*this, "NumericText", &Self::m_numericText, &Self::numericTextChanged};
     host::EnabledRow<Self> Enabled{*this, &Self::DrawDisplay}; // labels follow in changeEvent
     Row<std::uint8_t> FixDecimals{*this, "FixDecimals", &Self::m_fixDecimals, DefaultFixDecimals};
     ColourRow FrameColour{*this, "FrameColour", &Self::m_frameColour, host::SysColour::ButtonFace, &Self::BuildFrame};

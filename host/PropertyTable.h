@@ -214,6 +214,18 @@ struct EnabledRow : Property<C, bool> {
     {}
 };
 
+// A text kept in a member whose default, for a new control and a missing
+// entry alike, is the control's name (a caption, say).
+template <class C>
+struct CaptionRow : Property<C, QString> {
+    CaptionRow(PropertyTable<C>& table, const char* name, QString C::*field,
+               typename Property<C, QString>::Redraw redraw = nullptr)
+        : Property<C, QString>(
+              table, name, [field](const C& c) { return c.*field; }, [field](C& c, const QString& v) { c.*field = v; },
+              &C::displayName, &C::displayName, redraw)
+    {}
+};
+
 // A control's properties in bag order. A control declares its table once, as
 // a struct of rows next to its setters:
 //

@@ -38,13 +38,7 @@ struct rkLABEL::Properties : host::PropertyTable<rkLABEL> {
     ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, NewForeColor, StoredDefaultForeColor, &Self::Refresh};
     ColourRow BackColor{*this, "BackColor", &Self::m_backColor, NewBackColor, &Self::Refresh};
     host::AmbientFontRow<Self> Font{*this};
-    Row<QString> Caption{*this,
-                         "Caption",
-                         [](const Self& c) { return c.m_caption; },
-                         [](Self& c, const QString& v) { c.m_caption = v; },
-                         &Self::displayName,
-                         &Self::displayName,
-                         &Self::Refresh};
+    host::CaptionRow<Self> Caption{*this, "Caption", &Self::m_caption, &Self::Refresh};
     Row<bool> Autosize{*this, "Autosize", &Self::m_autosize, false, &Self::Refresh};
     Row<bool> WordWrap{*this, "WordWrap", &Self::m_wordWrap, false, &Self::Refresh};
     host::MouseIconRow<Self> MouseIcon{*this};

@@ -13,13 +13,7 @@ PlainLabel::PlainLabel(QWidget* parent) : HostedControl(parent) {}
 struct PlainLabel::Properties : host::PropertyTable<PlainLabel> {
     Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-    Row<QString> Caption{*this,
-                         "Caption",
-                         [](const Self& c) { return c.m_caption; },
-                         [](Self& c, const QString& v) { c.m_caption = v; },
-                         &Self::displayName,
-                         &Self::displayName,
-                         &Self::redraw};
+    host::CaptionRow<Self> Caption{*this, "Caption", &Self::m_caption, &Self::redraw};
     Row<std::int16_t> Alignment{*this, "Alignment", &Self::m_alignment, AlignLeft, &Self::redraw};
     Row<std::int16_t> BackStyle{*this, "BackStyle", &Self::m_backStyle, Opaque, &Self::redraw};
     Row<bool> WordWrap{*this, "WordWrap", &Self::m_wordWrap, false, &Self::redraw};
