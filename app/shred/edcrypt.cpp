@@ -2,7 +2,7 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -72,9 +72,12 @@ constexpr int kPatternsBetweenRandom = 3;
 static_assert(EDCrypt::kBufferBytes % 3 == 0, "3-byte patterns must line up across buffers");
 static_assert(EDCrypt::kBufferBytes % kBufferAlign == 0);
 
+// The step whose failure with ENOENT means that nothing is at the name.
+constexpr char kExamineStep[] = "cannot examine";
+
 [[noreturn]] void fail(const char* step, int errnum)
 {
-    throw WipeError(std::string(step) + ": " + SystemMessage(errnum), errnum);
+    throw WipeError(step, errnum);
 }
 
 void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint8_t, 3>& p)
@@ -342,7 +345,7 @@ public:
     {
         ItemStat item;
         if (const int err = StatItem(m_folder, m_name, item); err != 0)
-            fail("cannot examine", err);
+            fail(kExamineStep, err);
         m_st = item.st;
         if (item.mountedHere)
             throw WipeError(kOtherFileSystemDescription);
@@ -370,7 +373,7 @@ private:
         const int dir = m_folder.fd.get();
         ItemStat item;
         if (const int err = StatItem(m_folder, m_name, item); err != 0)
-            fail("cannot examine", err);
+            fail(kExamineStep, err);
         m_st = item.st;
         if (m_expected.known() && IdentityOf(m_st) != m_expected)
             replaced();
@@ -420,7 +423,7 @@ private:
         }
         struct stat now {};
         if (::fstat(m_file.get(), &now) != 0)
-            fail("cannot examine", errno);
+            fail(kExamineStep, errno);
         if (IdentityOf(now) != IdentityOf(m_st) && !copiedUpByTheOpen(now))
             replaced();
         if (!S_ISREG(now.st_mode))
@@ -506,10 +509,10 @@ private:
     {
         const Fd item(OpenBeneath(m_folder.fd.get(), m_name, O_PATH | O_CLOEXEC));
         if (!item)
-            fail("cannot examine", errno);
+            fail(kExamineStep, errno);
         struct stat now {};
         if (::fstat(item.get(), &now) != 0)
-            fail("cannot examine", errno);
+            fail(kExamineStep, errno);
         if (IdentityOf(now) != IdentityOf(m_st))
             replaced();
         try {
@@ -609,7 +612,7 @@ private:
         for (int round = 0;; ++round) {
             struct stat now {};
             if (::fstat(m_file.get(), &now) != 0)
-                fail("cannot examine", errno);
+                fail(kExamineStep, errno);
             const auto size = static_cast<std::uint64_t>(now.st_size);
             if (size <= m_coveredEnd)
                 return grew;
@@ -768,21 +771,21 @@ OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name
     if (passes < 1)
         throw WipeError("refused: the pass count must be at least 1");
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        fail("cannot examine", EINVAL);
+        fail(kExamineStep, EINVAL);
     return Job(*this, folder, name, expected).run(passes, namesChosen);
 }
 
 void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected)
 {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        fail("cannot examine", EINVAL);
+        fail(kExamineStep, EINVAL);
     m_partly = false;
     Job(*this, folder, name, expected).removeName();
 }
 
 bool NothingThere(const WipeError& e)
 {
-    return e.errnum() == ENOENT && e.description().rfind("cannot examine", 0) == 0;
+    return e.errnum() == ENOENT && e.step() == kExamineStep;
 }
 
 OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
@@ -792,7 +795,7 @@ OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
     const std::string name = slash == std::string::npos ? item : item.substr(slash + 1);
     if (name.empty() || name == "." || name == "..")
-        fail("cannot examine", EINVAL);
+        fail(kExamineStep, EINVAL);
     OpenFolder open;
     try {
         open = OpenFolderByPath(folder, FolderAccess::AsItIs);

@@ -4,7 +4,7 @@
 #include "app/windows/FormWindow.h"
 #include "host/EventPump.h"
 #include "shred/cfiles.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 #include "shred/intake.h"
 #include "shred/shredrun.h"
 

@@ -320,9 +320,8 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     ::link((root + "/other").c_str(), (A + "/linked").c_str());
     const Outcome failed = runPiped({"--yes", "--", A});
     EXPECT_EQ(failed.status, 1) << failed.output;
-    EXPECT_NE(
-        failed.output.find("Error attempting to delete file '" + A + "/linked'. refused: the file has 2 hard links"),
-        std::string::npos)
+    EXPECT_NE(failed.output.find("tessivane-shred: cannot shred '" + A + "/linked': refused: the file has 2 hard links"),
+              std::string::npos)
         << failed.output;
     EXPECT_FALSE(exists(A + "/a1"));
 
@@ -339,6 +338,35 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
         for (std::string line; std::getline(lines, line);)
             EXPECT_EQ(line.rfind("tessivane-shred: ", 0), 0u) << line;
     }
+}
+
+TEST_F(CliTest, EachFailingItemIsPrintedOnceAndLogWritesTheLogLinesToANewFile)
+{
+    // Refused deep inside two checked folders, each of which stays for it.
+    makeDir(A + "/B");
+    writeFile(root + "/other", "x");
+    ::link((root + "/other").c_str(), (A + "/B/linked").c_str());
+    const std::string logPath = root + "/run.log";
+    const Outcome o = runPiped({"--yes", "--log", logPath, A});
+    EXPECT_EQ(o.status, 1) << o.output;
+    const std::string line = "tessivane-shred: cannot shred '" + A + "/B/linked': refused: the file has 2 hard links";
+    const std::size_t first = o.output.find(line);
+    ASSERT_NE(first, std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find(line, first + 1), std::string::npos) << o.output;
+    // The log file: the log's own lines, for scripts; the user's alone.
+    EXPECT_EQ(readFile(logPath), "Error attempting to delete file '" + A +
+                                     "/B/linked'.|refused: the file has 2 hard links; overwriting it would change "
+                                     "files outside the selection\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(logPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // A log that exists is never replaced, and the run does not start.
+    writeFile(A + "/again", "again");
+    const Outcome taken = runPiped({"--yes", "--log", logPath, A + "/again"});
+    EXPECT_EQ(taken.status, 2) << taken.output;
+    EXPECT_NE(taken.output.find("cannot create the log"), std::string::npos) << taken.output;
+    EXPECT_EQ(readFile(A + "/again"), "again");
 }
 
 TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)

@@ -8,7 +8,7 @@
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmFileSelect.h"
 #include "app/windows/frmMain.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -121,7 +121,7 @@ TEST_F(PickerTest, OkWithoutACurrentRowKeepsThePickerOpen)
 
 TEST_F(PickerTest, StartsWithTheDrivesAndADriveRowHandsOverItsMountPoint)
 {
-    const std::vector<std::string> drives = tessivane::FileSystemObject().Drives();
+    const std::vector<std::string> drives = tessivane::Drives();
     ASSERT_FALSE(drives.empty());
     frmFileSelect picker;
     picker.show();

@@ -1,6 +1,6 @@
 #include "app/controls/listbox/FileSystemModes.h"
 
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <QCollator>
 #include <QDir>
@@ -398,7 +398,7 @@ QStringList listDrives()
 {
     QStringList out;
     try {
-        for (const std::string& d : tessivane::FileSystemObject().Drives())
+        for (const std::string& d : tessivane::Drives())
             out.push_back(decodeName(d));
         // Network file systems are drives too (they are left out with the
         // kernel's own, having no device); read from the mount table alone,
