@@ -718,10 +718,29 @@ std::optional<Outcome> runAsNobody(const std::string& top, std::vector<std::stri
 
 } // namespace
 
+namespace {
+
+// Whether another user can reach `path`: every folder above it lets anyone
+// search it (a private TMPDIR does not).
+bool reachableByOthers(const std::string& path)
+{
+    for (std::string up = path; !up.empty() && up != "/";) {
+        up = up.substr(0, up.rfind('/'));
+        struct stat st {};
+        if (::stat(up.empty() ? "/" : up.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TEST_F(CliTest, OwnReadOnlyAndLockedFoldersAreShreddedLikeAnyOther)
 {
     // The temporary folder itself must be reachable by the other user.
     ::chmod(root.c_str(), 0755);
+    if (!reachableByOthers(root))
+        GTEST_SKIP() << "another user cannot reach " << root << " (a private TMPDIR)";
     const std::string top = root + "/mine";
     makeDir(top);
     makeDir(top + "/ro");
@@ -746,6 +765,8 @@ TEST_F(CliTest, OwnReadOnlyAndLockedFoldersAreShreddedLikeAnyOther)
 TEST_F(CliTest, PathThatCannotBeExaminedIsReportedWithTheReason)
 {
     ::chmod(root.c_str(), 0755);
+    if (!reachableByOthers(root))
+        GTEST_SKIP() << "another user cannot reach " << root << " (a private TMPDIR)";
     const std::string shut = root + "/shut";
     makeDir(shut);
     writeFile(shut + "/g", "g");
