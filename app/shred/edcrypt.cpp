@@ -72,6 +72,12 @@ constexpr int kPatternsBetweenRandom = 3;
 static_assert(EDCrypt::kBufferBytes % 3 == 0, "3-byte patterns must line up across buffers");
 static_assert(EDCrypt::kBufferBytes % kBufferAlign == 0);
 
+// Why a name could not be removed, and the system's error it stands for.
+struct Refusal {
+    std::string why;
+    int errnum = 0;
+};
+
 // The step whose failure with ENOENT means that nothing is at the name.
 constexpr char kExamineStep[] = "cannot examine";
 
@@ -159,7 +165,7 @@ public:
     // The folder's verdict on removing names, kept while the wiper works in
     // the same folder.
     template <typename Ask>
-    std::optional<std::string> folderVerdict(const OpenFolder& folder, Ask&& ask)
+    std::optional<Refusal> folderVerdict(const OpenFolder& folder, Ask&& ask)
     {
         const ItemIdentity id{static_cast<std::uint64_t>(folder.st.st_dev),
                               static_cast<std::uint64_t>(folder.st.st_ino)};
@@ -184,7 +190,7 @@ public:
 private:
     ItemIdentity m_verdictFolder;
     bool m_verdictKnown = false;
-    std::optional<std::string> m_verdict;
+    std::optional<Refusal> m_verdict;
     EVP_CIPHER_CTX* m_ctx = nullptr;
     std::uint8_t* m_buffer = nullptr;
     std::size_t m_capacity = 0;
@@ -460,11 +466,12 @@ private:
     // before the first of them: its bytes stay, and the line says why.
     void refuseUnlessRemovable() const
     {
-        if (const auto why = whyNameCannotGo())
-            throw WipeError("refused before overwriting: " + *why + "; the file was left as it was");
+        if (const auto refusal = whyNameCannotGo())
+            throw WipeError("refused before overwriting: " + refusal->why + "; the file was left as it was",
+                            refusal->errnum);
     }
 
-    std::optional<std::string> whyNameCannotGo() const
+    std::optional<Refusal> whyNameCannotGo() const
     {
         if (auto why = m_wiper.m_impl->folderVerdict(m_folder, [this] { return whyFolderKeepsNames(); }))
             return why;
@@ -472,27 +479,28 @@ private:
             return std::nullopt;
         const uid_t me = ::geteuid();
         if (me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
-            return "its folder is sticky and the file belongs to another user, so its name could not be removed";
+            return Refusal{"its folder is sticky and the file belongs to another user, so its name could not be removed",
+                           EPERM};
         return std::nullopt;
     }
 
     // What of the folder itself keeps names from being removed; asked once
     // per folder in a row.
-    std::optional<std::string> whyFolderKeepsNames() const
+    std::optional<Refusal> whyFolderKeepsNames() const
     {
         const int dir = m_folder.fd.get();
         int flags = 0;
         if (::ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0) {
             if (flags & FS_IMMUTABLE_FL)
-                return "its folder is marked immutable (chattr +i), so its name could not be removed";
+                return Refusal{"its folder is marked immutable (chattr +i), so its name could not be removed", EPERM};
             if (flags & FS_APPEND_FL)
-                return "its folder is marked append-only (chattr +a), so its name could not be removed";
+                return Refusal{"its folder is marked append-only (chattr +a), so its name could not be removed", EPERM};
         }
         if (::faccessat(AT_FDCWD, DescriptorPath(dir).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
             if (errno == EROFS)
-                return std::string("the file system is read-only");
+                return Refusal{"the file system is read-only", EROFS};
             if (errno == EACCES)
-                return std::string("there is no permission to remove names from its folder");
+                return Refusal{"there is no permission to remove names from its folder", EACCES};
         }
         return std::nullopt;
     }

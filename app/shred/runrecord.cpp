@@ -115,9 +115,11 @@ Cause FindCause(const std::string& path, int errnum)
     const Fd item(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)
                       ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY)
                       : -1);
-    if (item) {
+    // Then its folder's: a marked folder keeps its names.
+    const Fd folderFd(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    for (const Fd* fd : {&item, &folderFd}) {
         int flags = 0;
-        if (::ioctl(item.get(), FS_IOC_GETFLAGS, &flags) == 0) {
+        if (*fd && ::ioctl(fd->get(), FS_IOC_GETFLAGS, &flags) == 0) {
             if (flags & FS_IMMUTABLE_FL)
                 return Cause::Immutable;
             if (flags & FS_APPEND_FL)
@@ -143,10 +145,11 @@ std::string ExplainCause(Cause cause)
     case Cause::None:
         break;
     case Cause::Immutable:
-        return "It is marked immutable: nobody may change or delete it until the mark is cleared (as root: chattr -i "
-               "on it).";
+        return "It or its folder is marked immutable: nothing may change or delete it until the mark is cleared (as "
+               "root: chattr -i on the marked one).";
     case Cause::AppendOnly:
-        return "It is marked append-only: it can only grow until the mark is cleared (as root: chattr -a on it).";
+        return "It or its folder is marked append-only: it can only grow until the mark is cleared (as root: chattr -a "
+               "on the marked one).";
     case Cause::ReadOnlyFileSystem:
         return "The file system it is on is mounted read-only: nothing on it can be changed until it is mounted for "
                "writing.";

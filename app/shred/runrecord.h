@@ -17,8 +17,8 @@ enum class Severity { Failure, Warning };
 // a view can say in plain words what a person can do about it.
 enum class Cause {
     None,
-    Immutable,          // the item is marked immutable (chattr -i clears it)
-    AppendOnly,         // the item is marked append-only (chattr -a clears it)
+    Immutable,          // the item or its folder is marked immutable (chattr -i clears it)
+    AppendOnly,         // the item or its folder is marked append-only (chattr -a clears it)
     ReadOnlyFileSystem, // the file system is mounted read-only
     StickyFolder,       // another user's item in a folder with the sticky bit
     NoSpace,            // no space (or quota) left for the step

@@ -399,3 +399,21 @@ TEST(EscapeControlCharacters, NamesCannotBreakLinesSteerTerminalsOrReorderText)
     for (const auto& c : cases)
         EXPECT_EQ(EscapeControlCharacters(c.name), c.shown) << c.shown;
 }
+
+TEST_F(SafetyTest, AFileOnAReadOnlyFileSystemIsLeftWithAReasonInPlainWords)
+{
+    const std::string ro = root + "/ro";
+    makeDir(ro);
+    ScopedMount mount("-t tmpfs -o size=1M tmpfs", ro);
+    if (!mount.ok())
+        GTEST_SKIP() << "needs root and tmpfs mounts";
+    writeFile(ro + "/f", "kept");
+    ASSERT_TRUE(shell("mount -o remount,ro '" + ro + "'"));
+    take(ro + "/f");
+    run();
+    ASSERT_EQ(surface.failures.size(), 1u) << allLines();
+    EXPECT_EQ(surface.failures[0].errnum, EROFS) << allLines();
+    EXPECT_EQ(surface.failures[0].cause, Cause::ReadOnlyFileSystem);
+    EXPECT_NE(ExplainCause(Cause::ReadOnlyFileSystem).find("read-only"), std::string::npos);
+    EXPECT_EQ(readFile(ro + "/f"), "kept");
+}
