@@ -31,6 +31,7 @@ struct FailureRecord {
     Severity severity = Severity::Failure;
     std::string path;   // the item's full path, bytes as on disk
     std::string reason; // the whole description, as the log line ends
+    std::string step;   // the step the system refused ("cannot open for writing"), when there is one
     int errnum = 0;     // the system's error behind it, 0 when there is none
     Cause cause = Cause::None;
     // A folder that stays: what is still directly in it.

@@ -257,7 +257,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     m_ahead->wait(job, [this](int p) { tick(p); });
     m_ahead->release();
     if (job.error) {
-        fileFailed(path, entry.Identity(), *job.error, job.errnum);
+        fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step);
     } else if (job.gone) {
         logGone(path, false, entry.Identity());
         return;
@@ -281,11 +281,12 @@ void ShredRun::log(FailureRecord record)
     m_events.Failure(m_log.back());
 }
 
-void ShredRun::logFile(const std::string& path, const std::string& description, int errnum)
+void ShredRun::logFile(const std::string& path, const std::string& description, int errnum, const std::string& step)
 {
     FailureRecord r;
     r.path = path;
     r.reason = description;
+    r.step = step;
     r.errnum = errnum;
     r.cause = FindCause(path, errnum);
     log(std::move(r));
@@ -315,9 +316,10 @@ void ShredRun::logWarning(const std::string& path, const OverwriteCheck& check)
     log(std::move(r));
 }
 
-void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum)
+void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
+                          const std::string& step)
 {
-    logFile(path, description, errnum);
+    logFile(path, description, errnum, step);
     if (identity.known())
         m_failed.insert(identity);
 }
@@ -355,9 +357,14 @@ void ShredRun::shredFile(const std::string& path)
 {
     std::optional<std::string> lastError;
     int errnum = 0;
+    std::string failedStep;
     auto step = [&](auto&& body) {
         try {
             body();
+        } catch (const WipeError& e) {
+            lastError = e.description();
+            errnum = e.errnum();
+            failedStep = e.step();
         } catch (const Error& e) {
             lastError = e.description();
             errnum = e.errnum();
@@ -403,7 +410,7 @@ void ShredRun::shredFile(const std::string& path)
         return;
     }
     if (lastError) {
-        fileFailed(path, identity, *lastError, errnum);
+        fileFailed(path, identity, *lastError, errnum, failedStep);
         return;
     }
     fileDone(identity);

@@ -97,14 +97,15 @@ private:
     int passes();
     ItemIdentity listedIdentity(const std::string& path) const;
     void log(FailureRecord record);
-    void logFile(const std::string& path, const std::string& description, int errnum);
+    void logFile(const std::string& path, const std::string& description, int errnum, const std::string& step = {});
     void logFolder(const std::string& path, std::size_t files, std::size_t subFolders, const std::string& description,
                    int errnum);
     void logWarning(const std::string& path, const OverwriteCheck& check);
     void logGone(const std::string& path, bool folder, ItemIdentity identity);
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
     void fileDone(ItemIdentity identity);
-    void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum);
+    void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
+                    const std::string& step);
     std::uint64_t namesChosen(ItemIdentity identity) const;
     void countNames();
     void stopped();

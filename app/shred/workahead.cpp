@@ -146,6 +146,7 @@ void WorkAhead::work(std::stop_token stop)
             if (!current->gone) {
                 current->error = e.description();
                 current->errnum = e.errnum();
+                current->step = e.step();
             }
         } catch (const Cancelled&) {
             current->error = "stopped";

@@ -41,6 +41,7 @@ inline tessivane::ErrorLog keyed(tessivane::ErrorLog log)
 {
     for (tessivane::FailureRecord& r : log) {
         r.errnum = 0;
+        r.step.clear();
         r.cause = tessivane::Cause::None;
     }
     return log;

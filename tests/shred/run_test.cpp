@@ -161,6 +161,7 @@ TEST_F(RunTest, ImmutableFileIsLoggedAndLeft)
     EXPECT_EQ(log, (ErrorLog{records::file(A + "/a1", "cannot open for writing: Operation not permitted")}));
     ASSERT_EQ(surface.failures.size(), 1u);
     EXPECT_EQ(surface.failures[0].errnum, EPERM);
+    EXPECT_EQ(surface.failures[0].step, "cannot open for writing");
     EXPECT_EQ(surface.failures[0].cause, Cause::Immutable);
     EXPECT_NE(ExplainCause(Cause::Immutable).find("chattr -i"), std::string::npos);
     EXPECT_EQ(readFile(A + "/a1"), kA1);
