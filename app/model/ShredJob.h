@@ -7,8 +7,10 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 namespace tessivane {
 class cFiles;
@@ -21,9 +23,11 @@ Q_DECLARE_METATYPE(tessivane::RunSummary)
 namespace tessivane::model {
 
 // One run of the shred list on a thread of its own. Its events arrive as
-// signals, queued to the thread the job lives on (the windows'), in the order
-// the run made them; `finished` is the last. The list must not change while
-// the job runs.
+// signals on the thread the job lives on (the windows'), every one and in the
+// order the run made them; `finished` is the last. They come in batches:
+// whatever the run reported while the windows were busy is passed on in one
+// go, so a run of many small files costs the windows one repaint per batch
+// rather than one per event. The list must not change while the job runs.
 class ShredJob : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +61,15 @@ signals:
 
 private:
     class Relay;
+    struct Event;
+    // From the run's thread: queues the event, and asks for a drain when the
+    // queue was empty.
+    void post(Event event);
+    // On the job's thread: emits every queued event in order.
+    void drain();
+
+    std::mutex m_queueMutex;
+    std::vector<Event> m_queue;
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<ShredRun> m_run;
     std::function<void(int)> m_hook;
