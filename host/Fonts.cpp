@@ -7,7 +7,7 @@
 namespace host {
 namespace {
 
-const QString Tahoma = QStringLiteral("Tahoma");
+constexpr const char* Tahoma = "Tahoma";
 // fonts-wine keeps its faces outside fontconfig's folders, beside faces of
 // its own named "MS Sans Serif", "System" and the like that must not stand
 // in for ours: only this one file is taken, for this program alone.
@@ -15,7 +15,7 @@ constexpr const char* PackagedTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 
 void addPackagedTahoma()
 {
-    if (QFontDatabase::hasFamily(Tahoma)) // the face itself, or already added
+    if (QFontDatabase::hasFamily(QString::fromLatin1(Tahoma))) // the face itself, or already added
         return;
     const QString file = QString::fromLatin1(PackagedTahoma);
     if (QFile::exists(file))
@@ -31,7 +31,7 @@ void installFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     // A substitute is only asked for when the face itself is missing.
     addPackagedTahoma();
-    QFont::insertSubstitution(Tahoma, QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QString::fromLatin1(Tahoma), QStringLiteral("Liberation Sans"));
 }
 
 } // namespace host

@@ -572,10 +572,11 @@ TEST_F(NumericDisplay, StatusLabelsUseTheMetricCompatibleFace)
 TEST_F(NumericDisplay, StatusLabelsLieWholeInsideTheWell)
 {
     // Every frame shape, the line above and beneath, the smallest size and
-    // larger ones, the first captions and the widest: the labels' letters
-    // lie on the well, not on the frame's band, and none is cut (its ink is
-    // the ink of its caption drawn with room to spare). A white well without
-    // the shadow, so that the letters blend alike everywhere.
+    // larger ones, the first captions and the widest, in the labels' own
+    // face and in wider ones that stand in where it is missing: the labels'
+    // letters lie on the well, not on the frame's band, and none is cut (its
+    // ink is the ink of its caption drawn with room to spare). A white well
+    // without the shadow, so that the letters blend alike everywhere.
     using Shape = qelNUMERIC::eNumShape;
     const std::pair<const char*, std::function<void(qelNUMERIC*)>> captionSets[] = {
         {"first", [](qelNUMERIC*) {}},
@@ -585,42 +586,55 @@ TEST_F(NumericDisplay, StatusLabelsLieWholeInsideTheWell)
              n->setActiveFormat(qelNUMERIC::Engineering);
              n->setActiveAngle(qelNUMERIC::Radians);
          }}};
-    for (const Shape shape : {Shape::Rectangular, Shape::RoundedRectangle, Shape::Capsule})
-        for (const int position : {qelNUMERIC::Above, qelNUMERIC::Beneath})
-            for (const QSize size : {QSize(60, 30), QSize(110, 30), QSize(160, 40), QSize(170, 48), QSize(320, 90)})
-                for (const auto& [captions, setCaptions] : captionSets) {
-                    const std::string where = std::to_string(int(shape)) + " status " + std::to_string(position) + " " +
-                                              std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " +
-                                              captions;
-                    qelNUMERIC* n = make(size);
-                    n->setAppearance(shape);
-                    n->setStatusPosition(position);
-                    n->setDropShadow(false);
-                    n->setStatusColour(0x000000FF);
-                    setCaptions(n);
-                    const QImage shot = n->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                    const QImage& under = n->image();
-                    ASSERT_EQ(shot.size(), under.size()) << where;
-                    const QRegion well = n->mask().subtracted(n->frameRing());
+    const auto check = [this](Shape shape, int position, QSize size,
+                              const std::function<void(qelNUMERIC*)>& setCaptions, const QString& face, int allFiveFrom,
+                              const std::string& where) {
+        qelNUMERIC* n = make(size);
+        if (!face.isEmpty()) {
+            QFont standIn(face);
+            standIn.setPointSizeF(8.25);
+            for (int i = 0; i < num::StatusLabels; ++i)
+                n->label(qelNUMERIC::StatusLabel(i))->setFont(standIn);
+        }
+        n->setAppearance(shape);
+        n->setStatusPosition(position);
+        n->setDropShadow(false);
+        n->setStatusColour(0x000000FF);
+        setCaptions(n);
+        const QImage shot = n->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage& under = n->image();
+        ASSERT_EQ(shot.size(), under.size()) << where;
+        const QRegion well = n->mask().subtracted(n->frameRing());
 
-                    int astray = 0;
-                    for (int y = 0; y < shot.height(); ++y)
-                        for (int x = 0; x < shot.width(); ++x)
-                            astray += shot.pixel(x, y) != under.pixel(x, y) && !well.contains(QPoint(x, y));
-                    EXPECT_EQ(astray, 0) << "label pixels off the well, " << where;
+        int astray = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                astray += shot.pixel(x, y) != under.pixel(x, y) && !well.contains(QPoint(x, y));
+        EXPECT_EQ(astray, 0) << "label pixels off the well, " << where;
 
-                    int shown = 0;
-                    for (int i = 0; i < num::StatusLabels; ++i) {
-                        const QLabel* l = n->label(qelNUMERIC::StatusLabel(i));
-                        if (l->isHidden())
-                            continue;
-                        ++shown;
-                        EXPECT_EQ(well.intersected(l->geometry()), QRegion(l->geometry())) << i << ", " << where;
-                        const auto [ink, count] = inkIn(shot, under, l->geometry());
-                        const auto [whole, wholeCount] = wholeInk(l);
-                        EXPECT_EQ(ink.size(), whole.size()) << l->text().toStdString() << ", " << where;
-                        EXPECT_EQ(count, wholeCount) << l->text().toStdString() << ", " << where;
-                    }
-                    EXPECT_GE(shown, size.width() >= 160 ? num::StatusLabels : 1) << where;
-                }
+        int shown = 0;
+        for (int i = 0; i < num::StatusLabels; ++i) {
+            const QLabel* l = n->label(qelNUMERIC::StatusLabel(i));
+            if (l->isHidden())
+                continue;
+            ++shown;
+            EXPECT_EQ(well.intersected(l->geometry()), QRegion(l->geometry())) << i << ", " << where;
+            const auto [ink, count] = inkIn(shot, under, l->geometry());
+            const auto [whole, wholeCount] = wholeInk(l);
+            EXPECT_EQ(ink.size(), whole.size()) << l->text().toStdString() << ", " << where;
+            EXPECT_EQ(count, wholeCount) << l->text().toStdString() << ", " << where;
+        }
+        EXPECT_GE(shown, size.width() >= allFiveFrom ? num::StatusLabels : 1) << where;
+    };
+    // The faces, and the width from which all five labels show in every shape.
+    const std::pair<const char*, int> faces[] = {{"", 160}, {"Liberation Sans", 160}, {"DejaVu Sans", 170}};
+    for (const auto& [face, allFiveFrom] : faces)
+        for (const Shape shape : {Shape::Rectangular, Shape::RoundedRectangle, Shape::Capsule})
+            for (const int position : {qelNUMERIC::Above, qelNUMERIC::Beneath})
+                for (const QSize size : {QSize(60, 30), QSize(110, 30), QSize(160, 40), QSize(170, 48), QSize(320, 90)})
+                    for (const auto& [captions, setCaptions] : captionSets)
+                        check(shape, position, size, setCaptions, QString::fromLatin1(face), allFiveFrom,
+                              std::to_string(int(shape)) + " status " + std::to_string(position) + " " +
+                                  std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + captions +
+                                  " " + face);
 }
