@@ -145,11 +145,15 @@ std::string optionName(const std::string& word, int shortOption)
 
 enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption };
 const option kLongOptions[] = {
-    {"passes", required_argument, nullptr, 'n'},       {"yes", no_argument, nullptr, 'y'},
-    {"jobs", required_argument, nullptr, 'j'},         {"verbose", no_argument, nullptr, 'v'},
-    {"dry-run", no_argument, nullptr, kDryRunOption},  {"log", required_argument, nullptr, kLogOption},
+    {"passes", required_argument, nullptr, 'n'},
+    {"yes", no_argument, nullptr, 'y'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"dry-run", no_argument, nullptr, kDryRunOption},
+    {"log", required_argument, nullptr, kLogOption},
     {"help", no_argument, nullptr, kHelpOption},
-    {"version", no_argument, nullptr, kVersionOption}, {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
 };
 
 // How many long options begin with what was written ("--ver" is both

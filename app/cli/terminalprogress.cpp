@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);

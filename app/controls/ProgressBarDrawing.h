@@ -88,8 +88,8 @@ private:
 
 // What a style left on the surface.
 enum class Outcome {
-    Text,        // the percentage text may follow
-    NoText,      // the style stopped early: no text
+    Text,   // the percentage text may follow
+    NoText, // the style stopped early: no text
 };
 
 // Drawing memory kept between repaints.

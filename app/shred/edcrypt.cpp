@@ -81,10 +81,7 @@ struct Refusal {
 // The step whose failure with ENOENT means that nothing is at the name.
 constexpr char kExamineStep[] = "cannot examine";
 
-[[noreturn]] void fail(const char* step, int errnum)
-{
-    throw WipeError(step, errnum);
-}
+[[noreturn]] void fail(const char* step, int errnum) { throw WipeError(step, errnum); }
 
 void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint8_t, 3>& p)
 {
@@ -479,8 +476,8 @@ private:
             return std::nullopt;
         const uid_t me = ::geteuid();
         if (me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
-            return Refusal{"its folder is sticky and the file belongs to another user, so its name could not be removed",
-                           EPERM};
+            return Refusal{
+                "its folder is sticky and the file belongs to another user, so its name could not be removed", EPERM};
         return std::nullopt;
     }
 
@@ -791,10 +788,7 @@ void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, Item
     Job(*this, folder, name, expected).removeName();
 }
 
-bool NothingThere(const WipeError& e)
-{
-    return e.errnum() == ENOENT && e.step() == kExamineStep;
-}
+bool NothingThere(const WipeError& e) { return e.errnum() == ENOENT && e.step() == kExamineStep; }
 
 OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
 {

@@ -47,7 +47,8 @@ class WipeError : public Error {
 public:
     explicit WipeError(const std::string& description, int errnum = 0) : Error(description, errnum) {}
     // A step that the system refused: "step: system message".
-    WipeError(const char* step, int errnum) : Error(std::string(step) + ": " + SystemMessage(errnum), errnum), m_step(step)
+    WipeError(const char* step, int errnum)
+        : Error(std::string(step) + ": " + SystemMessage(errnum), errnum), m_step(step)
     {}
     // The step that failed, empty when the failure is not the system's.
     const std::string& step() const { return m_step; }

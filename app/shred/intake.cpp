@@ -13,8 +13,7 @@
 
 namespace tessivane {
 
-Intake::Intake(cFiles& list) : m_files(list)
-{}
+Intake::Intake(cFiles& list) : m_files(list) {}
 
 namespace {
 

@@ -398,5 +398,4 @@ std::string DescribeNotice(const StorageNotice& notice)
     return {};
 }
 
-
 } // namespace tessivane

@@ -61,8 +61,7 @@ void frmFileList::lstFiles_ItemCheck(int Item)
         return;
     // A row without an entry changes nothing.
     const QByteArray key = list->ItemKey(Item);
-    m_model->setChecked(std::string_view(key.constData(), static_cast<std::size_t>(key.size())),
-                        list->Selected(Item));
+    m_model->setChecked(std::string_view(key.constData(), static_cast<std::size_t>(key.size())), list->Selected(Item));
 }
 
 std::string frmFileList::pickTarget()

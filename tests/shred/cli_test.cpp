@@ -228,13 +228,18 @@ bool somePercentBetween(const std::string& output, int low, int high)
 
 } // namespace
 
-TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
+// The arguments with DIR standing for the test's folder.
+std::vector<std::string> inFolder(std::vector<std::string> args, const std::string& folder)
 {
-    std::vector<std::string> args = GetParam().args;
     for (std::string& a : args)
         if (a == "DIR")
-            a = A;
-    const Outcome o = runPiped(args);
+            a = folder;
+    return args;
+}
+
+TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
+{
+    const Outcome o = runPiped(inFolder(GetParam().args, A));
     EXPECT_EQ(o.status, 2) << o.output;
     // One line that says what is wrong, one that says where help is.
     const std::string tryHelp = "Try 'tessivane-shred --help'.\n";
@@ -270,11 +275,7 @@ class CliOptionErrorTest : public CliTest, public ::testing::WithParamInterface<
 
 TEST_P(CliOptionErrorTest, NamesTheOptionAsWritten)
 {
-    std::vector<std::string> args = GetParam().args;
-    for (std::string& a : args)
-        if (a == "DIR")
-            a = A;
-    const Outcome o = runPiped(args);
+    const Outcome o = runPiped(inFolder(GetParam().args, A));
     EXPECT_EQ(o.status, 2) << o.output;
     EXPECT_EQ(o.output, std::string("tessivane-shred: ") + GetParam().message + "\nTry 'tessivane-shred --help'.\n");
     EXPECT_TRUE(exists(A + "/a1"));
@@ -320,8 +321,9 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     ::link((root + "/other").c_str(), (A + "/linked").c_str());
     const Outcome failed = runPiped({"--yes", "--", A});
     EXPECT_EQ(failed.status, 1) << failed.output;
-    EXPECT_NE(failed.output.find("tessivane-shred: cannot shred '" + A + "/linked': refused: the file has 2 hard links"),
-              std::string::npos)
+    EXPECT_NE(
+        failed.output.find("tessivane-shred: cannot shred '" + A + "/linked': refused: the file has 2 hard links"),
+        std::string::npos)
         << failed.output;
     EXPECT_FALSE(exists(A + "/a1"));
 

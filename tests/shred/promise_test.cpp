@@ -98,8 +98,7 @@ std::vector<RunCase> runCases()
          },
          [](const std::string& T) { ::rename((T + "/sel/D").c_str(), (T + "/away/D").c_str()); },
          [](const std::string& T) {
-             return ErrorLog{file(T + "/sel/D/g", kGoneDescription),
-                             folder(T + "/sel/D", kGoneDescription)};
+             return ErrorLog{file(T + "/sel/D/g", kGoneDescription), folder(T + "/sel/D", kGoneDescription)};
          },
          1,
          [](const std::string& T) {
@@ -145,8 +144,8 @@ std::vector<RunCase> runCases()
          {},
          [](const std::string& T) {
              return ErrorLog{file(T + "/sel/h1",
-                                      "refused: the file has 2 hard links; overwriting it would "
-                                      "change files outside the selection")};
+                                  "refused: the file has 2 hard links; overwriting it would "
+                                  "change files outside the selection")};
          },
          1,
          [](const std::string& T) { EXPECT_EQ(readFile(T + "/h2"), kOutside); }},
@@ -175,10 +174,7 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel"};
          },
          [](const std::string& T) { ::rename((T + "/newdir").c_str(), (T + "/sel/newdir").c_str()); },
-         [](const std::string& T) {
-             return ErrorLog{folder(T + "/sel", kNewcomersDescription, 0, 1)};
-         },
-         1,
+         [](const std::string& T) { return ErrorLog{folder(T + "/sel", kNewcomersDescription, 0, 1)}; }, 1,
          [](const std::string& T) {
              EXPECT_TRUE(exists(T + "/sel/newdir/empty"));
              EXPECT_FALSE(exists(T + "/sel/f"));
@@ -195,8 +191,8 @@ std::vector<RunCase> runCases()
          {},
          [](const std::string& T) {
              return ErrorLog{file(T + "/sel/ao/x",
-                                      "refused before overwriting: its folder is marked append-only (chattr +a), so "
-                                      "its name could not be removed; the file was left as it was")};
+                                  "refused before overwriting: its folder is marked append-only (chattr +a), so "
+                                  "its name could not be removed; the file was left as it was")};
          },
          1,
          [](const std::string& T) { EXPECT_EQ(readFile(T + "/sel/ao/x"), kOutside); }},
@@ -360,12 +356,11 @@ TEST(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
     writeFile(ov.merged() + "/sel/new", std::string(8192, 'n'));
 
     const ErrorLog log = shredPaths({ov.merged() + "/sel"});
-    EXPECT_EQ(
-        log,
-        (ErrorLog{records::warning(ov.merged() + "/sel/f",
-                                   "overlay storage: the file lies in a lower layer (an image layer), which "
-                                   "cannot be written; its name was removed, but its data remains in that layer",
-                                   true)}));
+    EXPECT_EQ(log,
+              (ErrorLog{records::warning(ov.merged() + "/sel/f",
+                                         "overlay storage: the file lies in a lower layer (an image layer), which "
+                                         "cannot be written; its name was removed, but its data remains in that layer",
+                                         true)}));
     EXPECT_EQ(OutcomeOf(log), RunOutcome::Warned);
     EXPECT_FALSE(exists(ov.merged() + "/sel"));
     // The truth on the layers: the lower file is as it was; the upper one is gone.

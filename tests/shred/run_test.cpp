@@ -142,8 +142,9 @@ TEST_F(RunTest, HardLinkedFileIsRefusedAndLogged)
     takeIn();
     run();
     // Tried at its own entry only: the walks of B and A do not try it again.
-    EXPECT_EQ(log, (ErrorLog{records::file(A + "/B/b1", "refused: the file has 2 hard links; overwriting it would "
-                                                         "change files outside the selection")}));
+    EXPECT_EQ(log, (ErrorLog{records::file(A + "/B/b1",
+                                           "refused: the file has 2 hard links; overwriting it would "
+                                           "change files outside the selection")}));
     EXPECT_EQ(readFile(outside + "/other"), "shared content");
     EXPECT_TRUE(exists(A + "/B/b1"));
     EXPECT_FALSE(exists(A + "/a1"));
@@ -186,8 +187,8 @@ TEST_F(RunTest, ItemsGoneAtTheirTurnHaveALineAndErrorListClears)
     ::rmdir((A + "/B").c_str());
     const RunSummary summary = run();
     // Not at that path any more is not destroyed: each says so.
-    EXPECT_EQ(log, (ErrorLog{records::file(A + "/B/b1", kGoneDescription),
-                             records::folder(A + "/B", kGoneDescription)}));
+    EXPECT_EQ(log,
+              (ErrorLog{records::file(A + "/B/b1", kGoneDescription), records::folder(A + "/B", kGoneDescription)}));
     EXPECT_EQ(summary.outcome, RunOutcome::Failed);
     EXPECT_EQ(summary.failed, 2u);
     EXPECT_FALSE(exists(A));

@@ -171,8 +171,9 @@ TEST_F(SafetyTest, FileSwappedDuringItsWipeIsPutBack)
     // reported, not silently left behind.
     EXPECT_EQ(readFile(A + "/a1"), "someone else's");
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0], records::file(A + "/a1", "cannot rename: the item was replaced during its wipe; the other item "
-                                               "was put back and left alone"));
+    EXPECT_EQ(log[0], records::file(A + "/a1",
+                                    "cannot rename: the item was replaced during its wipe; the other item "
+                                    "was put back and left alone"));
     EXPECT_TRUE(exists(A));
 }
 

@@ -93,10 +93,7 @@ protected:
     // Holds the run (on its own thread) at the first per cent above 0 of its
     // first file, so that the window's STOP comes while that file is wiped;
     // STOP's own answer lets it go on.
-    void holdAtTheFirstFile()
-    {
-        holdRun = true;
-    }
+    void holdAtTheFirstFile() { holdRun = true; }
 
     std::vector<Change> changes;
     std::function<void(const Change&)> onChange;
@@ -285,8 +282,9 @@ TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
     frmErrorList list;
     const std::string longPath = "/t/" + std::string(300, 'p');
     const tessivane::FailureRecord shortOne =
-        fileRecord("/t/short", "refused: the file has 2 hard links; overwriting it would change files outside the "
-                               "selection");
+        fileRecord("/t/short",
+                   "refused: the file has 2 hard links; overwriting it would change files outside the "
+                   "selection");
     list.Fill({fileRecord(longPath, "cannot open for writing: Permission denied"), shortOne, shortOne});
     list.show();
     auto* box = qobject_cast<ListBox*>(list.control(QStringLiteral("List1")));
