@@ -5,6 +5,7 @@
 // shredded (or there is no display to show the window on), 2 when the run
 // was stopped, 4 when everything was shredded but old data may remain.
 
+#include "app/model/ShredModel.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
 #include "shred/descriptors.h"
@@ -61,7 +62,9 @@ int main(int argc, char** argv)
     // A walk holds a descriptor per folder level of a deep tree.
     tessivane::RaiseOpenFileLimit();
 
-    tessivane::windows::frmMain main;
+    // The program's data; the windows are its views.
+    tessivane::model::ShredModel model;
+    tessivane::windows::frmMain main(&model);
     QObject::connect(&main, &tessivane::windows::frmMain::ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);
     if (!main.Load(arguments))
         return tessivane::windows::frmMain::ExitClean;

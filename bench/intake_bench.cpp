@@ -16,9 +16,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::size_t heapBefore = mallinfo2().uordblks;
-    tessivane::FileSystemObject fs;
     tessivane::cFiles list;
-    tessivane::Intake(fs, list).TakePath(argv[1]);
+    tessivane::Intake(list).TakePath(argv[1]);
     const std::size_t heapAfter = mallinfo2().uordblks;
 
     std::size_t pathBytes = 0;

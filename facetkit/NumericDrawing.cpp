@@ -5,7 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace mdlSHPCLR;
 using host::rnd32;
@@ -16,8 +18,17 @@ namespace {
 constexpr double ShadowDarken = 0.8;
 constexpr double OutlineLighten = 0.9;
 constexpr int StatusRowWidth = 150;
-constexpr int StatusHeight = 13;
-constexpr int StatusBeneathGap = 14;
+// The labels' slots along the 150-pixel row: base, format, angle, function,
+// trigonometry, ten pixels apart.
+constexpr std::array<int, StatusLabels> SlotLeft{0, 30, 66, 100, 130};
+constexpr std::array<int, StatusLabels> SlotWidth{20, 26, 24, 20, 20};
+constexpr int SlotGap = 10;
+// Two squeezed labels keep at least this much apart, and every label this
+// much from the frame.
+constexpr int LeastGap = 2;
+constexpr int FrameClearance = 1;
+// The status line Beneath leaves one row of the well below it.
+constexpr int StatusBeneathSpare = 1;
 constexpr double PointsPerInch = 72.0;
 // No screen shows digits larger than this; a larger size is taken as this one.
 constexpr int MaxPoints = 100000;
@@ -26,6 +37,23 @@ constexpr int MaxPoints = 100000;
 QRegion shapeOver(Shape shape, QRect box, int corner)
 {
     return ShapeRegion(shape, box.left(), box.top(), box.right() + 1, box.bottom() + 1, std::max(corner, 0));
+}
+
+// The well's narrowest span over rows top to top + height - 1, the frame's
+// clearance taken off both ends: left edge and right edge (excluded). Empty
+// when a row lies outside the well.
+std::pair<int, int> narrowestSpan(const QRegion& interior, int top, int height)
+{
+    const QRect bounds = interior.boundingRect();
+    int left = bounds.left(), right = bounds.right() + 1;
+    for (int y = top; y < top + height; ++y) {
+        const QRect row = interior.intersected(QRect(bounds.left(), y, bounds.width(), 1)).boundingRect();
+        if (row.isEmpty())
+            return {0, 0};
+        left = std::max(left, row.left());
+        right = std::min(right, row.right() + 1);
+    }
+    return {left + FrameClearance, right - FrameClearance};
 }
 
 double pointsOf(const QFont& f, const QPaintDevice* device)
@@ -78,17 +106,18 @@ void paintInterior(QImage& image, OleColour interior, bool dropShadow, Shape sha
     p.fillRect(image.rect(), host::toQColor(fill));
 }
 
-TextLayout layoutText(int width, int height, int bevel, int statusPosition)
+TextLayout layoutText(int width, int height, int bevel, int statusPosition, int statusHeight)
 {
     const int B = bevel;
     const int left = B + 1, right = rnd32(width - B - 1.0);
     int top = B, bottom = rnd32(height - B - 1.0);
     TextLayout layout;
     if (statusPosition == 0) {
-        top = B + StatusHeight;
-        layout.statusY = B - 1;
+        // Row B - 1 is still the frame's: the line starts below it.
+        layout.statusY = B;
+        top = B + statusHeight;
     } else if (statusPosition == 2) {
-        bottom = rnd32(height - B - double(StatusBeneathGap));
+        bottom = rnd32(height - B - double(StatusBeneathSpare + statusHeight));
         layout.statusY = bottom;
     }
     layout.text = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
@@ -99,6 +128,76 @@ int statusLineLeft(int width, int bevel)
 {
     const int B = bevel;
     return static_cast<int>(std::floor((width - 2 * B - StatusRowWidth) / 2.0 + 0.5)) + (B + 1) + 1;
+}
+
+int statusLineHeight(const QFontMetrics& fm, const QString& captions)
+{
+    // Rows of the letters' ink, counted from the top of the font's line.
+    const QRect ink = fm.tightBoundingRect(captions);
+    const int inkTop = fm.ascent() + ink.top(), inkBottom = fm.ascent() + ink.bottom();
+    // A label centres its line, which may fall on half a row: the ink must
+    // fit whichever way it is rounded. Past this height it always does.
+    const int tallest = StatusHeight + 2 * (fm.height() + ink.height());
+    int h = StatusHeight;
+    for (; h < tallest; ++h) {
+        const int up = (h - fm.height()) / 2, down = (h - fm.height() + 1) / 2;
+        if (up + inkTop >= 0 && down + inkBottom <= h - 1)
+            break;
+    }
+    return h;
+}
+
+int captionWidth(const QFontMetrics& fm, const QString& caption)
+{
+    // The caption's advance, or its letters' ink where that reaches further
+    // (the ink's box is rounded outward to whole pixels already).
+    const QRect ink = fm.tightBoundingRect(caption);
+    return std::max(fm.horizontalAdvance(caption), ink.right() + 1) - std::min(0, ink.left());
+}
+
+std::array<QRect, StatusLabels> placeStatusLabels(const QRegion& interior, int top, int height, int rowLeft,
+                                                  const std::array<int, StatusLabels>& widths)
+{
+    const auto [left, right] = narrowestSpan(interior, top, height);
+    std::array<QRect, StatusLabels> boxes{};
+
+    // In the row's slots, each label centred on its own.
+    bool inSlots = true;
+    int previousRight = left;
+    for (int i = 0; i < StatusLabels; ++i) {
+        const int w = std::max(SlotWidth[i], widths[i]);
+        const int x = rowLeft + SlotLeft[i] - (w - SlotWidth[i]) / 2;
+        boxes[i] = QRect(x, top, w, height);
+        inSlots = inSlots && x >= previousRight && x + w <= right;
+        previousRight = x + w;
+    }
+    if (inSlots)
+        return boxes;
+
+    // Squeezed into the span: first the gaps go, then the slack around the
+    // captions, then the labels from the last one back.
+    for (int shown = StatusLabels; shown > 0; --shown) {
+        for (const bool slack : {true, false}) {
+            std::array<int, StatusLabels> w{};
+            int total = 0;
+            for (int i = 0; i < shown; ++i) {
+                w[i] = slack ? std::max(SlotWidth[i], widths[i]) : widths[i];
+                total += w[i];
+            }
+            const int gaps = shown - 1, room = right - left - total;
+            if (room < gaps * LeastGap)
+                continue;
+            const int gap = gaps > 0 ? std::min(SlotGap, room / gaps) : 0;
+            int x = left + (room - gap * gaps) / 2;
+            boxes = {};
+            for (int i = 0; i < shown; ++i) {
+                boxes[i] = QRect(x, top, w[i], height);
+                x += w[i] + gap;
+            }
+            return boxes;
+        }
+    }
+    return {};
 }
 
 int drawNumber(QImage& image, QRect box, const QString& text, QFont font, QColor colour, int alignment, int minPoints)

@@ -27,12 +27,9 @@ namespace {
 constexpr int ProfileFrame = ProfileCosine;
 constexpr double StatusPoints = 8.25;
 
-struct LabelPlace {
-    int offset;
-    int width;
-};
-// Base, format, angle, function, trigonometry along the 150-pixel status row.
-constexpr std::array<LabelPlace, 5> LabelPlaces{{{0, 20}, {30, 26}, {66, 24}, {100, 20}, {130, 20}}};
+// Every letter a status label may show: the line is made tall enough for
+// all of them, so that it does not change with the captions.
+constexpr const char* EveryCaption = "BinOctDecHexFloatFixSciEngDegRadGradStdInvRegHyp0123456789";
 
 constexpr std::array<qelNUMERIC::EnumMember, 3> ShapeMembers{
     {{0, "Rectangular"}, {2, "Rounded Rectangle"}, {3, "Capsule"}}};
@@ -151,9 +148,9 @@ struct qelNUMERIC::Properties : host::PropertyTable<qelNUMERIC> {
                              &Self::BuildInterior};
     Row<bool> DropShadow{*this, "DropShadow", &Self::m_dropShadow, true, &Self::BuildInterior};
     Row<std::uint8_t> StatusPosition{*this, "StatusPosition", &Self::m_statusPosition, std::uint8_t(Beneath),
-                                     &Self::DrawDisplay};
+                                     &Self::statusLineChanged};
     Row<double> Value{*this, "Value", &Self::m_value, 0.0, &Self::FormatDisplay};
-    host::AmbientFontRow<Self> Font{*this, &Self::DrawDisplay};
+    host::AmbientFontRow<Self> Font{*this, &Self::statusLineChanged};
     ColourRow StatusColour{*this,
                            "StatusColour",
                            &Self::m_statusColour,
@@ -302,8 +299,7 @@ void qelNUMERIC::showBase()
          {16, {"Hex", "Display in HEXADECIMAL"}}}};
     for (const auto& [base, texts] : Shown) {
         if (base == m_activeBase) {
-            m_labels[LabelBase]->setText(QString::fromLatin1(texts.first));
-            m_labels[LabelBase]->setToolTip(QString::fromLatin1(texts.second));
+            showCaption(LabelBase, QString::fromLatin1(texts.first), QString::fromLatin1(texts.second));
         }
     }
 }
@@ -332,8 +328,7 @@ void qelNUMERIC::showFormat()
     default:
         return;
     }
-    m_labels[LabelFormat]->setText(caption);
-    m_labels[LabelFormat]->setToolTip(tip);
+    showCaption(LabelFormat, caption, tip);
 }
 
 void qelNUMERIC::showAngle()
@@ -342,8 +337,7 @@ void qelNUMERIC::showAngle()
     static const char* const Tips[] = {"Angles in DEGREES", "Angles in RADIANS", "Angles in GRADIANS"};
     if (m_activeAngle < 0 || m_activeAngle > 2)
         return;
-    m_labels[LabelAngle]->setText(QString::fromLatin1(Captions[m_activeAngle]));
-    m_labels[LabelAngle]->setToolTip(QString::fromLatin1(Tips[m_activeAngle]));
+    showCaption(LabelAngle, QString::fromLatin1(Captions[m_activeAngle]), QString::fromLatin1(Tips[m_activeAngle]));
 }
 
 void qelNUMERIC::showFunction()
@@ -351,9 +345,8 @@ void qelNUMERIC::showFunction()
     if (m_activeFunction != Standard && m_activeFunction != Inverse)
         return;
     const bool inverse = m_activeFunction == Inverse;
-    m_labels[LabelFunction]->setText(inverse ? QStringLiteral("Inv") : QStringLiteral("Std"));
-    m_labels[LabelFunction]->setToolTip(inverse ? QStringLiteral("INVERSE Functions")
-                                                : QStringLiteral("STANDARD Functions"));
+    showCaption(LabelFunction, inverse ? QStringLiteral("Inv") : QStringLiteral("Std"),
+                inverse ? QStringLiteral("INVERSE Functions") : QStringLiteral("STANDARD Functions"));
 }
 
 void qelNUMERIC::showTrigonometry()
@@ -361,9 +354,16 @@ void qelNUMERIC::showTrigonometry()
     if (m_activeTrigonometry != Regular && m_activeTrigonometry != Hyperbolic)
         return;
     const bool hyperbolic = m_activeTrigonometry == Hyperbolic;
-    m_labels[LabelTrigonometry]->setText(hyperbolic ? QStringLiteral("Hyp") : QStringLiteral("Reg"));
-    m_labels[LabelTrigonometry]->setToolTip(hyperbolic ? QStringLiteral("HYPERBOLIC Trigonometry")
-                                                       : QStringLiteral("REGULAR Trigonometry"));
+    showCaption(LabelTrigonometry, hyperbolic ? QStringLiteral("Hyp") : QStringLiteral("Reg"),
+                hyperbolic ? QStringLiteral("HYPERBOLIC Trigonometry") : QStringLiteral("REGULAR Trigonometry"));
+}
+
+// A caption of another width may move the labels.
+void qelNUMERIC::showCaption(StatusLabel which, const QString& caption, const QString& tip)
+{
+    m_labels[which]->setText(caption);
+    m_labels[which]->setToolTip(tip);
+    placeLabels();
 }
 
 void qelNUMERIC::colourLabels()
@@ -501,6 +501,7 @@ void qelNUMERIC::BuildFrame()
         m_bevelHeight = 0;
     m_ring = DrawBevel(m_picBORDER, m_bevelHeight, m_frameColour, static_cast<mdlSHPCLR::Shape>(m_appearance),
                        ProfileFrame, true, false);
+    placeLabels();
     BuildInterior();
 }
 
@@ -520,17 +521,7 @@ void qelNUMERIC::DrawDisplay()
     const int B = m_bevelHeight;
     const int SW = m_surface.width(), SH = m_surface.height();
     m_surface = m_picINTERIOR.copy();
-    const num::TextLayout layout = num::layoutText(SW, SH, B, m_statusPosition);
-    if (m_statusPosition != NoStatus) {
-        const int x0 = num::statusLineLeft(SW, B);
-        for (std::size_t i = 0; i < m_labels.size(); ++i) {
-            m_labels[i]->setGeometry(x0 + LabelPlaces[i].offset, layout.statusY, LabelPlaces[i].width, StatusHeight);
-            m_labels[i]->show();
-        }
-    } else {
-        for (QLabel* l : m_labels)
-            l->hide();
-    }
+    const num::TextLayout layout = num::layoutText(SW, SH, B, m_statusPosition, m_statusHeight);
     const OleColour colour = TranslateColour(isEnabled() ? m_numericColour : host::SysColour::GrayText);
     m_textRect = layout.text;
     m_drawnPoints = num::drawNumber(m_surface, layout.text, m_numericText, font(), host::toQColor(colour), m_alignment,
@@ -541,6 +532,40 @@ void qelNUMERIC::DrawDisplay()
     p.drawImage(0, 0, m_picBORDER);
     p.end();
     update();
+}
+
+void qelNUMERIC::statusLineChanged()
+{
+    placeLabels();
+    DrawDisplay();
+}
+
+// Each label in the well, whole, clear of the frame; one with no room for
+// that is not shown. The line's height and the captions' widths come from
+// the labels' own face. Not on every drawing of the number: on a change of
+// the frame, the line's place, a caption or the font.
+void qelNUMERIC::placeLabels()
+{
+    if (m_loading || m_surface.isNull())
+        return;
+    m_statusHeight = num::statusLineHeight(m_labels[LabelBase]->fontMetrics(), QString::fromLatin1(EveryCaption));
+    if (m_statusPosition == NoStatus) {
+        for (QLabel* l : m_labels)
+            l->hide();
+        return;
+    }
+    const int height = m_statusHeight;
+    const int top = num::layoutText(width(), this->height(), m_bevelHeight, m_statusPosition, height).statusY;
+    const QRegion outline = mask().isEmpty() ? QRegion(rect()) : mask();
+    std::array<int, num::StatusLabels> widths{};
+    for (std::size_t i = 0; i < m_labels.size(); ++i)
+        widths[i] = num::captionWidth(m_labels[i]->fontMetrics(), m_labels[i]->text());
+    const auto boxes = num::placeStatusLabels(outline.subtracted(m_ring), top, height,
+                                              num::statusLineLeft(width(), m_bevelHeight), widths);
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        m_labels[i]->setGeometry(boxes[i]);
+        m_labels[i]->setVisible(!boxes[i].isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------- events

@@ -1,5 +1,6 @@
 #pragma once
 #include "facetkit/Export.h"
+#include "facetkit/NumericDrawing.h"
 #include "host/HostedControl.h"
 #include "host/PropertyTable.h"
 #include "host/SystemColours.h"
@@ -87,7 +88,6 @@ public:
     static constexpr int MinWidth = 60;
     static constexpr int MinHeight = 30;
     static constexpr int MaxSize = 2048; // larger sizes are cut to this (even)
-    static constexpr int StatusHeight = 13;
     static constexpr int MinTextPoints = 8;
     static constexpr int MaxBevelHeight = 64;
     static constexpr std::uint8_t DefaultFixDecimals = 8;
@@ -200,6 +200,8 @@ private:
     void BuildFrame();
     void BuildInterior();
     void DrawDisplay();
+    void statusLineChanged();
+    void placeLabels();
     void raiseChange(ePropertyChanged which);
     void setMode(const host::Property<qelNUMERIC, std::int32_t>& row, int value, ePropertyChanged which);
     void showBase();
@@ -207,6 +209,7 @@ private:
     void showAngle();
     void showFunction();
     void showTrigonometry();
+    void showCaption(StatusLabel which, const QString& caption, const QString& tip);
     void enableLabels();
     void colourLabels();
     void onLabelPress(StatusLabel which, Qt::MouseButton button);
@@ -238,6 +241,7 @@ private:
     bool m_resizing = false;
     bool m_leftPressed = false;
     int m_drawnPoints = 0;
+    int m_statusHeight = facetkit::numeric::StatusHeight;
     QRect m_textRect;
     QRegion m_ring;
     QImage m_picBORDER;

@@ -3,17 +3,15 @@
 // Every message starts with the program's name and is escaped as paths are:
 // a name can neither break a line nor steer the terminal.
 
-#include "interruptiblesurface.h"
 #include "runreport.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
-#include "shred/failures.h"
 #include "shred/intake.h"
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
 #include "shred/storage.h"
 #include "stopsignals.h"
-#include "terminalsurface.h"
+#include "terminalprogress.h"
 
 #include <getopt.h>
 #include <signal.h>
@@ -22,11 +20,17 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,6 +67,8 @@ constexpr char kHelp[] =
     "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 64);\n"
     "                   1 wipes one file at a time\n"
     "  -v, --verbose    name each item as it is shredded or removed\n"
+    "      --log=FILE   also write the run's log to FILE, one line per failure or\n"
+    "                   warning as \"message|reason\" (a new file; never replaces one)\n"
     "      --dry-run    list what would be shredded, one item a line in the order\n"
     "                   of the run, and change nothing\n"
     "      --help       display this help and exit\n"
@@ -104,6 +110,7 @@ struct Options {
     bool yes = false;
     bool verbose = false;
     bool dryRun = false;
+    std::string logFile;
     std::vector<std::string> paths;
 };
 
@@ -136,12 +143,17 @@ std::string optionName(const std::string& word, int shortOption)
     return "-" + std::string(1, static_cast<char>(shortOption));
 }
 
-enum { kHelpOption = 256, kVersionOption, kDryRunOption };
+enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption };
 const option kLongOptions[] = {
-    {"passes", required_argument, nullptr, 'n'},       {"yes", no_argument, nullptr, 'y'},
-    {"jobs", required_argument, nullptr, 'j'},         {"verbose", no_argument, nullptr, 'v'},
-    {"dry-run", no_argument, nullptr, kDryRunOption},  {"help", no_argument, nullptr, kHelpOption},
-    {"version", no_argument, nullptr, kVersionOption}, {nullptr, 0, nullptr, 0},
+    {"passes", required_argument, nullptr, 'n'},
+    {"yes", no_argument, nullptr, 'y'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"dry-run", no_argument, nullptr, kDryRunOption},
+    {"log", required_argument, nullptr, kLogOption},
+    {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
 };
 
 // How many long options begin with what was written ("--ver" is both
@@ -189,6 +201,9 @@ int applyOption(int c, Options& options)
         break;
     case kDryRunOption:
         options.dryRun = true;
+        break;
+    case kLogOption:
+        options.logFile = optarg;
         break;
     case kHelpOption:
         std::cout << kHelp;
@@ -343,26 +358,76 @@ bool confirmed(const KindCounts& counts, int passes)
 
 // --- after the run --------------------------------------------------------------
 
-void printLines(const std::vector<const std::string*>& lines)
+std::string counted(std::size_t n, const char* one, const char* many)
 {
-    for (const std::string* line : lines) {
-        const auto [message, description] = tessivane::SplitLogLine(*line);
-        say(description.empty() ? message : message + " " + description);
-    }
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Errors first, then the warnings of files that were shredded but may have
-// left their old data behind. Returns the exit status the log stands for.
-int printLog(const tessivane::ErrorLog& log)
+// One failing item as a line: what could not be done to which path, and why.
+std::string failureText(const tessivane::FailedItem& item)
 {
-    std::vector<const std::string*> errors, warnings;
-    for (const std::string& line : log)
-        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(&line);
-    printLines(errors);
-    printLines(warnings);
-    if (!errors.empty())
-        return kExitFailed;
-    return warnings.empty() ? kExitClean : kExitWarned;
+    const tessivane::FailureRecord& r = item.last;
+    std::string text;
+    if (r.severity == tessivane::Severity::Warning)
+        text = "warning: '" + r.path +
+               (r.nameOnly ? "' was removed, but its data remains on the storage: "
+                           : "' was overwritten, but its old data may remain on the storage: ") +
+               r.reason;
+    else if (r.kind == tessivane::ItemKind::Folder)
+        text = "cannot remove folder '" + r.path + "': " + r.reason;
+    else
+        text = "cannot shred '" + r.path + "': " + r.reason;
+    if (r.kind == tessivane::ItemKind::Folder && r.filesLeft + r.foldersLeft > 0)
+        text += " (" + CountedKinds({r.filesLeft, r.foldersLeft, 0, 0}) + " still in it)";
+    if (item.attempts > 1)
+        text += " (tried " + std::to_string(item.attempts) + " times)";
+    return text;
+}
+
+// Each failing item once, then the warnings of files that were shredded but
+// may have left their old data behind; a reason a person can act on gets a
+// hint of its own.
+void printLog(const tessivane::ErrorLog& log)
+{
+    const std::vector<tessivane::FailedItem> items = tessivane::FailedItems(log);
+    for (const tessivane::Severity severity : {tessivane::Severity::Failure, tessivane::Severity::Warning})
+        for (const tessivane::FailedItem& item : items) {
+            if (item.last.severity != severity)
+                continue;
+            say(failureText(item));
+            if (const std::string hint = tessivane::ExplainCause(item.last.cause); !hint.empty())
+                say("hint: " + hint);
+        }
+}
+
+// --log: the log's lines for scripts, in a file made before the run (so a
+// name that is taken stops it before anything is changed), never over an
+// existing one, readable by the user alone.
+tessivane::Fd createLogFile(const std::string& path)
+{
+    tessivane::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd)
+        say("cannot create the log '" + path + "': " + tessivane::SystemMessage(errno) + "; nothing was changed");
+    return fd;
+}
+
+// Returns false after saying why the log could not be written.
+bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessivane::ErrorLog& log)
+{
+    std::string text;
+    for (const tessivane::FailureRecord& record : log)
+        text += tessivane::LogLine(record) + "\n";
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            say("cannot write the log to '" + path + "': " + tessivane::SystemMessage(errno));
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // Where overwriting cannot guarantee that the old data is gone.
@@ -372,25 +437,17 @@ void printStorageNotice(const tessivane::cFiles& list)
         say("note: " + tessivane::DescribeNotice(notice));
 }
 
-std::string counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // "Shredded 3 files, 1 link and 1 folder; 1 item failed; 1 warning." Only
 // what the run destroyed counts as shredded; each failing item counts once.
 // Files and folders are always named, links and special files when there
 // were some.
-std::string summary(const KindCounts& destroyed, const tessivane::ErrorLog& log)
+std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary& summary)
 {
-    tessivane::ErrorLog errors, warnings;
-    for (const std::string& line : log)
-        (tessivane::IsWarningLine(line) ? warnings : errors).push_back(line);
     std::string text = "Shredded " + CountedKinds(destroyed, true);
-    if (const std::size_t failed = tessivane::FailedItems(errors).size(); failed > 0)
-        text += "; " + counted(failed, "item", "items") + " failed";
-    if (const std::size_t warned = tessivane::FailedItems(warnings).size(); warned > 0)
-        text += "; " + counted(warned, "warning", "warnings");
+    if (summary.failed > 0)
+        text += "; " + counted(summary.failed, "item", "items") + " failed";
+    if (summary.warnings > 0)
+        text += "; " + counted(summary.warnings, "warning", "warnings");
     return text + ".";
 }
 
@@ -404,17 +461,18 @@ void listRun(const tessivane::cFiles& list)
 }
 
 struct RunOutcome {
-    bool interrupted = false;
-    std::vector<std::string> partlyOverwritten;
+    tessivane::RunSummary summary;
+    tessivane::ErrorLog log;
     KindCounts destroyed;
 };
 
-// The run itself, with the stop signals caught while it lasts.
-RunOutcome shredList(tessivane::FileSystemObject& fs, tessivane::cFiles& list, std::vector<EntryKind> kinds,
-                     const Options& options, tessivane::ErrorLog& log)
+// The run on a thread of its own; this thread waits for it and turns a stop
+// signal into a stop request, which the run meets within one buffer.
+RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const Options& options)
 {
+    constexpr auto kSignalLook = std::chrono::milliseconds(50);
     RunOutcome outcome;
-    TerminalSurface shown(stderr, ::isatty(STDERR_FILENO), options.passes);
+    TerminalProgress shown(stderr, ::isatty(STDERR_FILENO), options.passes);
     RunReport::Done done;
     if (options.verbose)
         done = [&shown](const std::string& line) {
@@ -423,19 +481,30 @@ RunOutcome shredList(tessivane::FileSystemObject& fs, tessivane::cFiles& list, s
         };
     {
         const StopSignals signals;
-        InterruptibleSurface interruptible(shown);
-        RunReport report(interruptible, list, std::move(kinds), done);
-        tessivane::ShredRun run(fs, list, log, report);
+        RunReport report(shown, list, std::move(kinds), done);
+        tessivane::ShredRun run(list, report);
         report.follow(run);
         run.setJobs(options.jobs);
-        run.ClearErrorList();
-        try {
-            run.ShredAll();
-            report.finish();
-        } catch (const tessivane::StopRequested&) {
-            outcome.interrupted = true;
-            outcome.partlyOverwritten = run.PartlyOverwritten();
+        const int passes = options.passes;
+        run.setPassCount([passes] { return passes; });
+        std::stop_source stop;
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        std::thread worker([&] {
+            outcome.summary = run.ShredAll(stop.get_token());
+            const std::lock_guard lock(mutex);
+            finished = true;
+            ended.notify_all();
+        });
+        {
+            std::unique_lock lock(mutex);
+            while (!ended.wait_for(lock, kSignalLook, [&] { return finished; }))
+                if (StopSignals::stopRequested())
+                    stop.request_stop();
         }
+        worker.join();
+        outcome.log = run.Log();
         outcome.destroyed = report.destroyed();
     }
     shown.Finish();
@@ -462,9 +531,8 @@ int main(int argc, char** argv)
         return kExitUsage;
 
     tessivane::RaiseOpenFileLimit();
-    tessivane::FileSystemObject fs;
     tessivane::cFiles list;
-    tessivane::Intake intake(fs, list);
+    tessivane::Intake intake(list);
     const bool allFound = takeIn(options.paths, intake);
     if (list.Count() == 0) {
         say("nothing to shred");
@@ -488,14 +556,27 @@ int main(int argc, char** argv)
         }
     }
 
-    tessivane::ErrorLog log;
-    const RunOutcome outcome = shredList(fs, list, std::move(kinds), options, log);
-    const int status = printLog(log);
-    if (outcome.interrupted)
-        printInterruption(outcome.partlyOverwritten);
+    tessivane::Fd logFile;
+    if (!options.logFile.empty() && !(logFile = createLogFile(options.logFile)))
+        return kExitUsage;
+    const RunOutcome outcome = shredList(list, std::move(kinds), options);
+    printLog(outcome.log);
+    const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, outcome.log);
+    if (outcome.summary.stopped)
+        printInterruption(outcome.summary.partlyOverwritten);
     if (::isatty(STDOUT_FILENO))
-        std::cout << summary(outcome.destroyed, log) << "\n";
-    if (outcome.interrupted)
+        std::cout << summaryLine(outcome.destroyed, outcome.summary) << "\n";
+    if (outcome.summary.stopped)
         return StopSignals::exitStatusFor(StopSignals::received());
-    return allFound ? status : kExitFailed;
+    if (!allFound || !logWritten)
+        return kExitFailed;
+    switch (outcome.summary.outcome) {
+    case tessivane::RunOutcome::Clean:
+        return kExitClean;
+    case tessivane::RunOutcome::Failed:
+        return kExitFailed;
+    case tessivane::RunOutcome::Warned:
+        break;
+    }
+    return kExitWarned;
 }

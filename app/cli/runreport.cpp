@@ -1,5 +1,7 @@
 #include "runreport.h"
 
+#include "shred/shredrun.h"
+
 #include <sys/stat.h>
 
 #include <utility>
@@ -104,35 +106,39 @@ std::string CountedKinds(const KindCounts& counts, bool always)
     return joined(parts);
 }
 
-RunReport::RunReport(tessivane::ShredSurface& shown, const tessivane::cFiles& list, std::vector<EntryKind> kinds,
+RunReport::RunReport(tessivane::RunEvents& shown, const tessivane::cFiles& list, std::vector<EntryKind> kinds,
                      Done done)
     : m_shown(shown), m_list(list), m_kinds(std::move(kinds)), m_done(std::move(done))
 {}
 
-void RunReport::SetOverallValue(int value)
+void RunReport::Item(std::size_t index, const tessivane::cFile& entry)
 {
-    // Told before the stop is looked at: the entry before this one is done.
+    // The entry before this one had its whole turn.
     entryDone();
-    m_position = value;
+    m_position = index;
     if (m_run)
         m_before = m_run->Shredded();
-    m_shown.SetOverallValue(value);
+    m_shown.Item(index, entry);
 }
 
-void RunReport::finish()
+void RunReport::Finished(const tessivane::RunSummary& summary)
 {
-    entryDone();
+    // A stop ends the current entry's turn before it is through: only a run
+    // that went to its end finished its last entry.
+    if (!summary.stopped)
+        entryDone();
     m_position = 0;
+    m_total = summary.shredded;
+    m_shown.Finished(summary);
 }
 
 void RunReport::entryDone()
 {
-    if (m_position <= 0 || !m_run)
+    if (m_position == 0 || !m_run)
         return;
     const tessivane::ShredTally& now = m_run->Shredded();
-    const auto index = static_cast<std::size_t>(m_position - 1);
-    const tessivane::cFile& entry = m_list.Item(static_cast<std::size_t>(m_position));
-    const EntryKind kind = m_kinds.at(index);
+    const tessivane::cFile& entry = m_list.Item(m_position);
+    const EntryKind kind = m_kinds.at(m_position - 1);
     const bool gone = kind == EntryKind::Folder ? now.folders > m_before.folders : now.files > m_before.files;
     if (!entry.Delete() || !gone)
         return;
@@ -147,11 +153,10 @@ void RunReport::entryDone()
 KindCounts RunReport::destroyed() const
 {
     KindCounts counts;
-    const tessivane::ShredTally total = m_run ? m_run->Shredded() : tessivane::ShredTally{};
     const std::size_t apart = m_links + m_special;
-    counts.files = total.files > apart ? total.files - apart : 0;
+    counts.files = m_total.files > apart ? m_total.files - apart : 0;
     counts.links = m_links;
     counts.special = m_special;
-    counts.folders = total.folders;
+    counts.folders = m_total.folders;
     return counts;
 }

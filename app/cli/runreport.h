@@ -2,7 +2,7 @@
 
 #include "shred/cfiles.h"
 #include "shred/shredrun.h"
-#include "shred/shredsurface.h"
+#include "shred/runevents.h"
 
 #include <cstddef>
 #include <functional>
@@ -40,38 +40,36 @@ std::string CountedKinds(const KindCounts& counts, bool always = false);
 // own turn destroyed (the run's tally before and after) says whether it is
 // gone, and `done` is told ("shredded 'a'", "removed folder 'b'"). Links and
 // special files are told apart from files in what the run destroyed; the
-// engine counts them all as files. Everything is passed on to `shown`.
-class RunReport : public tessivane::ShredSurface {
+// engine counts them all as files. Every event is passed on to `shown`.
+class RunReport : public tessivane::RunEvents {
 public:
     using Done = std::function<void(const std::string& line)>;
-    RunReport(tessivane::ShredSurface& shown, const tessivane::cFiles& list, std::vector<EntryKind> kinds, Done done);
+    RunReport(tessivane::RunEvents& shown, const tessivane::cFiles& list, std::vector<EntryKind> kinds, Done done);
 
     // The run whose tally is read; before it starts.
     void follow(const tessivane::ShredRun& run) { m_run = &run; }
-    // After a run that went to its end: the last entry is done too.
-    void finish();
     // What the run destroyed, with the links and special files that went at
     // their own turn counted apart from the files.
     KindCounts destroyed() const;
 
-    void SetOverallMax(int max) override { m_shown.SetOverallMax(max); }
-    void SetOverallValue(int value) override;
-    void SetCounterCaption(const std::string& caption) override { m_shown.SetCounterCaption(caption); }
-    void SetCurrentItem(const std::string& text) override { m_shown.SetCurrentItem(text); }
-    void FileProgress(int percent) override { m_shown.FileProgress(percent); }
-    void KeepResponsive() override { m_shown.KeepResponsive(); }
-    int PassCount() override { return m_shown.PassCount(); }
+    void Started(std::size_t count) override { m_shown.Started(count); }
+    void Item(std::size_t index, const tessivane::cFile& entry) override;
+    void Current(const std::string& path) override { m_shown.Current(path); }
+    void Progress(int percent) override { m_shown.Progress(percent); }
+    void Failure(const tessivane::FailureRecord& record) override { m_shown.Failure(record); }
+    void Finished(const tessivane::RunSummary& summary) override;
 
 private:
     void entryDone();
 
-    tessivane::ShredSurface& m_shown;
+    tessivane::RunEvents& m_shown;
     const tessivane::cFiles& m_list;
     std::vector<EntryKind> m_kinds;
     Done m_done;
     const tessivane::ShredRun* m_run = nullptr;
-    int m_position = 0;             // the entry whose turn it is (1-based), 0 before the first
+    std::size_t m_position = 0;     // the entry whose turn it is (1-based), 0 before the first
     tessivane::ShredTally m_before; // the tally when its turn began
     std::size_t m_links = 0;
     std::size_t m_special = 0;
+    tessivane::ShredTally m_total;
 };

@@ -9,12 +9,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace appcontrols {
 namespace {
-
-// The chunk style pumps pending messages between chunks; at most this often.
 
 const QString DesignTimeMaxMessage = QStringLiteral("Max cannot be set at design time");
 
@@ -145,8 +142,8 @@ void AdvProgressBar::setStyle(int style)
     }
     // The chunk style fits the height to its track; every style starts from a
     // clean surface.
-    if (!layoutSurface() || !repaintBar(Redraw::Full))
-        return;
+    layoutSurface();
+    repaintBar(Redraw::Full);
     if (changed)
         notifyPropertyChanged(QStringLiteral("Style"));
 }
@@ -183,20 +180,13 @@ QRect AdvProgressBar::drawingArea() const
     return m_image.rect().adjusted(b, b, -b, -b);
 }
 
-bool AdvProgressBar::layoutSurface()
+void AdvProgressBar::layoutSurface()
 {
-    if (m_style == ChunkStyle && height() != pbpictures::FrameHeight) {
-        // A visible control repaints inside this resize, and the chunk style
-        // pumps there: a handler may destroy the control meanwhile.
-        QPointer<AdvProgressBar> self(this);
+    if (m_style == ChunkStyle && height() != pbpictures::FrameHeight)
         resize(width(), pbpictures::FrameHeight);
-        if (!self)
-            return false;
-    }
     m_surface->setGeometry(rect());
     m_lblVal->move((width() - m_lblVal->width()) / 2, (height() - m_lblVal->height()) / 2);
     rebuildSurface();
-    return true;
 }
 
 void AdvProgressBar::rebuildSurface()
@@ -253,11 +243,11 @@ void AdvProgressBar::updateLabel(const pbdraw::BarInput& in)
     m_lblVal->move((width() - m_lblVal->width()) / 2, (height() - m_lblVal->height()) / 2);
 }
 
-bool AdvProgressBar::repaintBar(Redraw redraw)
+void AdvProgressBar::repaintBar(Redraw redraw)
 {
     switch (redraw) {
     case Redraw::None:
-        return true;
+        return;
     case Redraw::Surface:
         rebuildSurface();
         break;
@@ -267,12 +257,6 @@ bool AdvProgressBar::repaintBar(Redraw redraw)
     case Redraw::IfShown:
         break;
     }
-    if (m_drawing) {
-        // Another assignment while the chunk style pumps: the running repaint
-        // stops at its next chunk and starts over with the new state.
-        m_redrawPending = true;
-        return true;
-    }
     if (drawsLazily()) {
         // Many assignments between two paints (a run reports per cent after
         // per cent) cost one drawing. No repaint is asked for when the
@@ -281,69 +265,46 @@ bool AdvProgressBar::repaintBar(Redraw redraw)
         if (redraw != Redraw::IfShown || !m_drawnKey ||
             pbdraw::pictureKey(m_style, barInput(), m_showText) != m_drawnKey)
             m_surface->update();
-        return true;
+        return;
     }
     m_stale = false;
     if (m_image.size() != size())
-        if (!layoutSurface()) // resized while hidden: the resize event comes only at show
-            return false;
+        layoutSurface(); // resized while hidden: the resize event comes only at show
 
     if (redraw == Redraw::IfShown && m_drawnKey) {
         const pbdraw::BarInput in = barInput();
         updateLabel(in);
         if (pbdraw::pictureKey(m_style, in, m_showText) == m_drawnKey)
-            return true;
+            return;
     }
 
-    m_drawing = true;
-    m_pump.reset();
-    do {
-        m_redrawPending = false;
-        if (!drawOnce())
-            return false; // destroyed during a pump: touch nothing
-    } while (m_redrawPending);
-    m_drawing = false;
+    drawOnce();
     m_surface->update();
-    return true;
 }
 
 bool AdvProgressBar::drawsLazily() const { return pbdraw::pictureKey(m_style, {}, false).has_value(); }
 
 void AdvProgressBar::flushPicture()
 {
-    if (!m_stale || m_drawing)
+    if (!m_stale)
         return;
     m_stale = false;
-    if (m_image.size() != size() && !layoutSurface())
-        return;
+    if (m_image.size() != size())
+        layoutSurface();
     const pbdraw::BarInput in = barInput();
     updateLabel(in);
     if (m_drawnKey && pbdraw::pictureKey(m_style, in, m_showText) == m_drawnKey)
         return;
-    drawOnce(); // never pumps: only the chunk style does
+    drawOnce();
 }
 
-bool AdvProgressBar::drawOnce()
+void AdvProgressBar::drawOnce()
 {
     const pbdraw::BarInput in = barInput();
     updateLabel(in);
     pbdraw::Canvas canvas(m_image, drawingArea());
 
-    QPointer<AdvProgressBar> self(this);
-    const pbdraw::Pump pump = [this, self]() {
-        // The first chunk of a repaint always pumps; later ones at most every
-        // pump interval.
-        m_surface->update();
-        m_pump();
-        if (!self)
-            return false;
-        return !m_redrawPending;
-    };
-    const pbdraw::Outcome outcome = pbdraw::drawStyle(m_style, canvas, in, m_memory, pump);
-    if (!self)
-        return false;
-    if (outcome == pbdraw::Outcome::Interrupted)
-        return true; // m_redrawPending is set: the caller draws again
+    const pbdraw::Outcome outcome = pbdraw::drawStyle(m_style, canvas, in, m_memory);
 
     const auto p = pbdraw::percent(in.value, in.max);
     if (outcome == pbdraw::Outcome::Text && p && m_showText) {
@@ -357,14 +318,13 @@ bool AdvProgressBar::drawOnce()
     if (m_style != ChunkStyle)
         m_memory.framePainted = false;
     m_drawnKey = pbdraw::pictureKey(m_style, in, m_showText);
-    return true;
 }
 
 void AdvProgressBar::resizeEvent(QResizeEvent* event)
 {
     HostedControl::resizeEvent(event);
-    if (layoutSurface())
-        repaintBar(Redraw::Full);
+    layoutSurface();
+    repaintBar(Redraw::Full);
 }
 
 void AdvProgressBar::changeEvent(QEvent* event)

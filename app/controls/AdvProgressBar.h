@@ -4,7 +4,6 @@
 #include "host/HostedControl.h"
 #include "host/PropertyTable.h"
 
-#include "host/EventPump.h"
 #include <QImage>
 #include <cstdint>
 #include <optional>
@@ -122,18 +121,15 @@ private:
     void redrawFull();
     void redrawSurface();
 
-    // False when the control was destroyed during its own resize.
-    bool layoutSurface();
+    void layoutSurface();
     void rebuildSurface();
-    // False when the control was destroyed while it drew (by a handler run from the pump).
-    bool repaintBar(Redraw redraw);
-    // Styles 4 and 5 draw on top of what they drew last (and 5 pumps while it
-    // draws): they draw at every assignment. The others draw lazily.
+    void repaintBar(Redraw redraw);
+    // Styles 4 and 5 draw on top of what they drew last: they draw at every
+    // assignment. The others draw lazily.
     bool drawsLazily() const;
     // Draws a pending lazy repaint, if any.
     void flushPicture();
-    // One pass of the repaint; false when the control went away during a pump.
-    bool drawOnce();
+    void drawOnce();
     pbdraw::BarInput barInput() const;
     void updateLabel(const pbdraw::BarInput& in);
     void raiseMouse(void (AdvProgressBar::*signal)(short&, short&, float&, float&), QMouseEvent* event);
@@ -160,10 +156,7 @@ private:
     bool m_hadBorder = false; // the surface's border before the chunk style was chosen
     bool m_chunkStyleOn = false;
     std::optional<pbdraw::PictureKey> m_drawnKey;
-    bool m_drawing = false;
-    bool m_redrawPending = false;
     bool m_stale = false; // a lazy repaint is pending
-    host::EventPump m_pump;
 };
 
 } // namespace appcontrols

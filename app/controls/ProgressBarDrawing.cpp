@@ -253,7 +253,7 @@ Outcome drawGradientBlocks(Canvas& c, const BarInput& raw, StyleMemory& memory)
     return Outcome::Text;
 }
 
-Outcome drawChunks(Canvas& c, const BarInput& raw, StyleMemory& memory, const Pump& pump)
+Outcome drawChunks(Canvas& c, const BarInput& raw, StyleMemory& memory)
 {
     const BarInput in = raw.normalised();
     const QImage& chunk = pbpictures::chunk();
@@ -271,11 +271,8 @@ Outcome drawChunks(Canvas& c, const BarInput& raw, StyleMemory& memory, const Pu
     std::int64_t k = 0;
     if (in.value != 0 && std::floor(f * in.W) != 0 && shown > 0) {
         const std::int64_t last = static_cast<std::int64_t>(std::floor(shown * slotCount));
-        for (k = 0; k <= last; ++k) {
+        for (k = 0; k <= last; ++k)
             c.drawPicture(QRectF(double(cw * k + k + ChunkFirstX), ChunkTrackInset, cw, chunkHeight), chunk);
-            if (pump && !pump())
-                return Outcome::Interrupted;
-        }
     }
     // Clear the rest of the track, every row and column a chunk can cover, so
     // a falling value leaves no chunk behind.
@@ -360,7 +357,7 @@ Outcome drawClassic(Canvas& c, const BarInput& raw, StyleMemory& memory)
     return Outcome::Text;
 }
 
-Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory, const Pump& pump)
+Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory)
 {
     Outcome out;
     switch (static_cast<BarStyle>(style)) {
@@ -376,7 +373,7 @@ Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory,
     case BarStyle::GradientBlocks:
         return drawGradientBlocks(c, in, memory);
     case BarStyle::Chunks:
-        out = drawChunks(c, in, memory, pump);
+        out = drawChunks(c, in, memory);
         break;
     case BarStyle::Tiled:
         out = drawTiled(c, in);
@@ -391,8 +388,7 @@ Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory,
         out = drawClassic(c, in, memory);
         break;
     }
-    if (out != Outcome::Interrupted)
-        memory.onlyBlocks = false;
+    memory.onlyBlocks = false;
     return out;
 }
 

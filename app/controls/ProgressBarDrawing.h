@@ -9,7 +9,6 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 // The progress bar's drawing styles as plain functions on an image.
@@ -89,9 +88,8 @@ private:
 
 // What a style left on the surface.
 enum class Outcome {
-    Text,        // the percentage text may follow
-    NoText,      // the style stopped early: no text
-    Interrupted, // the pump asked to stop; the caller must not touch the surface
+    Text,   // the percentage text may follow
+    NoText, // the style stopped early: no text
 };
 
 // Drawing memory kept between repaints.
@@ -100,9 +98,6 @@ struct StyleMemory {
     bool framePainted = false; // chunk track already on the surface
     bool onlyBlocks = true;    // the surface holds nothing but gradient blocks (or nothing)
 };
-
-// Called after each chunk of the chunk style; returns false to stop drawing.
-using Pump = std::function<bool()>;
 
 // W, H of a style for a surface of `outer` size whose drawing area is `area`.
 APPCONTROLS_EXPORT QSize extentFor(int style, const QSize& outer, const QSize& area);
@@ -124,14 +119,13 @@ APPCONTROLS_EXPORT Outcome drawSolid(Canvas& c, const BarInput& in);
 APPCONTROLS_EXPORT Outcome drawBlended(Canvas& c, const BarInput& in);
 APPCONTROLS_EXPORT Outcome drawGradient(Canvas& c, const BarInput& in);
 APPCONTROLS_EXPORT Outcome drawGradientBlocks(Canvas& c, const BarInput& in, StyleMemory& memory);
-APPCONTROLS_EXPORT Outcome drawChunks(Canvas& c, const BarInput& in, StyleMemory& memory, const Pump& pump = {});
+APPCONTROLS_EXPORT Outcome drawChunks(Canvas& c, const BarInput& in, StyleMemory& memory);
 APPCONTROLS_EXPORT Outcome drawTiled(Canvas& c, const BarInput& in);
 APPCONTROLS_EXPORT Outcome drawRevealed(Canvas& c, const BarInput& in);
 APPCONTROLS_EXPORT Outcome drawSqueezed(Canvas& c, const BarInput& in);
 APPCONTROLS_EXPORT Outcome drawClassic(Canvas& c, const BarInput& in, StyleMemory& memory);
 // Draws by style number (1 to 8; anything else is the classic bar).
-APPCONTROLS_EXPORT Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory,
-                                     const Pump& pump = {});
+APPCONTROLS_EXPORT Outcome drawStyle(int style, Canvas& c, const BarInput& in, StyleMemory& memory);
 
 // What a repaint of a style that keeps no memory would show: two equal keys
 // give the same picture. Styles 4 and 5 draw from their memory and have none.

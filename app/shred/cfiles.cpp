@@ -1,7 +1,7 @@
 #include "shred/cfiles.h"
 
 #include "shred/errors.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <algorithm>
 #include <cstring>

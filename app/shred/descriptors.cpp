@@ -142,7 +142,7 @@ WalkError WalkError::FromErrno(int errnum)
 {
     switch (errnum) {
     case ENOENT:
-        return WalkError(Kind::Gone, SystemMessage(errnum));
+        return WalkError(Kind::Gone, SystemMessage(errnum), errnum);
     case ELOOP:
         return WalkError(Kind::Replaced, kReplacedByLinkDescription);
     case ENOTDIR:
@@ -150,7 +150,7 @@ WalkError WalkError::FromErrno(int errnum)
     case EXDEV:
         return WalkError(Kind::OtherFileSystem, kOtherFileSystemDescription);
     default:
-        return WalkError(Kind::Failed, SystemMessage(errnum));
+        return WalkError(Kind::Failed, SystemMessage(errnum), errnum);
     }
 }
 
@@ -165,7 +165,7 @@ void ChangeModeOfDescriptor(int fd, mode_t mode)
     const int e = errno;
     if (::fchmod(fd, mode) == 0)
         return;
-    throw WalkError(WalkError::Kind::Failed, "cannot give the owner access: " + SystemMessage(e));
+    throw WalkError(WalkError::Kind::Failed, "cannot give the owner access: " + SystemMessage(e), e);
 }
 
 OpenFolder OpenFolderByPath(const std::string& path, FolderAccess access, mode_t* originalMode)

@@ -55,7 +55,9 @@ public:
         OtherFileSystem, // a mount point, or another device below the folder
         Failed,          // the system refused (permissions, I/O, ...)
     };
-    WalkError(Kind kind, const std::string& description) : FileSystemError(description), m_kind(kind) {}
+    WalkError(Kind kind, const std::string& description, int errnum = 0)
+        : FileSystemError(description, errnum), m_kind(kind)
+    {}
     static WalkError FromErrno(int errnum);
     Kind kind() const { return m_kind; }
 

@@ -2,7 +2,7 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -72,10 +72,16 @@ constexpr int kPatternsBetweenRandom = 3;
 static_assert(EDCrypt::kBufferBytes % 3 == 0, "3-byte patterns must line up across buffers");
 static_assert(EDCrypt::kBufferBytes % kBufferAlign == 0);
 
-[[noreturn]] void fail(const char* step, int errnum)
-{
-    throw WipeError(std::string(step) + ": " + SystemMessage(errnum), errnum);
-}
+// Why a name could not be removed, and the system's error it stands for.
+struct Refusal {
+    std::string why;
+    int errnum = 0;
+};
+
+// The step whose failure with ENOENT means that nothing is at the name.
+constexpr char kExamineStep[] = "cannot examine";
+
+[[noreturn]] void fail(const char* step, int errnum) { throw WipeError(step, errnum); }
 
 void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint8_t, 3>& p)
 {
@@ -156,7 +162,7 @@ public:
     // The folder's verdict on removing names, kept while the wiper works in
     // the same folder.
     template <typename Ask>
-    std::optional<std::string> folderVerdict(const OpenFolder& folder, Ask&& ask)
+    std::optional<Refusal> folderVerdict(const OpenFolder& folder, Ask&& ask)
     {
         const ItemIdentity id{static_cast<std::uint64_t>(folder.st.st_dev),
                               static_cast<std::uint64_t>(folder.st.st_ino)};
@@ -181,7 +187,7 @@ public:
 private:
     ItemIdentity m_verdictFolder;
     bool m_verdictKnown = false;
-    std::optional<std::string> m_verdict;
+    std::optional<Refusal> m_verdict;
     EVP_CIPHER_CTX* m_ctx = nullptr;
     std::uint8_t* m_buffer = nullptr;
     std::size_t m_capacity = 0;
@@ -342,7 +348,7 @@ public:
     {
         ItemStat item;
         if (const int err = StatItem(m_folder, m_name, item); err != 0)
-            fail("cannot examine", err);
+            fail(kExamineStep, err);
         m_st = item.st;
         if (item.mountedHere)
             throw WipeError(kOtherFileSystemDescription);
@@ -370,7 +376,7 @@ private:
         const int dir = m_folder.fd.get();
         ItemStat item;
         if (const int err = StatItem(m_folder, m_name, item); err != 0)
-            fail("cannot examine", err);
+            fail(kExamineStep, err);
         m_st = item.st;
         if (m_expected.known() && IdentityOf(m_st) != m_expected)
             replaced();
@@ -420,7 +426,7 @@ private:
         }
         struct stat now {};
         if (::fstat(m_file.get(), &now) != 0)
-            fail("cannot examine", errno);
+            fail(kExamineStep, errno);
         if (IdentityOf(now) != IdentityOf(m_st) && !copiedUpByTheOpen(now))
             replaced();
         if (!S_ISREG(now.st_mode))
@@ -457,11 +463,12 @@ private:
     // before the first of them: its bytes stay, and the line says why.
     void refuseUnlessRemovable() const
     {
-        if (const auto why = whyNameCannotGo())
-            throw WipeError("refused before overwriting: " + *why + "; the file was left as it was");
+        if (const auto refusal = whyNameCannotGo())
+            throw WipeError("refused before overwriting: " + refusal->why + "; the file was left as it was",
+                            refusal->errnum);
     }
 
-    std::optional<std::string> whyNameCannotGo() const
+    std::optional<Refusal> whyNameCannotGo() const
     {
         if (auto why = m_wiper.m_impl->folderVerdict(m_folder, [this] { return whyFolderKeepsNames(); }))
             return why;
@@ -469,27 +476,28 @@ private:
             return std::nullopt;
         const uid_t me = ::geteuid();
         if (me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
-            return "its folder is sticky and the file belongs to another user, so its name could not be removed";
+            return Refusal{
+                "its folder is sticky and the file belongs to another user, so its name could not be removed", EPERM};
         return std::nullopt;
     }
 
     // What of the folder itself keeps names from being removed; asked once
     // per folder in a row.
-    std::optional<std::string> whyFolderKeepsNames() const
+    std::optional<Refusal> whyFolderKeepsNames() const
     {
         const int dir = m_folder.fd.get();
         int flags = 0;
         if (::ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0) {
             if (flags & FS_IMMUTABLE_FL)
-                return "its folder is marked immutable (chattr +i), so its name could not be removed";
+                return Refusal{"its folder is marked immutable (chattr +i), so its name could not be removed", EPERM};
             if (flags & FS_APPEND_FL)
-                return "its folder is marked append-only (chattr +a), so its name could not be removed";
+                return Refusal{"its folder is marked append-only (chattr +a), so its name could not be removed", EPERM};
         }
         if (::faccessat(AT_FDCWD, DescriptorPath(dir).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
             if (errno == EROFS)
-                return std::string("the file system is read-only");
+                return Refusal{"the file system is read-only", EROFS};
             if (errno == EACCES)
-                return std::string("there is no permission to remove names from its folder");
+                return Refusal{"there is no permission to remove names from its folder", EACCES};
         }
         return std::nullopt;
     }
@@ -506,10 +514,10 @@ private:
     {
         const Fd item(OpenBeneath(m_folder.fd.get(), m_name, O_PATH | O_CLOEXEC));
         if (!item)
-            fail("cannot examine", errno);
+            fail(kExamineStep, errno);
         struct stat now {};
         if (::fstat(item.get(), &now) != 0)
-            fail("cannot examine", errno);
+            fail(kExamineStep, errno);
         if (IdentityOf(now) != IdentityOf(m_st))
             replaced();
         try {
@@ -609,7 +617,7 @@ private:
         for (int round = 0;; ++round) {
             struct stat now {};
             if (::fstat(m_file.get(), &now) != 0)
-                fail("cannot examine", errno);
+                fail(kExamineStep, errno);
             const auto size = static_cast<std::uint64_t>(now.st_size);
             if (size <= m_coveredEnd)
                 return grew;
@@ -768,22 +776,19 @@ OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name
     if (passes < 1)
         throw WipeError("refused: the pass count must be at least 1");
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        fail("cannot examine", EINVAL);
+        fail(kExamineStep, EINVAL);
     return Job(*this, folder, name, expected).run(passes, namesChosen);
 }
 
 void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected)
 {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        fail("cannot examine", EINVAL);
+        fail(kExamineStep, EINVAL);
     m_partly = false;
     Job(*this, folder, name, expected).removeName();
 }
 
-bool NothingThere(const WipeError& e)
-{
-    return e.errnum() == ENOENT && e.description().rfind("cannot examine", 0) == 0;
-}
+bool NothingThere(const WipeError& e) { return e.errnum() == ENOENT && e.step() == kExamineStep; }
 
 OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
 {
@@ -792,7 +797,7 @@ OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
     const std::string name = slash == std::string::npos ? item : item.substr(slash + 1);
     if (name.empty() || name == "." || name == "..")
-        fail("cannot examine", EINVAL);
+        fail(kExamineStep, EINVAL);
     OpenFolder open;
     try {
         open = OpenFolderByPath(folder, FolderAccess::AsItIs);

@@ -5,12 +5,21 @@
 
 namespace tessivane {
 
+// The system's message for an errno value.
+std::string SystemMessage(int errnum);
+
 // Base of every failure the engine raises; what() is the description that
 // goes into the error log after the vertical bar.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& description) : std::runtime_error(description) {}
+    explicit Error(const std::string& description, int errnum = 0) : std::runtime_error(description), m_errnum(errnum)
+    {}
     std::string description() const { return what(); }
+    // The system's error number behind the failure, 0 when there is none.
+    int errnum() const { return m_errnum; }
+
+private:
+    int m_errnum;
 };
 
 // cFiles::Add with a key that is already on the list.
@@ -36,19 +45,20 @@ public:
 // step and the system's message ("cannot open for writing: Operation not permitted").
 class WipeError : public Error {
 public:
-    explicit WipeError(const std::string& description, int errnum = 0) : Error(description), m_errnum(errnum) {}
-    // The system's error number behind the failure, 0 when there is none.
-    int errnum() const { return m_errnum; }
+    explicit WipeError(const std::string& description, int errnum = 0) : Error(description, errnum) {}
+    // A step that the system refused: "step: system message".
+    WipeError(const char* step, int errnum)
+        : Error(std::string(step) + ": " + SystemMessage(errnum), errnum), m_step(step)
+    {}
+    // The step that failed, empty when the failure is not the system's.
+    const std::string& step() const { return m_step; }
 
 private:
-    int m_errnum;
+    std::string m_step;
 };
 
 // Thrown by a progress surface to abandon a run at once (the Stop button).
 // Deliberately not a std::exception: the run's guards let it pass untouched.
 struct StopRequested {};
-
-// The system's message for an errno value.
-std::string SystemMessage(int errnum);
 
 } // namespace tessivane

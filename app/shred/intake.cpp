@@ -13,9 +13,7 @@
 
 namespace tessivane {
 
-Intake::Intake(const FileSystemObject& /*oFS*/, cFiles& oFiles, std::function<void()> pump)
-    : m_files(oFiles), m_pump(std::move(pump))
-{}
+Intake::Intake(cFiles& list) : m_files(list) {}
 
 namespace {
 
@@ -105,8 +103,6 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
             addEntry(ChildPath(path, item.name), false, item.identity, {});
         } catch (const std::exception&) {
         }
-        if (m_pump)
-            m_pump();
     }
 }
 

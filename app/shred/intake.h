@@ -2,9 +2,8 @@
 
 #include "shred/cfiles.h"
 #include "shred/descriptors.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +38,9 @@ struct TakeResult {
 // with each entry, so the run finds the same folder.
 class Intake {
 public:
-    // pump is called after each file of a folder walk so that windows stay
-    // responsive; it may be empty. The file-system object is the windows'
-    // (they share one); the walk itself goes through folder descriptors.
-    Intake(const FileSystemObject& oFS, cFiles& oFiles, std::function<void()> pump = {});
+    // Adds to `list`; a window runs it off its own thread (a walk of a big
+    // tree takes a while), nothing here touches a window.
+    explicit Intake(cFiles& list);
 
     // Adds the folder's sub-folders (recursively), then its files, then itself.
     void EnumerateFolder(const std::string& sDirectory);
@@ -67,7 +65,6 @@ private:
     bool insideNamedFolder(const std::string& path) const;
 
     cFiles& m_files;
-    std::function<void()> m_pump;
 };
 
 // Splits one command-line text into paths: at every quote-blank-quote when it

@@ -1,6 +1,6 @@
 #include "shred/runfolders.h"
 
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 namespace tessivane {
 

@@ -1,4 +1,5 @@
 #include "shred/shredrun.h"
+#include "shred/paths.h"
 #include "shred/storage.h"
 
 #include "shred/errors.h"
@@ -29,33 +30,35 @@ std::string describe(const std::exception& e) { return e.what(); }
 
 } // namespace
 
-ShredRun::ShredRun(const FileSystemObject& /*oFS*/, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface)
-    : m_files(oFiles), m_errors(vErrors), m_surface(surface)
+ShredRun::ShredRun(cFiles& list, RunEvents& events) : m_files(list), m_events(events)
 {
-    // A surface that fails to show progress must not fail the wipe itself.
-    m_wiper.setProgressHandler([this](int percent) { guarded([&] { m_surface.FileProgress(percent); }); });
-    m_wiper.setChunkHandler([this] { guarded([&] { m_surface.KeepResponsive(); }); });
+    m_wiper.setProgressHandler([this](int percent) { tick(percent); });
+    m_wiper.setChunkHandler([this] { checkpoint(); });
 }
-
-std::string FolderRemainder(std::size_t files, std::size_t subFolders)
-{
-    std::string r;
-    if (files != 0)
-        r += " There are " + std::to_string(files) + " files still present in that folder.";
-    if (subFolders != 0)
-        r += " There are " + std::to_string(subFolders) + " subfolder still present in that folder.";
-    return r;
-}
-
-void ShredRun::ClearErrorList() { m_errors.clear(); }
-
-void ShredRun::AddToArray(ErrorLog& vArray, std::string vValue) { vArray.push_back(std::move(vValue)); }
 
 void ShredRun::SetPaused(bool paused)
 {
-    if (m_ahead)
-        m_ahead->setPaused(paused);
+    {
+        const std::lock_guard lock(m_pauseMutex);
+        m_paused = paused;
+        if (m_ahead)
+            m_ahead->setPaused(paused);
+    }
+    m_resume.notify_all();
 }
+
+void ShredRun::checkpoint()
+{
+    {
+        std::unique_lock lock(m_pauseMutex);
+        // A stop requested while paused ends the wait as well.
+        m_resume.wait(lock, m_stop, [this] { return !m_paused; });
+    }
+    if (m_stop.stop_requested())
+        throw StopRequested{};
+}
+
+int ShredRun::passes() { return m_passCount ? m_passCount() : kDefaultPasses; }
 
 void ShredRun::countNames()
 {
@@ -73,9 +76,10 @@ std::uint64_t ShredRun::namesChosen(ItemIdentity identity) const
     return it == m_names.end() ? 1 : it->second;
 }
 
-void ShredRun::ShredAll()
+RunSummary ShredRun::ShredAll(std::stop_token stop)
 {
     const std::size_t count = m_files.Count();
+    m_stop = std::move(stop);
     RunFolders folders(m_files);
     m_folders = &folders;
     // Work ahead: a second walk of its own, so the run's stays where it is.
@@ -85,7 +89,9 @@ void ShredRun::ShredAll()
         aheadFolders.emplace(m_files);
         ahead.emplace(m_jobs);
         m_aheadFolders = &*aheadFolders;
+        const std::lock_guard lock(m_pauseMutex);
         m_ahead = &*ahead;
+        m_ahead->setPaused(m_paused);
     }
     m_scanned = 0;
     struct Detach {
@@ -93,23 +99,41 @@ void ShredRun::ShredAll()
         ~Detach()
         {
             run->m_folders = nullptr;
-            run->m_ahead = nullptr;
             run->m_aheadFolders = nullptr;
+            const std::lock_guard lock(run->m_pauseMutex);
+            run->m_ahead = nullptr;
         }
     } detach{this};
 
+    m_log.clear();
     m_partly.clear();
     m_wiping.clear();
     m_tally = {};
     m_destroyed.clear();
     m_failed.clear();
     countNames();
+    bool wasStopped = false;
     try {
         runLoop(count);
     } catch (const StopRequested&) {
         stopped();
-        throw;
+        wasStopped = true;
     }
+    const RunSummary done = summary(wasStopped);
+    m_events.Finished(done);
+    return done;
+}
+
+RunSummary ShredRun::summary(bool stopped) const
+{
+    RunSummary s;
+    s.shredded = m_tally;
+    s.failed = CountItems(m_log, Severity::Failure);
+    s.warnings = CountItems(m_log, Severity::Warning);
+    s.outcome = OutcomeOf(m_log);
+    s.stopped = stopped;
+    s.partlyOverwritten = m_partly;
+    return s;
 }
 
 void ShredRun::stopped()
@@ -130,12 +154,12 @@ void ShredRun::stopped()
 
 void ShredRun::runLoop(std::size_t count)
 {
-    const int n = static_cast<int>(count);
-    guarded([&] { m_surface.SetOverallMax(n); });
+    m_events.Started(count);
     for (std::size_t position = 1; position <= count; ++position) {
-        const int i = static_cast<int>(position);
-        guarded([&] { m_surface.SetOverallValue(i); });
-        guarded([&] { m_surface.SetCounterCaption("File " + std::to_string(i) + " of " + std::to_string(n)); });
+        // Told before the stop is looked at: a view knows that the entry
+        // before this one had its whole turn.
+        m_events.Item(position, m_files.Item(position));
+        checkpoint();
         if (m_ahead)
             workAhead(position);
         guarded([&] {
@@ -148,7 +172,7 @@ void ShredRun::runLoop(std::size_t count)
                 if (m_ahead)
                     m_ahead->waitInside(FullPath(path), [this](int p) { tick(p); });
                 try {
-                    ShredFolder(path);
+                    shredFolder(path);
                 } catch (const WalkError& e) {
                     if (e.kind() != WalkError::Kind::Gone)
                         throw;
@@ -158,7 +182,7 @@ void ShredRun::runLoop(std::size_t count)
             } else if (const auto job = m_ahead ? m_ahead->take(position) : nullptr) {
                 takeResult(entry, *job);
             } else {
-                ShredFile(path);
+                shredFile(path);
             }
         });
     }
@@ -166,12 +190,10 @@ void ShredRun::runLoop(std::size_t count)
 
 void ShredRun::tick(int percent)
 {
-    // Like the wiper's own callbacks: a failing surface does not fail the
-    // wipe, a stop passes through.
+    // A per cent is shown; either way the stop and the pause are looked at.
     if (percent >= 0)
-        guarded([&] { m_surface.FileProgress(percent); });
-    else
-        guarded([&] { m_surface.KeepResponsive(); });
+        m_events.Progress(percent);
+    checkpoint();
 }
 
 void ShredRun::workAhead(std::size_t position)
@@ -218,7 +240,7 @@ void ShredRun::workAhead(std::size_t position)
             if (!job->folder.fd)
                 continue;
             job->identity = entry.Identity();
-            job->passes = m_surface.PassCount();
+            job->passes = passes();
             job->size = size;
             m_ahead->submit(j, std::move(job));
         } catch (const std::exception&) {
@@ -230,18 +252,12 @@ void ShredRun::workAhead(std::size_t position)
 void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
 {
     const std::string& path = entry.File();
-    std::optional<std::string> lastError;
-    try {
-        m_surface.SetCurrentItem(kCurrentItemPrefix + path);
-    } catch (const std::exception& e) {
-        lastError = describe(e);
-    }
+    m_events.Current(path);
+    checkpoint();
     m_ahead->wait(job, [this](int p) { tick(p); });
     m_ahead->release();
-    if (job.error)
-        lastError = job.error;
-    if (lastError) {
-        fileFailed(path, entry.Identity(), *lastError);
+    if (job.error) {
+        fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step);
     } else if (job.gone) {
         logGone(path, false, entry.Identity());
         return;
@@ -249,7 +265,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
         fileDone(entry.Identity());
     }
     if (job.check.warning())
-        AddToArray(m_errors, WarningLine(path, job.check));
+        logWarning(path, job.check);
 }
 
 void ShredRun::fileDone(ItemIdentity identity)
@@ -259,17 +275,61 @@ void ShredRun::fileDone(ItemIdentity identity)
         m_destroyed.insert(identity);
 }
 
-void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description)
+void ShredRun::log(FailureRecord record)
 {
-    AddToArray(m_errors, "Error attempting to delete file '" + path + "'.|" + description);
+    m_log.push_back(std::move(record));
+    m_events.Failure(m_log.back());
+}
+
+void ShredRun::logFile(const std::string& path, const std::string& description, int errnum, const std::string& step)
+{
+    FailureRecord r;
+    r.path = path;
+    r.reason = description;
+    r.step = step;
+    r.errnum = errnum;
+    r.cause = FindCause(path, errnum);
+    log(std::move(r));
+}
+
+void ShredRun::logFolder(const std::string& path, std::size_t files, std::size_t subFolders,
+                         const std::string& description, int errnum)
+{
+    FailureRecord r;
+    r.kind = ItemKind::Folder;
+    r.path = path;
+    r.reason = description;
+    r.errnum = errnum;
+    r.cause = FindCause(path, errnum);
+    r.filesLeft = files;
+    r.foldersLeft = subFolders;
+    log(std::move(r));
+}
+
+void ShredRun::logWarning(const std::string& path, const OverwriteCheck& check)
+{
+    FailureRecord r;
+    r.severity = Severity::Warning;
+    r.path = path;
+    r.reason = check.reason;
+    r.nameOnly = check.result == OverwriteCheck::Result::NameOnly;
+    log(std::move(r));
+}
+
+void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
+                          const std::string& step)
+{
+    logFile(path, description, errnum, step);
     if (identity.known())
         m_failed.insert(identity);
 }
 
 void ShredRun::logGone(const std::string& path, bool folder, ItemIdentity identity)
 {
-    const std::string what = folder ? "folder" : "file";
-    AddToArray(m_errors, "Error attempting to delete " + what + " '" + path + "'.|" + kGoneDescription);
+    if (folder)
+        logFolder(path, 0, 0, kGoneDescription, 0);
+    else
+        logFile(path, kGoneDescription, 0);
     if (identity.known())
         m_failed.insert(identity);
 }
@@ -293,17 +353,27 @@ ItemIdentity ShredRun::listedIdentity(const std::string& path) const
     }
 }
 
-void ShredRun::ShredFile(const std::string& path)
+void ShredRun::shredFile(const std::string& path)
 {
     std::optional<std::string> lastError;
-    auto step = [&lastError](auto&& body) {
+    int errnum = 0;
+    std::string failedStep;
+    auto step = [&](auto&& body) {
         try {
             body();
+        } catch (const WipeError& e) {
+            lastError = e.description();
+            errnum = e.errnum();
+            failedStep = e.step();
+        } catch (const Error& e) {
+            lastError = e.description();
+            errnum = e.errnum();
         } catch (const std::exception& e) {
             lastError = describe(e);
         }
     };
-    step([&] { m_surface.SetCurrentItem(kCurrentItemPrefix + path); });
+    m_events.Current(path);
+    checkpoint();
     const ItemIdentity identity = listedIdentity(path);
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
@@ -318,7 +388,7 @@ void ShredRun::ShredFile(const std::string& path)
                 // Another name of a file this run has overwritten: only the name is left.
                 m_wiper.RemoveName(open, name, identity);
             } else {
-                check = m_wiper.WipeAt(open, name, identity, m_surface.PassCount(), namesChosen(identity));
+                check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
             }
         } catch (const WalkError& e) {
             // Its folder is gone with it.
@@ -340,18 +410,13 @@ void ShredRun::ShredFile(const std::string& path)
         return;
     }
     if (lastError) {
-        fileFailed(path, identity, *lastError);
+        fileFailed(path, identity, *lastError, errnum, failedStep);
         return;
     }
     fileDone(identity);
     // Shredded, but the passes may not have reached the old blocks.
     if (check.warning())
-        AddToArray(m_errors, WarningLine(path, check));
-}
-
-void ShredRun::logFolder(const std::string& path, const std::string& remainder, const std::string& description)
-{
-    AddToArray(m_errors, "Error attempting to delete folder '" + path + "'." + remainder + "|" + description);
+        logWarning(path, check);
 }
 
 const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const
@@ -372,7 +437,7 @@ const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& 
     return entry;
 }
 
-void ShredRun::ShredFolder(const std::string& path)
+void ShredRun::shredFolder(const std::string& path)
 {
     const std::string full = FullPath(path);
     try {
@@ -382,7 +447,7 @@ void ShredRun::ShredFolder(const std::string& path)
         // here); one that is there but cannot be entered is reported.
         if (e.kind() == WalkError::Kind::Gone)
             throw;
-        logFolder(full, "", e.description());
+        logFolder(full, 0, 0, e.description(), e.errnum());
         return;
     }
     try {
@@ -405,7 +470,7 @@ void ShredRun::ShredFolder(const std::string& path)
         // Every listed sub-folder is entered, checked or not.
         for (const auto& [sub, entry] : subFolders) {
             try {
-                ShredFolder(sub);
+                shredFolder(sub);
             } catch (const WalkError& e) {
                 if (e.kind() != WalkError::Kind::Gone)
                     throw;
@@ -413,13 +478,13 @@ void ShredRun::ShredFolder(const std::string& path)
         }
         for (const auto& [file, entry] : files)
             if (entry->Delete())
-                ShredFile(file);
+                shredFile(file);
         const OpenFolder& again = folders().Open(full);
         if (IdentityOf(again.st) != self)
             throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
         const std::vector<ListedItem> left = ListFolder(again);
         if (left.empty()) {
-            RemoveFolderTree(Folder(full));
+            removeFolderTree(full);
             ++m_tally.folders;
             m_destroyed.insert(self);
         } else if (newcomers != 0) {
@@ -428,12 +493,14 @@ void ShredRun::ShredFolder(const std::string& path)
             std::size_t subs = 0;
             for (const ListedItem& item : left)
                 ++(item.folder ? subs : files);
-            logFolder(full, FolderRemainder(files, subs), kNewcomersDescription);
+            logFolder(full, files, subs, kNewcomersDescription, 0);
             m_failed.insert(self);
         }
         // A folder still holding unchecked items, or items that failed with
         // a line of their own, merely stays.
     } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const Error*>(&e);
+        const int errnum = error ? error->errnum() : 0;
         std::size_t files = 0;
         std::size_t subFolders = 0;
         try {
@@ -445,7 +512,7 @@ void ShredRun::ShredFolder(const std::string& path)
                 throw;
             // Still there but cannot be counted: the line says why it stays.
         }
-        logFolder(full, FolderRemainder(files, subFolders), describe(e));
+        logFolder(full, files, subFolders, describe(e), errnum);
         try {
             m_failed.insert(IdentityOf(folders().Open(full).st));
         } catch (const std::exception&) {
@@ -453,14 +520,14 @@ void ShredRun::ShredFolder(const std::string& path)
     }
 }
 
-void ShredRun::RemoveFolderTree(const Folder& folder)
+void ShredRun::removeFolderTree(const std::string& path)
 {
-    const std::string full = FullPath(folder.Path());
+    const std::string full = FullPath(path);
     guarded([&] {
         const OpenFolder& open = folders().Open(full);
         for (const ListedItem& item : ListFolder(open))
             if (item.folder && listedEntry(open, full, item))
-                RemoveFolderTree(Folder(ChildPath(full, item.name)));
+                removeFolderTree(ChildPath(full, item.name));
     });
     const auto [above, name] = SplitFullPath(full);
     // The folder's own descriptor says what it is; the name is checked
@@ -472,8 +539,10 @@ void ShredRun::RemoveFolderTree(const Folder& folder)
         throw WalkError::FromErrno(errno);
     if (IdentityOf(now) != identity)
         throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
-    if (::unlinkat(parent.fd.get(), name.c_str(), AT_REMOVEDIR) != 0)
-        throw FileSystemError("cannot remove the folder: " + SystemMessage(errno));
+    if (::unlinkat(parent.fd.get(), name.c_str(), AT_REMOVEDIR) != 0) {
+        const int err = errno;
+        throw FileSystemError("cannot remove the folder: " + SystemMessage(err), err);
+    }
     folders().Forget(full);
 }
 

@@ -2,23 +2,23 @@
 
 #include "shred/cfiles.h"
 #include "shred/edcrypt.h"
-#include "shred/filesystemobject.h"
+#include "shred/runevents.h"
 #include "shred/runfolders.h"
-#include "shred/shredsurface.h"
+#include "shred/runrecord.h"
 #include "shred/workahead.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace tessivane {
-
-// The error log: one "message|description" line per failure, in order.
-using ErrorLog = std::vector<std::string>;
 
 struct ItemIdentityHash {
     std::size_t operator()(const ItemIdentity& id) const noexcept
@@ -27,26 +27,16 @@ struct ItemIdentityHash {
     }
 };
 
-// What a run destroyed: files (and links, FIFOs, sockets) whose names it
-// removed after overwriting them, and folders it removed.
-struct ShredTally {
-    std::size_t files = 0;
-    std::size_t folders = 0;
-};
-
 // Why a checked item was not shredded although nothing failed on it.
 inline constexpr char kGoneDescription[] =
     "it was no longer there when its turn came (moved or deleted since it was listed); it was not shredded";
 inline constexpr char kNewcomersDescription[] =
     "it holds items that appeared after the list was made; they and the folder were left alone";
 
-// Prefix of the current-item text.
-inline constexpr char kCurrentItemPrefix[] = "File: ";
-
 // One run over the shred list: every checked file is wiped, every checked
 // folder emptied of its checked contents and removed when empty; progress
-// goes to the surface, failures to the error log. Nothing here shows a
-// message or stops at a failure. Folders are reached through descriptors
+// and failures go to the events as they happen, and the failures are kept
+// as records in the log. Nothing here shows a message or stops at a failure. Folders are reached through descriptors
 // (RunFolders): no link is followed, no other file system entered, and an
 // item replaced since it was listed is left alone with a line of its own.
 // After a run, every checked item that still exists either holds something
@@ -57,80 +47,92 @@ inline constexpr char kCurrentItemPrefix[] = "File: ";
 // removed after one wipe when every one of them was chosen.
 class ShredRun {
 public:
-    // The file-system object is the windows' (they share one); the run
-    // itself reaches items through folder descriptors.
-    ShredRun(const FileSystemObject& oFS, cFiles& oFiles, ErrorLog& vErrors, ShredSurface& surface);
+    // Reports to `events`, from the thread that calls ShredAll.
+    ShredRun(cFiles& list, RunEvents& events);
 
-    // Walks the list once, in list order.
-    void ShredAll();
-    // Clears the file's attributes and has the wiper overwrite and remove
-    // it; any failure gives one "Error attempting to delete file" line.
-    void ShredFile(const std::string& path);
-    // Shreds what is checked inside the folder and removes the folder when
-    // it is empty; a failure ends the walk and gives one folder line.
-    void ShredFolder(const std::string& path);
-    // Removes the folder after its sub-folders; failures below it are
-    // ignored, a failure to remove the folder itself is thrown.
-    void RemoveFolderTree(const Folder& folder);
+    // Walks the list once, in list order, until its end or until `stop` is
+    // requested: then it ends at the next point where it looks (between
+    // entries, between two buffers of a file), and the summary names the
+    // files left partly overwritten. Finished is the last event.
+    RunSummary ShredAll(std::stop_token stop = {});
 
+    // The run's log: failures and warnings, in order.
+    const ErrorLog& Log() const { return m_log; }
+    // What the run destroyed.
+    const ShredTally& Shredded() const { return m_tally; }
+
+    // The pass count (8 to 50), read afresh for every file; called on the
+    // run's thread. By default 8.
+    void setPassCount(std::function<int()> source) { m_passCount = std::move(source); }
     // How many files may be wiped at once: 1 wipes each file at its turn;
     // more lets small files further down the list be wiped ahead by that
-    // many workers. The log and what the surface is shown stay the same.
+    // many workers. The log and the events stay the same.
     void setJobs(int jobs) { m_jobs = jobs < 1 ? 1 : jobs; }
     // Chosen from measurements on ext4 and xfs disks (bench/RESULTS.md): the
     // flushes of many small files at once merge in the block layer and the
     // journal, so more files in flight keep paying up to about this many.
     static constexpr int kDefaultJobs = 64;
 
-    // After a run abandoned by StopRequested: exactly the files whose bytes
-    // had begun to change and that were not removed, in list order (the
-    // run's own file and those wiped ahead of it).
-    const std::vector<std::string>& PartlyOverwritten() const { return m_partly; }
-    // What the run destroyed.
-    const ShredTally& Shredded() const { return m_tally; }
-    // Holds the files wiped ahead of the run between two chunks while the
-    // user is asked whether to stop; false lets them go on. Called on the
-    // run's thread (from inside a surface call).
+    // Holds the run and the files wiped ahead of it at their next look
+    // (between two buffers) while the user is asked whether to stop; false
+    // lets them go on. Any thread may call it; a stop ends the pause.
     void SetPaused(bool paused);
 
-    void ClearErrorList();
-    static void AddToArray(ErrorLog& vArray, std::string vValue);
+    static constexpr int kDefaultPasses = 8;
 
 private:
+    // The item's own turn: a file is wiped, a folder emptied and removed.
+    void shredFile(const std::string& path);
+    void shredFolder(const std::string& path);
+    // Removes the folder after its sub-folders; failures below it are
+    // ignored, a failure to remove the folder itself is thrown.
+    void removeFolderTree(const std::string& path);
+
     RunFolders& folders();
     void runLoop(std::size_t count);
     void workAhead(std::size_t position);
     void takeResult(const cFile& entry, WorkAhead::Job& job);
     void tick(int percent);
+    void checkpoint();
+    int passes();
     ItemIdentity listedIdentity(const std::string& path) const;
-    void logFolder(const std::string& path, const std::string& remainder, const std::string& description);
+    void log(FailureRecord record);
+    void logFile(const std::string& path, const std::string& description, int errnum, const std::string& step = {});
+    void logFolder(const std::string& path, std::size_t files, std::size_t subFolders, const std::string& description,
+                   int errnum);
+    void logWarning(const std::string& path, const OverwriteCheck& check);
     void logGone(const std::string& path, bool folder, ItemIdentity identity);
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
     void fileDone(ItemIdentity identity);
-    void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description);
+    void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
+                    const std::string& step);
     std::uint64_t namesChosen(ItemIdentity identity) const;
     void countNames();
     void stopped();
+    RunSummary summary(bool stopped) const;
 
     cFiles& m_files;
-    ErrorLog& m_errors;
-    ShredSurface& m_surface;
+    RunEvents& m_events;
+    ErrorLog m_log;
     EDCrypt m_wiper;
+    std::function<int()> m_passCount;
     int m_jobs = kDefaultJobs;
-    WorkAhead* m_ahead = nullptr;
+    std::stop_token m_stop;
+    // The pause: SetPaused may come from another thread.
+    std::mutex m_pauseMutex;
+    std::condition_variable_any m_resume;
+    bool m_paused = false;
+    WorkAhead* m_ahead = nullptr; // under m_pauseMutex where another thread may read it
     RunFolders* m_aheadFolders = nullptr;
     std::size_t m_scanned = 0; // the last list position considered for work ahead
     std::vector<std::string> m_partly;
     std::string m_wiping; // the file the run's own wiper is on, while it is
     ShredTally m_tally;
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;            // overwritten or removed by this run
-    std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its line: not tried again
+    std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its record: not tried again
     std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash> m_names; // checked names per file
     RunFolders* m_folders = nullptr;
     std::unique_ptr<RunFolders> m_ownFolders;
 };
-
-// The remainder of a folder line for what is still directly in the folder.
-std::string FolderRemainder(std::size_t files, std::size_t subFolders);
 
 } // namespace tessivane

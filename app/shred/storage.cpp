@@ -398,22 +398,4 @@ std::string DescribeNotice(const StorageNotice& notice)
     return {};
 }
 
-namespace {
-constexpr char kWarningStart[] = "Warning: the file '";
-}
-
-std::string WarningLine(const std::string& path, const std::string& reason)
-{
-    return kWarningStart + path + "' was overwritten, but its old data may remain on the storage.|" + reason;
-}
-
-std::string WarningLine(const std::string& path, const OverwriteCheck& check)
-{
-    if (check.result == OverwriteCheck::Result::NameOnly)
-        return kWarningStart + path + "' was removed, but its data remains on the storage.|" + check.reason;
-    return WarningLine(path, check.reason);
-}
-
-bool IsWarningLine(const std::string& line) { return line.rfind(kWarningStart, 0) == 0; }
-
 } // namespace tessivane

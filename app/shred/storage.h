@@ -105,11 +105,4 @@ OverlayLayers OverlayLayersOf(int folderFd, const std::string& name);
 // device in a row on each thread.
 bool OnOverlay(int fd, dev_t device);
 
-// Log lines: errors and the warnings of files that were shredded but may
-// have left their old data on the storage.
-std::string WarningLine(const std::string& path, const std::string& reason);
-// The warning for what a check found, in the words that fit it.
-std::string WarningLine(const std::string& path, const OverwriteCheck& check);
-bool IsWarningLine(const std::string& line);
-
 } // namespace tessivane

@@ -2,7 +2,7 @@
 
 #include "shred/edcrypt.h"
 #include "shred/errors.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,8 +143,11 @@ void WorkAhead::work(std::stop_token stop)
         } catch (const WipeError& e) {
             // Nothing by that name any more: passed over, as at the run's own turn.
             current->gone = NothingThere(e);
-            if (!current->gone)
+            if (!current->gone) {
                 current->error = e.description();
+                current->errnum = e.errnum();
+                current->step = e.step();
+            }
         } catch (const Cancelled&) {
             current->error = "stopped";
         } catch (const std::exception& e) {

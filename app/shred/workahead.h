@@ -41,6 +41,8 @@ public:
         bool gone = false;   // nothing there to wipe
         bool partly = false; // its bytes had begun to change and it was not removed
         std::optional<std::string> error;
+        int errnum = 0;   // the system's error behind it
+        std::string step; // the step the system refused
         OverwriteCheck check;
     };
 

@@ -1,5 +1,6 @@
 #include "app/windows/frmBusy.h"
 
+#include "app/model/ShredJob.h"
 #include "app/windows/DataFiles.h"
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
@@ -9,7 +10,6 @@
 #include "app/controls/AdvProgressBar.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
-#include "shred/errors.h"
 
 #include <QCloseEvent>
 
@@ -33,37 +33,37 @@ void frmBusy::Load()
     setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", DataFilePath(QLatin1String(AnimationFile)));
 }
 
-void frmBusy::SetOverallMax(int max) { setControlProperty(m_overallBar, "Max", max); }
-
-void frmBusy::SetOverallValue(int value) { setControlProperty(m_overallBar, "Value", value); }
-
-void frmBusy::SetCounterCaption(const std::string& caption)
+void frmBusy::follow(model::ShredJob& job)
 {
-    setControlProperty(m_counter, "Caption", QString::fromStdString(caption));
+    m_job = &job;
+    connect(&job, &model::ShredJob::started, this, &frmBusy::started);
+    connect(&job, &model::ShredJob::item, this, &frmBusy::item);
+    connect(&job, &model::ShredJob::current, this, &frmBusy::current);
+    connect(&job, &model::ShredJob::progress, this, &frmBusy::progress);
 }
 
-void frmBusy::SetCurrentItem(const std::string& text)
+model::ShredJob* frmBusy::job() const { return m_job.data(); }
+
+void frmBusy::started(qulonglong count)
+{
+    m_count = count;
+    setControlProperty(m_overallBar, "Max", count);
+}
+
+void frmBusy::item(qulonglong index)
+{
+    setControlProperty(m_overallBar, "Value", index);
+    setControlProperty(m_counter, "Caption", QStringLiteral("File %1 of %2").arg(index).arg(m_count));
+}
+
+void frmBusy::current(const QByteArray& path)
 {
     // Paths are bytes as on disk; shown as every window shows a path.
-    setControlProperty(m_currentItem, "Text", displayPath(text));
+    setControlProperty(m_currentItem, "Text",
+                       QStringLiteral("File: ") + displayPath(std::string_view(path.constData(), path.size())));
 }
 
-void frmBusy::FileProgress(int percent)
-{
-    setControlProperty(m_fileBar, "Value", percent);
-    pump();
-}
-
-void frmBusy::KeepResponsive() { pump(); }
-
-int frmBusy::PassCount() { return m_passCount ? m_passCount() : DefaultPassCount; }
-
-void frmBusy::pump()
-{
-    m_pump();
-    if (m_stopRequested)
-        throw StopRequested{};
-}
+void frmBusy::progress(int percent) { setControlProperty(m_fileBar, "Value", percent); }
 
 void frmBusy::dxColorBtn1_Click()
 {
@@ -71,18 +71,21 @@ void frmBusy::dxColorBtn1_Click()
     if (m_asking || m_stopRequested)
         return;
     m_asking = true;
-    // The run's own file waits while this question is open (it is asked from
-    // inside the run's calls); the files wiped ahead wait here.
-    if (m_pause)
-        m_pause(true);
+    // The run and the files wiped ahead of it wait while this question is open.
+    if (m_job)
+        m_job->setPaused(true);
     const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
                                            QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"),
                                            QMessageBox::Yes | QMessageBox::No});
     m_asking = false;
-    if (answer == QMessageBox::Yes)
+    if (answer == QMessageBox::Yes) {
         m_stopRequested = true;
-    else if (m_pause)
-        m_pause(false);
+        if (m_job)
+            m_job->stop();
+    }
+    // A stop ends the pause as well: the run ends at the point it waited.
+    if (m_job)
+        m_job->setPaused(false);
 }
 
 void frmBusy::closeEvent(QCloseEvent* event)

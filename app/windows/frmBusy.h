@@ -1,17 +1,21 @@
 #pragma once
 
 #include "app/windows/FormWindow.h"
-#include "shred/shredsurface.h"
 
-#include "host/EventPump.h"
-#include <functional>
+#include <QByteArray>
+#include <QPointer>
+
+namespace tessivane::model {
+class ShredJob;
+}
 
 namespace tessivane::windows {
 
-// The progress window: the only window on the screen while a run works. It
-// is the run's progress surface (overall bar, counter, current item,
-// per-file bar) and offers STOP, which can end the program mid-run.
-class frmBusy : public FormWindow, public ShredSurface {
+// The progress window: the only window on the screen while a run works, and
+// the run's view (overall bar, counter, current item, per-file bar) as its
+// events arrive. It offers STOP, which holds the run while it asks and can
+// end it.
+class frmBusy : public FormWindow {
     Q_OBJECT
 public:
     // Builds the window from its layout; Load() is its start-up.
@@ -20,26 +24,13 @@ public:
     // Window load: the animation plays gears.gif from the program's data.
     void Load();
 
-    // Where the pass count comes from (the main window's slider).
-    void setPassCountSource(std::function<int()> source) { m_passCount = std::move(source); }
+    // Shows the job's run, and holds or stops it from STOP.
+    void follow(model::ShredJob& job);
+    model::ShredJob* job() const;
 
-    // Called with true before the STOP question is asked and with false when
-    // it is answered No: nothing is wiped while the user is being asked.
-    void setPauseHandler(std::function<void(bool paused)> handler) { m_pause = std::move(handler); }
-
-    // True once STOP was answered Yes: the run must be abandoned.
+    // True once STOP was answered Yes: the run is being ended.
     bool stopRequested() const { return m_stopRequested; }
 
-    // ShredSurface
-    void SetOverallMax(int max) override;
-    void SetOverallValue(int value) override;
-    void SetCounterCaption(const std::string& caption) override;
-    void SetCurrentItem(const std::string& text) override;
-    void FileProgress(int percent) override;
-    void KeepResponsive() override;
-    int PassCount() override;
-
-    static constexpr int DefaultPassCount = 8;
     static constexpr char AnimationFile[] = "gears.gif";
 
 public slots:
@@ -51,18 +42,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Handles pending events (rate-limited), then abandons the run by
-    // throwing StopRequested if STOP was confirmed meanwhile.
-    void pump();
+    void started(qulonglong count);
+    void item(qulonglong index);
+    void current(const QByteArray& path);
+    void progress(int percent);
 
-    // The surfaces a run writes into, once per entry or per cent.
+    // The controls the run's events change, once per entry or per cent.
     QWidget* m_overallBar;
     QWidget* m_counter;
     QWidget* m_fileBar;
     QWidget* m_currentItem;
-    std::function<int()> m_passCount;
-    std::function<void(bool)> m_pause;
-    host::EventPump m_pump;
+    QPointer<model::ShredJob> m_job;
+    qulonglong m_count = 0;
     bool m_stopRequested = false;
     bool m_asking = false;
 };

@@ -4,7 +4,6 @@
 #include "app/windows/PathText.h"
 #include "app/windows/controls/ListBox.h"
 #include "facetkit/qelBUTTON.h"
-#include "shred/storage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -129,20 +128,22 @@ void frmErrorList::btnCopy_Click()
 QString frmErrorList::rowText(const FailedItem& item)
 {
     // Bytes as the system gave them: a newline in a name must not look like two rows.
-    QString row = displayPath(item.message);
-    if (!item.reason.empty())
-        row += QStringLiteral(" \u2014 ") + displayPath(item.reason);
+    QString row = QString::fromStdString(ShownMessage(item.last));
+    if (!item.last.reason.empty())
+        row += QStringLiteral(" \u2014 ") + displayPath(item.last.reason);
     if (item.attempts > 1)
         row += QStringLiteral(" (%1 attempts)").arg(item.attempts);
+    if (const std::string hint = ExplainCause(item.last.cause); !hint.empty())
+        row += QStringLiteral(" \u2014 ") + QString::fromStdString(hint);
     return row;
 }
 
-void frmErrorList::Fill(const std::vector<std::string>& vErrors)
+void frmErrorList::Fill(const ErrorLog& vErrors)
 {
     bool errors = false;
     bool warnings = false;
-    for (const std::string& line : vErrors)
-        (IsWarningLine(line) ? warnings : errors) = true;
+    for (const FailureRecord& record : vErrors)
+        (record.severity == Severity::Warning ? warnings : errors) = true;
     QString caption = errors ? Explanation : QString();
     if (warnings)
         caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation;

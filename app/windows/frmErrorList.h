@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/windows/FormWindow.h"
-#include "shred/failures.h"
+#include "shred/runrecord.h"
 
 #include <QRect>
 #include <QSize>
@@ -21,15 +21,17 @@ class frmErrorList : public FormWindow {
 public:
     explicit frmErrorList(QWidget* parent = nullptr);
 
-    // Fills the label and the list from the error log.
-    void Fill(const std::vector<std::string>& vErrors);
+    // Fills the label and the list from the run's records.
+    void Fill(const ErrorLog& vErrors);
 
     // Shows the window modally and returns when it has been closed.
     void showModal();
 
     static const QString Explanation;
     static const QString WarningExplanation;
-    // "message — reason", then " (N attempts)" when there was more than one.
+    // "message — reason", then " (N attempts)" when there was more than one,
+    // then what a person can do about a common cause. The path is shown
+    // escaped, as every window shows one.
     static QString rowText(const FailedItem& item);
     // The rows as listed, one per line: what Copy puts on the clipboard.
     QString listedText() const;

@@ -3,12 +3,11 @@
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/CheckListBox.h"
+#include "app/model/ShredModel.h"
 #include "app/windows/frmFileSelect.h"
-#include "app/windows/frmMain.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
 #include "shred/cfiles.h"
-#include "shred/errors.h"
 #include "shred/protectedpaths.h"
 
 namespace tessivane::windows {
@@ -16,8 +15,8 @@ namespace tessivane::windows {
 const QString frmFileList::ProtectedPathMessage =
     QStringLiteral("This was not added to the list and will not be shredded:\n");
 
-frmFileList::frmFileList(frmMain* owner, QWidget* parent)
-    : FormWindow(QStringLiteral("frmFileList"), parent), m_owner(owner),
+frmFileList::frmFileList(model::ShredModel* model, QWidget* parent)
+    : FormWindow(QStringLiteral("frmFileList"), parent), m_model(model),
       m_list(require<CheckListBox>(QStringLiteral("lstFiles")))
 {
     wire(QStringLiteral("lstFiles"), &CheckListBox::ItemCheck, &frmFileList::lstFiles_ItemCheck);
@@ -52,20 +51,17 @@ void frmFileList::Populate(const cFiles& files)
     if (list->ListCount() > 0)
         list->setListIndex(0);
     setAddFilesEnabled(true);
+    emit filled();
 }
 
 void frmFileList::lstFiles_ItemCheck(int Item)
 {
     auto* list = qobject_cast<CheckListBox*>(m_list);
-    if (!list || list->ListIndex() == -1 || !m_owner || !m_owner->oFiles)
+    if (!list || list->ListIndex() == -1 || !m_model)
         return;
+    // A row without an entry changes nothing.
     const QByteArray key = list->ItemKey(Item);
-    try {
-        m_owner->oFiles->Item(std::string_view(key.constData(), static_cast<std::size_t>(key.size())))
-            .setDelete(list->Selected(Item));
-    } catch (const NotFoundError&) {
-        // A row without an entry changes nothing.
-    }
+    m_model->setChecked(std::string_view(key.constData(), static_cast<std::size_t>(key.size())), list->Selected(Item));
 }
 
 std::string frmFileList::pickTarget()
@@ -81,7 +77,7 @@ std::string frmFileList::pickTarget()
 void frmFileList::qelBUTTON1_Click()
 {
     // One addition at a time: a folder walk keeps the window responsive.
-    if (m_adding || !m_owner || !m_owner->oFS)
+    if (m_adding || !m_model)
         return;
     m_adding = true;
     const std::string picked = pickTarget();
@@ -93,14 +89,10 @@ void frmFileList::qelBUTTON1_Click()
              ProtectedPathMessage + QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
              QMessageBox::Ok});
     } else if (!picked.empty()) {
-        if (m_owner->oFS->FolderExists(picked)) {
-            m_owner->EnumerateFolder(picked);
-            m_owner->PopulateViewFiles();
-        } else if (m_owner->oFS->FileExists(picked)) {
-            m_owner->AddToList(picked);
-            m_owner->PopulateViewFiles();
-        }
-        // Anything else (it vanished meanwhile) adds nothing.
+        // A folder is walked, a file added; anything else (it vanished
+        // meanwhile) adds nothing and the rows stay as they are.
+        if (m_model->takePath(picked).kind == TakeResult::Kind::Taken)
+            Populate(m_model->list());
     }
     m_adding = false;
 }

@@ -8,21 +8,22 @@
 namespace tessivane {
 class cFiles;
 }
+namespace tessivane::model {
+class ShredModel;
+}
 
 namespace tessivane::windows {
 
-class frmMain;
-
 // Lets the user review the shred list before a run: a row with a check box
 // per entry, in list order; unchecking a row clears its entry's Delete flag
-// at once. Add Files asks the picker for a folder or a file and adds it
-// through the main window. Filled and shown by frmMain::PopulateViewFiles.
+// at once. Add Files asks the picker for a folder or a file, adds it to the
+// model and fills the rows again. Filled and shown by frmMain::PopulateViewFiles.
 class frmFileList : public FormWindow {
     Q_OBJECT
 public:
-    // `owner` holds the shred list and the intake; without one (a picture
-    // of the window) the handlers do nothing.
-    explicit frmFileList(frmMain* owner = nullptr, QWidget* parent = nullptr);
+    // The rows are a view of `model`; without one (a picture of the window)
+    // the handlers do nothing.
+    explicit frmFileList(model::ShredModel* model = nullptr, QWidget* parent = nullptr);
 
     // Rebuilds the rows from the list: Add Files disabled meanwhile, one row
     // per entry with the entry's flag, then the first row made current.
@@ -40,6 +41,10 @@ public:
     // reason follow.
     static const QString ProtectedPathMessage;
 
+signals:
+    // The rows have been made again from the list.
+    void filled();
+
 public slots:
     void lstFiles_ItemCheck(int Item);
     void qelBUTTON1_Click();
@@ -49,7 +54,7 @@ private:
     std::string pickTarget();
     void setAddFilesEnabled(bool on);
 
-    frmMain* m_owner;
+    model::ShredModel* m_model;
     QWidget* m_list;
     std::function<std::string()> m_picker;
     bool m_modal = false;

@@ -1,5 +1,6 @@
 #include "app/windows/frmMain.h"
 
+#include "app/model/ShredJob.h"
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/TextBox.h"
@@ -17,8 +18,8 @@
 #include "sliderctl/rkSLIDER.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
-#include <QCoreApplication>
 
 namespace tessivane::windows {
 
@@ -47,8 +48,6 @@ QString frmMain::notTakenLine(const std::string& path, const TakeResult& result)
 }
 
 namespace {
-void pumpOnce() { QCoreApplication::processEvents(); }
-
 // Blanks (spaces) removed at both ends; other characters count as typed.
 QString withoutOuterBlanks(const QString& s)
 {
@@ -62,7 +61,9 @@ QString withoutOuterBlanks(const QString& s)
 }
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : FormWindow(QStringLiteral("frmMain"), parent)
+frmMain::frmMain(model::ShredModel* model, QWidget* parent)
+    : FormWindow(QStringLiteral("frmMain"), parent),
+      m_ownModel(model ? nullptr : std::make_unique<model::ShredModel>()), m_model(model ? model : m_ownModel.get())
 {
     require<TextBox>(QStringLiteral("txtConfirm"));
     for (const char* label : {"lblShredTimes", "rkLABEL1"})
@@ -81,6 +82,7 @@ frmMain::frmMain(QWidget* parent) : FormWindow(QStringLiteral("frmMain"), parent
     });
     setCancelAction([this] { btnCancel_Click(); });
     nameForAssistiveTechnology();
+    connect(m_model, &model::ShredModel::listChanged, this, &frmMain::updateListButton);
 
     m_showErrors = [this](const ErrorLog& log) {
         frmErrorList list(this);
@@ -117,15 +119,11 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
         return false;
     }
 
-    // 2. The file-system object and the empty list.
-    oFS = std::make_unique<FileSystemObject>();
-    oFiles = std::make_unique<cFiles>();
-
-    // 3. The arguments, each one path as it is. Every path not taken is
+    // 2. The arguments, each one path as it is. Every path not taken is
     // named with its reason in one message: a protected path (the root
     // folder, mount points, the system's own file systems), one that names
     // nothing and one the system will not let us examine alike.
-    const std::vector<TakeResult> results = intake().TakeArguments(arguments);
+    const std::vector<TakeResult> results = m_model->takeArguments(arguments);
     QStringList notTaken;
     // The first-run word itself is the program's own, not a path the user
     // meant: when nothing by that name exists it is not reported.
@@ -137,48 +135,28 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
         host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),
                            NotTakenMessage + notTaken.join(QLatin1Char('\n')), QMessageBox::Ok});
 
-    // 4. The list button.
+    // 3. The list button.
     updateListButton();
 
-    // 5. Shown, with the focus where the phrase is typed.
+    // 4. Shown, with the focus where the phrase is typed.
     placeOnScreen();
     show();
-    if (oFiles->Count() > 0) {
-        pumpOnce();
+    if (m_model->list().Count() > 0)
         focusConfirm();
-    }
     return true;
 }
 
-Intake frmMain::intake()
-{
-    // Pumps after each file of a walk, rate-limited: a walk of many small
-    // files stays responsive without paying an event pass per file.
-    return Intake(*oFS, *oFiles, [this] { m_intakePump(); });
-}
+void frmMain::EnumerateFolder(const std::string& sDirectory) { m_model->takePath(sDirectory); }
 
-void frmMain::EnumerateFolder(const std::string& sDirectory)
-{
-    if (oFS && oFiles)
-        intake().EnumerateFolder(sDirectory);
-}
-
-void frmMain::AddToList(const std::string& sFile)
-{
-    if (oFS && oFiles)
-        intake().AddToList(sFile);
-}
+void frmMain::AddToList(const std::string& sFile) { m_model->takePath(sFile); }
 
 QString frmMain::listButtonCaption() const
 {
     // The files that will be shredded: checked, and not folders (a folder is
     // removed once emptied, nothing in it is overwritten).
-    if (!oFiles || oFiles->Count() == 0)
+    if (m_model->list().Count() == 0)
         return QStringLiteral("Add\\View Files");
-    std::size_t n = 0;
-    for (const cFile& entry : *oFiles)
-        n += entry.Delete() && !entry.IsFolder() ? 1 : 0;
-    return QStringLiteral("View the ") + QString::number(n) + QStringLiteral(" File(s)");
+    return QStringLiteral("View the ") + QString::number(m_model->filesToShred()) + QStringLiteral(" File(s)");
 }
 
 void frmMain::updateListButton()
@@ -227,17 +205,17 @@ void frmMain::slTimes_MouseUp(short&, short&, float&, float&)
 
 void frmMain::PopulateViewFiles()
 {
-    if (!oFiles)
-        return;
-    repaint();
-    pumpOnce();
     setCursor(Qt::WaitCursor);
     const bool refresh = m_fileList && m_fileList->isShownModally();
-    if (!m_fileList)
-        m_fileList = std::make_unique<frmFileList>(this, this);
-    m_fileList->Populate(*oFiles);
-    if (m_fileListObserver)
-        m_fileListObserver(*m_fileList);
+    if (!m_fileList) {
+        m_fileList = std::make_unique<frmFileList>(m_model, this);
+        // Filled here and again by its own Add Files.
+        connect(m_fileList.get(), &frmFileList::filled, this, [this] {
+            if (m_fileListObserver)
+                m_fileListObserver(*m_fileList);
+        });
+    }
+    m_fileList->Populate(m_model->list());
     // Already on the screen (Add Files refreshing it): the rows are new,
     // the window stays as it is.
     if (refresh)
@@ -297,7 +275,7 @@ void frmMain::warn(const QString& text)
 void frmMain::btnDelete_Click()
 {
     const QString typed = typedPhrase();
-    if (!oFiles || oFiles->Count() == 0)
+    if (m_model->list().Count() == 0)
         warn(NoFilesWarning);
     else if (withoutOuterBlanks(typed).isEmpty())
         warn(EnterPhraseWarning);
@@ -316,7 +294,7 @@ bool frmMain::shredOnThisStorage()
     // of any overwrite: say so once, before anything is touched. Flash is in
     // the README: a box on nearly every machine would teach people to ignore it.
     QStringList lines;
-    for (const StorageNotice& notice : NoticeForList(*oFiles))
+    for (const StorageNotice& notice : NoticeForList(m_model->list()))
         if (notice.kind != StorageKind::Flash)
             lines << QString::fromStdString(DescribeNotice(notice));
     if (lines.isEmpty())
@@ -327,15 +305,17 @@ bool frmMain::shredOnThisStorage()
     return answer == QMessageBox::Yes;
 }
 
-int frmMain::exitStatusFor(const ErrorLog& log)
+int frmMain::exitStatusFor(RunOutcome outcome)
 {
-    bool warned = false;
-    for (const std::string& line : log) {
-        if (!IsWarningLine(line))
-            return ExitErrors;
-        warned = true;
+    switch (outcome) {
+    case RunOutcome::Clean:
+        return ExitClean;
+    case RunOutcome::Failed:
+        return ExitErrors;
+    case RunOutcome::Warned:
+        break;
     }
-    return warned ? ExitWarned : ExitClean;
+    return ExitWarned;
 }
 
 void frmMain::tellPartlyOverwritten(const std::vector<std::string>& files)
@@ -356,43 +336,37 @@ void frmMain::runShred()
     hide();
     auto busy = std::make_unique<frmBusy>();
     busy->Load();
-    busy->setPassCountSource([this] { return passCount(); });
+    // The run works on its own thread; this one shows it and asks STOP's
+    // question, waiting here until the run has ended.
+    model::ShredJob job(m_model->list(), passCount());
+    busy->follow(job);
     busy->placeOnScreen();
     busy->show();
     if (m_runObserver)
         m_runObserver(*busy);
-    pumpOnce();
-    std::vector<std::string> partly;
-    try {
-        // STOP may already have been confirmed during the pump above.
-        if (busy->stopRequested())
-            throw StopRequested{};
-        ShredRun run(*oFS, *oFiles, vErrors, *busy);
-        busy->setPauseHandler([&run](bool paused) { run.SetPaused(paused); });
-        run.ClearErrorList();
-        try {
-            run.ShredAll();
-        } catch (const StopRequested&) {
-            partly = run.PartlyOverwritten();
-            busy->setPauseHandler({});
-            throw;
-        }
-        busy->setPauseHandler({});
-    } catch (const StopRequested&) {
+    RunSummary summary;
+    QEventLoop loop;
+    connect(&job, &model::ShredJob::finished, &loop, [&](const RunSummary& s) {
+        summary = s;
+        loop.quit();
+    });
+    job.start();
+    loop.exec();
+    m_model->setRunResult(job.log(), summary);
+    busy->hide();
+    if (summary.stopped) {
         // Ended at once: nothing further is touched; what was left half
         // done is named before the program ends.
-        busy->hide();
-        if (!partly.empty())
-            tellPartlyOverwritten(partly);
+        if (!summary.partlyOverwritten.empty())
+            tellPartlyOverwritten(summary.partlyOverwritten);
         emit ended(ExitStopped);
         return;
     }
-    busy->hide();
     busy.reset();
     // What failed is shown before the program ends, rather than lost.
-    if (!vErrors.empty() && m_showErrors)
-        m_showErrors(vErrors);
-    emit ended(exitStatusFor(vErrors));
+    if (!m_model->log().empty() && m_showErrors)
+        m_showErrors(m_model->log());
+    emit ended(exitStatusFor(summary.outcome));
 }
 
 } // namespace tessivane::windows

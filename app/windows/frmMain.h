@@ -1,12 +1,10 @@
 #pragma once
 
+#include "app/model/ShredModel.h"
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/FormWindow.h"
-#include "host/EventPump.h"
-#include "shred/cfiles.h"
-#include "shred/filesystemobject.h"
 #include "shred/intake.h"
-#include "shred/shredrun.h"
+#include "shred/runrecord.h"
 
 #include <QPointer>
 #include <functional>
@@ -20,28 +18,27 @@ class frmBusy;
 class frmFileList;
 class frmHelp;
 
-// The start-up window and owner of the program's shared state: the
-// file-system object, the shred list and the error log. It takes in the
-// program's arguments, lets the user choose the pass count, and starts the
-// run once "Confirm Delete" has been typed.
+// The start-up window, a view of the program's model (the shred list and
+// the last run's records). It takes in the program's arguments, lets the
+// user choose the pass count, and starts the run on its own thread once
+// "Confirm Delete" has been typed, with the progress window as its view.
 class frmMain : public FormWindow {
     Q_OBJECT
 public:
     // Builds the window from its layout and connects its handlers; the
-    // start-up logic is Load().
-    explicit frmMain(QWidget* parent = nullptr);
+    // start-up logic is Load(). Without a model (a picture of the window, a
+    // test) the window keeps one of its own.
+    explicit frmMain(model::ShredModel* model = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // Window load. Returns false when the program is to end without showing
     // the window (the first-run prompt was answered).
     bool Load(const std::vector<std::string>& arguments);
 
-    // Shared state (created by Load).
-    std::unique_ptr<FileSystemObject> oFS;
-    std::unique_ptr<cFiles> oFiles;
-    ErrorLog vErrors;
+    model::ShredModel& model() { return *m_model; }
+    const model::ShredModel& model() const { return *m_model; }
 
-    // Target intake, offered to the other windows.
+    // Target intake, through the model.
     void EnumerateFolder(const std::string& sDirectory);
     void AddToList(const std::string& sFile);
     // Fills the file list window from the shred list and shows it modally;
@@ -75,7 +72,7 @@ public:
     static constexpr int ExitStopped = 2;
     // Everything was shredded, but some old data may remain on the storage.
     static constexpr int ExitWarned = 4;
-    static int exitStatusFor(const ErrorLog& log);
+    static int exitStatusFor(RunOutcome outcome);
 
     static const QString FirstRunWord;
     static const QString FirstRunQuestion;
@@ -119,11 +116,11 @@ private:
     // Asks before a run on storage that overwriting cannot clear; true to go on.
     bool shredOnThisStorage();
     int passCount() const;
-    Intake intake();
 
     FirstUseRecord m_firstUse;
+    std::unique_ptr<model::ShredModel> m_ownModel;
+    model::ShredModel* m_model;
     bool m_running = false;
-    host::EventPump m_intakePump;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;
     std::function<void(frmBusy&)> m_runObserver;

@@ -127,11 +127,11 @@ int main(int argc, char** argv)
         main.setFirstUseRecord(tessivane::windows::FirstUseRecord(config.filePath(QStringLiteral("config"))));
         main.Load({});
         for (int i = 0; i < n; ++i)
-            main.oFiles->Add(entryPath(i), true, false);
+            main.model().list().Add(entryPath(i), true, false);
 
         Round round;
         round.openMs = openList(main, pressOK);
-        main.oFiles->Add(entryPath(n), true, false);
+        main.model().list().Add(entryPath(n), true, false);
         round.reopenMs = openList(main, [&](frmFileList& list) {
             // Scrolling: a page at a time to the end, each page drawn.
             auto* view = qobject_cast<CheckListBox*>(list.control(QStringLiteral("lstFiles")))->view();

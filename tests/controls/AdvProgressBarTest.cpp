@@ -254,35 +254,6 @@ TEST_F(ProgressBar, ChunksFillTheTrackInSixPixelSteps)
             ASSERT_EQ(at(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
-TEST_F(ProgressBar, AssignmentDuringTheChunkPumpRedrawsTheLatestValue)
-{
-    bar->setStyle(5);
-    bar->setValue(0);
-    const QImage empty = bar->image();
-    // Runs inside the first pump of the next repaint.
-    QTimer::singleShot(0, bar.get(), [this] { bar->setValue(10); });
-    bar->setValue(90);
-    EXPECT_EQ(bar->Value(), 10);
-
-    AdvProgressBar fresh;
-    fresh.resize(bar->size());
-    fresh.show();
-    fresh.setStyle(5);
-    fresh.setValue(10);
-    EXPECT_EQ(bar->image(), fresh.image());
-    EXPECT_NE(bar->image(), empty);
-}
-
-TEST_F(ProgressBar, ControlDestroyedDuringTheChunkPumpIsLeftAlone)
-{
-    bar->setStyle(5);
-    bar->setValue(0);
-    AdvProgressBar* raw = bar.release();
-    QTimer::singleShot(0, [raw] { delete raw; });
-    raw->setValue(80); // returns without touching the deleted control
-    SUCCEED();
-}
-
 TEST_F(ProgressBar, MaxOfZeroOrBelowDrawsAnEmptyBar)
 {
     for (int style : {1, 2, 3, 4, 6, 7, 8, ClassicStyle}) {

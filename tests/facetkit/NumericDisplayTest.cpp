@@ -9,6 +9,8 @@
 #include "host/MessageBoxService.h"
 #include "host/PropertyBag.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -53,6 +56,49 @@ protected:
     std::unique_ptr<QWidget> form;
     QStringList messages;
 };
+
+// Each status label showing its widest caption.
+void widestCaptions(qelNUMERIC* n)
+{
+    n->setFixDecimals(14);
+    n->setActiveFormat(qelNUMERIC::Scientific); // "Sci14"
+    n->setActiveAngle(qelNUMERIC::Gradians);
+    n->setActiveFunction(qelNUMERIC::Inverse);
+    n->setActiveTrigonometry(qelNUMERIC::Hyperbolic); // the descender of "Hyp"
+}
+
+// The box of the pixels in `box` where `shot` differs from `under`, and their count.
+std::pair<QRect, int> inkIn(const QImage& shot, const QImage& under, QRect box)
+{
+    QRect ink;
+    int count = 0;
+    box &= shot.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (shot.pixel(x, y) != under.pixel(x, y)) {
+                ink |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    return {ink, count};
+}
+
+// The ink of `label`'s caption drawn by a label with room to spare: as wide
+// and tall (plus 40 and 20, so that the caption falls on the same fractions
+// of a pixel) on white.
+std::pair<QRect, int> wholeInk(const QLabel* label)
+{
+    QLabel alone(label->text());
+    alone.setFont(label->font());
+    alone.setPalette(label->palette());
+    alone.setAlignment(label->alignment());
+    alone.setEnabled(label->isEnabled());
+    alone.resize(label->size() + QSize(40, 20));
+    QImage white(alone.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage drawn = white;
+    alone.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    return inkIn(drawn, white, drawn.rect());
+}
 
 void pressLabel(QLabel* label, Qt::MouseButton button)
 {
@@ -414,4 +460,181 @@ TEST_F(NumericDisplay, WellIsSunkenWithShadowAndText)
         for (int y = B; y < img.height() - B; ++y)
             ink += qGray(n->image().pixel(x, y)) < 64;
     EXPECT_GT(ink, 5);
+}
+
+TEST(NumericDrawing, StatusLineBoxes)
+{
+    // Above: from the first row inside the frame, the number below it.
+    // Beneath: a row of the well spare below it, the number above it.
+    const struct {
+        int position, statusHeight;
+        int statusY;
+        QRect text;
+    } cases[] = {
+        {0, 13, 6, QRect(QPoint(7, 19), QPoint(152, 32))}, {2, 13, 20, QRect(QPoint(7, 6), QPoint(152, 19))},
+        {1, 13, 0, QRect(QPoint(7, 6), QPoint(152, 32))},  {0, 15, 6, QRect(QPoint(7, 21), QPoint(152, 32))},
+        {2, 15, 18, QRect(QPoint(7, 6), QPoint(152, 17))},
+    };
+    for (const auto& c : cases) {
+        const num::TextLayout layout = num::layoutText(160, 40, 6, c.position, c.statusHeight);
+        EXPECT_EQ(layout.statusY, c.statusY) << c.position << " " << c.statusHeight;
+        EXPECT_EQ(layout.text, c.text) << c.position << " " << c.statusHeight;
+    }
+}
+
+TEST(NumericDrawing, StatusLabelsKeepTheirSlotsWhereTheyFit)
+{
+    const QRegion well(10, 5, 300, 40);
+    std::array<int, num::StatusLabels> widths{18, 24, 19, 16, 18};
+    const std::array<QRect, num::StatusLabels> slotBoxes{QRect(50, 30, 20, 13), QRect(80, 30, 26, 13),
+                                                         QRect(116, 30, 24, 13), QRect(150, 30, 20, 13),
+                                                         QRect(180, 30, 20, 13)};
+    EXPECT_EQ(num::placeStatusLabels(well, 30, 13, 50, widths), slotBoxes);
+    // A caption wider than its slot widens the label about the slot's middle.
+    widths[1] = 30;
+    const auto wider = num::placeStatusLabels(well, 30, 13, 50, widths);
+    EXPECT_EQ(wider[1], QRect(78, 30, 30, 13));
+    EXPECT_EQ(wider[2], slotBoxes[2]);
+}
+
+TEST(NumericDrawing, SqueezedStatusLabelsShareTheWell)
+{
+    // The row's slots stick out of narrower wells: the labels are centred in
+    // the well, in order, apart, clear of its edges; those that find no room
+    // at all go from the last one back.
+    const std::array<int, num::StatusLabels> widths{18, 26, 23, 16, 19};
+    const struct {
+        int wellWidth, shown;
+    } cases[] = {{150, 5}, {120, 5}, {112, 5}, {80, 3}, {30, 1}, {12, 0}};
+    for (const auto& c : cases) {
+        const QRegion well(20, 0, c.wellWidth, 60);
+        const auto boxes = num::placeStatusLabels(well, 40, 13, 0, widths);
+        int shown = 0, previousRight = 20;
+        for (int i = 0; i < num::StatusLabels; ++i) {
+            if (boxes[i].isEmpty())
+                continue;
+            EXPECT_EQ(shown, i) << "a label goes only after those behind it, well " << c.wellWidth;
+            ++shown;
+            EXPECT_GE(boxes[i].width(), widths[i]) << c.wellWidth;
+            EXPECT_EQ(boxes[i].top(), 40);
+            EXPECT_GE(boxes[i].left(), previousRight + (i ? 2 : 1)) << i << " in " << c.wellWidth;
+            previousRight = boxes[i].right() + 1;
+        }
+        EXPECT_EQ(shown, c.shown) << c.wellWidth;
+        EXPECT_LE(previousRight, 20 + c.wellWidth - 1) << c.wellWidth;
+    }
+    // Rows of the line outside the well leave no room anywhere.
+    const auto outside = num::placeStatusLabels(QRegion(0, 0, 300, 45), 40, 13, 0, widths);
+    for (const QRect& box : outside)
+        EXPECT_TRUE(box.isEmpty());
+}
+
+TEST(NumericDrawing, TheStatusFaceKeepsTheClassicLine)
+{
+    // With the metric-compatible face the row was made for, every caption
+    // fits its slot and the line keeps its 13 pixels; a wider face that
+    // stands in gets a line tall enough for its letters.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        GTEST_SKIP() << "no Tahoma face installed (fonts-wine)";
+    const QString captions = QStringLiteral("BinOctDecHexFloatFixSciEngDegRadGradStdInvRegHyp0123456789");
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    const QFontMetrics fm(tahoma);
+    EXPECT_EQ(num::statusLineHeight(fm, captions), num::StatusHeight);
+    const struct {
+        const char* caption;
+        int slot;
+    } widest[] = {{"Hex", 20}, {"Fix14", 26}, {"Sci14", 26}, {"Float", 26}, {"Grad", 24}, {"Std", 20}, {"Hyp", 20}};
+    for (const auto& c : widest)
+        EXPECT_LE(num::captionWidth(fm, QString::fromLatin1(c.caption)), c.slot) << c.caption;
+
+    QFont wide(QStringLiteral("DejaVu Sans"));
+    wide.setPointSizeF(8.25);
+    const QFontMetrics wfm(wide);
+    const QRect ink = wfm.tightBoundingRect(captions);
+    const int h = num::statusLineHeight(wfm, captions);
+    EXPECT_GE(h, num::StatusHeight);
+    EXPECT_GE(h, ink.height());
+}
+
+TEST_F(NumericDisplay, StatusLabelsUseTheMetricCompatibleFace)
+{
+    qelNUMERIC* n = make();
+    const QFontInfo face(n->label(qelNUMERIC::LabelBase)->font());
+    const bool packaged = QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    if (!packaged && !QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        EXPECT_EQ(face.family(), QStringLiteral("Liberation Sans")); // the stand-in
+    else
+        EXPECT_EQ(face.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(face.pixelSize(), 11); // 8.25 points on a 96-dpi screen
+}
+
+TEST_F(NumericDisplay, StatusLabelsLieWholeInsideTheWell)
+{
+    // Every frame shape, the line above and beneath, the smallest size and
+    // larger ones, the first captions and the widest, in the labels' own
+    // face and in wider ones that stand in where it is missing: the labels'
+    // letters lie on the well, not on the frame's band, and none is cut (its
+    // ink is the ink of its caption drawn with room to spare). A white well
+    // without the shadow, so that the letters blend alike everywhere.
+    using Shape = qelNUMERIC::eNumShape;
+    const std::pair<const char*, std::function<void(qelNUMERIC*)>> captionSets[] = {
+        {"first", [](qelNUMERIC*) {}},
+        {"widest", widestCaptions},
+        {"hexadecimal", [](qelNUMERIC* n) { // the format label greyed
+             n->setActiveBase(qelNUMERIC::Hexadecimal);
+             n->setActiveFormat(qelNUMERIC::Engineering);
+             n->setActiveAngle(qelNUMERIC::Radians);
+         }}};
+    const auto check = [this](Shape shape, int position, QSize size,
+                              const std::function<void(qelNUMERIC*)>& setCaptions, const QString& face, int allFiveFrom,
+                              const std::string& where) {
+        qelNUMERIC* n = make(size);
+        if (!face.isEmpty()) {
+            QFont standIn(face);
+            standIn.setPointSizeF(8.25);
+            for (int i = 0; i < num::StatusLabels; ++i)
+                n->label(qelNUMERIC::StatusLabel(i))->setFont(standIn);
+        }
+        n->setAppearance(shape);
+        n->setStatusPosition(position);
+        n->setDropShadow(false);
+        n->setStatusColour(0x000000FF);
+        setCaptions(n);
+        const QImage shot = n->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage& under = n->image();
+        ASSERT_EQ(shot.size(), under.size()) << where;
+        const QRegion well = n->mask().subtracted(n->frameRing());
+
+        int astray = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                astray += shot.pixel(x, y) != under.pixel(x, y) && !well.contains(QPoint(x, y));
+        EXPECT_EQ(astray, 0) << "label pixels off the well, " << where;
+
+        int shown = 0;
+        for (int i = 0; i < num::StatusLabels; ++i) {
+            const QLabel* l = n->label(qelNUMERIC::StatusLabel(i));
+            if (l->isHidden())
+                continue;
+            ++shown;
+            EXPECT_EQ(well.intersected(l->geometry()), QRegion(l->geometry())) << i << ", " << where;
+            const auto [ink, count] = inkIn(shot, under, l->geometry());
+            const auto [whole, wholeCount] = wholeInk(l);
+            EXPECT_EQ(ink.size(), whole.size()) << l->text().toStdString() << ", " << where;
+            EXPECT_EQ(count, wholeCount) << l->text().toStdString() << ", " << where;
+        }
+        EXPECT_GE(shown, size.width() >= allFiveFrom ? num::StatusLabels : 1) << where;
+    };
+    // The faces, and the width from which all five labels show in every shape.
+    const std::pair<const char*, int> faces[] = {{"", 160}, {"Liberation Sans", 160}, {"DejaVu Sans", 170}};
+    for (const auto& [face, allFiveFrom] : faces)
+        for (const Shape shape : {Shape::Rectangular, Shape::RoundedRectangle, Shape::Capsule})
+            for (const int position : {qelNUMERIC::Above, qelNUMERIC::Beneath})
+                for (const QSize size : {QSize(60, 30), QSize(110, 30), QSize(160, 40), QSize(170, 48), QSize(320, 90)})
+                    for (const auto& [captions, setCaptions] : captionSets)
+                        check(shape, position, size, setCaptions, QString::fromLatin1(face), allFiveFrom,
+                              std::to_string(int(shape)) + " status " + std::to_string(position) + " " +
+                                  std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + captions +
+                                  " " + face);
 }

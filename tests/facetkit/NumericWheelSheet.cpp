@@ -33,6 +33,15 @@ qelNUMERIC* numeric(QWidget* form, qelNUMERIC::eNumShape shape, const std::funct
     return n;
 }
 
+// The widest caption of each status label.
+void widestCaptions(qelNUMERIC* n)
+{
+    n->setFixDecimals(14);
+    n->setActiveFormat(qelNUMERIC::Scientific);
+    n->setActiveAngle(qelNUMERIC::Gradians);
+    n->setActiveTrigonometry(qelNUMERIC::Hyperbolic);
+}
+
 qelWHEEL* wheel(QWidget* form, QSize size, const std::function<void(qelWHEEL*)>& set)
 {
     auto* w = new qelWHEEL(form);
@@ -77,6 +86,16 @@ int main(int argc, char** argv)
                     }),
             numeric(&form, shape, [](qelNUMERIC* n) { n->setEnabled(false); }),
             numeric(&form, shape, [](qelNUMERIC* n) { n->setNumericText(QStringLiteral("1234567890123456789")); }),
+            numeric(&form, shape,
+                    [](qelNUMERIC* n) {
+                        widestCaptions(n);
+                        n->setStatusPosition(qelNUMERIC::Above);
+                    }),
+            numeric(&form, shape,
+                    [](qelNUMERIC* n) {
+                        widestCaptions(n);
+                        n->resize(110, 30);
+                    }),
         };
     }
     using Buttons = qelWHEEL::eBTNShape;

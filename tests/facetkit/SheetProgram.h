@@ -1,4 +1,5 @@
 #pragma once
+#include "host/Fonts.h"
 #include "host/SystemColours.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ inline SheetOutput startSheet(int argc, char** argv, const char* defaultFile)
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
     host::applyFixedPalette();
+    host::installFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
     SheetOutput out;
     out.file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLatin1(defaultFile);

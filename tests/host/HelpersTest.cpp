@@ -1,9 +1,14 @@
+#include "host/Fonts.h"
 #include "host/InputCodes.h"
 #include "host/MessageBoxService.h"
 #include "host/Rounding.h"
 #include "host/SystemColours.h"
 #include "host/Twips.h"
 
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -79,4 +84,20 @@ TEST(InputCodes, KeysButtonsAndShiftAsHostsExpectThem)
     EXPECT_EQ(classicShift(Qt::ControlModifier), 2);
     EXPECT_EQ(classicButtons(Qt::LeftButton | Qt::MiddleButton), 5);
     EXPECT_EQ(classicButtons(Qt::RightButton), 2);
+}
+
+TEST(Fonts, ClassicFacesResolveToInstalledOnes)
+{
+    // The test program has installed the substitutions; again changes nothing.
+    installFontSubstitutions();
+    const auto family = [](const char* name) { return QFontInfo(QFont(QString::fromLatin1(name))).family(); };
+    EXPECT_EQ(family("Arial"), QStringLiteral("Liberation Sans"));
+    // Not the face of that name beside the packaged Tahoma: only Tahoma is taken from there.
+    EXPECT_EQ(family("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(family("Verdana"), QStringLiteral("DejaVu Sans"));
+    // Tahoma: the packaged metric-compatible face, else Liberation Sans.
+    if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+        EXPECT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Tahoma")));
+    EXPECT_EQ(family("Tahoma"), QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
+                                                                                   : QStringLiteral("Liberation Sans"));
 }

@@ -79,7 +79,9 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     // Dependencies are Debian's own package names.
     const Outcome depends = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     EXPECT_TRUE(depends.output.contains("libqt6widgets6")) << depends.output.toStdString();
-    EXPECT_TRUE(depends.output.contains("fonts-liberation2")) << depends.output.toStdString();
+    // And the faces the fonts resolve to, which no library names.
+    for (const char* face : {"fonts-liberation2", "fonts-dejavu-core", "fonts-wine"})
+        EXPECT_TRUE(depends.output.contains(face)) << face << " in " << depends.output.toStdString();
 
     const QString root = tmp.filePath(QStringLiteral("root"));
     const Outcome unpacked = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root});

@@ -228,13 +228,18 @@ bool somePercentBetween(const std::string& output, int low, int high)
 
 } // namespace
 
-TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
+// The arguments with DIR standing for the test's folder.
+std::vector<std::string> inFolder(std::vector<std::string> args, const std::string& folder)
 {
-    std::vector<std::string> args = GetParam().args;
     for (std::string& a : args)
         if (a == "DIR")
-            a = A;
-    const Outcome o = runPiped(args);
+            a = folder;
+    return args;
+}
+
+TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
+{
+    const Outcome o = runPiped(inFolder(GetParam().args, A));
     EXPECT_EQ(o.status, 2) << o.output;
     // One line that says what is wrong, one that says where help is.
     const std::string tryHelp = "Try 'tessivane-shred --help'.\n";
@@ -270,11 +275,7 @@ class CliOptionErrorTest : public CliTest, public ::testing::WithParamInterface<
 
 TEST_P(CliOptionErrorTest, NamesTheOptionAsWritten)
 {
-    std::vector<std::string> args = GetParam().args;
-    for (std::string& a : args)
-        if (a == "DIR")
-            a = A;
-    const Outcome o = runPiped(args);
+    const Outcome o = runPiped(inFolder(GetParam().args, A));
     EXPECT_EQ(o.status, 2) << o.output;
     EXPECT_EQ(o.output, std::string("tessivane-shred: ") + GetParam().message + "\nTry 'tessivane-shred --help'.\n");
     EXPECT_TRUE(exists(A + "/a1"));
@@ -321,7 +322,7 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
     const Outcome failed = runPiped({"--yes", "--", A});
     EXPECT_EQ(failed.status, 1) << failed.output;
     EXPECT_NE(
-        failed.output.find("Error attempting to delete file '" + A + "/linked'. refused: the file has 2 hard links"),
+        failed.output.find("tessivane-shred: cannot shred '" + A + "/linked': refused: the file has 2 hard links"),
         std::string::npos)
         << failed.output;
     EXPECT_FALSE(exists(A + "/a1"));
@@ -339,6 +340,35 @@ TEST_F(CliTest, YesRunsAndLoggedFailuresGoToStandardError)
         for (std::string line; std::getline(lines, line);)
             EXPECT_EQ(line.rfind("tessivane-shred: ", 0), 0u) << line;
     }
+}
+
+TEST_F(CliTest, EachFailingItemIsPrintedOnceAndLogWritesTheLogLinesToANewFile)
+{
+    // Refused deep inside two checked folders, each of which stays for it.
+    makeDir(A + "/B");
+    writeFile(root + "/other", "x");
+    ::link((root + "/other").c_str(), (A + "/B/linked").c_str());
+    const std::string logPath = root + "/run.log";
+    const Outcome o = runPiped({"--yes", "--log", logPath, A});
+    EXPECT_EQ(o.status, 1) << o.output;
+    const std::string line = "tessivane-shred: cannot shred '" + A + "/B/linked': refused: the file has 2 hard links";
+    const std::size_t first = o.output.find(line);
+    ASSERT_NE(first, std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find(line, first + 1), std::string::npos) << o.output;
+    // The log file: the log's own lines, for scripts; the user's alone.
+    EXPECT_EQ(readFile(logPath), "Error attempting to delete file '" + A +
+                                     "/B/linked'.|refused: the file has 2 hard links; overwriting it would change "
+                                     "files outside the selection\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(logPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // A log that exists is never replaced, and the run does not start.
+    writeFile(A + "/again", "again");
+    const Outcome taken = runPiped({"--yes", "--log", logPath, A + "/again"});
+    EXPECT_EQ(taken.status, 2) << taken.output;
+    EXPECT_NE(taken.output.find("cannot create the log"), std::string::npos) << taken.output;
+    EXPECT_EQ(readFile(A + "/again"), "again");
 }
 
 TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
@@ -690,10 +720,29 @@ std::optional<Outcome> runAsNobody(const std::string& top, std::vector<std::stri
 
 } // namespace
 
+namespace {
+
+// Whether another user can reach `path`: every folder above it lets anyone
+// search it (a private TMPDIR does not).
+bool reachableByOthers(const std::string& path)
+{
+    for (std::string up = path; !up.empty() && up != "/";) {
+        up = up.substr(0, up.rfind('/'));
+        struct stat st {};
+        if (::stat(up.empty() ? "/" : up.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TEST_F(CliTest, OwnReadOnlyAndLockedFoldersAreShreddedLikeAnyOther)
 {
     // The temporary folder itself must be reachable by the other user.
     ::chmod(root.c_str(), 0755);
+    if (!reachableByOthers(root))
+        GTEST_SKIP() << "another user cannot reach " << root << " (a private TMPDIR)";
     const std::string top = root + "/mine";
     makeDir(top);
     makeDir(top + "/ro");
@@ -718,6 +767,8 @@ TEST_F(CliTest, OwnReadOnlyAndLockedFoldersAreShreddedLikeAnyOther)
 TEST_F(CliTest, PathThatCannotBeExaminedIsReportedWithTheReason)
 {
     ::chmod(root.c_str(), 0755);
+    if (!reachableByOthers(root))
+        GTEST_SKIP() << "another user cannot reach " << root << " (a private TMPDIR)";
     const std::string shut = root + "/shut";
     makeDir(shut);
     writeFile(shut + "/g", "g");

@@ -20,8 +20,7 @@ std::vector<std::string> entries(const cFiles& list, const std::string& strip = 
 
 class IntakeTest : public TreeFixture {
 protected:
-    int pumps = 0;
-    Intake intake{fs, list, [this] { ++pumps; }};
+    Intake intake{list};
 };
 
 } // namespace
@@ -30,7 +29,6 @@ TEST_F(IntakeTest, FolderFollowsItsContents)
 {
     intake.EnumerateFolder(root + "/A");
     EXPECT_EQ(entries(list, root), (std::vector<std::string>{"/A/B/b1", "/A/B", "/A/a1", "/A"}));
-    EXPECT_EQ(pumps, 2);
     for (const cFile& f : list) {
         EXPECT_TRUE(f.Delete());
         EXPECT_EQ(f.IsFolder(), f.File().back() != '1') << f.File();
@@ -74,7 +72,7 @@ TEST_F(IntakeTest, CommandLineTextIsSplitThenTaken)
     EXPECT_EQ(entries(list, root), (std::vector<std::string>{"/A/a1", "/x:1"}));
 
     cFiles quoted;
-    Intake(fs, quoted).TakeCommandLine("\"" + root + "/A/B\" \"" + root + "/A/a1\"");
+    Intake(quoted).TakeCommandLine("\"" + root + "/A/B\" \"" + root + "/A/a1\"");
     EXPECT_EQ(entries(quoted, root), (std::vector<std::string>{"/A/B/b1", "/A/B", "/A/a1"}));
 }
 

@@ -6,7 +6,8 @@
 // log says exactly what was not destroyed.
 
 #include "LoopImage.h"
-#include "recordingsurface.h"
+#include "recordingevents.h"
+#include "records.h"
 #include "shred/edcrypt.h"
 #include "shred/intake.h"
 #include "shred/shredrun.h"
@@ -35,27 +36,21 @@ namespace {
 
 bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-// The exit status the front end gives a log: 1 for any error line, 4 for
-// warnings alone.
-int statusOf(const ErrorLog& log)
+using records::file;
+using records::folder;
+
+// The front end's exit status for how a run ended.
+int exitStatusOf(RunOutcome outcome)
 {
-    bool warned = false;
-    for (const std::string& line : log) {
-        if (!IsWarningLine(line))
-            return 1;
-        warned = true;
+    switch (outcome) {
+    case RunOutcome::Clean:
+        return 0;
+    case RunOutcome::Failed:
+        return 1;
+    case RunOutcome::Warned:
+        return 4;
     }
-    return warned ? 4 : 0;
-}
-
-std::string fileLine(const std::string& path, const std::string& reason)
-{
-    return "Error attempting to delete file '" + path + "'.|" + reason;
-}
-
-std::string folderLine(const std::string& path, const std::string& remainder, const std::string& reason)
-{
-    return "Error attempting to delete folder '" + path + "'." + remainder + "|" + reason;
+    return -1;
 }
 
 struct RunCase {
@@ -88,7 +83,7 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel"};
          },
          [](const std::string& T) { ::rename((T + "/sel/f1").c_str(), (T + "/elsewhere/f1").c_str()); },
-         [](const std::string& T) { return ErrorLog{fileLine(T + "/sel/f1", kGoneDescription)}; }, 1,
+         [](const std::string& T) { return ErrorLog{file(T + "/sel/f1", kGoneDescription)}; }, 1,
          [](const std::string& T) {
              EXPECT_EQ(readFile(T + "/elsewhere/f1"), kOutside);
              EXPECT_FALSE(exists(T + "/sel"));
@@ -103,8 +98,7 @@ std::vector<RunCase> runCases()
          },
          [](const std::string& T) { ::rename((T + "/sel/D").c_str(), (T + "/away/D").c_str()); },
          [](const std::string& T) {
-             return ErrorLog{fileLine(T + "/sel/D/g", kGoneDescription),
-                             folderLine(T + "/sel/D", "", kGoneDescription)};
+             return ErrorLog{file(T + "/sel/D/g", kGoneDescription), folder(T + "/sel/D", kGoneDescription)};
          },
          1,
          [](const std::string& T) {
@@ -149,9 +143,9 @@ std::vector<RunCase> runCases()
          },
          {},
          [](const std::string& T) {
-             return ErrorLog{fileLine(T + "/sel/h1",
-                                      "refused: the file has 2 hard links; overwriting it would "
-                                      "change files outside the selection")};
+             return ErrorLog{file(T + "/sel/h1",
+                                  "refused: the file has 2 hard links; overwriting it would "
+                                  "change files outside the selection")};
          },
          1,
          [](const std::string& T) { EXPECT_EQ(readFile(T + "/h2"), kOutside); }},
@@ -180,10 +174,7 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel"};
          },
          [](const std::string& T) { ::rename((T + "/newdir").c_str(), (T + "/sel/newdir").c_str()); },
-         [](const std::string& T) {
-             return ErrorLog{folderLine(T + "/sel", FolderRemainder(0, 1), kNewcomersDescription)};
-         },
-         1,
+         [](const std::string& T) { return ErrorLog{folder(T + "/sel", kNewcomersDescription, 0, 1)}; }, 1,
          [](const std::string& T) {
              EXPECT_TRUE(exists(T + "/sel/newdir/empty"));
              EXPECT_FALSE(exists(T + "/sel/f"));
@@ -199,9 +190,9 @@ std::vector<RunCase> runCases()
          },
          {},
          [](const std::string& T) {
-             return ErrorLog{fileLine(T + "/sel/ao/x",
-                                      "refused before overwriting: its folder is marked append-only (chattr +a), so "
-                                      "its name could not be removed; the file was left as it was")};
+             return ErrorLog{file(T + "/sel/ao/x",
+                                  "refused before overwriting: its folder is marked append-only (chattr +a), so "
+                                  "its name could not be removed; the file was left as it was")};
          },
          1,
          [](const std::string& T) { EXPECT_EQ(readFile(T + "/sel/ao/x"), kOutside); }},
@@ -220,20 +211,18 @@ TEST_P(RunCaseTest, DestroysWhatWasChosenAndSaysWhatWasNot)
         const std::vector<std::string> chosen = c.build(T);
         if (chosen.empty())
             GTEST_SKIP() << "the file system under " << T << " cannot make this case";
-        FileSystemObject fs;
         cFiles list;
         for (const std::string& path : chosen)
-            Intake(fs, list).TakePath(path);
+            Intake(list).TakePath(path);
         if (c.afterListing)
             c.afterListing(T);
-        ErrorLog log;
-        RecordingSurface surface;
-        ShredRun run(fs, list, log, surface);
+        RecordingEvents surface;
+        ShredRun run(list, surface);
         run.setJobs(jobs);
-        run.ShredAll();
+        const RunSummary summary = run.ShredAll();
         shell("chattr -R -a '" + T + "'");
-        EXPECT_EQ(log, c.lines(T));
-        EXPECT_EQ(statusOf(log), c.status);
+        EXPECT_EQ(records::keyed(run.Log()), c.lines(T));
+        EXPECT_EQ(exitStatusOf(summary.outcome), c.status);
         c.check(T);
     }
 }
@@ -297,10 +286,9 @@ TEST(IntakeDedupTest, AnItemIsListedOnceHoweverItIsNamed)
     makeDir(T + "/sel");
     writeFile(T + "/sel/f1", "f1");
     writeFile(T + "/g", "g");
-    FileSystemObject fs;
     cFiles list;
     for (const std::string& p : {T + "/sel/f1", T + "/sel", T + "/g", T + "/./g", T + "/sel/./f1"})
-        Intake(fs, list).TakePath(p);
+        Intake(list).TakePath(p);
     std::vector<std::string> keys;
     for (const cFile& e : list)
         keys.push_back(e.Key());
@@ -345,16 +333,14 @@ private:
 
 ErrorLog shredPaths(const std::vector<std::string>& paths, int jobs = 1)
 {
-    FileSystemObject fs;
     cFiles list;
     for (const std::string& p : paths)
-        Intake(fs, list).TakePath(p);
-    ErrorLog log;
-    RecordingSurface surface;
-    ShredRun run(fs, list, log, surface);
+        Intake(list).TakePath(p);
+    RecordingEvents surface;
+    ShredRun run(list, surface);
     run.setJobs(jobs);
     run.ShredAll();
-    return log;
+    return records::keyed(run.Log());
 }
 
 TEST(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
@@ -370,14 +356,12 @@ TEST(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
     writeFile(ov.merged() + "/sel/new", std::string(8192, 'n'));
 
     const ErrorLog log = shredPaths({ov.merged() + "/sel"});
-    EXPECT_EQ(
-        log,
-        (ErrorLog{WarningLine(ov.merged() + "/sel/f",
-                              OverwriteCheck{OverwriteCheck::Result::NameOnly,
-                                             "overlay storage: the file lies in a lower layer (an image layer), which "
-                                             "cannot be written; its name was removed, but its data remains in that "
-                                             "layer"})}));
-    EXPECT_EQ(statusOf(log), 4);
+    EXPECT_EQ(log,
+              (ErrorLog{records::warning(ov.merged() + "/sel/f",
+                                         "overlay storage: the file lies in a lower layer (an image layer), which "
+                                         "cannot be written; its name was removed, but its data remains in that layer",
+                                         true)}));
+    EXPECT_EQ(OutcomeOf(log), RunOutcome::Warned);
     EXPECT_FALSE(exists(ov.merged() + "/sel"));
     // The truth on the layers: the lower file is as it was; the upper one is gone.
     EXPECT_EQ(readFile(ov.lower() + "/sel/f"), "SECRET");
@@ -410,9 +394,8 @@ TEST(OverlayTest, TheNoticeNamesOverlayStorage)
     writeFile(ov.lower() + "/f", "f");
     if (!ov.mount())
         GTEST_SKIP() << "needs root and overlay mounts";
-    FileSystemObject fs;
     cFiles list;
-    Intake(fs, list).TakePath(ov.merged() + "/f");
+    Intake(list).TakePath(ov.merged() + "/f");
     const std::vector<StorageNotice> notice = NoticeForList(list);
     ASSERT_EQ(notice.size(), 1u);
     EXPECT_EQ(notice[0].kind, StorageKind::Overlay);
@@ -440,7 +423,7 @@ TEST(OverlayTest, AFileBindMountedIntoTheChosenFolderIsNeverOpened)
     for (int jobs : {1, ShredRun::kDefaultJobs}) {
         const ErrorLog log = shredPaths({ov.merged() + "/sel"}, jobs);
         ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.front(), fileLine(target, kOtherFileSystemDescription));
+        EXPECT_EQ(log.front(), file(target, kOtherFileSystemDescription));
         EXPECT_EQ(readFile(root + "/outside"), kOutside);
     }
 }
@@ -467,8 +450,8 @@ TEST(OverlayTest, UpperLayerOnAnotherFileSystemIsStillTheSameFileSystem)
         // Warnings only (the lower file's; a tmpfs upper layer cannot map
         // its blocks), and nothing refused as another file system.
         ASSERT_FALSE(log.empty());
-        for (const std::string& line : log)
-            EXPECT_TRUE(IsWarningLine(line)) << line;
+        for (const FailureRecord& r : log)
+            EXPECT_EQ(r.severity, Severity::Warning) << LogLine(r);
         EXPECT_FALSE(exists(ov.merged() + "/sel"));
         EXPECT_EQ(readFile(ov.lower() + "/sel/f"), "SECRET");
     }
@@ -567,30 +550,24 @@ TEST(StoppedRunTest, NamesExactlyTheFilesLeftPartlyOverwritten)
             original[f] = std::string(16 << 10, char('a' + i % 26));
             writeFile(f, original[f]);
         }
-        FileSystemObject fs;
         cFiles list;
-        Intake(fs, list).TakePath(big);
-        Intake(fs, list).TakePath(T + "/s");
-        ErrorLog log;
-        RecordingSurface surface;
+        Intake(list).TakePath(big);
+        Intake(list).TakePath(T + "/s");
+        RecordingEvents surface;
         int steps = 0;
         surface.onPercent = [&](const std::string&, int) {
             if (++steps == stopAfter)
-                throw StopRequested{};
+                surface.stop.request_stop();
         };
-        ShredRun run(fs, list, log, surface);
+        ShredRun run(list, surface);
         run.setJobs(ShredRun::kDefaultJobs);
-        bool stopped = false;
-        try {
-            run.ShredAll();
-        } catch (const StopRequested&) {
-            stopped = true;
-        }
+        const RunSummary summary = run.ShredAll(surface.stop.get_token());
+        const bool stopped = summary.stopped;
         std::set<std::string> changed;
         for (const auto& [path, content] : original)
             if (exists(path) && readFile(path) != content)
                 changed.insert(path);
-        const std::set<std::string> named(run.PartlyOverwritten().begin(), run.PartlyOverwritten().end());
+        const std::set<std::string> named(summary.partlyOverwritten.begin(), summary.partlyOverwritten.end());
         EXPECT_EQ(named, changed) << "stopped after " << stopAfter << " steps (stopped: " << stopped << ")";
     }
 }

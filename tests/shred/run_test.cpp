@@ -36,14 +36,14 @@ TEST_P(RunTreeTest, ShredsWhatIsChecked)
     if (*c.unchecked)
         list.Item(A + c.unchecked).setDelete(false);
     run();
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(log.empty()) << allLines();
     EXPECT_EQ(exists(A + "/a1"), c.a1Stays);
     EXPECT_EQ(exists(A), c.AStays);
     EXPECT_EQ(exists(A + "/B"), c.BStays);
     EXPECT_EQ(exists(A + "/B/b1"), c.b1Stays);
-    EXPECT_EQ(surface.overallMax, 4);
-    EXPECT_EQ(surface.overallValues, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(surface.captions.back(), "File 4 of 4");
+    EXPECT_EQ(surface.count, 4u);
+    EXPECT_EQ(surface.indexes, (std::vector<std::size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(surface.finishedCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RunTreeTest,
@@ -59,7 +59,7 @@ TEST_F(RunTest, AllUncheckedStepsThroughEveryEntryAndTouchesNothing)
     for (cFile& f : list)
         f.setDelete(false);
     run();
-    EXPECT_EQ(surface.captions, (std::vector<std::string>{"File 1 of 4", "File 2 of 4", "File 3 of 4", "File 4 of 4"}));
+    EXPECT_EQ(surface.indexes, (std::vector<std::size_t>{1, 2, 3, 4}));
     EXPECT_TRUE(exists(A + "/B/b1") && exists(A + "/a1"));
     EXPECT_TRUE(surface.items.empty());
     EXPECT_TRUE(log.empty());
@@ -70,11 +70,10 @@ TEST_F(RunTest, ReportsEachFileAndReadsThePassCountPerFile)
     takeIn();
     surface.passes = 9;
     run();
-    EXPECT_EQ(surface.items, (std::vector<std::string>{"File: " + A + "/B/b1", "File: " + A + "/a1"}));
+    EXPECT_EQ(surface.items, (std::vector<std::string>{A + "/B/b1", A + "/a1"}));
     EXPECT_EQ(surface.passReads, 2);
     EXPECT_EQ(surface.percents.front(), 0);
     EXPECT_EQ(surface.percents.back(), 100);
-    EXPECT_GT(surface.chunks, 0);
 }
 
 TEST_F(RunTest, FileAddedAfterListingIsLeftAloneWithTheFolderAndItsCounts)
@@ -84,11 +83,7 @@ TEST_F(RunTest, FileAddedAfterListingIsLeftAloneWithTheFolderAndItsCounts)
     list.Item(A + "/B/b1").setDelete(false);
     writeFile(A + "/late", "late");
     run();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "Error attempting to delete folder '" + A +
-                          "'. There are 2 files still present in that folder."
-                          " There are 1 subfolder still present in that folder.|" +
-                          kNewcomersDescription);
+    EXPECT_EQ(log, (ErrorLog{records::folder(A, kNewcomersDescription, 2, 1)}));
     EXPECT_TRUE(exists(A + "/late") && exists(A + "/a1") && exists(A + "/B/b1"));
 }
 
@@ -109,7 +104,7 @@ TEST_F(RunTest, ReadOnlyAndHiddenFilesAreWiped)
     ::chmod((A + "/B").c_str(), 0555);
     takeIn();
     run();
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(log.empty()) << allLines();
     EXPECT_FALSE(exists(A));
 }
 
@@ -125,7 +120,7 @@ TEST_F(RunTest, LinksInsideAChosenFolderNeverReachOutside)
     for (const cFile& f : list)
         EXPECT_EQ(f.File().rfind(A, 0), 0u) << f.File();
     run();
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(log.empty()) << allLines();
     EXPECT_FALSE(exists(A));
     EXPECT_EQ(readFile(outside + "/secret"), secret);
     EXPECT_EQ(readFile(outside + "/dir/inner"), "inner");
@@ -136,7 +131,7 @@ TEST_F(RunTest, FifoIsRemoved)
     ASSERT_EQ(::mkfifo((A + "/B/fifo").c_str(), 0600), 0);
     takeIn();
     run();
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(log.empty()) << allLines();
     EXPECT_FALSE(exists(A));
 }
 
@@ -147,12 +142,9 @@ TEST_F(RunTest, HardLinkedFileIsRefusedAndLogged)
     takeIn();
     run();
     // Tried at its own entry only: the walks of B and A do not try it again.
-    ASSERT_EQ(log.size(), 1u);
-    const std::string line = "Error attempting to delete file '" + A +
-                             "/B/b1'.|refused: the file has 2 hard links;"
-                             " overwriting it would change files outside the selection";
-    for (const std::string& l : log)
-        EXPECT_EQ(l, line);
+    EXPECT_EQ(log, (ErrorLog{records::file(A + "/B/b1",
+                                           "refused: the file has 2 hard links; overwriting it would "
+                                           "change files outside the selection")}));
     EXPECT_EQ(readFile(outside + "/other"), "shared content");
     EXPECT_TRUE(exists(A + "/B/b1"));
     EXPECT_FALSE(exists(A + "/a1"));
@@ -165,9 +157,14 @@ TEST_F(RunTest, ImmutableFileIsLoggedAndLeft)
     if (!guard.active())
         GTEST_SKIP() << "the file system under " << root << " has no immutable flag (tmpfs or overlay?)";
     run();
-    ASSERT_EQ(log.size(), 1u); // its own entry; A's walk does not try it again
-    EXPECT_EQ(log[0],
-              "Error attempting to delete file '" + A + "/a1'.|cannot open for writing: Operation not permitted");
+    // Its own entry; A's walk does not try it again. The record says why in
+    // words a person can act on.
+    EXPECT_EQ(log, (ErrorLog{records::file(A + "/a1", "cannot open for writing: Operation not permitted")}));
+    ASSERT_EQ(surface.failures.size(), 1u);
+    EXPECT_EQ(surface.failures[0].errnum, EPERM);
+    EXPECT_EQ(surface.failures[0].step, "cannot open for writing");
+    EXPECT_EQ(surface.failures[0].cause, Cause::Immutable);
+    EXPECT_NE(ExplainCause(Cause::Immutable).find("chattr -i"), std::string::npos);
     EXPECT_EQ(readFile(A + "/a1"), kA1);
     EXPECT_FALSE(exists(A + "/B"));
 }
@@ -176,21 +173,23 @@ TEST_F(RunTest, StopAbandonsTheRunAtOnce)
 {
     takeIn();
     surface.stopAtPercent = 0;
-    ShredRun r(fs, list, log, surface);
-    EXPECT_THROW(r.ShredAll(), StopRequested);
-    EXPECT_EQ(surface.overallValues, (std::vector<int>{1}));
+    const RunSummary summary = run();
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(surface.indexes, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(surface.finishedCount, 1);
     EXPECT_EQ(readFile(A + "/B/b1"), "b1");
 }
 
 TEST_F(RunTest, ItemsGoneAtTheirTurnHaveALineAndErrorListClears)
 {
     takeIn();
-    log = {"old line"};
     ::unlink((A + "/B/b1").c_str());
     ::rmdir((A + "/B").c_str());
-    run();
+    const RunSummary summary = run();
     // Not at that path any more is not destroyed: each says so.
-    EXPECT_EQ(log, (ErrorLog{"Error attempting to delete file '" + A + "/B/b1'.|" + kGoneDescription,
-                             "Error attempting to delete folder '" + A + "/B'.|" + kGoneDescription}));
+    EXPECT_EQ(log,
+              (ErrorLog{records::file(A + "/B/b1", kGoneDescription), records::folder(A + "/B", kGoneDescription)}));
+    EXPECT_EQ(summary.outcome, RunOutcome::Failed);
+    EXPECT_EQ(summary.failed, 2u);
     EXPECT_FALSE(exists(A));
 }

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwapCase{"FolderBecomesLinkToOutside",
                                [](SafetyTest& t) {
                                    t.surface.onItem = [&t](const std::string& item) {
-                                       if (item == "File: " + t.X + "/x1") {
+                                       if (item == t.X + "/x1") {
                                            moveAway(t.A + "/B", t.root + "/B.moved");
                                            ::symlink(t.outside.c_str(), (t.A + "/B").c_str());
                                        }
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"ChosenRootBecomesLink",
                                [](SafetyTest& t) {
                                    t.surface.onItem = [&t](const std::string& item) {
-                                       if (item == "File: " + t.X + "/x1") {
+                                       if (item == t.X + "/x1") {
                                            moveAway(t.A, t.root + "/A.moved");
                                            ::symlink(t.outside.c_str(), t.A.c_str());
                                        }
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"FileBecomesAnotherFileDuringItsWipe",
                                [](SafetyTest& t) {
                                    t.surface.onPercent = [&t](const std::string& item, int percent) {
-                                       if (item == "File: " + t.A + "/a1" && percent == 0) {
+                                       if (item == t.A + "/a1" && percent == 0) {
                                            moveAway(t.A + "/a1", t.root + "/a1.original");
                                            ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
                                        }
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"FileBecomesFolderDuringItsWipe",
                                [](SafetyTest& t) {
                                    t.surface.onPercent = [&t](const std::string& item, int percent) {
-                                       if (item == "File: " + t.A + "/a1" && percent == 0) {
+                                       if (item == t.A + "/a1" && percent == 0) {
                                            moveAway(t.A + "/a1", t.root + "/a1.original");
                                            makeDir(t.A + "/a1");
                                            writeFile(t.A + "/a1/inner", "inner");
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"FileReplacedBeforeItsTurn",
                                [](SafetyTest& t) {
                                    t.surface.onItem = [&t](const std::string& item) {
-                                       if (item == "File: " + t.X + "/x1") {
+                                       if (item == t.X + "/x1") {
                                            moveAway(t.A + "/a1", t.root + "/a1.original");
                                            ASSERT_EQ(::link((t.outside + "/secret").c_str(), (t.A + "/a1").c_str()), 0);
                                        }
@@ -161,7 +161,7 @@ TEST_F(SafetyTest, FileSwappedDuringItsWipeIsPutBack)
 {
     take(A);
     surface.onPercent = [&](const std::string& item, int percent) {
-        if (item == "File: " + A + "/a1" && percent == 0) {
+        if (item == A + "/a1" && percent == 0) {
             moveAway(A + "/a1", root + "/a1.original");
             writeFile(A + "/a1", "someone else's");
         }
@@ -171,9 +171,9 @@ TEST_F(SafetyTest, FileSwappedDuringItsWipeIsPutBack)
     // reported, not silently left behind.
     EXPECT_EQ(readFile(A + "/a1"), "someone else's");
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0], "Error attempting to delete file '" + A +
-                          "/a1'.|cannot rename: the item was replaced during its wipe; the other item was put back and "
-                          "left alone");
+    EXPECT_EQ(log[0], records::file(A + "/a1",
+                                    "cannot rename: the item was replaced during its wipe; the other item "
+                                    "was put back and left alone"));
     EXPECT_TRUE(exists(A));
 }
 
@@ -200,9 +200,9 @@ TEST_F(SafetyTest, FolderThatCannotBeRemovedHasALine)
     // At E's own entry only (A's walk does not try it again); A stays
     // because of E, which has its line, so A gets none.
     ASSERT_EQ(log.size(), 1u) << allLines();
-    for (const std::string& line : log)
-        EXPECT_EQ(line.rfind("Error attempting to delete folder '" + A + "/E'.|cannot remove the folder: ", 0), 0u)
-            << line;
+    EXPECT_EQ(log[0].kind, ItemKind::Folder);
+    EXPECT_EQ(log[0].path, A + "/E");
+    EXPECT_EQ(log[0].reason.rfind("cannot remove the folder: ", 0), 0u) << allLines();
     EXPECT_TRUE(exists(A + "/E"));
     EXPECT_FALSE(exists(A + "/a1"));
 }
@@ -294,12 +294,8 @@ TEST_F(SafetyTest, OtherFileSystemsInsideAChosenFolderAreLeftAlone)
     run();
     EXPECT_EQ(readFile(outside + "/secret"), secret);
     EXPECT_EQ(readFile(A + "/B/mem/inside"), "kept");
-    EXPECT_NE(allLines().find("Error attempting to delete folder '" + A + "/bound'.|another file system"),
-              std::string::npos)
-        << allLines();
-    EXPECT_NE(allLines().find("Error attempting to delete folder '" + A + "/B/mem'.|another file system"),
-              std::string::npos)
-        << allLines();
+    EXPECT_TRUE(records::holds(log, ItemKind::Folder, A + "/bound", "another file system")) << allLines();
+    EXPECT_TRUE(records::holds(log, ItemKind::Folder, A + "/B/mem", "another file system")) << allLines();
     EXPECT_FALSE(exists(A + "/a1"));
     EXPECT_FALSE(exists(A + "/B/b1"));
 }
@@ -320,7 +316,7 @@ TEST_P(ProtectedPathTest, RefusedBeforeAnythingIsListed)
     if (path.rfind("ROOT", 0) == 0)
         path = root + path.substr(4);
     EXPECT_EQ(ProtectedPathReason(path).has_value(), GetParam().refused) << path;
-    const TakeResult r = Intake(fs, list).TakePath(path);
+    const TakeResult r = Intake(list).TakePath(path);
     if (GetParam().refused) {
         EXPECT_EQ(r.kind, TakeResult::Kind::Refused);
         EXPECT_EQ(list.Count(), 0u);
@@ -346,7 +342,7 @@ TEST_F(SafetyTest, MountPointGivenAsTargetIsRefused)
     if (!mount.ok())
         GTEST_SKIP() << "needs root and tmpfs mounts";
     writeFile(mnt + "/inside", "kept");
-    EXPECT_EQ(Intake(fs, list).TakePath(mnt).kind, TakeResult::Kind::Refused);
+    EXPECT_EQ(Intake(list).TakePath(mnt).kind, TakeResult::Kind::Refused);
     EXPECT_EQ(list.Count(), 0u);
 }
 
@@ -403,4 +399,22 @@ TEST(EscapeControlCharacters, NamesCannotBreakLinesSteerTerminalsOrReorderText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(EscapeControlCharacters(c.name), c.shown) << c.shown;
+}
+
+TEST_F(SafetyTest, AFileOnAReadOnlyFileSystemIsLeftWithAReasonInPlainWords)
+{
+    const std::string ro = root + "/ro";
+    makeDir(ro);
+    ScopedMount mount("-t tmpfs -o size=1M tmpfs", ro);
+    if (!mount.ok())
+        GTEST_SKIP() << "needs root and tmpfs mounts";
+    writeFile(ro + "/f", "kept");
+    ASSERT_TRUE(shell("mount -o remount,ro '" + ro + "'"));
+    take(ro + "/f");
+    run();
+    ASSERT_EQ(surface.failures.size(), 1u) << allLines();
+    EXPECT_EQ(surface.failures[0].errnum, EROFS) << allLines();
+    EXPECT_EQ(surface.failures[0].cause, Cause::ReadOnlyFileSystem);
+    EXPECT_NE(ExplainCause(Cause::ReadOnlyFileSystem).find("read-only"), std::string::npos);
+    EXPECT_EQ(readFile(ro + "/f"), "kept");
 }

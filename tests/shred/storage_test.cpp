@@ -4,7 +4,7 @@
 // and the warning is shown to be true by finding the marker in the image.
 
 #include "LoopImage.h"
-#include "recordingsurface.h"
+#include "recordingevents.h"
 #include "shred/edcrypt.h"
 #include "shred/intake.h"
 #include "shred/shredrun.h"
@@ -101,15 +101,13 @@ TEST_F(StorageTest, FilesWipedAheadOfTheRunReachTheOldBlocksToo)
     makeDir(folder);
     for (int i = 0; i < 6; ++i)
         writeMarker(folder + "/letter" + std::to_string(i));
-    FileSystemObject oFS;
     cFiles list;
-    ErrorLog log;
-    RecordingSurface surface;
-    Intake(oFS, list).TakePath(folder);
-    ShredRun run(oFS, list, log, surface);
+    RecordingEvents surface;
+    Intake(list).TakePath(folder);
+    ShredRun run(list, surface);
     run.setJobs(8);
     run.ShredAll();
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(run.Log().empty()) << LogLine(run.Log().front());
     EXPECT_FALSE(exists(folder));
     ASSERT_TRUE(fs.unmount());
     EXPECT_EQ(readFile(fs.image()).find(kMarker), std::string::npos);
@@ -130,8 +128,8 @@ TEST_F(StorageTest, CopyOnWriteIsNoticedBeforeAndWarnedAfterAndTheWarningIsTrue)
 
     const CommandRun run = shredCommand("--yes '" + file + "'");
     EXPECT_EQ(run.status, 4) << run.output;
-    EXPECT_NE(run.output.find("Warning: the file '" + file +
-                              "' was overwritten, but its old data may remain on the storage. btrfs wrote the passes "
+    EXPECT_NE(run.output.find("warning: '" + file +
+                              "' was overwritten, but its old data may remain on the storage: btrfs wrote the passes "
                               "to new blocks (copy-on-write)"),
               std::string::npos)
         << run.output;

@@ -4,7 +4,8 @@
 // and B, B holds b1 (intake gives b1, B, a1, A); `outside` is a folder beside
 // A that no test hands to intake.
 
-#include "recordingsurface.h"
+#include "recordingevents.h"
+#include "records.h"
 #include "shred/intake.h"
 #include "shred/shredrun.h"
 #include "treehelpers.h"
@@ -28,26 +29,27 @@ public:
         treehelpers::makeDir(outside);
     }
 
-    void take(const std::string& path) { tessivane::Intake(fs, list).TakePath(path); }
-    void run(int jobs = tessivane::ShredRun::kDefaultJobs)
+    void take(const std::string& path) { tessivane::Intake(list).TakePath(path); }
+    tessivane::RunSummary run(int jobs = tessivane::ShredRun::kDefaultJobs)
     {
-        tessivane::ShredRun r(fs, list, log, surface);
+        tessivane::ShredRun r(list, surface);
         r.setJobs(jobs);
-        r.ClearErrorList();
-        r.ShredAll();
+        r.setPassCount(surface.passCount());
+        const tessivane::RunSummary summary = r.ShredAll(surface.stop.get_token());
+        log = records::keyed(r.Log());
+        return summary;
     }
     std::string allLines() const
     {
         std::string s;
-        for (const std::string& l : log)
-            s += l + "\n";
+        for (const tessivane::FailureRecord& r : log)
+            s += tessivane::LogLine(r) + "\n";
         return s;
     }
 
     QTemporaryDir tmp;
     std::string root, A, outside;
-    tessivane::FileSystemObject fs;
     tessivane::cFiles list;
     tessivane::ErrorLog log;
-    RecordingSurface surface;
+    RecordingEvents surface;
 };

@@ -1,7 +1,7 @@
 // Wiping small files ahead of the run changes nothing a person can see: the
 // same log lines in the same order, the same counter captions and items.
 
-#include "recordingsurface.h"
+#include "recordingevents.h"
 #include "shred/intake.h"
 #include "shred/shredrun.h"
 #include "shred/storage.h"
@@ -22,8 +22,8 @@ using namespace treehelpers;
 namespace {
 
 struct Outcome {
-    ErrorLog log;
-    std::vector<std::string> captions;
+    std::vector<std::string> log; // the records' lines, T for the tree's place
+    std::vector<std::size_t> indexes;
     std::vector<std::string> items;
     int passReads = 0;
     bool rootGone = false;
@@ -60,18 +60,19 @@ protected:
         const std::string T = tempPath(tmp) + "/T";
         makeDir(T);
         GetParam().build(T);
-        FileSystemObject fs;
         cFiles list;
-        Intake(fs, list).TakePath(T);
+        Intake(list).TakePath(T);
         if (GetParam().afterListing)
             GetParam().afterListing(T, list);
         Outcome o;
-        RecordingSurface surface;
-        ShredRun run(fs, list, o.log, surface);
+        RecordingEvents surface;
+        ShredRun run(list, surface);
         run.setJobs(jobs);
-        run.ClearErrorList();
+        run.setPassCount(surface.passCount());
         run.ShredAll();
-        o.captions = surface.captions;
+        for (const FailureRecord& r : run.Log())
+            o.log.push_back(LogLine(r));
+        o.indexes = surface.indexes;
         o.items = surface.items;
         o.passReads = surface.passReads;
         o.rootGone = !exists(T);
@@ -112,7 +113,7 @@ TEST_P(WorkAheadTest, SameRunAsOneAtATime)
     const Outcome many = runWith(8);
     EXPECT_EQ(one.log.size(), GetParam().lines);
     EXPECT_EQ(many.log, one.log);
-    EXPECT_EQ(many.captions, one.captions);
+    EXPECT_EQ(many.indexes, one.indexes);
     EXPECT_EQ(many.items, one.items);
     EXPECT_EQ(many.passReads, one.passReads);
     EXPECT_EQ(many.rootGone, one.rootGone);

@@ -80,14 +80,14 @@ protected:
     static std::vector<bool> flags(const frmMain& w)
     {
         std::vector<bool> out;
-        for (const tessivane::cFile& f : *w.oFiles)
+        for (const tessivane::cFile& f : w.model().list())
             out.push_back(f.Delete());
         return out;
     }
     static std::vector<std::string> keys(const frmMain& w)
     {
         std::vector<std::string> out;
-        for (const tessivane::cFile& f : *w.oFiles)
+        for (const tessivane::cFile& f : w.model().list())
             out.push_back(f.Key());
         return out;
     }
@@ -256,10 +256,10 @@ TEST_F(FileListTest, OddNamesAreShownEscapedAndMappedToTheirExactEntries)
     const std::string dir = displayPath(path(QString())).toStdString();
     EXPECT_EQ(shown, (std::vector<std::string>{dir + "/plain \xc3\xa9t\xc3\xa9", dir + "/two\\nlines",
                                                dir + "/bad\\xFF\\xFE.bin", dir + "/two\\\\nlines"}));
-    EXPECT_FALSE(w->oFiles->Item(newline).Delete());
-    EXPECT_FALSE(w->oFiles->Item(invalid).Delete());
-    EXPECT_TRUE(w->oFiles->Item(lookalike).Delete());
-    EXPECT_TRUE(w->oFiles->Item(plain).Delete());
+    EXPECT_FALSE(w->model().list().Item(newline).Delete());
+    EXPECT_FALSE(w->model().list().Item(invalid).Delete());
+    EXPECT_TRUE(w->model().list().Item(lookalike).Delete());
+    EXPECT_TRUE(w->model().list().Item(plain).Delete());
     // The temporary folder cannot remove names it cannot decode.
     for (const std::string& f : {newline, invalid, lookalike, plain})
         ::unlink(f.c_str());

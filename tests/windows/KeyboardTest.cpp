@@ -239,8 +239,8 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
     const std::string one = makeFile(QStringLiteral("one.txt"));
     const std::string two = makeFile(QStringLiteral("two.txt"));
     auto main = loadMain({one, two});
-    frmFileList list(main.get());
-    list.Populate(*main->oFiles);
+    frmFileList list(&main->model());
+    list.Populate(main->model().list());
     activate(list, QStringLiteral("lstFiles"));
     auto* rows = qobject_cast<CheckListBox*>(list.control(QStringLiteral("lstFiles")));
     ASSERT_NE(rows, nullptr);
@@ -248,8 +248,8 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
     // Escape leaves as OK does.
     key(Qt::Key_Space);
     EXPECT_FALSE(rows->Selected(0));
-    EXPECT_FALSE(main->oFiles->Item(one).Delete());
-    EXPECT_TRUE(main->oFiles->Item(two).Delete());
+    EXPECT_FALSE(main->model().list().Item(one).Delete());
+    EXPECT_TRUE(main->model().list().Item(two).Delete());
     key(Qt::Key_Escape);
     EXPECT_FALSE(list.isVisible());
 
@@ -278,7 +278,10 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
     // The error list: Escape, and Return, close it.
     for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return}) {
         auto errors = window("frmErrorList");
-        static_cast<frmErrorList&>(*errors).Fill({"cannot open for writing|Operation not permitted"});
+        tessivane::FailureRecord failure;
+        failure.path = "/t/f";
+        failure.reason = "cannot open for writing: Operation not permitted";
+        static_cast<frmErrorList&>(*errors).Fill({failure});
         activate(*errors, QStringLiteral("List1"));
         QSignalSpy closed(errors.get(), &FormWindow::closed);
         key(k);

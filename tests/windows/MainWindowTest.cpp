@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, ProtectedPathsAreLeftOffTheListWithAMessage)
     MessageLog messages;
     auto w = load({"/", path(QStringLiteral("A")), "/proc"});
     // A's two entries only; one box names both refused paths.
-    EXPECT_EQ(w->oFiles->Count(), 2u);
+    EXPECT_EQ(w->model().list().Count(), 2u);
     ASSERT_EQ(messages.requests.size(), 1);
     EXPECT_EQ(messages.requests[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("'/' refused: this is the root folder")))
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, EveryPathNotTakenIsNamedWithItsReasonInOneBox)
     const std::string missing = path(QStringLiteral("nonexistent-file"));
     const std::string badByte = tmp.path().toStdString() + "/no\xff";
     auto w = load({missing, "/", path(QStringLiteral("kept")), badByte});
-    EXPECT_EQ(w->oFiles->Count(), 1u);
+    EXPECT_EQ(w->model().list().Count(), 1u);
     ASSERT_EQ(messages.requests.size(), 1) << "one box";
     const QString text = messages.requests[0].text;
     EXPECT_TRUE(text.startsWith(frmMain::NotTakenMessage)) << text.toStdString();
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, EveryPathNotTakenIsNamedWithItsReasonInOneBox)
     // Only a missing path: the window opens empty, but not without a word.
     MessageLog alone;
     auto empty = load({missing});
-    EXPECT_EQ(empty->oFiles->Count(), 0u);
+    EXPECT_EQ(empty->model().list().Count(), 0u);
     ASSERT_EQ(alone.requests.size(), 1);
     EXPECT_TRUE(alone.requests[0].text.contains(QString::fromStdString(missing)));
 }
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, CopyOnWriteStorageAsksFirstAndNoChangesNothing)
     EXPECT_EQ(endedWith, -1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
-    EXPECT_EQ(w->oFiles->Count(), 1u);
+    EXPECT_EQ(w->model().list().Count(), 1u);
 }
 
 TEST_F(MainWindowTest, SliderChangeRewritesThePassCountLabel)

@@ -8,7 +8,7 @@
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmFileSelect.h"
 #include "app/windows/frmMain.h"
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -121,7 +121,7 @@ TEST_F(PickerTest, OkWithoutACurrentRowKeepsThePickerOpen)
 
 TEST_F(PickerTest, StartsWithTheDrivesAndADriveRowHandsOverItsMountPoint)
 {
-    const std::vector<std::string> drives = tessivane::FileSystemObject().Drives();
+    const std::vector<std::string> drives = tessivane::Drives();
     ASSERT_FALSE(drives.empty());
     frmFileSelect picker;
     picker.show();
@@ -177,12 +177,12 @@ TEST_F(PickerTest, AFolderPickedInTheTreeIsAddedWithItsContents)
     });
     ASSERT_TRUE(reached) << folder;
     std::vector<std::string> keys;
-    for (const tessivane::cFile& f : *w->oFiles)
+    for (const tessivane::cFile& f : w->model().list())
         keys.push_back(f.Key());
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys.front(), first);
     EXPECT_EQ(keys.back(), folder);
-    for (const tessivane::cFile& f : *w->oFiles)
+    for (const tessivane::cFile& f : w->model().list())
         EXPECT_TRUE(f.Delete()) << f.Key();
 }
 
@@ -195,7 +195,7 @@ TEST_F(PickerTest, TheRootAndOtherProtectedPathsAreRefusedWithAMessage)
         browser(picker).setListIndex(appcontrols::listbox::topRows().indexOf(QStringLiteral("/")));
         press(picker, "btnSave");
     });
-    EXPECT_EQ(w->oFiles->Count(), 1u);
+    EXPECT_EQ(w->model().list().Count(), 1u);
     ASSERT_EQ(boxes.requests.size(), 1);
     EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Warning);
     EXPECT_TRUE(boxes.requests.first().text.startsWith(frmFileList::ProtectedPathMessage + QStringLiteral("'/' ")))
@@ -212,6 +212,6 @@ TEST_F(PickerTest, TheRootAndOtherProtectedPathsAreRefusedWithAMessage)
     });
     press(*w, "qelBUTTON1");
     w->setFileListObserver({});
-    EXPECT_EQ(w->oFiles->Count(), 1u);
+    EXPECT_EQ(w->model().list().Count(), 1u);
     EXPECT_EQ(more.requests.size(), 1);
 }

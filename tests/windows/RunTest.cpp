@@ -1,5 +1,6 @@
 #include "WindowsTestSupport.h"
 
+#include "app/model/ShredJob.h"
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/HostedAccess.h"
 #include "app/windows/frmBusy.h"
@@ -47,6 +48,16 @@ protected:
         // Everything the run writes into the progress window, as it happens.
         w->setRunObserver([this](frmBusy& busy) {
             this->busy = &busy;
+            if (holdRun) {
+                auto held = std::make_shared<bool>(false);
+                tessivane::model::ShredJob* job = busy.job();
+                job->setWorkerProgressHook([job, held](int percent) {
+                    if (percent > 0 && !*held) {
+                        *held = true;
+                        job->setPaused(true);
+                    }
+                });
+            }
             for (const char* name : {"dxProgressBar1", "lblAllFiles", "txtFile", "ProgressBar"}) {
                 auto* c = qobject_cast<host::HostedControl*>(busy.control(QLatin1String(name)));
                 const char* shown = QByteArray(name) == "lblAllFiles" ? "Caption"
@@ -79,12 +90,26 @@ protected:
         return out;
     }
 
+    // Holds the run (on its own thread) at the first per cent above 0 of its
+    // first file, so that the window's STOP comes while that file is wiped;
+    // STOP's own answer lets it go on.
+    void holdAtTheFirstFile() { holdRun = true; }
+
     std::vector<Change> changes;
     std::function<void(const Change&)> onChange;
+    bool holdRun = false;
     frmBusy* busy = nullptr;
     tessivane::ErrorLog shownErrors;
     int endedWith = -1;
 };
+
+tessivane::FailureRecord fileRecord(const std::string& path, const std::string& reason)
+{
+    tessivane::FailureRecord r;
+    r.path = path;
+    r.reason = reason;
+    return r;
+}
 
 QString fileText(const std::string& path)
 {
@@ -152,6 +177,7 @@ TEST_F(RunTest, StopAnsweredNoLetsTheSameFileGoOn)
 {
     const std::string big = makeFile(QStringLiteral("big"), 4 << 20);
     const std::string small = makeFile(QStringLiteral("small"), 10);
+    holdAtTheFirstFile();
     auto w = load({big, small});
     MessageLog boxes(QMessageBox::No);
     QString fileAtStop;
@@ -198,8 +224,8 @@ TEST_F(RunTest, FailuresAreShownAndEndWithStatusOne)
     confirmAndDelete(*w);
 
     ASSERT_EQ(shownErrors.size(), 1u);
-    const std::string prefix = "Error attempting to delete file '" + linked + "'.|";
-    EXPECT_EQ(shownErrors.front().substr(0, prefix.size()), prefix);
+    EXPECT_EQ(shownErrors.front().path, linked);
+    EXPECT_EQ(shownErrors.front().kind, tessivane::ItemKind::File);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(linked)));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(fine)));
     EXPECT_EQ(endedWith, frmMain::ExitErrors);
@@ -209,7 +235,7 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
 {
     frmErrorList list;
     ASSERT_TRUE(list.isBuilt()) << list.buildError().toStdString();
-    list.Fill({"Error attempting to delete file '/t/a|b'.|refused: busy", "no bar at all"});
+    list.Fill({fileRecord("/t/a|b", "refused: busy"), fileRecord("/t/c", "")});
     QWidget* rows = list.control(QStringLiteral("List1"));
     EXPECT_EQ(controlProperty(rows, "ListCount").toInt(), 2);
     QString first;
@@ -219,17 +245,24 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
               frmErrorList::Explanation);
     // A name with a newline or an escape stays on its row, escaped.
-    list.Fill({"Error attempting to delete file '/t/x\ny\x1b'.|refused: busy"});
+    list.Fill({fileRecord("/t/x\ny\x1b", "refused: busy")});
     QString escaped;
     QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, escaped), Q_ARG(int, 0));
     EXPECT_EQ(escaped, QStringLiteral("Error attempting to delete file '/t/x\\ny\\x1B'. \u2014 refused: busy"));
+    // Two names that differ in invalid bytes never look the same.
+    list.Fill({fileRecord("/t/a\xFE", "refused: busy"), fileRecord("/t/a\xFF", "refused: busy")});
+    QString fe, ff;
+    QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, fe), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(rows, "List", Q_RETURN_ARG(QString, ff), Q_ARG(int, 1));
+    EXPECT_NE(fe, ff);
+    EXPECT_TRUE(fe.contains(QStringLiteral("\\xFE"))) << fe.toStdString();
 }
 
 TEST_F(RunTest, ErrorListShowsEachFailingItemOnceWithItsAttempts)
 {
     frmErrorList list;
-    const std::string line = "Error attempting to delete file '/t/A/B/f'.|refused: the file has 2 hard links";
-    list.Fill({line, "Error attempting to delete file '/t/g'.|cannot open for writing: Permission denied", line, line});
+    const tessivane::FailureRecord line = fileRecord("/t/A/B/f", "refused: the file has 2 hard links");
+    list.Fill({line, fileRecord("/t/g", "cannot open for writing: Permission denied"), line, line});
     QWidget* rows = list.control(QStringLiteral("List1"));
     ASSERT_EQ(controlProperty(rows, "ListCount").toInt(), 2);
     QString first;
@@ -248,11 +281,11 @@ TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
 {
     frmErrorList list;
     const std::string longPath = "/t/" + std::string(300, 'p');
-    list.Fill({"Error attempting to delete file '" + longPath + "'.|cannot open for writing: Permission denied",
-               "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would "
-               "change files outside the selection",
-               "Error attempting to delete file '/t/short'.|refused: the file has 2 hard links; overwriting it would "
-               "change files outside the selection"});
+    const tessivane::FailureRecord shortOne =
+        fileRecord("/t/short",
+                   "refused: the file has 2 hard links; overwriting it would change files outside the "
+                   "selection");
+    list.Fill({fileRecord(longPath, "cannot open for writing: Permission denied"), shortOne, shortOne});
     list.show();
     auto* box = qobject_cast<ListBox*>(list.control(QStringLiteral("List1")));
     ASSERT_NE(box, nullptr);
@@ -276,8 +309,7 @@ TEST_F(RunTest, ErrorListGrowsWithItsWindowAndWrapsLongRows)
 TEST_F(RunTest, ErrorListCopiesItsRowsAndClosesFromItsButtons)
 {
     frmErrorList list;
-    list.Fill({"Error attempting to delete file '/t/a'.|refused: busy",
-               "Error attempting to delete file '/t/b'.|cannot open for writing: Permission denied"});
+    list.Fill({fileRecord("/t/a", "refused: busy"), fileRecord("/t/b", "cannot open for writing: Permission denied")});
     list.show();
     QWidget* copy = list.control(QStringLiteral("btnCopy"));
     QWidget* closer = list.control(QStringLiteral("btnClose"));
@@ -328,6 +360,7 @@ TEST_F(RunTest, ClosingTheProgressWindowAsksAsStopDoes)
         endedWith = -1;
         const std::string big = makeFile(QStringLiteral("big"), 4 << 20);
         const std::string small = makeFile(QStringLiteral("small"), 10);
+        holdAtTheFirstFile();
         auto w = load({big, small});
         MessageLog boxes(answer);
         bool closeAccepted = true;
@@ -391,11 +424,12 @@ TEST_F(RunTest, ClosingTheErrorListEndsWithStatusOne)
 
 TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
 {
-    const std::string warning = tessivane::WarningLine("/t/w", "btrfs wrote the passes to new blocks (copy-on-write)");
-    const std::string error = "Error attempting to delete file '/t/e'.|refused: busy";
-    EXPECT_EQ(frmMain::exitStatusFor({}), frmMain::ExitClean);
-    EXPECT_EQ(frmMain::exitStatusFor({warning}), frmMain::ExitWarned);
-    EXPECT_EQ(frmMain::exitStatusFor({warning, error}), frmMain::ExitErrors);
+    tessivane::FailureRecord warning = fileRecord("/t/w", "btrfs wrote the passes to new blocks (copy-on-write)");
+    warning.severity = tessivane::Severity::Warning;
+    const tessivane::FailureRecord error = fileRecord("/t/e", "refused: busy");
+    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({})), frmMain::ExitClean);
+    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({warning})), frmMain::ExitWarned);
+    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({warning, error})), frmMain::ExitErrors);
 
     frmErrorList list;
     list.Fill({warning});

@@ -1,12 +1,13 @@
 #include "app/controls/listbox/FileSystemModes.h"
 
-#include "shred/filesystemobject.h"
+#include "shred/paths.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -350,25 +352,34 @@ bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntri
         if (slash == std::string::npos || ::lstat(parent.c_str(), &up) != 0 || up.st_dev != self.st_dev)
             return false;
     }
-    tessivane::FolderContents contents;
-    try {
-        contents = tessivane::Folder(path).Contents();
-    } catch (const std::exception&) {
+    // O_NOFOLLOW: a folder swapped for a link after it was found is not entered.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
+    if (!dir) {
+        ::close(fd);
         return false;
     }
-    auto keep = [&](const std::string& p) {
-        const std::string_view name = baseName(p);
-        return settings.showHidden || name.empty() || name.front() != '.';
-    };
-    out.anyMatched = !contents.subFolders.empty() || !contents.files.empty();
-    out.folders.reserve(qsizetype(contents.subFolders.size()));
-    out.files.reserve(qsizetype(contents.files.size()));
-    for (const tessivane::Folder& f : contents.subFolders)
-        if (keep(f.Path()))
-            out.folders.push_back(nameOf(f.Path()));
-    for (const tessivane::File& f : contents.files)
-        if (keep(f.Path()))
-            out.files.push_back(nameOf(f.Path()));
+    auto keep = [&](const char* name) { return settings.showHidden || name[0] != '.'; };
+    out.anyMatched = false;
+    for (errno = 0; const dirent* d = ::readdir(dir.get()); errno = 0) {
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        bool isDir = d->d_type == DT_DIR;
+        if (d->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // gone meanwhile
+            isDir = S_ISDIR(st.st_mode);
+        }
+        out.anyMatched = true;
+        if (keep(name))
+            (isDir ? out.folders : out.files).push_back(nameOf(tessivane::ChildPath(path, name)));
+    }
+    if (errno != 0)
+        return false;
     sortNames(out.folders);
     sortNames(out.files);
     return true;
@@ -398,7 +409,7 @@ QStringList listDrives()
 {
     QStringList out;
     try {
-        for (const std::string& d : tessivane::FileSystemObject().Drives())
+        for (const std::string& d : tessivane::Drives())
             out.push_back(decodeName(d));
         // Network file systems are drives too (they are left out with the
         // kernel's own, having no device); read from the mount table alone,

@@ -6,7 +6,6 @@
 #include "host/ClassicEvents.h"
 #include "host/Rounding.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -70,11 +69,8 @@ void McListBox::press(short button, short shift, float x, float y, Qt::KeyboardM
     applyPress(m_sel, index, button == LeftButton, keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier),
                m_multiSelect);
 
-    QPointer<McListBox> self(this);
-    QCoreApplication::processEvents();
-    if (!self)
-        return;
     DrawList();
+    QPointer<McListBox> self(this);
     emit SelChange();
     if (!self)
         return;

@@ -52,7 +52,8 @@ constexpr int FirstRowPoint = 8;
 QImage framed(QWidget& window, QSize fit)
 {
     window.show();
-    QApplication::processEvents();
+    // Pending layout and polish events first, so the grab shows the settled window.
+    QApplication::sendPostedEvents();
     const QImage client = window.grab().toImage();
     window.hide();
     return tessivane::art::windowPicture(client, window.windowTitle(), window.windowIcon().pixmap(32).toImage(), fit);

@@ -1,13 +1,10 @@
-#include "terminalsurface.h"
+#include "terminalprogress.h"
 
 #include "shred/descriptors.h"
-#include "shred/shredrun.h"
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstring>
 
 namespace {
 
@@ -29,39 +26,39 @@ std::size_t utf8Boundary(const std::string& text, std::size_t size)
 
 } // namespace
 
-TerminalSurface::TerminalSurface(std::FILE* out, bool isTerminal, int passes)
+TerminalProgress::TerminalProgress(std::FILE* out, bool isTerminal, int passes)
     : m_out(out), m_terminal(isTerminal), m_passes(passes), m_start(std::chrono::steady_clock::now())
 {}
 
-void TerminalSurface::SetOverallMax(int max) { m_max = max; }
+void TerminalProgress::Started(std::size_t count) { m_max = count; }
 
-void TerminalSurface::SetOverallValue(int value)
+void TerminalProgress::Item(std::size_t index, const tessivane::cFile&)
 {
-    m_value = value;
+    m_value = index;
     draw(false);
 }
 
-void TerminalSurface::SetCurrentItem(const std::string& text)
+void TerminalProgress::Current(const std::string& path)
 {
     if (!m_terminal)
         return;
     m_doneBytes += m_currentBytes;
     m_currentBytes = 0;
     m_percent = 0;
-    m_path = text.substr(std::strlen(tessivane::kCurrentItemPrefix));
+    m_path = path;
     struct stat st {};
     if (::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         m_currentBytes = static_cast<std::uint64_t>(st.st_size) * static_cast<std::uint64_t>(m_passes);
     draw(false);
 }
 
-void TerminalSurface::FileProgress(int percent)
+void TerminalProgress::Progress(int percent)
 {
     m_percent = percent;
     draw(percent == 100);
 }
 
-void TerminalSurface::draw(bool force)
+void TerminalProgress::draw(bool force)
 {
     if (!m_terminal)
         return;
@@ -75,7 +72,7 @@ void TerminalSurface::draw(bool force)
     const double bytes = static_cast<double>(m_doneBytes) + static_cast<double>(m_currentBytes) * m_percent / 100.0;
     const double rate = seconds > 0 ? bytes / kMiB / seconds : 0.0;
     char head[96];
-    std::snprintf(head, sizeof head, "[%d/%d] %3d%% %8.1f MiB/s  ", m_value, m_max, m_percent, rate);
+    std::snprintf(head, sizeof head, "[%zu/%zu] %3d%% %8.1f MiB/s  ", m_value, m_max, m_percent, rate);
 
     std::size_t width = kDefaultWidth;
     winsize ws{};
@@ -88,7 +85,7 @@ void TerminalSurface::draw(bool force)
     std::fflush(m_out);
 }
 
-void TerminalSurface::Finish()
+void TerminalProgress::Finish()
 {
     if (m_terminal && m_drawn) {
         std::fputs("\r\033[K", m_out);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shred/shredsurface.h"
+#include "shred/runevents.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,16 +10,14 @@
 // Shows a run on a terminal as one progress line (entry i of n, per cent of
 // the current file, throughput, path), redrawn at most ten times a second.
 // Without a terminal it shows nothing. The pass count is fixed for the run.
-class TerminalSurface : public tessivane::ShredSurface {
+class TerminalProgress : public tessivane::RunEvents {
 public:
-    TerminalSurface(std::FILE* out, bool isTerminal, int passes);
+    TerminalProgress(std::FILE* out, bool isTerminal, int passes);
 
-    void SetOverallMax(int max) override;
-    void SetOverallValue(int value) override;
-    void SetCounterCaption(const std::string&) override {}
-    void SetCurrentItem(const std::string& text) override;
-    void FileProgress(int percent) override;
-    int PassCount() override { return m_passes; }
+    void Started(std::size_t count) override;
+    void Item(std::size_t index, const tessivane::cFile& entry) override;
+    void Current(const std::string& path) override;
+    void Progress(int percent) override;
 
     // Clears the progress line.
     void Finish();
@@ -30,8 +28,8 @@ private:
     std::FILE* m_out;
     bool m_terminal;
     int m_passes;
-    int m_max = 0;
-    int m_value = 0;
+    std::size_t m_max = 0;
+    std::size_t m_value = 0;
     int m_percent = 0;
     std::string m_path;
     std::uint64_t m_doneBytes = 0;    // work of the files before the current one

@@ -1,0 +1,113 @@
+#include "app/model/ShredJob.h"
+
+#include "shred/shredrun.h"
+
+namespace tessivane::model {
+
+// One event of the run, as it waits to be passed on.
+struct ShredJob::Event {
+    enum class Kind { Started, Item, Current, Progress, Failure, Finished };
+    Kind kind;
+    qulonglong number = 0; // the count, the index or the per cent
+    QByteArray path;
+    FailureRecord record;
+    RunSummary summary;
+};
+
+// Queues the run's events for the job's thread, from the run's thread.
+class ShredJob::Relay : public RunEvents {
+public:
+    explicit Relay(ShredJob& job) : m_job(job) {}
+
+    void Started(std::size_t count) override { m_job.post({Event::Kind::Started, count}); }
+    void Item(std::size_t index, const cFile&) override { m_job.post({Event::Kind::Item, index}); }
+    void Current(const std::string& path) override
+    {
+        m_job.post({Event::Kind::Current, 0, QByteArray::fromStdString(path)});
+    }
+    void Progress(int percent) override
+    {
+        if (m_job.m_hook)
+            m_job.m_hook(percent);
+        m_job.post({Event::Kind::Progress, static_cast<qulonglong>(percent)});
+    }
+    void Failure(const FailureRecord& record) override { m_job.post({Event::Kind::Failure, 0, {}, record}); }
+    void Finished(const RunSummary& summary) override { m_job.post({Event::Kind::Finished, 0, {}, {}, summary}); }
+
+private:
+    ShredJob& m_job;
+};
+
+void ShredJob::post(Event event)
+{
+    bool first = false;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        first = m_queue.empty();
+        m_queue.push_back(std::move(event));
+    }
+    if (first)
+        QMetaObject::invokeMethod(this, &ShredJob::drain, Qt::QueuedConnection);
+}
+
+void ShredJob::drain()
+{
+    std::vector<Event> batch;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        batch.swap(m_queue);
+    }
+    for (const Event& e : batch) {
+        switch (e.kind) {
+        case Event::Kind::Started:
+            emit started(e.number);
+            break;
+        case Event::Kind::Item:
+            emit item(e.number);
+            break;
+        case Event::Kind::Current:
+            emit current(e.path);
+            break;
+        case Event::Kind::Progress:
+            emit progress(static_cast<int>(e.number));
+            break;
+        case Event::Kind::Failure:
+            emit failure(e.record);
+            break;
+        case Event::Kind::Finished:
+            m_done = true;
+            emit finished(e.summary);
+            break;
+        }
+    }
+}
+
+ShredJob::ShredJob(cFiles& list, int passes, QObject* parent)
+    : QObject(parent), m_relay(std::make_unique<Relay>(*this)), m_run(std::make_unique<ShredRun>(list, *m_relay))
+{
+    // The window that chose the count is hidden while the run works.
+    m_run->setPassCount([passes] { return passes; });
+}
+
+ShredJob::~ShredJob()
+{
+    m_stop.request_stop();
+    m_run->SetPaused(false);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ShredJob::start()
+{
+    if (m_thread.joinable())
+        return;
+    m_thread = std::thread([this] { m_run->ShredAll(m_stop.get_token()); });
+}
+
+void ShredJob::setPaused(bool paused) { m_run->SetPaused(paused); }
+
+void ShredJob::stop() { m_stop.request_stop(); }
+
+const ErrorLog& ShredJob::log() const { return m_run->Log(); }
+
+} // namespace tessivane::model

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "shred/runevents.h"
+#include "shred/runrecord.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace tessivane {
+class cFiles;
+class ShredRun;
+} // namespace tessivane
+
+Q_DECLARE_METATYPE(tessivane::FailureRecord)
+Q_DECLARE_METATYPE(tessivane::RunSummary)
+
+namespace tessivane::model {
+
+// One run of the shred list on a thread of its own. Its events arrive as
+// signals on the thread the job lives on (the windows'), every one and in the
+// order the run made them; `finished` is the last. They come in batches:
+// whatever the run reported while the windows were busy is passed on in one
+// go, so a run of many small files costs the windows one repaint per batch
+// rather than one per event. The list must not change while the job runs.
+class ShredJob : public QObject {
+    Q_OBJECT
+public:
+    ShredJob(cFiles& list, int passes, QObject* parent = nullptr);
+    // Stops a run that is still going and waits for its thread.
+    ~ShredJob() override;
+
+    void start();
+    // Holds the run (and the files wiped ahead of it) at its next look,
+    // between two buffers; false lets it go on. From any thread.
+    void setPaused(bool paused);
+    // Ends the run at its next look; `finished` still comes, naming what was
+    // left partly overwritten.
+    void stop();
+    bool isRunning() const { return m_thread.joinable() && !m_done; }
+
+    // The run's records, complete once `finished` has come.
+    const ErrorLog& log() const;
+
+    // Called on the run's thread with each per cent, before it is passed on:
+    // tests hold the run at a chosen point with it.
+    void setWorkerProgressHook(std::function<void(int percent)> hook) { m_hook = std::move(hook); }
+
+signals:
+    void started(qulonglong count);
+    void item(qulonglong index);
+    void current(const QByteArray& path);
+    void progress(int percent);
+    void failure(const tessivane::FailureRecord& record);
+    void finished(const tessivane::RunSummary& summary);
+
+private:
+    class Relay;
+    struct Event;
+    // From the run's thread: queues the event, and asks for a drain when the
+    // queue was empty.
+    void post(Event event);
+    // On the job's thread: emits every queued event in order.
+    void drain();
+
+    std::mutex m_queueMutex;
+    std::vector<Event> m_queue;
+    std::unique_ptr<Relay> m_relay;
+    std::unique_ptr<ShredRun> m_run;
+    std::function<void(int)> m_hook;
+    std::stop_source m_stop;
+    std::thread m_thread;
+    bool m_done = false;
+};
+
+} // namespace tessivane::model

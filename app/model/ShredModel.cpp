@@ -1,0 +1,73 @@
+#include "app/model/ShredModel.h"
+
+#include "shred/errors.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <exception>
+#include <thread>
+
+namespace tessivane::model {
+
+ShredModel::ShredModel(QObject* parent) : QObject(parent) {}
+
+void ShredModel::offThread(const std::function<void(Intake&)>& work)
+{
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::thread walker([&] {
+        try {
+            Intake intake(m_list);
+            work(intake);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    walker.join();
+    emit listChanged();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+std::vector<TakeResult> ShredModel::takeArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<TakeResult> results;
+    offThread([&](Intake& intake) { results = intake.TakeArguments(arguments); });
+    return results;
+}
+
+TakeResult ShredModel::takePath(const std::string& path)
+{
+    TakeResult result;
+    offThread([&](Intake& intake) { result = intake.TakePath(path); });
+    return result;
+}
+
+bool ShredModel::setChecked(std::string_view key, bool checked)
+{
+    try {
+        m_list.Item(key).setDelete(checked);
+    } catch (const NotFoundError&) {
+        return false;
+    }
+    emit listChanged();
+    return true;
+}
+
+std::size_t ShredModel::filesToShred() const
+{
+    std::size_t n = 0;
+    for (const cFile& entry : m_list)
+        n += entry.Delete() && !entry.IsFolder() ? 1 : 0;
+    return n;
+}
+
+void ShredModel::setRunResult(ErrorLog log, RunSummary summary)
+{
+    m_log = std::move(log);
+    m_lastRun = std::move(summary);
+}
+
+} // namespace tessivane::model

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shred/cfile.h"
+#include "shred/runrecord.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tessivane {
+
+// What a run destroyed: files (and links, FIFOs, sockets) whose names it
+// removed after overwriting them, and folders it removed.
+struct ShredTally {
+    std::size_t files = 0;
+    std::size_t folders = 0;
+};
+
+// How a run ended, computed once by the run for every view.
+struct RunSummary {
+    ShredTally shredded;
+    std::size_t failed = 0;   // failing items, each once
+    std::size_t warnings = 0; // warned items, each once
+    RunOutcome outcome = RunOutcome::Clean;
+    // Stopped before its end: exactly the files whose bytes had begun to
+    // change and that were not removed, in list order.
+    bool stopped = false;
+    std::vector<std::string> partlyOverwritten;
+};
+
+// What a run reports while it works, in the order it happens. All calls
+// come from the thread the run works on; a view on another thread passes
+// them on (queued). None of them may stop the run: a stop goes through the
+// run's stop token.
+class RunEvents {
+public:
+    virtual ~RunEvents() = default;
+
+    // The run begins with this many entries on the list.
+    virtual void Started(std::size_t /*count*/) {}
+    // The turn of entry `index` (1-based) has come, checked or not.
+    virtual void Item(std::size_t /*index*/, const cFile& /*entry*/) {}
+    // The file the run is about to wipe or remove (bytes as on disk).
+    virtual void Current(const std::string& /*path*/) {}
+    // The per cent of the current file, only when it changes.
+    virtual void Progress(int /*percent*/) {}
+    // A failure or a warning, as it goes into the log.
+    virtual void Failure(const FailureRecord& /*record*/) {}
+    // The run has ended (at its end or stopped).
+    virtual void Finished(const RunSummary& /*summary*/) {}
+};
+
+} // namespace tessivane
