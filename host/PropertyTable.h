@@ -2,7 +2,6 @@
 #include "host/HostedControl.h"
 #include "host/PropertyBag.h"
 
-#include <QPointer>
 #include <cstdint>
 #include <QString>
 #include <functional>
@@ -85,20 +84,15 @@ public:
 
     // The one setter shape: store, redraw what the row says, tell the host.
     // An equal value skips what the table's EqualValue says: by default only
-    // the notification. A redraw that destroys the control (a handler run
-    // from a pump) ends the set quietly.
+    // the notification.
     void set(C& control, const T& value, EqualValue onEqual) const override
     {
         const bool changed = !(m_get(control) == value);
         if (!changed && onEqual == EqualValue::Ignore)
             return;
         m_put(control, value);
-        if (m_redraw) {
-            QPointer<C> alive(&control);
+        if (m_redraw)
             (control.*m_redraw)();
-            if (!alive)
-                return;
-        }
         if (changed || onEqual == EqualValue::RedrawAndNotify)
             static_cast<HostedControl&>(control).notifyPropertyChanged(this->name());
     }
