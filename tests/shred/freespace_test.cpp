@@ -302,7 +302,16 @@ class FreeSpaceRefusalTest : public FreeSpaceTest, public ::testing::WithParamIn
 TEST_P(FreeSpaceRefusalTest, RefusesWhatItCannotHonestlyDoAndChangesNothing)
 {
     const RefusalCase& c = GetParam();
-    const std::string place = root + "/place";
+    // A folder the user may not write in lies on an image of its own:
+    // should the refusal fail, only the image fills.
+    std::optional<LoopImage> image;
+    if (c.immutable) {
+        makeDir(root + "/img");
+        image.emplace(root + "/img", "mkfs.ext4 -q -F", kExt4MiB);
+        if (!image->ok())
+            GTEST_SKIP() << image->why();
+    }
+    const std::string place = (image ? image->mountPoint() : root) + "/place";
     makeDir(place);
     bool mounted = false;
     if (c.mount) {
@@ -316,7 +325,7 @@ TEST_P(FreeSpaceRefusalTest, RefusesWhatItCannotHonestlyDoAndChangesNothing)
     std::optional<ImmutableGuard> locked;
     if (c.immutable) {
         locked.emplace(place);
-        if (!locked->active() || ::geteuid() != 0)
+        if (!locked->active())
             GTEST_SKIP() << "no immutable flag here";
     }
     const std::string target = std::string(c.name) == "missing" ? place + "/gone" : place;
@@ -341,20 +350,36 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"missing", nullptr, false, 1, "cannot be opened as a folder: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FreeSpaceTest, DryRunSaysWhatWouldBeFilledAndPathsAreAUsageError)
+TEST_F(FreeSpaceTest, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
 {
-    const Outcome dry = runPiped({"--dry-run", "--free-space", root});
-    EXPECT_EQ(dry.status, 0) << dry.output;
-    EXPECT_NE(dry.output.find("to fill with random data"), std::string::npos) << dry.output;
-    EXPECT_FALSE(holdsFillFolder(root));
-
-    const Outcome withPath = runPiped({"--free-space", root, root + "/x"});
-    EXPECT_EQ(withPath.status, 2) << withPath.output;
-    EXPECT_NE(withPath.output.find("--free-space takes no PATH"), std::string::npos) << withPath.output;
-
-    const Outcome noTerminal = runPiped({"--free-space", root});
-    EXPECT_EQ(noTerminal.status, 3) << noTerminal.output;
-    EXPECT_FALSE(holdsFillFolder(root));
+    // On an image of its own: should a refusal fail, only the image fills.
+    LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string mnt = fs.mountPoint();
+    const FreeSpace before = freeSpace(mnt);
+    const std::set<std::string> names = namesIn(mnt);
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> typed; // on a terminal, else piped
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--dry-run", "--free-space", mnt}, std::nullopt, 0, "MiB to fill with random data"},
+        {{"--free-space", mnt, mnt + "/x"}, std::nullopt, 2, "--free-space takes no PATH"},
+        {{"--free-space", mnt}, std::nullopt, 3, "no terminal to confirm on; nothing was changed"},
+        {{"--free-space", mnt}, std::string("Yes please\n"), 3, "not confirmed; nothing was changed"},
+        {{"--free-space", mnt}, std::string(""), 3, "not confirmed; nothing was changed"}, // Ctrl-D
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + (c.typed ? "typed '" + *c.typed + "'" : "piped"));
+        const Outcome run = c.typed ? runOnTerminal(c.args, *c.typed + (c.typed->empty() ? "\x04" : ""))
+                                    : runPiped(c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(namesIn(mnt), names);
+        EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
+    }
 }
 
 TEST(ReadableBytes, ShowsSizesInBinaryUnits)
