@@ -8,6 +8,7 @@
 #include "shred/errors.h"
 #include "shred/freespace.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,57 @@
 namespace {
 
 constexpr char kYes[] = "yes";
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Ctrl-C, SIGTERM and SIGHUP are held for the whole wipe and looked for at
+// every checkpoint: the first ends the fill, which is then removed; any
+// further one waits, held, until the removal is done, and the program then
+// ends as the first asked. (Caught the way a run catches them, a second
+// signal would end the program at once and leave the file system full.) A
+// signal ignored when the program started (nohup) stays ignored.
+class HeldStopSignals {
+public:
+    HeldStopSignals()
+    {
+        sigemptyset(&m_held);
+        for (const int signal : kStopSignals) {
+            struct sigaction action {};
+            if (::sigaction(signal, nullptr, &action) == 0 && !(action.sa_flags & SA_SIGINFO) &&
+                action.sa_handler == SIG_IGN)
+                continue;
+            sigaddset(&m_held, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
+    }
+    ~HeldStopSignals()
+    {
+        // What is still held was answered already: taken, not delivered.
+        const timespec now{};
+        while (::sigtimedwait(&m_held, nullptr, &now) > 0) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    HeldStopSignals(const HeldStopSignals&) = delete;
+    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
+
+    // The first stop signal that came, or 0.
+    int received()
+    {
+        if (m_first == 0) {
+            sigset_t pending;
+            ::sigpending(&pending);
+            for (const int signal : kStopSignals)
+                if (m_first == 0 && sigismember(&m_held, signal) && sigismember(&pending, signal))
+                    m_first = signal;
+        }
+        return m_first;
+    }
+
+private:
+    sigset_t m_held{};
+    sigset_t m_before{};
+    int m_first = 0;
+};
 
 void sayLeftovers(const std::vector<std::string>& paths)
 {
@@ -99,24 +151,23 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
 
     FreeSpaceLine line(stderr, ::isatty(STDERR_FILENO));
     tessivane::FreeSpaceOutcome out;
-    {
-        const StopSignals signals;
-        try {
-            out = wipe.Run([&line](const tessivane::FreeSpaceProgress& progress) {
-                line.Show(progress);
-                if (StopSignals::stopRequested())
-                    throw tessivane::StopRequested{};
-            });
-        } catch (const tessivane::Error& e) {
-            line.Finish();
-            say("cannot wipe the free space of '" + folder + "': " + e.description());
-            return kExitFailed;
-        }
+    HeldStopSignals signals;
+    try {
+        out = wipe.Run([&line, &signals](const tessivane::FreeSpaceProgress& progress) {
+            line.Show(progress);
+            if (signals.received() != 0)
+                throw tessivane::StopRequested{};
+        });
+    } catch (const tessivane::Error& e) {
         line.Finish();
-        // A signal that came while the fill was being removed (they wait
-        // then) still ends the program as the signal asks.
-        out.stopped = out.stopped || StopSignals::stopRequested();
+        say("cannot wipe the free space of '" + folder + "': " + e.description());
+        return kExitFailed;
     }
+    line.Finish();
+    // A signal that came after the last checkpoint still ends the program
+    // as the signal asks.
+    const int signal = signals.received();
+    out.stopped = out.stopped || signal != 0;
     sayLeftovers(out.leftoversRemoved);
     int status = kExitClean;
     if (!out.removalError.empty()) {
@@ -125,7 +176,6 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
         status = kExitFailed;
     }
     if (out.stopped) {
-        const int signal = StopSignals::received();
         say(std::string("interrupted by ") + StopSignals::nameOf(signal) + " after " +
             tessivane::ReadableBytes(out.written) + "; " +
             (out.removalError.empty() ? "the fill was removed and the free space is back" : "the fill remains"));

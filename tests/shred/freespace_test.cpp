@@ -194,17 +194,36 @@ TEST_F(FreeSpaceTest, OnBtrfsTheOldDataAShredWarnedAboutIsGoneAfterTheWipe)
     EXPECT_EQ(markersIn(fs.image()), 0U) << wipe.output;
 }
 
-TEST_F(FreeSpaceTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
+// Stop signals halfway through the fill: the fill is removed first, and a
+// second signal waits for that instead of leaving the file system full.
+struct FreeSpaceSignalCase {
+    std::vector<int> sent;
+    int ignoredAtStart; // 0, or a signal the program inherits as ignored (nohup)
+    int status;
+    const char* name;
+    friend void PrintTo(const FreeSpaceSignalCase& c, std::ostream* os)
+    {
+        for (const int signal : c.sent)
+            *os << ::sigabbrev_np(signal) << ' ';
+        if (c.ignoredAtStart)
+            *os << "(" << ::sigabbrev_np(c.ignoredAtStart) << " ignored)";
+    }
+};
+
+class FreeSpaceSignalTest : public FreeSpaceTest, public ::testing::WithParamInterface<FreeSpaceSignalCase> {};
+
+TEST_P(FreeSpaceSignalTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
 {
+    const FreeSpaceSignalCase& c = GetParam();
     LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
     if (!fs.ok())
         GTEST_SKIP() << fs.why();
     const std::string mnt = fs.mountPoint();
     const FreeSpace before = freeSpace(mnt);
     int master = -1;
-    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master);
+    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master, c.ignoredAtStart);
     ASSERT_GT(pid, 0);
-    // The signal once the progress line shows the fill half done.
+    // The signals once the progress line shows the fill half done.
     std::string output;
     char buf[4096];
     while (!somePercentBetween(output, 50, 99)) {
@@ -217,17 +236,28 @@ TEST_F(FreeSpaceTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
         output.append(buf, static_cast<std::size_t>(n));
     }
     ASSERT_TRUE(somePercentBetween(output, 50, 99)) << output;
-    ::kill(pid, SIGINT);
+    for (const int signal : c.sent)
+        ::kill(pid, signal);
     output += drain(master);
     ::close(master);
-    EXPECT_EQ(waitFor(pid), 130) << output;
-    EXPECT_NE(output.find("tessivane-shred: interrupted by SIGINT after "), std::string::npos) << output;
+    EXPECT_EQ(waitFor(pid), c.status) << output;
+    EXPECT_NE(output.find(std::string("tessivane-shred: interrupted by ") + c.name + " after "), std::string::npos)
+        << output;
     EXPECT_NE(output.find("the fill was removed and the free space is back"), std::string::npos) << output;
     EXPECT_FALSE(holdsFillFolder(mnt));
     const FreeSpace after = freeSpace(mnt);
     EXPECT_GE(after.bytes + kFreeSlackBlocks * before.block, before.bytes);
     EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSignalTest,
+                         ::testing::Values(FreeSpaceSignalCase{{SIGINT}, 0, 130, "SIGINT"},
+                                           FreeSpaceSignalCase{{SIGTERM}, 0, 143, "SIGTERM"},
+                                           FreeSpaceSignalCase{{SIGHUP}, 0, 129, "SIGHUP"},
+                                           // Ctrl-C pressed twice: the second waits for the removal.
+                                           FreeSpaceSignalCase{{SIGINT, SIGINT, SIGTERM}, 0, 130, "SIGINT"},
+                                           // Under nohup a hang-up goes unnoticed; Ctrl-C still stops.
+                                           FreeSpaceSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
 
 TEST_F(FreeSpaceTest, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
 {
