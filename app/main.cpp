@@ -9,6 +9,7 @@
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
 #include "shred/descriptors.h"
+#include "shred/freespace.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -61,6 +62,13 @@ int main(int argc, char** argv)
     registerAllControls();
     // A walk holds a descriptor per folder level of a deep tree.
     tessivane::RaiseOpenFileLimit();
+    // A free-space fill that a crash or a kill left behind is removed first.
+    for (const tessivane::LeftoverFill& left :
+         tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile()))
+        std::fprintf(stderr, "tessivane: %s the free-space fill '%s' that an earlier wipe left behind%s%s\n",
+                     left.removed ? "removed" : "cannot remove",
+                     tessivane::EscapeControlCharacters(left.path).c_str(), left.removed ? "" : ": ",
+                     left.reason.c_str());
 
     // The program's data; the windows are its views.
     tessivane::model::ShredModel model;

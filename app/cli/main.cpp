@@ -3,6 +3,9 @@
 // Every message starts with the program's name and is escaped as paths are:
 // a name can neither break a line nor steer the terminal.
 
+#include "freespacecommand.h"
+#include "messages.h"
+#include "prompt.h"
 #include "runreport.h"
 #include "shred/descriptors.h"
 #include "shred/errors.h"
@@ -27,6 +30,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -35,29 +39,17 @@
 
 namespace {
 
-constexpr int kExitClean = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitRefused = 3;
-constexpr int kExitWarned = 4;
 constexpr int kMinPasses = 8;
 constexpr int kMaxPasses = 50;
 constexpr int kMinJobs = 1;
 constexpr int kMaxJobs = 64;
 constexpr int kDefaultPasses = 8;
 constexpr std::string_view kConfirmation = "Confirm Delete";
-constexpr char kProgram[] = "tessivane-shred";
-
-// --- messages ------------------------------------------------------------------
-
-// One line on standard error: the program's name, then the text escaped as a
-// whole (it may quote a path, an argument or a system message).
-void say(const std::string& text) { std::cerr << kProgram << ": " << tessivane::EscapeControlCharacters(text) << "\n"; }
-
 // --- options -----------------------------------------------------------------
 
 constexpr char kHelp[] =
     "Usage: tessivane-shred [OPTION]... [--] PATH...\n"
+    "  or:  tessivane-shred [--yes] [--dry-run] --free-space=DIR\n"
     "Overwrite every file at or under the PATHs several times, flushing each pass\n"
     "to the storage, then delete it; remove the emptied folders. Links are\n"
     "removed, never followed. Asks for the words \"Confirm Delete\" first.\n"
@@ -71,6 +63,9 @@ constexpr char kHelp[] =
     "                   warning as \"message|reason\" (a new file; never replaces one)\n"
     "      --dry-run    list what would be shredded, one item a line in the order\n"
     "                   of the run, and change nothing\n"
+    "      --free-space=DIR  overwrite the free space of the file system that holds\n"
+    "                   DIR: fill it with random data in a folder of its own in DIR,\n"
+    "                   flush it, and remove it again\n"
     "      --help       display this help and exit\n"
     "      --version    output version information and exit\n"
     "\n"
@@ -82,11 +77,15 @@ constexpr char kHelp[] =
     "Exit status:\n"
     "  0    every item was shredded\n"
     "  1    some items could not be shredded, or a PATH was not found\n"
+    "       (--free-space: the wipe failed, or DIR could not be opened)\n"
     "  2    usage error, or a protected PATH (such as / or a mount point) was\n"
-    "       refused; nothing was changed\n"
+    "       refused, or DIR lies where its free space cannot be wiped (read-only,\n"
+    "       network, in-memory or overlay storage); nothing was changed\n"
     "  3    the confirmation was refused; nothing was changed\n"
     "  4    everything was shredded, but some old data may remain on the storage\n"
-    "       (copy-on-write, shared or unmappable storage; see the warnings)\n"
+    "       (copy-on-write, shared or unmappable storage; see the warnings); after\n"
+    "       --free-space: some free space could not be reached, or the storage\n"
+    "       keeps blocks out of reach (snapshots, flash)\n"
     "  129  stopped by SIGHUP (the terminal was closed)\n"
     "  130  stopped by Ctrl-C (SIGINT)\n"
     "  143  stopped by SIGTERM\n"
@@ -111,6 +110,7 @@ struct Options {
     bool verbose = false;
     bool dryRun = false;
     std::string logFile;
+    std::optional<std::string> freeSpace;
     std::vector<std::string> paths;
 };
 
@@ -143,7 +143,7 @@ std::string optionName(const std::string& word, int shortOption)
     return "-" + std::string(1, static_cast<char>(shortOption));
 }
 
-enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption };
+enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption, kFreeSpaceOption };
 const option kLongOptions[] = {
     {"passes", required_argument, nullptr, 'n'},
     {"yes", no_argument, nullptr, 'y'},
@@ -153,6 +153,7 @@ const option kLongOptions[] = {
     {"log", required_argument, nullptr, kLogOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
+    {"free-space", required_argument, nullptr, kFreeSpaceOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -205,6 +206,11 @@ int applyOption(int c, Options& options)
     case kLogOption:
         options.logFile = optarg;
         break;
+    case kFreeSpaceOption:
+        if (options.freeSpace)
+            return usageError("--free-space is given once, with one folder");
+        options.freeSpace = optarg;
+        break;
     case kHelpOption:
         std::cout << kHelp;
         return kExitClean;
@@ -240,7 +246,9 @@ int parseArguments(int argc, char** argv, Options& options)
         if (const int status = applyOption(c, options); status >= 0)
             return status;
     }
-    if (options.paths.empty())
+    if (options.freeSpace && !options.paths.empty())
+        return usageError("--free-space takes no PATH: wipe the free space and shred in two runs");
+    if (options.paths.empty() && !options.freeSpace)
         return usageError("no PATH given");
     return -1;
 }
@@ -300,60 +308,11 @@ std::string whatWillHappen(const KindCounts& counts, int passes)
     return text + ". This cannot be undone.";
 }
 
-// Ctrl-C (or a hang-up, or a kill) while the prompt waits: the prompt's line
-// is ended first, so that the shell's next prompt starts on a line of its
-// own; then the signal ends the program as it would have.
-constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void endPromptLine(int signal)
-{
-    static constexpr char kLine[] = "\ntessivane-shred: not confirmed; nothing was changed\n";
-    (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-    ::raise(signal); // the default action, given back by SA_RESETHAND
-}
-
-// Installs endPromptLine for the prompt's signals, except those ignored at
-// start (nohup); gives the earlier actions back when destroyed.
-class PromptSignals {
-public:
-    PromptSignals()
-    {
-        struct sigaction action {};
-        action.sa_handler = endPromptLine;
-        action.sa_flags = SA_RESETHAND;
-        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i) {
-            m_installed[i] = ::sigaction(kPromptSignals[i], nullptr, &m_previous[i]) == 0 &&
-                             m_previous[i].sa_handler != SIG_IGN &&
-                             ::sigaction(kPromptSignals[i], &action, nullptr) == 0;
-        }
-    }
-    ~PromptSignals()
-    {
-        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i)
-            if (m_installed[i])
-                ::sigaction(kPromptSignals[i], &m_previous[i], nullptr);
-    }
-    PromptSignals(const PromptSignals&) = delete;
-    PromptSignals& operator=(const PromptSignals&) = delete;
-
-private:
-    struct sigaction m_previous[std::size(kPromptSignals)]{};
-    bool m_installed[std::size(kPromptSignals)] = {};
-};
-
 bool confirmed(const KindCounts& counts, int passes)
 {
-    // Caught before the question shows: a Ctrl-C as soon as it is seen
-    // still ends its line.
-    const PromptSignals signals;
-    std::cerr << whatWillHappen(counts, passes) << "\n"
-              << "Type the words " << kConfirmation << " to go on: " << std::flush;
-    std::string answer;
-    if (!std::getline(std::cin, answer)) {
-        std::cerr << "\n"; // Ctrl-D left the cursor on the prompt's line
-        return false;
-    }
-    return answer == kConfirmation;
+    const std::optional<std::string> answer =
+        askOnTerminal(whatWillHappen(counts, passes) + "\nType the words " + std::string(kConfirmation) + " to go on: ");
+    return answer && *answer == kConfirmation;
 }
 
 // --- after the run --------------------------------------------------------------
@@ -527,6 +486,9 @@ int main(int argc, char** argv)
     Options options;
     if (const int status = parseArguments(argc, argv, options); status >= 0)
         return status;
+    RemoveLeftoverFillsAtStart();
+    if (options.freeSpace)
+        return WipeFreeSpace(*options.freeSpace, options.yes, options.dryRun);
     if (!noneProtected(options.paths))
         return kExitUsage;
 

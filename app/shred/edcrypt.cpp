@@ -2,11 +2,11 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
+#include "shred/keystream.h"
 #include "shred/paths.h"
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/random.h>
 #include <linux/magic.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -15,7 +15,6 @@
 #include <climits>
 #include <unistd.h>
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -103,45 +102,10 @@ void fillPattern(std::uint8_t* buf, std::size_t size, const std::array<std::uint
 // The keystream and the write buffer, made on first use.
 class EDCrypt::Impl {
 public:
-    ~Impl()
-    {
-        if (m_ctx)
-            EVP_CIPHER_CTX_free(m_ctx);
-        std::free(m_buffer);
-    }
+    ~Impl() { std::free(m_buffer); }
 
-    void seed()
-    {
-        if (m_ctx)
-            return;
-        unsigned char keyAndCounter[32];
-        std::size_t got = 0;
-        while (got < sizeof keyAndCounter) {
-            const ssize_t n = ::getrandom(keyAndCounter + got, sizeof keyAndCounter - got, 0);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail("cannot read the system's random source", errno);
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        if (!ctx || EVP_EncryptInit_ex(ctx, EVP_aes_128_ctr(), nullptr, keyAndCounter, keyAndCounter + 16) != 1) {
-            EVP_CIPHER_CTX_free(ctx);
-            throw WipeError("cannot start the random generator: OpenSSL refused AES-128-CTR");
-        }
-        OPENSSL_cleanse(keyAndCounter, sizeof keyAndCounter);
-        m_ctx = ctx;
-    }
-
-    // Replaces the bytes with keystream: counter mode over any known content
-    // gives output as unpredictable as the keystream itself.
-    void randomise(std::uint8_t* data, std::size_t size)
-    {
-        int outLen = 0;
-        if (EVP_EncryptUpdate(m_ctx, data, &outLen, data, static_cast<int>(size)) != 1)
-            throw WipeError("cannot make random data: OpenSSL failed");
-    }
+    void seed() { m_keystream.seed(); }
+    void randomise(std::uint8_t* data, std::size_t size) { m_keystream.randomise(data, size); }
 
     std::uint8_t* buffer(std::size_t wanted)
     {
@@ -188,7 +152,7 @@ private:
     ItemIdentity m_verdictFolder;
     bool m_verdictKnown = false;
     std::optional<Refusal> m_verdict;
-    EVP_CIPHER_CTX* m_ctx = nullptr;
+    Keystream m_keystream;
     std::uint8_t* m_buffer = nullptr;
     std::size_t m_capacity = 0;
 };

@@ -72,6 +72,26 @@ bool isPseudoType(std::string_view type)
 
 } // namespace
 
+std::optional<std::string> PseudoFileSystemReason(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return std::nullopt;
+    const auto magic = static_cast<unsigned long>(fs.f_type);
+    for (const unsigned long pseudo : kPseudoMagics)
+        if (magic == pseudo)
+            return std::string("this is on one of the system's own file systems, not a place for files");
+    // devtmpfs says it is a tmpfs; only the mount table tells them apart.
+    struct statx sx {};
+    if (magic == TMPFS_MAGIC && ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) == 0 &&
+        (sx.stx_mask & STATX_MNT_ID)) {
+        const std::string type = mountType(sx.stx_mnt_id);
+        if (isPseudoType(type))
+            return "this is on the system's " + type + " file system, not a place for files";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ProtectedPathReason(std::string_view path)
 {
     const std::string name = lastComponent(path);
@@ -97,22 +117,11 @@ std::optional<std::string> ProtectedPathReason(std::string_view path)
     if (!fd)
         return std::nullopt;
 
-    struct statfs fs {};
-    if (::fstatfs(fd.get(), &fs) == 0) {
-        const auto magic = static_cast<unsigned long>(fs.f_type);
-        for (const unsigned long pseudo : kPseudoMagics)
-            if (magic == pseudo)
-                return std::string("refused: this is on one of the system's own file systems, not a place for files");
-    }
+    if (auto pseudo = PseudoFileSystemReason(fd.get()))
+        return "refused: " + *pseudo;
     struct statx sx {};
     const bool haveStatx =
         ::statx(fd.get(), "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID | STATX_TYPE, &sx) == 0;
-    // devtmpfs says it is a tmpfs; only the mount table tells them apart.
-    if (haveStatx && (sx.stx_mask & STATX_MNT_ID) && static_cast<unsigned long>(fs.f_type) == TMPFS_MAGIC) {
-        const std::string type = mountType(sx.stx_mnt_id);
-        if (isPseudoType(type))
-            return "refused: this is on the system's " + type + " file system, not a place for files";
-    }
     if (haveStatx && (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))
         return std::string(
             "refused: a file system is mounted here; shredding its mount point would reach "

@@ -14,4 +14,8 @@ namespace tessivane {
 // here; intake finds it missing.
 std::optional<std::string> ProtectedPathReason(std::string_view path);
 
+// Why the item a descriptor refers to lies on one of the kernel's own file
+// systems (proc, sysfs, devtmpfs, ...), or nothing when it does not.
+std::optional<std::string> PseudoFileSystemReason(int fd);
+
 } // namespace tessivane

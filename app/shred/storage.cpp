@@ -335,18 +335,30 @@ std::string FileSystemName(const struct statfs& fs) { return nameOf(fs); }
 
 StorageInfo ClassifyStorage(const std::string& path)
 {
-    StorageInfo info;
     const Fd fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    return fd ? ClassifyStorage(fd.get()) : StorageInfo{};
+}
+
+StorageInfo ClassifyStorage(int fd)
+{
+    StorageInfo info;
     struct statfs fs {};
     struct stat st {};
-    if (!fd || ::fstatfs(fd.get(), &fs) != 0 || ::fstat(fd.get(), &st) != 0)
+    if (::fstatfs(fd, &fs) != 0 || ::fstat(fd, &st) != 0)
         return info;
     info.fileSystem = nameOf(fs);
     if (const FsType* t = findType(static_cast<unsigned long>(fs.f_type)))
         info.kind = t->kind;
-    if (info.kind == StorageKind::Ordinary && onFlash(st.st_dev))
+    info.onFlash = (info.kind == StorageKind::Ordinary || info.kind == StorageKind::CopyOnWrite) && onFlash(st.st_dev);
+    if (info.kind == StorageKind::Ordinary && info.onFlash)
         info.kind = StorageKind::Flash;
     return info;
+}
+
+std::string OverlayUpperLayer(int fd)
+{
+    const OverlayMount m = readOverlayMount(MountIdOf(fd));
+    return m.found && isFolder(m.upper) ? m.upper : std::string();
 }
 
 std::vector<StorageNotice> NoticeForList(const cFiles& list)

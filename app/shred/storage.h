@@ -72,10 +72,15 @@ enum class StorageKind {
 struct StorageInfo {
     StorageKind kind = StorageKind::Ordinary;
     std::string fileSystem;
+    // The device is non-rotational (also told for copy-on-write storage,
+    // whose kind says the more important thing).
+    bool onFlash = false;
 };
 // Classifies the storage that holds the item at a path (not following a
 // final link).
 StorageInfo ClassifyStorage(const std::string& path);
+// The same for the item an open descriptor refers to.
+StorageInfo ClassifyStorage(int fd);
 
 // One line of the notice shown before a run: how many entries of the list
 // are on a kind of storage that cannot be overwritten in place.
@@ -104,5 +109,8 @@ OverlayLayers OverlayLayersOf(int folderFd, const std::string& name);
 // folder's own device, which overlay reports for folders); asked once per
 // device in a row on each thread.
 bool OnOverlay(int fd, dev_t device);
+// The upper layer of the overlay mount a descriptor lies on, where it is
+// visible here (not from inside a container); empty otherwise.
+std::string OverlayUpperLayer(int fd);
 
 } // namespace tessivane

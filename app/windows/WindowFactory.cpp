@@ -5,6 +5,7 @@
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmFileSelect.h"
+#include "app/windows/frmFreeSpace.h"
 #include "app/windows/frmHelp.h"
 #include "app/windows/frmMain.h"
 
@@ -36,6 +37,8 @@ QWidget* createWindowWithoutStartup(const QString& name)
         return new frmHelp();
     if (name == QLatin1String("frmFileSelect"))
         return new frmFileSelect();
+    if (name == QLatin1String("frmFreeSpace"))
+        return new frmFreeSpace();
     return nullptr;
 }
 

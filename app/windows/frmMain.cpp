@@ -7,6 +7,7 @@
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"
+#include "app/windows/frmFreeSpace.h"
 #include "app/windows/frmHelp.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
@@ -74,6 +75,7 @@ frmMain::frmMain(model::ShredModel* model, QWidget* parent)
     wire(QStringLiteral("btnDelete"), &qelBUTTON::Click, &frmMain::btnDelete_Click);
     wire(QStringLiteral("btnCancel"), &qelBUTTON::Click, &frmMain::btnCancel_Click);
     wire(QStringLiteral("cmdHelp"), &qelBUTTON::Click, &frmMain::cmdHelp_Click);
+    wire(QStringLiteral("btnFreeSpace"), &qelBUTTON::Click, &frmMain::btnFreeSpace_Click);
     // Return starts DELETE only with the phrase exactly right; otherwise it
     // does nothing at all (no warning: it may have been pressed by mistake).
     setDefaultAction([this] {
@@ -246,6 +248,13 @@ void frmMain::cmdHelp_Click()
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
+}
+
+void frmMain::btnFreeSpace_Click()
+{
+    frmFreeSpace wipe(this);
+    wipe.showModal();
+    focusConfirm();
 }
 
 void frmMain::btnCancel_Click()

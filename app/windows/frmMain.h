@@ -98,6 +98,8 @@ public slots:
     void btnDelete_Click();
     void btnCancel_Click();
     void cmdHelp_Click();
+    // Opens the free-space wipe, modally.
+    void btnFreeSpace_Click();
 
 protected:
     // Closed from outside (the window manager): leaves as CANCEL does.

@@ -12,8 +12,9 @@
 
 class LoopImage {
 public:
-    // mkfs is the command that formats IMAGE, e.g. "mkfs.btrfs -q -f".
-    LoopImage(const std::string& folder, const std::string& mkfs, int megabytes)
+    // mkfs is the command that formats IMAGE, e.g. "mkfs.btrfs -q -f";
+    // options are mount options added to "loop" (e.g. "nodiscard").
+    LoopImage(const std::string& folder, const std::string& mkfs, int megabytes, const std::string& options = {})
         : m_image(folder + "/fs.img"), m_at(folder + "/mnt")
     {
         if (::geteuid() != 0) {
@@ -26,7 +27,7 @@ public:
             m_why = "cannot make the image (" + mkfs + " missing?)";
             return;
         }
-        m_mounted = run("mount -o loop '" + m_image + "' '" + m_at + "'");
+        m_mounted = run("mount -o loop" + (options.empty() ? "" : "," + options) + " '" + m_image + "' '" + m_at + "'");
         if (!m_mounted)
             m_why = "loop mounts do not work here";
     }

@@ -1,5 +1,6 @@
 // Drives the tessivane-shred binary through a pipe and through a pseudo-terminal.
 
+#include "clirunner.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>
@@ -22,156 +23,10 @@
 #include <string>
 #include <vector>
 
+using namespace clirunner;
 using namespace treehelpers;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string output; // standard error (and, on a terminal, everything)
-};
-
-// The program and its arguments; `program` defaults to tessivane-shred.
-std::vector<char*> argvOf(std::vector<std::string>& args, const char* program = TESSIVANE_SHRED_BIN)
-{
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
-std::string drain(int fd)
-{
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, static_cast<std::size_t>(n));
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            break; // end of file, or EIO once a terminal's last writer is gone
-    }
-    return out;
-}
-
-// The exit status, or as a shell reports a program ended by a signal.
-int waitFor(pid_t pid)
-{
-    constexpr int kSignalExitBase = 128;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status))
-        return kSignalExitBase + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Standard input from /dev/null, standard error captured; in `cwd` when given.
-Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {}, const char* program = TESSIVANE_SHRED_BIN)
-{
-    int err[2];
-    if (::pipe(err) != 0)
-        return {};
-    auto argv = argvOf(args, program);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        ::dup2(in, STDIN_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
-        ::dup2(err[1], STDOUT_FILENO);
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(err[1]);
-    Outcome o;
-    o.output = drain(err[0]);
-    ::close(err[0]);
-    o.status = waitFor(pid);
-    return o;
-}
-
-// Starts the program on a new pseudo-terminal; `master` is the terminal's
-// other end. `ignored`, when not 0, is a signal the program starts with
-// ignored, as under nohup. Returns the process id (negative on failure).
-pid_t startOnTerminal(std::vector<std::string> args, int& master, int ignored = 0)
-{
-    auto argv = argvOf(args);
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-        if (ignored != 0)
-            ::signal(ignored, SIG_IGN);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// On a pseudo-terminal, typing the answer.
-Outcome runOnTerminal(std::vector<std::string> args, const std::string& typed)
-{
-    int master = -1;
-    const pid_t pid = startOnTerminal(std::move(args), master);
-    if (pid < 0)
-        return {};
-    // Canonical input is queued by the terminal until the program reads it.
-    (void)!::write(master, typed.data(), typed.size());
-    Outcome o;
-    o.output = drain(master);
-    ::close(master);
-    o.status = waitFor(pid);
-    return o;
-}
-
-// Reads the terminal until `text` has been shown (or 30 s passed).
-std::string readUntil(int master, const std::string& text)
-{
-    constexpr int kTimeoutMs = 30000;
-    std::string output;
-    char buf[4096];
-    while (output.find(text) == std::string::npos) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, kTimeoutMs) <= 0)
-            break;
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        output.append(buf, static_cast<std::size_t>(n));
-    }
-    return output;
-}
-
-// Everything a run could change under `top`, item by item: type, mode,
-// inode, size, times, content and link target. Two equal snapshots mean
-// nothing was touched.
-std::map<std::string, std::string> snapshot(const std::string& top)
-{
-    static std::map<std::string, std::string>* items;
-    std::map<std::string, std::string> result;
-    items = &result;
-    ::nftw(
-        top.c_str(),
-        [](const char* path, const struct stat* st, int, FTW*) {
-            std::ostringstream item;
-            item << st->st_mode << ' ' << st->st_ino << ' ' << st->st_size << ' ' << st->st_mtim.tv_sec << '.'
-                 << st->st_mtim.tv_nsec << ' ' << st->st_ctim.tv_sec << '.' << st->st_ctim.tv_nsec << ' ';
-            if (S_ISREG(st->st_mode))
-                item << readFile(path);
-            else if (S_ISLNK(st->st_mode)) {
-                char target[4096];
-                const ssize_t n = ::readlink(path, target, sizeof target);
-                item << std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
-            }
-            (*items)[path] = item.str();
-            return 0;
-        },
-        16, FTW_PHYS);
-    return result;
-}
 
 // The lines of `text` that begin with `prefix`, without it.
 std::vector<std::string> linesAfter(const std::string& text, const std::string& prefix)
@@ -210,21 +65,6 @@ struct UsageCase {
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
-// True when the progress output shows a per cent from `low` to `high`.
-bool somePercentBetween(const std::string& output, int low, int high)
-{
-    for (std::size_t at = output.find('%'); at != std::string::npos; at = output.find('%', at + 1)) {
-        std::size_t start = at;
-        while (start > 0 && std::isdigit(static_cast<unsigned char>(output[start - 1])))
-            --start;
-        if (start == at)
-            continue;
-        const int percent = std::stoi(output.substr(start, at - start));
-        if (percent >= low && percent <= high)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 

@@ -115,7 +115,10 @@ TEST_F(StorageTest, FilesWipedAheadOfTheRunReachTheOldBlocksToo)
 
 TEST_F(StorageTest, CopyOnWriteIsNoticedBeforeAndWarnedAfterAndTheWarningIsTrue)
 {
-    LoopImage fs(root, "mkfs.btrfs -q -f", 128);
+    // Freed blocks are not discarded: btrfs discards them by default, which
+    // punches them out of the image whenever it gets round to it, and the
+    // check below would then depend on that timing.
+    LoopImage fs(root, "mkfs.btrfs -q -f", 128, "nodiscard");
     if (!fs.ok())
         GTEST_SKIP() << fs.why();
     const std::string file = fs.mountPoint() + "/secret.txt";

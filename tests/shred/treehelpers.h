@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ftw.h>
+
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -84,5 +87,34 @@ private:
     std::string m_path;
     bool m_on;
 };
+
+
+// Everything a run could change under `top`, item by item: type, mode,
+// inode, size, times, content and link target. Two equal snapshots mean
+// nothing was touched.
+inline std::map<std::string, std::string> snapshot(const std::string& top)
+{
+    static std::map<std::string, std::string>* items;
+    std::map<std::string, std::string> result;
+    items = &result;
+    ::nftw(
+        top.c_str(),
+        [](const char* path, const struct stat* st, int, FTW*) {
+            std::ostringstream item;
+            item << st->st_mode << ' ' << st->st_ino << ' ' << st->st_size << ' ' << st->st_mtim.tv_sec << '.'
+                 << st->st_mtim.tv_nsec << ' ' << st->st_ctim.tv_sec << '.' << st->st_ctim.tv_nsec << ' ';
+            if (S_ISREG(st->st_mode))
+                item << readFile(path);
+            else if (S_ISLNK(st->st_mode)) {
+                char target[4096];
+                const ssize_t n = ::readlink(path, target, sizeof target);
+                item << std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+            }
+            (*items)[path] = item.str();
+            return 0;
+        },
+        16, FTW_PHYS);
+    return result;
+}
 
 } // namespace treehelpers

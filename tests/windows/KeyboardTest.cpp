@@ -85,13 +85,14 @@ TEST_F(KeyboardTest, TabVisitsEveryControlThatTakesInputInLayoutOrder)
         const char* window;
         QStringList order; // from the first control on; one more Tab comes back to it
     } cases[] = {
-        {"frmMain", {"qelBUTTON1", "slTimes", "txtConfirm", "btnDelete", "btnCancel", "cmdHelp"}},
+        {"frmMain", {"qelBUTTON1", "slTimes", "txtConfirm", "btnDelete", "btnCancel", "cmdHelp", "btnFreeSpace"}},
         {"frmBusy", {"dxColorBtn1"}},
         {"frmFileList", {"qelBUTTON1", "lstFiles", "dxColorBtn1"}},
         {"frmFileSelect", {"McListBox1", "btnSave", "btnCancel"}},
         // The About page's web-site button only while that page shows.
         {"frmHelp", {"C1Tab1", "dxColorBtn1"}},
         {"frmErrorList", {"List1", "btnCopy", "btnClose"}},
+        {"frmFreeSpace", {"txtFolder", "btnChoose", "btnStart", "btnClose"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);

@@ -18,7 +18,7 @@
 
 namespace {
 constexpr int BannerWidth = 29;   // 435 twips
-constexpr int BannerHeight = 300; // 4500 twips
+constexpr int BannerHeight = 330; // 4950 twips
 constexpr int IconPixels = 64;
 constexpr int ThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 

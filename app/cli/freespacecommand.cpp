@@ -1,0 +1,191 @@
+#include "freespacecommand.h"
+
+#include "freespaceline.h"
+#include "messages.h"
+#include "prompt.h"
+#include "stopsignals.h"
+
+#include "shred/errors.h"
+#include "shred/freespace.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr char kYes[] = "yes";
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Ctrl-C, SIGTERM and SIGHUP are held for the whole wipe and looked for at
+// every checkpoint: the first ends the fill, which is then removed; any
+// further one waits, held, until the removal is done, and the program then
+// ends as the first asked. (Caught the way a run catches them, a second
+// signal would end the program at once and leave the file system full.) A
+// signal ignored when the program started (nohup) stays ignored.
+class HeldStopSignals {
+public:
+    HeldStopSignals()
+    {
+        sigemptyset(&m_held);
+        for (const int signal : kStopSignals) {
+            struct sigaction action {};
+            if (::sigaction(signal, nullptr, &action) == 0 && !(action.sa_flags & SA_SIGINFO) &&
+                action.sa_handler == SIG_IGN)
+                continue;
+            sigaddset(&m_held, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
+    }
+    ~HeldStopSignals()
+    {
+        // What is still held was answered already: taken, not delivered.
+        const timespec now{};
+        while (::sigtimedwait(&m_held, nullptr, &now) > 0) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    HeldStopSignals(const HeldStopSignals&) = delete;
+    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
+
+    // The first stop signal that came, or 0.
+    int received()
+    {
+        if (m_first == 0) {
+            sigset_t pending;
+            ::sigpending(&pending);
+            for (const int signal : kStopSignals)
+                if (m_first == 0 && sigismember(&m_held, signal) && sigismember(&pending, signal))
+                    m_first = signal;
+        }
+        return m_first;
+    }
+
+private:
+    sigset_t m_held{};
+    sigset_t m_before{};
+    int m_first = 0;
+};
+
+void sayLeftovers(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+        say("removed the free-space fill '" + path + "' that an earlier wipe left behind");
+}
+
+bool confirmedOnTerminal()
+{
+    const std::optional<std::string> answer = askOnTerminal(
+        "While the fill lasts, programs that write to this file system may find it full.\n"
+        "Type yes to fill the free space and remove the fill again: ");
+    return answer && *answer == kYes;
+}
+
+// The lines after a wipe that went its whole way; returns the exit status.
+int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSpaceOutcome& out)
+{
+    std::string done = "filled " + tessivane::ReadableBytes(out.written) + " of free space with random data";
+    if (out.smallFiles > 0)
+        done += " (the last of it in " + std::to_string(out.smallFiles) + " small files" +
+                (out.inlineBytes > 0 ? ", kept inline in the file system's metadata where they fit" : "") + ")";
+    char timing[96];
+    std::snprintf(timing, sizeof timing, " in %.1f s (%s/s), and removed it again in %.1f s", out.fillSeconds,
+                  tessivane::ReadableBytes(static_cast<std::uint64_t>(out.written / std::max(out.fillSeconds, 0.001)))
+                      .c_str(),
+                  out.removalSeconds);
+    say(done + ", flushed it to the storage" + timing);
+    bool warned = !plan.notes.empty();
+    if (out.unreachedBytes > 0) {
+        say("warning: " + tessivane::ReadableBytes(out.unreachedBytes) +
+            " of free space could not be reached: the file system keeps it in reserve, and old data there may "
+            "remain");
+        warned = true;
+    } else {
+        say("every free block the file system counted was reached");
+    }
+    for (const std::string& note : plan.notes)
+        say("warning: " + note);
+    return warned ? kExitWarned : kExitClean;
+}
+
+} // namespace
+
+void RemoveLeftoverFillsAtStart()
+{
+    for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile())) {
+        if (left.removed)
+            sayLeftovers({left.path});
+        else
+            say("cannot remove the free-space fill '" + left.path + "' that an earlier wipe left behind: " + left.reason);
+    }
+}
+
+int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
+{
+    tessivane::FreeSpaceWipe wipe(folder);
+    const tessivane::FreeSpacePlan& plan = wipe.Plan();
+    if (plan.refused) {
+        say("cannot wipe the free space: " + plan.reason);
+        if (!plan.unreachable)
+            say("nothing was changed");
+        return plan.unreachable ? kExitFailed : kExitUsage;
+    }
+    for (const std::string& note : plan.notes)
+        say("note: " + note);
+    say("the free space of '" + folder + "' (" + plan.fileSystem + "): " + tessivane::ReadableBytes(plan.freeBytes) +
+        " to fill with random data");
+    if (dryRun)
+        return kExitClean;
+    if (!yes) {
+        if (!::isatty(STDIN_FILENO)) {
+            say("no terminal to confirm on; nothing was changed (give --yes to confirm)");
+            return kExitRefused;
+        }
+        if (!confirmedOnTerminal()) {
+            say("not confirmed; nothing was changed");
+            return kExitRefused;
+        }
+    }
+
+    FreeSpaceLine line(stderr, ::isatty(STDERR_FILENO));
+    tessivane::FreeSpaceOutcome out;
+    HeldStopSignals signals;
+    try {
+        out = wipe.Run([&line, &signals](const tessivane::FreeSpaceProgress& progress) {
+            line.Show(progress);
+            if (signals.received() != 0)
+                throw tessivane::StopRequested{};
+        });
+    } catch (const tessivane::Error& e) {
+        line.Finish();
+        say("cannot wipe the free space of '" + folder + "': " + e.description());
+        return kExitFailed;
+    }
+    line.Finish();
+    // A signal that came after the last checkpoint still ends the program
+    // as the signal asks.
+    const int signal = signals.received();
+    out.stopped = out.stopped || signal != 0;
+    sayLeftovers(out.leftoversRemoved);
+    int status = kExitClean;
+    if (!out.removalError.empty()) {
+        say("the fill could not be removed: " + out.removalError +
+            "; it is removed at the next start of tessivane-shred or tessivane");
+        status = kExitFailed;
+    }
+    if (out.stopped) {
+        say(std::string("interrupted by ") + StopSignals::nameOf(signal) + " after " +
+            tessivane::ReadableBytes(out.written) + "; " +
+            (out.removalError.empty() ? "the fill was removed and the free space is back" : "the fill remains"));
+        return StopSignals::exitStatusFor(signal);
+    }
+    if (!out.error.empty()) {
+        say("the free-space wipe failed: " + out.error + "; " +
+            (out.removalError.empty() ? "the fill was removed" : "the fill remains"));
+        return kExitFailed;
+    }
+    const int complete = reportComplete(plan, out);
+    return status == kExitClean ? complete : status;
+}

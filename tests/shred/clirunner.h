@@ -1,0 +1,155 @@
+#pragma once
+
+// Starts tessivane-shred (or another program) through a pipe or on a
+// pseudo-terminal and collects what it shows and how it ends.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace clirunner {
+
+struct Outcome {
+    int status = -1;
+    std::string output; // standard error (and, on a terminal, everything)
+};
+
+// The program and its arguments; `program` defaults to tessivane-shred.
+inline std::vector<char*> argvOf(std::vector<std::string>& args, const char* program = TESSIVANE_SHRED_BIN)
+{
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+inline std::string drain(int fd)
+{
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            out.append(buf, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break; // end of file, or EIO once a terminal's last writer is gone
+    }
+    return out;
+}
+
+// The exit status, or as a shell reports a program ended by a signal.
+inline int waitFor(pid_t pid)
+{
+    constexpr int kSignalExitBase = 128;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status))
+        return kSignalExitBase + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Standard input from /dev/null, standard error captured; in `cwd` when given.
+inline Outcome runPiped(std::vector<std::string> args, const std::string& cwd = {}, const char* program = TESSIVANE_SHRED_BIN)
+{
+    int err[2];
+    if (::pipe(err) != 0)
+        return {};
+    auto argv = argvOf(args, program);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::dup2(err[1], STDOUT_FILENO);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    Outcome o;
+    o.output = drain(err[0]);
+    ::close(err[0]);
+    o.status = waitFor(pid);
+    return o;
+}
+
+// Starts the program on a new pseudo-terminal; `master` is the terminal's
+// other end. `ignored`, when not 0, is a signal the program starts with
+// ignored, as under nohup. Returns the process id (negative on failure).
+inline pid_t startOnTerminal(std::vector<std::string> args, int& master, int ignored = 0)
+{
+    auto argv = argvOf(args);
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (ignored != 0)
+            ::signal(ignored, SIG_IGN);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// On a pseudo-terminal, typing the answer.
+inline Outcome runOnTerminal(std::vector<std::string> args, const std::string& typed)
+{
+    int master = -1;
+    const pid_t pid = startOnTerminal(std::move(args), master);
+    if (pid < 0)
+        return {};
+    // Canonical input is queued by the terminal until the program reads it.
+    (void)!::write(master, typed.data(), typed.size());
+    Outcome o;
+    o.output = drain(master);
+    ::close(master);
+    o.status = waitFor(pid);
+    return o;
+}
+
+// Reads the terminal until `text` has been shown (or 30 s passed).
+inline std::string readUntil(int master, const std::string& text)
+{
+    constexpr int kTimeoutMs = 30000;
+    std::string output;
+    char buf[4096];
+    while (output.find(text) == std::string::npos) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, kTimeoutMs) <= 0)
+            break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        output.append(buf, static_cast<std::size_t>(n));
+    }
+    return output;
+}
+
+// True when the progress output shows a per cent from `low` to `high`.
+inline bool somePercentBetween(const std::string& output, int low, int high)
+{
+    for (std::size_t at = output.find('%'); at != std::string::npos; at = output.find('%', at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(output[start - 1])))
+            --start;
+        if (start == at)
+            continue;
+        const int percent = std::stoi(output.substr(start, at - start));
+        if (percent >= low && percent <= high)
+            return true;
+    }
+    return false;
+}
+
+} // namespace clirunner

@@ -1,0 +1,437 @@
+// The free-space wipe on real file systems in loop-mounted images: the old
+// data of removed files is gone from the image afterwards, the free space is
+// back, nothing else changed, and every way out removes the fill.
+
+#include "LoopImage.h"
+#include "clirunner.h"
+#include "shred/freespace.h"
+#include "shred/freespacestate.h"
+#include "treehelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+#include <cstdlib>
+#include <set>
+
+using namespace clirunner;
+using namespace tessivane;
+using namespace treehelpers;
+
+namespace {
+
+constexpr char kMarker[] = "TESSIVANE-FREE-SPACE-MARKER-7c41e";
+constexpr std::size_t kMarkerRecords = 200000;
+// Small enough that the passes of a shred do not come round to the old
+// blocks again on the small image: the old data stays, as the warning says.
+constexpr std::size_t kShreddedMarkerRecords = 16000;
+// ext4 fits in 64 MiB. btrfs keeps data and metadata apart only from
+// 109 MiB up; below that it mixes them, and its metadata reserve then keeps
+// a part of the data's space out of any writer's reach.
+constexpr int kExt4MiB = 64;
+constexpr int kBtrfsMiB = 110;
+// The free space after the wipe may differ by the folder blocks the fill
+// folder's name cost in its parent.
+constexpr std::uint64_t kFreeSlackBlocks = 16;
+// Freed blocks are not discarded: a discard would punch them out of the
+// image and hide whether the fill reached them (btrfs discards by default).
+constexpr char kKeepFreedBlocks[] = "nodiscard";
+
+std::string markerContent(std::size_t records = kMarkerRecords)
+{
+    std::string content;
+    content.reserve(records * (sizeof kMarker - 1));
+    for (std::size_t i = 0; i < records; ++i)
+        content += kMarker;
+    return content;
+}
+
+std::size_t markersIn(const std::string& image)
+{
+    const std::string bytes = readFile(image);
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(kMarker); at != std::string::npos; at = bytes.find(kMarker, at + 1))
+        ++n;
+    return n;
+}
+
+struct FreeSpace {
+    std::uint64_t bytes = 0;
+    std::uint64_t block = 0;
+};
+
+FreeSpace freeSpace(const std::string& folder)
+{
+    struct statvfs v {};
+    ::statvfs(folder.c_str(), &v);
+    return {static_cast<std::uint64_t>(v.f_bfree) * v.f_frsize, static_cast<std::uint64_t>(v.f_frsize)};
+}
+
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            names.insert(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+bool holdsFillFolder(const std::string& folder)
+{
+    for (const std::string& name : namesIn(folder))
+        if (name.rfind(kFillFolderPrefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// Files that must come through the wipe unchanged.
+void writeKeptFiles(const std::string& folder)
+{
+    makeDir(folder);
+    makeDir(folder + "/sub");
+    writeFile(folder + "/letter.txt", "keep me");
+    writeFile(folder + "/sub/photo.raw", std::string(300000, 'p'));
+    writeFile(folder + "/sub/empty", "");
+}
+
+class FreeSpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tempPath(tmp);
+        state = root + "/state";
+        // The wipe records its fill under the user's state folder: here, a
+        // temporary one (the children started below inherit it).
+        if (const char* before = std::getenv("XDG_STATE_HOME"))
+            savedState = before;
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (savedState)
+            ::setenv("XDG_STATE_HOME", savedState->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    std::string stateFile() const { return state + "/tessivane/free-space"; }
+
+    QTemporaryDir tmp;
+    std::string root, state;
+    std::optional<std::string> savedState;
+};
+
+struct ImageCase {
+    const char* name;
+    const char* mkfs;
+    int megabytes;
+    int status; // ext4 keeps a reserve no writer reaches; btrfs has snapshots to name
+};
+
+class FreeSpaceImageTest : public FreeSpaceTest, public ::testing::WithParamInterface<ImageCase> {};
+
+} // namespace
+
+TEST_P(FreeSpaceImageTest, OldDataOfRemovedFilesIsGoneAndNothingElseChanged)
+{
+    const ImageCase& c = GetParam();
+    LoopImage fs(root, c.mkfs, c.megabytes, kKeepFreedBlocks);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string mnt = fs.mountPoint();
+    writeKeptFiles(mnt + "/kept");
+    writeFile(mnt + "/secret", markerContent());
+    ::sync();
+    ASSERT_EQ(std::remove((mnt + "/secret").c_str()), 0); // removed, not shredded
+    ::sync();
+    ASSERT_GT(markersIn(fs.image()), 0U) << "the marker never reached the image";
+    const auto keptBefore = snapshot(mnt + "/kept");
+    const auto namesBefore = namesIn(mnt);
+    const FreeSpace before = freeSpace(mnt);
+
+    const Outcome run = runPiped({"--yes", "--free-space", mnt});
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find("tessivane-shred: filled "), std::string::npos) << run.output;
+
+    const FreeSpace after = freeSpace(mnt);
+    const std::uint64_t slack = kFreeSlackBlocks * before.block;
+    EXPECT_LE(after.bytes, before.bytes + slack);
+    EXPECT_GE(after.bytes + slack, before.bytes);
+    EXPECT_EQ(snapshot(mnt + "/kept"), keptBefore);
+    EXPECT_EQ(namesIn(mnt), namesBefore);
+    EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+    ASSERT_TRUE(fs.unmount());
+    EXPECT_EQ(markersIn(fs.image()), 0U) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceImageTest,
+                         ::testing::Values(ImageCase{"ext4", "mkfs.ext4 -q -F", kExt4MiB, 4},
+                                           ImageCase{"btrfs", "mkfs.btrfs -q -f", kBtrfsMiB, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FreeSpaceTest, OnBtrfsTheOldDataAShredWarnedAboutIsGoneAfterTheWipe)
+{
+    LoopImage fs(root, "mkfs.btrfs -q -f", kBtrfsMiB, kKeepFreedBlocks);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string file = fs.mountPoint() + "/secret";
+    writeFile(file, markerContent(kShreddedMarkerRecords));
+    ::sync();
+    const Outcome shred = runPiped({"--yes", file});
+    ASSERT_EQ(shred.status, 4) << shred.output;
+    ASSERT_NE(shred.output.find("old data may remain on the storage"), std::string::npos) << shred.output;
+    ::sync();
+    ASSERT_GT(markersIn(fs.image()), 0U) << "the warning would be false";
+
+    const Outcome wipe = runPiped({"--yes", "--free-space", fs.mountPoint()});
+    EXPECT_EQ(wipe.status, 4) << wipe.output;
+    EXPECT_NE(wipe.output.find("snapshots"), std::string::npos) << wipe.output;
+    ASSERT_TRUE(fs.unmount());
+    EXPECT_EQ(markersIn(fs.image()), 0U) << wipe.output;
+}
+
+// Stop signals halfway through the fill: the fill is removed first, and a
+// second signal waits for that instead of leaving the file system full.
+struct FreeSpaceSignalCase {
+    std::vector<int> sent;
+    int ignoredAtStart; // 0, or a signal the program inherits as ignored (nohup)
+    int status;
+    const char* name;
+    friend void PrintTo(const FreeSpaceSignalCase& c, std::ostream* os)
+    {
+        for (const int signal : c.sent)
+            *os << ::sigabbrev_np(signal) << ' ';
+        if (c.ignoredAtStart)
+            *os << "(" << ::sigabbrev_np(c.ignoredAtStart) << " ignored)";
+    }
+};
+
+class FreeSpaceSignalTest : public FreeSpaceTest, public ::testing::WithParamInterface<FreeSpaceSignalCase> {};
+
+TEST_P(FreeSpaceSignalTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
+{
+    const FreeSpaceSignalCase& c = GetParam();
+    LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string mnt = fs.mountPoint();
+    const FreeSpace before = freeSpace(mnt);
+    int master = -1;
+    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master, c.ignoredAtStart);
+    ASSERT_GT(pid, 0);
+    // The signals once the progress line shows the fill half done.
+    std::string output;
+    char buf[4096];
+    while (!somePercentBetween(output, 50, 99)) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 30000) <= 0)
+            break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        output.append(buf, static_cast<std::size_t>(n));
+    }
+    ASSERT_TRUE(somePercentBetween(output, 50, 99)) << output;
+    for (const int signal : c.sent)
+        ::kill(pid, signal);
+    output += drain(master);
+    ::close(master);
+    EXPECT_EQ(waitFor(pid), c.status) << output;
+    EXPECT_NE(output.find(std::string("tessivane-shred: interrupted by ") + c.name + " after "), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("the fill was removed and the free space is back"), std::string::npos) << output;
+    EXPECT_FALSE(holdsFillFolder(mnt));
+    const FreeSpace after = freeSpace(mnt);
+    EXPECT_GE(after.bytes + kFreeSlackBlocks * before.block, before.bytes);
+    EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSignalTest,
+                         ::testing::Values(FreeSpaceSignalCase{{SIGINT}, 0, 130, "SIGINT"},
+                                           FreeSpaceSignalCase{{SIGTERM}, 0, 143, "SIGTERM"},
+                                           FreeSpaceSignalCase{{SIGHUP}, 0, 129, "SIGHUP"},
+                                           // Ctrl-C pressed twice: the second waits for the removal.
+                                           FreeSpaceSignalCase{{SIGINT, SIGINT, SIGTERM}, 0, 130, "SIGINT"},
+                                           // Under nohup a hang-up goes unnoticed; Ctrl-C still stops.
+                                           FreeSpaceSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
+
+TEST_F(FreeSpaceTest, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
+{
+    LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string mnt = fs.mountPoint();
+    const FreeSpace before = freeSpace(mnt);
+    int master = -1;
+    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master);
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(readUntil(master, "%"), "");
+    ::kill(pid, SIGKILL); // no chance to clean up
+    drain(master);
+    ::close(master);
+    waitFor(pid);
+    ASSERT_TRUE(holdsFillFolder(mnt));
+    ASSERT_EQ(fillrecords::Read(stateFile()).size(), 1U);
+
+    // Any start of the front end: here one that only lists.
+    writeFile(root + "/listed", "x");
+    const Outcome next = runPiped({"--dry-run", root + "/listed"});
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("removed the free-space fill '"), std::string::npos) << next.output;
+    EXPECT_FALSE(holdsFillFolder(mnt));
+    EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+    EXPECT_GE(freeSpace(mnt).bytes + kFreeSlackBlocks * before.block, before.bytes);
+}
+
+TEST_F(FreeSpaceTest, OnlyMarkedFillFoldersInTheChosenFolderAreTakenWithoutARecord)
+{
+    // A fill whose record was lost (another state folder) is found by its
+    // marker in the folder that is wiped; a folder that only looks like one
+    // is left alone, and so is a fill a running wipe still holds.
+    const std::string dir = root + "/dir";
+    makeDir(dir);
+    const OpenFolder open = OpenFolderByPath(dir, FolderAccess::AsItIs);
+    Keystream random;
+    FillFolder held = FillFolder::Create(open, dir, random);
+    const std::string lookalike = dir + "/" + kFillFolderPrefix + "notours";
+    makeDir(lookalike);
+    writeFile(lookalike + "/f1", "someone's file");
+    // As a crash leaves one: the marker and fill files, nobody holding it.
+    const std::string crashed = dir + "/" + kFillFolderPrefix + "crashed";
+    makeDir(crashed);
+    writeFile(crashed + "/" + kFillMarkerName,
+              "Tessivane free-space fill: random data that fills the free space for a moment.\n");
+    writeFile(crashed + "/f1", "fill");
+    writeFile(crashed + "/s1", "fill");
+
+    const std::vector<LeftoverFill> removed = RemoveLeftoverFills(stateFile(), dir);
+    ASSERT_EQ(removed.size(), 1U);
+    EXPECT_EQ(removed[0].path, crashed);
+    EXPECT_TRUE(removed[0].removed) << removed[0].reason;
+    EXPECT_FALSE(exists(crashed));
+    EXPECT_EQ(readFile(lookalike + "/f1"), "someone's file");
+    EXPECT_TRUE(exists(held.path()));
+    EXPECT_EQ(held.Remove(), "");
+    EXPECT_FALSE(exists(held.path()));
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* mount; // made before the run ('%P' is the place), or nullptr
+    bool immutable;
+    int status;
+    const char* says;
+};
+
+class FreeSpaceRefusalTest : public FreeSpaceTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(FreeSpaceRefusalTest, RefusesWhatItCannotHonestlyDoAndChangesNothing)
+{
+    const RefusalCase& c = GetParam();
+    // A folder the user may not write in lies on an image of its own:
+    // should the refusal fail, only the image fills.
+    std::optional<LoopImage> image;
+    if (c.immutable) {
+        makeDir(root + "/img");
+        image.emplace(root + "/img", "mkfs.ext4 -q -F", kExt4MiB);
+        if (!image->ok())
+            GTEST_SKIP() << image->why();
+    }
+    const std::string place = (image ? image->mountPoint() : root) + "/place";
+    makeDir(place);
+    bool mounted = false;
+    if (c.mount) {
+        std::string command = c.mount;
+        for (std::size_t at; (at = command.find("%P")) != std::string::npos;)
+            command.replace(at, 2, place);
+        if (::geteuid() != 0 || !LoopImage::run(command))
+            GTEST_SKIP() << "needs root and " << c.mount;
+        mounted = true;
+    }
+    std::optional<ImmutableGuard> locked;
+    if (c.immutable) {
+        locked.emplace(place);
+        if (!locked->active())
+            GTEST_SKIP() << "no immutable flag here";
+    }
+    const std::string target = std::string(c.name) == "missing" ? place + "/gone" : place;
+    const Outcome run = runPiped({"--yes", "--free-space", target});
+    locked.reset();
+    const std::set<std::string> names = namesIn(place);
+    if (mounted)
+        ::umount2(place.c_str(), MNT_DETACH);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(names, (std::set<std::string>{".", ".."}));
+    EXPECT_FALSE(exists(stateFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreeSpaceRefusalTest,
+    ::testing::Values(
+        RefusalCase{"tmpfs", "mount -t tmpfs -o size=4M tmpfs '%P'", false, 2,
+                    "is on tmpfs, which lives in memory: there is no free space on storage to wipe"},
+        RefusalCase{"readonly", "mount --bind -o ro '%P' '%P'", false, 2, "is on a read-only file system"},
+        RefusalCase{"immutable", nullptr, true, 2, "cannot be written in"},
+        RefusalCase{"missing", nullptr, false, 1, "cannot be opened as a folder: No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FreeSpaceTest, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
+{
+    // On an image of its own: should a refusal fail, only the image fills.
+    LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string mnt = fs.mountPoint();
+    const FreeSpace before = freeSpace(mnt);
+    const std::set<std::string> names = namesIn(mnt);
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> typed; // on a terminal, else piped
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--dry-run", "--free-space", mnt}, std::nullopt, 0, "MiB to fill with random data"},
+        {{"--free-space", mnt, mnt + "/x"}, std::nullopt, 2, "--free-space takes no PATH"},
+        {{"--free-space", mnt}, std::nullopt, 3, "no terminal to confirm on; nothing was changed"},
+        {{"--free-space", mnt}, std::string("Yes please\n"), 3, "not confirmed; nothing was changed"},
+        {{"--free-space", mnt}, std::string(""), 3, "not confirmed; nothing was changed"}, // Ctrl-D
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + (c.typed ? "typed '" + *c.typed + "'" : "piped"));
+        const Outcome run = c.typed ? runOnTerminal(c.args, *c.typed + (c.typed->empty() ? "\x04" : ""))
+                                    : runPiped(c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(namesIn(mnt), names);
+        EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
+    }
+}
+
+TEST(ReadableBytes, ShowsSizesInBinaryUnits)
+{
+    const struct {
+        std::uint64_t bytes;
+        const char* text;
+    } cases[] = {{0, "0 bytes"}, {1, "1 byte"}, {1023, "1023 bytes"}, {1536, "1.5 KiB"},
+                 {std::uint64_t(52) << 20, "52 MiB"}, {(std::uint64_t(3) << 30) + (std::uint64_t(1) << 29), "3.5 GiB"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadableBytes(c.bytes), c.text) << c.bytes;
+}
+
+TEST(DescribeProgress, BytesOfTheTargetSpeedAndTimeLeft)
+{
+    FreeSpaceProgress p;
+    p.written = std::uint64_t(25) << 20;
+    p.target = std::uint64_t(50) << 20;
+    EXPECT_EQ(DescribeProgress(p), "25 MiB of 50 MiB (50%)");
+    p.bytesPerSecond = double(std::uint64_t(100) << 20);
+    p.secondsLeft = 3725;
+    EXPECT_EQ(DescribeProgress(p), "25 MiB of 50 MiB (50%), 100 MiB/s, 1:02:05 left");
+    p.written = p.target + 1;
+    EXPECT_EQ(PercentWritten(p), 100);
+}
