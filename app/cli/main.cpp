@@ -250,6 +250,9 @@ int parseArguments(int argc, char** argv, Options& options)
         }
         if (c == '?' || c == ':')
             return usageError(optionError(argv[word], c));
+        // Written out in full: "--force" alone must not pass for it.
+        if (c == kForceReportOption && std::string_view(argv[word]) != "--force-report")
+            return usageError("unknown option '" + optionName(argv[word], c) + "'");
         if (const int status = applyOption(c, options); status >= 0)
             return status;
     }

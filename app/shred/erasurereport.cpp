@@ -595,7 +595,8 @@ std::optional<std::string> ReportPathRefusal(const std::string& path, const cFil
     if (!split)
         return "it does not name a file";
     const auto& [folder, name] = *split;
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // O_PATH: a folder above that may not be read is still looked at.
+    Fd dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
         return "cannot use its folder: " + SystemMessage(errno);
     std::set<std::pair<std::uint64_t, std::uint64_t>> listed;
@@ -628,7 +629,7 @@ std::optional<std::string> ReportPathRefusal(const std::string& path, const cFil
             return "cannot look at its folder: " + SystemMessage(errno);
         if (isListed(st))
             return "it lies inside a folder to be shredded";
-        Fd up(::openat(at.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Fd up(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat above {};
         if (!up || ::fstat(up.get(), &above) != 0)
             break;
