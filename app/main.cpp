@@ -2,12 +2,16 @@
 // once the user has chosen the pass count and typed the confirmation.
 //
 // Exit status: 0 after a clean run or CANCEL, 1 when some items could not be
-// shredded (or there is no display to show the window on), 2 when the run
-// was stopped, 4 when everything was shredded but old data may remain.
+// shredded (or there is no display to show the window on, or the erasure
+// report could not be written or was refused before the run), 2 when the
+// run was stopped, 4 when everything was shredded but old data may remain.
+//
+//   tessivane [--report=FILE [--force-report] [--]] [PATH]...
 
 #include "app/model/ShredModel.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
+#include "host/MessageBoxService.h"
 #include "shred/descriptors.h"
 #include "shred/freespace.h"
 
@@ -15,11 +19,46 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int ExitNoDisplay = 1;
+constexpr int ExitReportRefused = 1;
+constexpr std::string_view ReportOption = "--report=";
+constexpr std::string_view ForceReportOption = "--force-report";
+
+// The erasure report's options, only at the start: whatever follows the
+// first argument that is not one of them is a path, and a "--" after them
+// ends them.
+struct ReportOptions {
+    bool asked = false;
+    std::string file;
+    bool replace = false;
+    std::size_t firstPath = 0; // in the arguments
+};
+
+ReportOptions reportOptions(const std::vector<std::string>& arguments)
+{
+    ReportOptions o;
+    std::size_t i = 0;
+    for (; i < arguments.size(); ++i) {
+        const std::string_view a = arguments[i];
+        if (a.starts_with(ReportOption)) {
+            o.asked = true;
+            o.file = a.substr(ReportOption.size());
+        }
+        else if (a == ForceReportOption)
+            o.replace = true;
+        else
+            break;
+    }
+    if (i > 0 && i < arguments.size() && arguments[i] == "--")
+        ++i;
+    o.firstPath = i;
+    return o;
+}
 
 // True when the toolkit has somewhere to show windows: an X or Wayland
 // display, or a platform chosen explicitly (offscreen, for instance).
@@ -41,7 +80,13 @@ int main(int argc, char** argv)
     // like a toolkit option ("-reverse", "-style", "-platform"): the toolkit
     // sees only the program's name and takes its settings from the
     // environment. Paths are bytes, as the system handed them over.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    const ReportOptions report = reportOptions(all);
+    const std::vector<std::string> arguments(all.begin() + static_cast<std::ptrdiff_t>(report.firstPath), all.end());
+    if (report.asked && report.file.empty()) {
+        std::fputs("tessivane: --report= needs a file name; nothing was changed\n", stderr);
+        return ExitReportRefused;
+    }
 
     if (!haveDisplay()) {
         std::fputs(
@@ -72,9 +117,19 @@ int main(int argc, char** argv)
 
     // The program's data; the windows are its views.
     tessivane::model::ShredModel model;
+    model.setReportFile(report.file, report.replace);
     tessivane::windows::frmMain main(&model);
     QObject::connect(&main, &tessivane::windows::frmMain::ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);
     if (!main.Load(arguments))
         return tessivane::windows::frmMain::ExitClean;
+    // Refused before anything is shredded: inside the selection, or taken.
+    if (const auto why = model.reportRefusal()) {
+        const std::string text = "cannot write the erasure report to '" + report.file + "': " + *why +
+                                 "; nothing was changed";
+        std::fprintf(stderr, "tessivane: %s\n", tessivane::EscapeControlCharacters(text).c_str());
+        host::showMessage({&main, QMessageBox::Warning, host::applicationTitle(),
+                           QString::fromStdString(tessivane::EscapeControlCharacters(text)), QMessageBox::Ok});
+        return ExitReportRefused;
+    }
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "prompt.h"
 #include "runreport.h"
 #include "shred/descriptors.h"
+#include "shred/erasurereport.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 #include "shred/protectedpaths.h"
@@ -61,6 +62,11 @@ constexpr char kHelp[] =
     "  -v, --verbose    name each item as it is shredded or removed\n"
     "      --log=FILE   also write the run's log to FILE, one line per failure or\n"
     "                   warning as \"message|reason\" (a new file; never replaces one)\n"
+    "      --report=FILE  after the run, write an erasure report to FILE: a JSON\n"
+    "                   document with one record per item (its outcome, its storage,\n"
+    "                   what the extent check proved), mode 0600; never inside what\n"
+    "                   is shredded, never over an existing file\n"
+    "      --force-report  let --report replace an existing file\n"
     "      --dry-run    list what would be shredded, one item a line in the order\n"
     "                   of the run, and change nothing\n"
     "      --free-space=DIR  overwrite the free space of the file system that holds\n"
@@ -111,6 +117,8 @@ struct Options {
     bool dryRun = false;
     std::string logFile;
     std::optional<std::string> freeSpace;
+    std::string reportFile;
+    bool forceReport = false;
     std::vector<std::string> paths;
 };
 
@@ -143,7 +151,7 @@ std::string optionName(const std::string& word, int shortOption)
     return "-" + std::string(1, static_cast<char>(shortOption));
 }
 
-enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption, kFreeSpaceOption };
+enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption, kFreeSpaceOption, kReportOption, kForceReportOption };
 const option kLongOptions[] = {
     {"passes", required_argument, nullptr, 'n'},
     {"yes", no_argument, nullptr, 'y'},
@@ -151,6 +159,8 @@ const option kLongOptions[] = {
     {"verbose", no_argument, nullptr, 'v'},
     {"dry-run", no_argument, nullptr, kDryRunOption},
     {"log", required_argument, nullptr, kLogOption},
+    {"report", required_argument, nullptr, kReportOption},
+    {"force-report", no_argument, nullptr, kForceReportOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {"free-space", required_argument, nullptr, kFreeSpaceOption},
@@ -211,6 +221,12 @@ int applyOption(int c, Options& options)
             return usageError("--free-space is given once, with one folder");
         options.freeSpace = optarg;
         break;
+    case kReportOption:
+        options.reportFile = optarg;
+        break;
+    case kForceReportOption:
+        options.forceReport = true;
+        break;
     case kHelpOption:
         std::cout << kHelp;
         return kExitClean;
@@ -243,6 +259,9 @@ int parseArguments(int argc, char** argv, Options& options)
         }
         if (c == '?' || c == ':')
             return usageError(optionError(argv[word], c));
+        // Written out in full: "--force" alone must not pass for it.
+        if (c == kForceReportOption && std::string_view(argv[word]) != "--force-report")
+            return usageError("unknown option '" + optionName(argv[word], c) + "'");
         if (const int status = applyOption(c, options); status >= 0)
             return status;
     }
@@ -389,6 +408,17 @@ bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessiv
     return true;
 }
 
+// --report: written after the run, whole or not at all (a name of its own
+// renamed into place); its name was checked before the run.
+bool writeReport(const Options& options, const std::string& text)
+{
+    if (const auto why = tessivane::WriteReportFile(options.reportFile, text, options.forceReport)) {
+        say("cannot write the report to '" + options.reportFile + "': " + *why);
+        return false;
+    }
+    return true;
+}
+
 // Where overwriting cannot guarantee that the old data is gone.
 void printStorageNotice(const tessivane::cFiles& list)
 {
@@ -423,6 +453,7 @@ struct RunOutcome {
     tessivane::RunSummary summary;
     tessivane::ErrorLog log;
     KindCounts destroyed;
+    std::string report; // the erasure report's text, with --report
 };
 
 // The run on a thread of its own; this thread waits for it and turns a stop
@@ -440,7 +471,12 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         };
     {
         const StopSignals signals;
-        RunReport report(shown, list, std::move(kinds), done);
+        // With --report the recorder sees every event before the terminal.
+        std::optional<tessivane::ReportRecorder> recorder;
+        if (!options.reportFile.empty())
+            recorder.emplace(list, &shown);
+        RunReport report(recorder ? static_cast<tessivane::RunEvents&>(*recorder) : shown, list, std::move(kinds),
+                         done);
         tessivane::ShredRun run(list, report);
         report.follow(run);
         run.setJobs(options.jobs);
@@ -465,6 +501,9 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         worker.join();
         outcome.log = run.Log();
         outcome.destroyed = report.destroyed();
+        if (recorder)
+            outcome.report =
+                recorder->Json(tessivane::CurrentContext(kProgram, TESSIVANE_VERSION, options.passes));
     }
     shown.Finish();
     return outcome;
@@ -502,6 +541,12 @@ int main(int argc, char** argv)
     }
 
     printStorageNotice(list);
+    if (!options.reportFile.empty() && !options.dryRun) {
+        if (const auto why = tessivane::ReportPathRefusal(options.reportFile, list, options.forceReport)) {
+            say("cannot write the report to '" + options.reportFile + "': " + *why + "; nothing was changed");
+            return kExitUsage;
+        }
+    }
     if (options.dryRun) {
         listRun(list);
         return allFound ? kExitClean : kExitFailed;
@@ -524,13 +569,14 @@ int main(int argc, char** argv)
     const RunOutcome outcome = shredList(list, std::move(kinds), options);
     printLog(outcome.log);
     const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, outcome.log);
+    const bool reportWritten = options.reportFile.empty() || writeReport(options, outcome.report);
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);
     if (::isatty(STDOUT_FILENO))
         std::cout << summaryLine(outcome.destroyed, outcome.summary) << "\n";
     if (outcome.summary.stopped)
         return StopSignals::exitStatusFor(StopSignals::received());
-    if (!allFound || !logWritten)
+    if (!allFound || !logWritten || !reportWritten)
         return kExitFailed;
     switch (outcome.summary.outcome) {
     case tessivane::RunOutcome::Clean:

@@ -54,6 +54,10 @@ public:
 
     void Started(std::size_t count) override { m_shown.Started(count); }
     void Item(std::size_t index, const tessivane::cFile& entry) override;
+    void ItemEnded(std::size_t index, const tessivane::cFile& entry, const tessivane::EntryResult& result) override
+    {
+        m_shown.ItemEnded(index, entry, result);
+    }
     void Current(const std::string& path) override { m_shown.Current(path); }
     void Progress(int percent) override { m_shown.Progress(percent); }
     void Failure(const tessivane::FailureRecord& record) override { m_shown.Failure(record); }

@@ -1,5 +1,6 @@
 #include "app/model/ShredJob.h"
 
+#include "shred/erasurereport.h"
 #include "shred/shredrun.h"
 
 namespace tessivane::model {
@@ -83,7 +84,9 @@ void ShredJob::drain()
 }
 
 ShredJob::ShredJob(cFiles& list, int passes, QObject* parent)
-    : QObject(parent), m_relay(std::make_unique<Relay>(*this)), m_run(std::make_unique<ShredRun>(list, *m_relay))
+    : QObject(parent), m_relay(std::make_unique<Relay>(*this)),
+      m_recorder(std::make_unique<ReportRecorder>(list, m_relay.get())),
+      m_run(std::make_unique<ShredRun>(list, *m_recorder))
 {
     // The window that chose the count is hidden while the run works.
     m_run->setPassCount([passes] { return passes; });
@@ -109,5 +112,7 @@ void ShredJob::setPaused(bool paused) { m_run->SetPaused(paused); }
 void ShredJob::stop() { m_stop.request_stop(); }
 
 const ErrorLog& ShredJob::log() const { return m_run->Log(); }
+
+std::string ShredJob::report(const ReportContext& context) const { return m_recorder->Json(context); }
 
 } // namespace tessivane::model

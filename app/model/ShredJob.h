@@ -9,12 +9,15 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace tessivane {
 class cFiles;
+class ReportRecorder;
 class ShredRun;
+struct ReportContext;
 } // namespace tessivane
 
 Q_DECLARE_METATYPE(tessivane::FailureRecord)
@@ -46,6 +49,8 @@ public:
 
     // The run's records, complete once `finished` has come.
     const ErrorLog& log() const;
+    // The run's erasure report (JSON), once `finished` has come.
+    std::string report(const ReportContext& context) const;
 
     // Called on the run's thread with each per cent, before it is passed on:
     // tests hold the run at a chosen point with it.
@@ -71,6 +76,9 @@ private:
     std::mutex m_queueMutex;
     std::vector<Event> m_queue;
     std::unique_ptr<Relay> m_relay;
+    // Keeps what the erasure report needs, on the run's thread, and passes
+    // every event on to the relay.
+    std::unique_ptr<ReportRecorder> m_recorder;
     std::unique_ptr<ShredRun> m_run;
     std::function<void(int)> m_hook;
     std::stop_source m_stop;

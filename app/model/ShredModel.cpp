@@ -1,5 +1,7 @@
 #include "app/model/ShredModel.h"
 
+#include "shred/erasurereport.h"
+
 #include "shred/errors.h"
 
 #include <QEventLoop>
@@ -68,6 +70,26 @@ void ShredModel::setRunResult(ErrorLog log, RunSummary summary)
 {
     m_log = std::move(log);
     m_lastRun = std::move(summary);
+}
+
+void ShredModel::setReportFile(std::string path, bool replace)
+{
+    m_reportFile = std::move(path);
+    m_replaceReport = replace;
+}
+
+std::optional<std::string> ShredModel::reportRefusal() const
+{
+    if (m_reportFile.empty())
+        return std::nullopt;
+    return ReportPathRefusal(m_reportFile, m_list, m_replaceReport);
+}
+
+std::optional<std::string> ShredModel::writeReport() const
+{
+    if (m_reportFile.empty())
+        return std::nullopt;
+    return WriteReportFile(m_reportFile, m_report, m_replaceReport);
 }
 
 } // namespace tessivane::model

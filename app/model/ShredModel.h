@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ public:
     const RunSummary& lastRun() const { return m_lastRun; }
     void setRunResult(ErrorLog log, RunSummary summary);
 
+    // The erasure report: where it goes after a run (empty: nowhere), and
+    // whether it may replace a file there.
+    void setReportFile(std::string path, bool replace);
+    const std::string& reportFile() const { return m_reportFile; }
+    // Why the report cannot go to its file with the list as it is now, or nothing.
+    std::optional<std::string> reportRefusal() const;
+    // The last run's report, and writing it to the report file; the reason
+    // when it could not be written.
+    const std::string& report() const { return m_report; }
+    void setReport(std::string text) { m_report = std::move(text); }
+    std::optional<std::string> writeReport() const;
+
 signals:
     void listChanged();
 
@@ -49,6 +62,9 @@ private:
     cFiles m_list;
     ErrorLog m_log;
     RunSummary m_lastRun;
+    std::string m_reportFile;
+    bool m_replaceReport = false;
+    std::string m_report;
 };
 
 } // namespace tessivane::model

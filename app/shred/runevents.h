@@ -2,8 +2,10 @@
 
 #include "shred/cfile.h"
 #include "shred/runrecord.h"
+#include "shred/storage.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,22 @@ struct RunSummary {
     std::vector<std::string> partlyOverwritten;
 };
 
+// How an entry's own turn ended.
+enum class EntryOutcome {
+    Shredded,  // overwritten (a file) and removed, or removed (a folder, a link)
+    Warned,    // removed, but its old data may remain on the storage (a warning record)
+    Failed,    // left where it was, with a failure record of its own
+    Unchecked, // left by the user's choice
+    Kept,      // a checked folder that stays because of what is still in it
+};
+
+// What an entry's own turn did to it.
+struct EntryResult {
+    EntryOutcome outcome = EntryOutcome::Shredded;
+    // A file whose passes ended: what the extent check said of them.
+    std::optional<OverwriteCheck> check;
+};
+
 // What a run reports while it works, in the order it happens. All calls
 // come from the thread the run works on; a view on another thread passes
 // them on (queued). None of them may stop the run: a stop goes through the
@@ -40,6 +58,9 @@ public:
     virtual void Started(std::size_t /*count*/) {}
     // The turn of entry `index` (1-based) has come, checked or not.
     virtual void Item(std::size_t /*index*/, const cFile& /*entry*/) {}
+    // The turn of entry `index` has ended (not told for a turn a stop cut
+    // short); the failures of the turn came before it.
+    virtual void ItemEnded(std::size_t /*index*/, const cFile& /*entry*/, const EntryResult& /*result*/) {}
     // The file the run is about to wipe or remove (bytes as on disk).
     virtual void Current(const std::string& /*path*/) {}
     // The per cent of the current file, only when it changes.

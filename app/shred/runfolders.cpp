@@ -93,10 +93,28 @@ void RunFolders::descendTo(const std::string& fullPath)
     }
 }
 
+bool RunFolders::passesUnlistedAnchor(const std::string& fullPath) const
+{
+    for (std::string path = fullPath; path != m_stack.back().path;) {
+        if (m_anchors.count(path) && !listedFolder(path))
+            return true;
+        const std::string up = SplitFullPath(path).first;
+        if (up == path)
+            break;
+        path = up;
+    }
+    return false;
+}
+
 const OpenFolder& RunFolders::Open(const std::string& fullPath)
 {
     while (!m_stack.empty() && !contains(m_stack.back().path, fullPath))
         m_stack.pop_back();
+    // The folder above another chosen item lies outside the selection (it
+    // may be another file system's mount point): it is opened as an anchor
+    // by its path, never entered from an open folder above it.
+    if (!m_stack.empty() && passesUnlistedAnchor(fullPath))
+        m_stack.clear();
     if (m_stack.empty())
         openAnchor(fullPath);
     descendTo(fullPath);

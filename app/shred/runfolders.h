@@ -36,6 +36,9 @@ private:
     bool listedFolder(const std::string& fullPath) const;
     void openAnchor(const std::string& fullPath);
     void descendTo(const std::string& fullPath);
+    // Whether the way down from the open folders to `fullPath` enters a
+    // folder above a chosen item that is not itself on the list.
+    bool passesUnlistedAnchor(const std::string& fullPath) const;
 
     const cFiles& m_list;
     // Chosen folders whose key is not already a full path ("A/", "./A").

@@ -162,11 +162,16 @@ void ShredRun::runLoop(std::size_t count)
         checkpoint();
         if (m_ahead)
             workAhead(position);
+        const std::size_t logBefore = m_log.size();
+        const ShredTally tallyBefore = m_tally;
+        m_turnCheck.reset();
+        m_turnPath.clear();
         guarded([&] {
             const cFile& entry = m_files.Item(position);
             if (!entry.Delete())
                 return;
             const std::string path = entry.File();
+            m_turnPath = path;
             if (entry.IsFolder()) {
                 // The walk must find the folder as a one-at-a-time run would.
                 if (m_ahead)
@@ -185,7 +190,40 @@ void ShredRun::runLoop(std::size_t count)
                 shredFile(path);
             }
         });
+        const cFile& entry = m_files.Item(position);
+        m_events.ItemEnded(position, entry, turnResult(entry, logBefore, tallyBefore));
     }
+}
+
+EntryResult ShredRun::turnResult(const cFile& entry, std::size_t logBefore, const ShredTally& tallyBefore) const
+{
+    EntryResult result;
+    result.check = m_turnCheck;
+    if (!entry.Delete()) {
+        result.outcome = EntryOutcome::Unchecked;
+        return result;
+    }
+    // The turn's records about the entry itself; a folder's turn may add
+    // records about items inside it.
+    const std::string full = FullPath(entry.File());
+    bool failed = false;
+    bool warned = false;
+    for (std::size_t i = logBefore; i < m_log.size(); ++i) {
+        const FailureRecord& record = m_log[i];
+        if (record.path != entry.File() && FullPath(record.path) != full)
+            continue;
+        (record.severity == Severity::Failure ? failed : warned) = true;
+    }
+    const bool destroyed = entry.Identity().known()
+                               ? m_destroyed.count(entry.Identity()) != 0
+                               : m_tally.files != tallyBefore.files || m_tally.folders != tallyBefore.folders;
+    if (failed)
+        result.outcome = EntryOutcome::Failed;
+    else if (!destroyed)
+        result.outcome = EntryOutcome::Kept;
+    else
+        result.outcome = warned ? EntryOutcome::Warned : EntryOutcome::Shredded;
+    return result;
 }
 
 void ShredRun::tick(int percent)
@@ -263,6 +301,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
         return;
     } else {
         fileDone(entry.Identity());
+        m_turnCheck = job.check;
     }
     if (job.check.warning())
         logWarning(path, job.check);
@@ -377,7 +416,7 @@ void ShredRun::shredFile(const std::string& path)
     const ItemIdentity identity = listedIdentity(path);
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
-    OverwriteCheck check;
+    std::optional<OverwriteCheck> check;
     bool gone = false;
     step([&] {
         try {
@@ -414,9 +453,13 @@ void ShredRun::shredFile(const std::string& path)
         return;
     }
     fileDone(identity);
+    if (!check)
+        return; // another name of a file overwritten already
+    if (path == m_turnPath)
+        m_turnCheck = check;
     // Shredded, but the passes may not have reached the old blocks.
-    if (check.warning())
-        logWarning(path, check);
+    if (check->warning())
+        logWarning(path, *check);
 }
 
 const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const

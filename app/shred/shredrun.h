@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <unordered_map>
@@ -110,6 +111,7 @@ private:
     void countNames();
     void stopped();
     RunSummary summary(bool stopped) const;
+    EntryResult turnResult(const cFile& entry, std::size_t logBefore, const ShredTally& tallyBefore) const;
 
     cFiles& m_files;
     RunEvents& m_events;
@@ -127,6 +129,9 @@ private:
     std::size_t m_scanned = 0; // the last list position considered for work ahead
     std::vector<std::string> m_partly;
     std::string m_wiping; // the file the run's own wiper is on, while it is
+    // The entry whose turn it is, and the extent check of its passes.
+    std::string m_turnPath;
+    std::optional<OverwriteCheck> m_turnCheck;
     ShredTally m_tally;
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;            // overwritten or removed by this run
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its record: not tried again

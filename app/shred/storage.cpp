@@ -315,7 +315,8 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
             return {OverwriteCheck::Result::NotInPlace,
                     fileSystem +
                         " shared the file's blocks with another file or a snapshot; the passes went to new "
-                        "blocks and the shared ones kept the old data"};
+                        "blocks and the shared ones kept the old data",
+                    true};
     bool same =
         appended ? after.extents.size() >= before.extents.size() : before.extents.size() == after.extents.size();
     for (std::size_t i = 0; same && i < before.extents.size(); ++i) {

@@ -49,6 +49,9 @@ struct OverwriteCheck {
     };
     Result result = Result::Verified;
     std::string reason;
+    // NotInPlace: the old blocks were shared with another file or a
+    // snapshot, rather than left behind by writes that went elsewhere.
+    bool shared = false;
     bool warning() const { return result != Result::Verified && result != Result::MemoryOnly; }
 };
 // `appended`: the file grew during the passes, so the map after may hold

@@ -4,9 +4,13 @@
 #include "app/windows/PathText.h"
 #include "app/windows/controls/ListBox.h"
 #include "facetkit/qelBUTTON.h"
+#include "host/MessageBoxService.h"
+#include "shred/erasurereport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -104,8 +108,18 @@ frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErro
         m_layoutCopy = copy->geometry();
     if (QWidget* closer = control(QStringLiteral("btnClose")))
         m_layoutClose = closer->geometry();
+    if (QWidget* save = control(QStringLiteral("btnSave"))) {
+        m_layoutSave = save->geometry();
+        save->hide(); // until there is a report
+    }
     wire(QStringLiteral("btnClose"), &qelBUTTON::Click, &frmErrorList::btnClose_Click);
     wire(QStringLiteral("btnCopy"), &qelBUTTON::Click, &frmErrorList::btnCopy_Click);
+    wire(QStringLiteral("btnSave"), &qelBUTTON::Click, &frmErrorList::btnSave_Click);
+    m_chooseReportPlace = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Report"),
+                                            QStringLiteral("erasure-report.json"),
+                                            QStringLiteral("JSON documents (*.json)"));
+    };
 }
 
 QString frmErrorList::listedText() const
@@ -123,6 +137,34 @@ void frmErrorList::btnCopy_Click()
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(listedText());
+}
+
+void frmErrorList::setReport(std::string report)
+{
+    m_report = std::move(report);
+    if (QWidget* save = control(QStringLiteral("btnSave")))
+        save->setVisible(!m_report.empty());
+}
+
+std::optional<std::string> frmErrorList::saveReportTo(const std::string& path) const
+{
+    // The dialog has asked before a file is replaced.
+    return WriteReportFile(path, m_report, true);
+}
+
+void frmErrorList::btnSave_Click()
+{
+    if (m_report.empty() || !m_chooseReportPlace)
+        return;
+    const QString place = m_chooseReportPlace();
+    if (place.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(place).toStdString();
+    if (const auto why = saveReportTo(path))
+        host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                           QStringLiteral("The report cannot be saved to '") + displayPath(path) +
+                               QStringLiteral("': ") + displayPath(*why) + QLatin1Char('.'),
+                           QMessageBox::Ok});
 }
 
 QString frmErrorList::rowText(const FailedItem& item)
@@ -189,6 +231,8 @@ void frmErrorList::resizeEvent(QResizeEvent* event)
         copy->setGeometry(m_layoutCopy.translated(grown.width(), grown.height()));
     if (QWidget* closer = control(QStringLiteral("btnClose")); closer && m_layoutClose.isValid())
         closer->setGeometry(m_layoutClose.translated(grown.width(), grown.height()));
+    if (QWidget* save = control(QStringLiteral("btnSave")); save && m_layoutSave.isValid())
+        save->setGeometry(m_layoutSave.translated(grown.width(), grown.height()));
 }
 
 } // namespace tessivane::windows

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,14 @@ public:
 
     // Fills the label and the list from the run's records.
     void Fill(const ErrorLog& vErrors);
+    // The run's erasure report: "Save report…" shows while there is one.
+    void setReport(std::string report);
+    // Writes the report to a file chosen by the user (replacing one the
+    // user agreed to replace); the reason when it could not.
+    std::optional<std::string> saveReportTo(const std::string& path) const;
+    // Where Save report… puts the report; by default the system's save
+    // dialog asks. An empty answer saves nothing.
+    void setReportPlaceChooser(std::function<QString()> chooser) { m_chooseReportPlace = std::move(chooser); }
 
     // Shows the window modally and returns when it has been closed.
     void showModal();
@@ -41,6 +51,8 @@ public slots:
     void btnClose_Click();
     // Copy: the listed rows onto the clipboard, for a report or a search.
     void btnCopy_Click();
+    // Save report…: the run's erasure report into a file the user picks.
+    void btnSave_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +66,9 @@ private:
     QRect m_layoutLabel;
     QRect m_layoutCopy;
     QRect m_layoutClose;
+    QRect m_layoutSave;
+    std::string m_report;
+    std::function<QString()> m_chooseReportPlace;
 };
 
 } // namespace tessivane::windows

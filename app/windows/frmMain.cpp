@@ -13,6 +13,7 @@
 #include "host/MessageBoxService.h"
 #include "labelctl/Markup.h"
 #include "labelctl/rkLABEL.h"
+#include "shred/erasurereport.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
 #include "shred/storage.h"
@@ -89,6 +90,7 @@ frmMain::frmMain(model::ShredModel* model, QWidget* parent)
     m_showErrors = [this](const ErrorLog& log) {
         frmErrorList list(this);
         list.Fill(log);
+        list.setReport(m_model->report());
         list.showModal();
     };
     m_showHelp = [] {
@@ -339,8 +341,22 @@ void frmMain::tellPartlyOverwritten(const std::vector<std::string>& files)
                        QMessageBox::Ok});
 }
 
+void frmMain::tellReportNotWritten(const std::string& why)
+{
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                       QStringLiteral("The erasure report cannot be written to '") +
+                           displayPath(m_model->reportFile()) + QStringLiteral("': ") + displayPath(why) +
+                           QLatin1Char('.'),
+                       QMessageBox::Ok});
+}
+
 void frmMain::runShred()
 {
+    // Files added since the start may have brought the report's file into the list.
+    if (const auto why = m_model->reportRefusal()) {
+        tellReportNotWritten(*why + "; nothing was changed");
+        return;
+    }
     m_running = true;
     hide();
     auto busy = std::make_unique<frmBusy>();
@@ -362,6 +378,10 @@ void frmMain::runShred()
     job.start();
     loop.exec();
     m_model->setRunResult(job.log(), summary);
+    m_model->setReport(job.report(CurrentContext("tessivane", TESSIVANE_VERSION, passCount())));
+    const auto reportNotWritten = m_model->writeReport();
+    if (reportNotWritten)
+        tellReportNotWritten(*reportNotWritten);
     busy->hide();
     if (summary.stopped) {
         // Ended at once: nothing further is touched; what was left half
@@ -375,7 +395,8 @@ void frmMain::runShred()
     // What failed is shown before the program ends, rather than lost.
     if (!m_model->log().empty() && m_showErrors)
         m_showErrors(m_model->log());
-    emit ended(exitStatusFor(summary.outcome));
+    // A report that was asked for and not written is a failure of its own.
+    emit ended(reportNotWritten ? ExitErrors : exitStatusFor(summary.outcome));
 }
 
 } // namespace tessivane::windows

@@ -107,6 +107,7 @@ protected:
 
 private:
     bool firstRunTest(const std::vector<std::string>& arguments) const;
+    void tellReportNotWritten(const std::string& why);
     void updateListButton();
     void focusConfirm();
     QString typedPhrase() const;

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CliUsageTest,
     ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
                       UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}}, UsageCase{{"--passes"}},
-                      UsageCase{{"--force", "DIR"}}, UsageCase{{"-x", "DIR"}}, UsageCase{{"-n", "DIR"}},
+                      UsageCase{{"--force", "DIR"}}, UsageCase{{"--force-rep", "DIR"}}, UsageCase{{"-x", "DIR"}},
+                      UsageCase{{"-n", "DIR"}}, UsageCase{{"--report", "DIR"}},
                       UsageCase{{"-yn", "9x", "DIR"}}, UsageCase{{"--yes=1", "DIR"}}, UsageCase{{"DIR", "--passes"}},
                       UsageCase{{"--jobs", "0", "DIR"}}, UsageCase{{"-j", "65", "DIR"}},
                       // What was given is quoted escaped, on the one line.

@@ -278,6 +278,27 @@ TEST_F(SafetyTest, SparseFileCostsItsDataNotItsSize)
     EXPECT_GE(after.f_bavail, before.f_bavail);
 }
 
+TEST_F(SafetyTest, AChosenFileOnAMountBesideAChosenFolderIsShredded)
+{
+    // The mount point holds a chosen file but is not chosen itself: it is
+    // reached by its path, not from the folder above A that the run holds open.
+    const std::string mnt = root + "/mnt";
+    makeDir(mnt);
+    ScopedMount mem("-t tmpfs -o size=1M tmpfs", mnt);
+    if (!mem.ok())
+        GTEST_SKIP() << "needs root and tmpfs mounts";
+    writeFile(mnt + "/f", "chosen");
+    writeFile(mnt + "/g", "kept");
+    take(A);
+    take(mnt + "/f");
+    run();
+    EXPECT_TRUE(log.empty()) << allLines();
+    EXPECT_FALSE(exists(A));
+    EXPECT_FALSE(exists(mnt + "/f"));
+    EXPECT_EQ(readFile(mnt + "/g"), "kept");
+    EXPECT_EQ(readFile(outside + "/secret"), secret);
+}
+
 TEST_F(SafetyTest, OtherFileSystemsInsideAChosenFolderAreLeftAlone)
 {
     if (::geteuid() != 0)

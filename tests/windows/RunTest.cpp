@@ -12,6 +12,11 @@
 #include "shred/storage.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QApplication>
@@ -109,6 +114,12 @@ tessivane::FailureRecord fileRecord(const std::string& path, const std::string& 
     r.path = path;
     r.reason = reason;
     return r;
+}
+
+std::string readAll(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 QString fileText(const std::string& path)
@@ -229,6 +240,72 @@ TEST_F(RunTest, FailuresAreShownAndEndWithStatusOne)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(linked)));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(fine)));
     EXPECT_EQ(endedWith, frmMain::ExitErrors);
+}
+
+TEST_F(RunTest, TheErasureReportGoesToItsFileAfterTheRun)
+{
+    const std::string linked = makeFile(QStringLiteral("linked"), 100);
+    ASSERT_EQ(::link(linked.c_str(), path(QStringLiteral("other-name")).c_str()), 0);
+    const std::string fine = makeFile(QStringLiteral("fine"), 100);
+    const std::string report = path(QStringLiteral("report.json"));
+    auto w = load({linked, fine});
+    w->model().setReportFile(report, false);
+    confirmAndDelete(*w);
+
+    EXPECT_EQ(endedWith, frmMain::ExitErrors);
+    QFile file(QString::fromStdString(report));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    const QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(doc.value("program").toObject().value("name").toString(), QStringLiteral("tessivane"));
+    const QJsonArray items = doc.value("items").toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].toObject().value("outcome").toString(), QStringLiteral("failed"));
+    EXPECT_EQ(items[1].toObject().value("outcome").toString(), QStringLiteral("shredded"));
+    // The same document is what the error list saves.
+    EXPECT_EQ(w->model().report(), readAll(report));
+}
+
+TEST_F(RunTest, AReportInsideTheSelectionStopsDeleteBeforeAnythingChanges)
+{
+    const std::string a1 = makeFile(QStringLiteral("A/a1"), 100);
+    auto w = load({path(QStringLiteral("A"))});
+    w->model().setReportFile(path(QStringLiteral("A/report.json")), false);
+    MessageLog boxes;
+    confirmAndDelete(*w);
+    // (A storage notice may come first where the temporary folder is on such storage.)
+    ASSERT_FALSE(boxes.requests.isEmpty());
+    EXPECT_TRUE(boxes.requests.back().text.contains(QStringLiteral("inside a folder to be shredded")))
+        << boxes.requests.back().text.toStdString();
+    EXPECT_EQ(endedWith, -1) << "the window stays; nothing ran";
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(a1)));
+}
+
+TEST_F(RunTest, ErrorListSavesTheReportWhereTheUserChooses)
+{
+    frmErrorList list;
+    list.Fill({fileRecord("/t/a", "refused: busy")});
+    list.show();
+    QWidget* save = list.control(QStringLiteral("btnSave"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isVisible()) << "no report, no button";
+    list.setReport("{\"format\":\"tessivane-erasure-report\"}\n");
+    EXPECT_TRUE(save->isVisible());
+    EXPECT_EQ(controlProperty(save, "Caption").toString(), QStringLiteral("Save report\u2026"));
+    // Beside Copy, in its row.
+    const QWidget* copy = list.control(QStringLiteral("btnCopy"));
+    EXPECT_EQ(save->geometry().top(), copy->geometry().top());
+    EXPECT_LT(save->geometry().right(), copy->geometry().left());
+
+    const std::string place = path(QStringLiteral("saved.json"));
+    list.setReportPlaceChooser([&] { return QString::fromStdString(place); });
+    QMetaObject::invokeMethod(save, "Click");
+    EXPECT_EQ(readAll(place), "{\"format\":\"tessivane-erasure-report\"}\n");
+    EXPECT_EQ(QFile(QString::fromStdString(place)).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+    // Cancelled: nothing is written.
+    list.setReportPlaceChooser([] { return QString(); });
+    QMetaObject::invokeMethod(save, "Click");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(RunTest, ErrorListShowsMessageThenReason)

@@ -1,0 +1,697 @@
+#include "shred/erasurereport.h"
+
+#include "shred/descriptors.h"
+#include "shred/edcrypt.h"
+#include "shred/errors.h"
+#include "shred/paths.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+
+namespace tessivane {
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+constexpr char kFormat[] = "tessivane-erasure-report";
+constexpr mode_t kReportMode = 0600;
+constexpr int kTemporaryNameTries = 64;
+
+std::string kindOf(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    if (S_ISLNK(st.st_mode))
+        return "link";
+    if (S_ISREG(st.st_mode))
+        return "file";
+    return "special";
+}
+
+const char* storageName(StorageKind kind)
+{
+    switch (kind) {
+    case StorageKind::Ordinary:
+        return "ordinary";
+    case StorageKind::CopyOnWrite:
+        return "copy-on-write";
+    case StorageKind::Network:
+        return "network";
+    case StorageKind::Flash:
+        return "flash";
+    case StorageKind::Memory:
+        return "memory";
+    case StorageKind::Overlay:
+        return "overlay";
+    }
+    return "ordinary";
+}
+
+const char* verdictName(const OverwriteCheck& check)
+{
+    switch (check.result) {
+    case OverwriteCheck::Result::Verified:
+        return "verified-in-place";
+    case OverwriteCheck::Result::MemoryOnly:
+        return "memory-only";
+    case OverwriteCheck::Result::NotInPlace:
+        return check.shared ? "shared" : "moved";
+    case OverwriteCheck::Result::NotVerifiable:
+        return "not-verifiable";
+    case OverwriteCheck::Result::NameOnly:
+        return "name-only";
+    }
+    return "not-verifiable";
+}
+
+const char* outcomeName(EntryOutcome outcome)
+{
+    switch (outcome) {
+    case EntryOutcome::Shredded:
+        return "shredded";
+    case EntryOutcome::Warned:
+        return "warning";
+    case EntryOutcome::Failed:
+        return "failed";
+    case EntryOutcome::Unchecked:
+        return "unchecked";
+    case EntryOutcome::Kept:
+        return "kept";
+    }
+    return "failed";
+}
+
+const char* causeName(Cause cause)
+{
+    switch (cause) {
+    case Cause::None:
+        return "none";
+    case Cause::Immutable:
+        return "immutable";
+    case Cause::AppendOnly:
+        return "append-only";
+    case Cause::ReadOnlyFileSystem:
+        return "read-only-file-system";
+    case Cause::StickyFolder:
+        return "sticky-folder";
+    case Cause::NoSpace:
+        return "no-space";
+    }
+    return "none";
+}
+
+const char* runOutcomeName(const RunSummary& summary)
+{
+    if (summary.stopped)
+        return "stopped";
+    switch (summary.outcome) {
+    case RunOutcome::Clean:
+        return "clean";
+    case RunOutcome::Failed:
+        return "failed";
+    case RunOutcome::Warned:
+        return "warned";
+    }
+    return "failed";
+}
+
+// Text that is not a path but may quote one, or a system message: shown as
+// every view shows it, so it is valid UTF-8.
+std::string text(std::string_view raw) { return JsonString(EscapeControlCharacters(raw)); }
+
+std::string passName(const WipePass& pass)
+{
+    if (pass.random)
+        return "random";
+    static constexpr char kHex[] = "0123456789abcdef";
+    const bool oneByte = pass.pattern[0] == pass.pattern[1] && pass.pattern[1] == pass.pattern[2];
+    std::string hex;
+    for (std::size_t i = 0; i < (oneByte ? 1u : pass.pattern.size()); ++i) {
+        hex += kHex[pass.pattern[i] >> 4];
+        hex += kHex[pass.pattern[i] & 0xF];
+    }
+    return hex;
+}
+
+double secondsBetween(ReportRecorder::Clock::time_point from, ReportRecorder::Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+std::string number(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", value < 0 ? 0.0 : value);
+    return buf;
+}
+
+// A JSON object built member by member, in the order given.
+class Object {
+public:
+    Object& add(std::string_view key, const std::string& json)
+    {
+        m_text += (m_text.empty() ? "{" : ",") + JsonString(key) + ":" + json;
+        return *this;
+    }
+    std::string str() const { return m_text.empty() ? "{}" : m_text + "}"; }
+
+private:
+    std::string m_text;
+};
+
+std::string array(const std::vector<std::string>& items)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + items[i];
+    return out + "]";
+}
+
+std::string boolean(bool value) { return value ? "true" : "false"; }
+
+void pathMembers(Object& o, const std::string& path)
+{
+    const std::string shown = EscapeControlCharacters(path);
+    o.add("path", JsonString(shown));
+    // The escaped form names the item unambiguously; the raw bytes go along
+    // wherever it differs from them.
+    if (shown != path)
+        o.add("pathBase64", JsonString(Base64(path)));
+}
+
+std::string recordJson(const FailureRecord& r)
+{
+    Object o;
+    o.add("severity", JsonString(r.severity == Severity::Failure ? "failure" : "warning"));
+    o.add("line", text(LogLine(r)));
+    if (!r.step.empty())
+        o.add("step", text(r.step));
+    o.add("reason", text(r.reason));
+    o.add("errno", std::to_string(r.errnum));
+    o.add("cause", JsonString(causeName(r.cause)));
+    if (const std::string hint = ExplainCause(r.cause); !hint.empty())
+        o.add("hint", text(hint));
+    if (r.kind == ItemKind::Folder)
+        o.add("left", Object()
+                          .add("files", std::to_string(r.filesLeft))
+                          .add("folders", std::to_string(r.foldersLeft))
+                          .str());
+    if (r.severity == Severity::Warning)
+        o.add("nameOnly", boolean(r.nameOnly));
+    return o.str();
+}
+
+struct Counts {
+    std::size_t shredded = 0, warned = 0, failed = 0, unchecked = 0, kept = 0, notReached = 0;
+};
+
+Counts countEntries(const std::vector<ReportRecorder::Entry>& entries)
+{
+    Counts c;
+    for (const auto& e : entries) {
+        if (!e.reached) {
+            ++c.notReached;
+            continue;
+        }
+        switch (e.result.outcome) {
+        case EntryOutcome::Shredded:
+            ++c.shredded;
+            break;
+        case EntryOutcome::Warned:
+            ++c.warned;
+            break;
+        case EntryOutcome::Failed:
+            ++c.failed;
+            break;
+        case EntryOutcome::Unchecked:
+            ++c.unchecked;
+            break;
+        case EntryOutcome::Kept:
+            ++c.kept;
+            break;
+        }
+    }
+    return c;
+}
+
+std::string plural(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "12 items, 8 passes: 9 shredded, 1 with a warning (old data may remain),
+// 1 failed, 1 left unchecked."
+std::string humanSummary(const Counts& c, std::size_t total, int passes, bool stopped)
+{
+    std::string s = plural(total, "item", "items") + ", " + plural(static_cast<std::size_t>(passes), "pass", "passes") +
+                    ": " + std::to_string(c.shredded) + " shredded";
+    if (c.warned)
+        s += ", " + std::to_string(c.warned) + " removed with a warning (old data may remain)";
+    if (c.failed)
+        s += ", " + std::to_string(c.failed) + " failed";
+    if (c.unchecked)
+        s += ", " + std::to_string(c.unchecked) + " left unchecked";
+    if (c.kept)
+        s += ", " + plural(c.kept, "folder kept for what is still in it", "folders kept for what is still in them");
+    if (c.notReached)
+        s += ", " + std::to_string(c.notReached) + " not reached";
+    s += ".";
+    if (stopped)
+        s += " The run was stopped before its end.";
+    return s;
+}
+
+// Splits a report path into its folder and name; the name must be one.
+std::optional<std::pair<std::string, std::string>> splitReportPath(const std::string& path)
+{
+    const std::string trimmed = WithoutTrailingSeparators(path);
+    if (path.empty() || trimmed.size() != path.size())
+        return std::nullopt;
+    const std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    return std::pair{std::move(folder), std::move(name)};
+}
+
+ItemIdentity identityOf(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool writeAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string JsonString(std::string_view in)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char ch : in) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Base64(std::string_view bytes)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16 |
+                                static_cast<std::uint8_t>(bytes[i + 1]) << 8 | static_cast<std::uint8_t>(bytes[i + 2]);
+        for (const int shift : {18, 12, 6, 0})
+            out += kAlphabet[(v >> shift) & 0x3F];
+    }
+    if (const std::size_t rest = bytes.size() - i; rest > 0) {
+        std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
+        if (rest == 2)
+            v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+        out += kAlphabet[(v >> 18) & 0x3F];
+        out += kAlphabet[(v >> 12) & 0x3F];
+        out += rest == 2 ? kAlphabet[(v >> 6) & 0x3F] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string Rfc3339(std::chrono::system_clock::time_point time)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char buf[96]; // room for any int in every field
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    return buf;
+}
+
+ReportContext CurrentContext(std::string program, std::string version, int passes)
+{
+    ReportContext c;
+    c.program = std::move(program);
+    c.version = std::move(version);
+    c.passes = passes;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0)
+        c.host = host;
+    c.uid = ::geteuid();
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(c.uid, &pw, buf.data(), buf.size(), &found) == 0 && found)
+        c.user = found->pw_name;
+    return c;
+}
+
+void ReportRecorder::lookAtEntries()
+{
+    // Each device is classified once, through the first entry met on it.
+    std::map<std::uint64_t, StorageInfo> byDevice;
+    m_entries.clear();
+    m_byPath.clear();
+    m_entries.reserve(m_list.Count());
+    for (const cFile& item : m_list) {
+        Entry e;
+        e.path = item.File();
+        e.checked = item.Delete();
+        e.identity = item.Identity();
+        e.kind = item.IsFolder() ? "folder" : "file";
+        struct stat st {};
+        if (::lstat(WithoutTrailingSeparators(item.File()).c_str(), &st) == 0) {
+            e.kind = kindOf(st);
+            if (!S_ISDIR(st.st_mode))
+                e.size = static_cast<std::uint64_t>(st.st_size);
+            if (!e.identity.known())
+                e.identity = identityOf(st);
+        }
+        auto it = byDevice.find(e.identity.device);
+        if (it == byDevice.end())
+            it = byDevice.emplace(e.identity.device, ClassifyStorage(item.File())).first;
+        e.storage = it->second;
+        const std::size_t index = m_entries.size();
+        m_byPath.emplace_back(e.path, index);
+        if (const std::string full = FullPath(e.path); full != e.path)
+            m_byPath.emplace_back(full, index);
+        m_entries.push_back(std::move(e));
+    }
+    // The first entry of a path wins: keep the order stable.
+    std::stable_sort(m_byPath.begin(), m_byPath.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::size_t ReportRecorder::entryFor(const std::string& path) const
+{
+    for (const std::string& key : {path, FullPath(path)}) {
+        const auto it = std::lower_bound(m_byPath.begin(), m_byPath.end(), key,
+                                         [](const auto& a, const std::string& k) { return a.first < k; });
+        if (it != m_byPath.end() && it->first == key)
+            return it->second;
+    }
+    // Not on the list (a folder's remainder): the entry whose turn it is.
+    return m_turn == 0 ? m_entries.size() : m_turn - 1;
+}
+
+void ReportRecorder::Started(std::size_t count)
+{
+    m_started = Clock::now();
+    m_turn = 0;
+    lookAtEntries();
+    if (m_next)
+        m_next->Started(count);
+}
+
+void ReportRecorder::Item(std::size_t index, const cFile& entry)
+{
+    m_turn = index;
+    if (index >= 1 && index <= m_entries.size())
+        m_entries[index - 1].begun = Clock::now();
+    if (m_next)
+        m_next->Item(index, entry);
+}
+
+void ReportRecorder::ItemEnded(std::size_t index, const cFile& entry, const EntryResult& result)
+{
+    if (index >= 1 && index <= m_entries.size()) {
+        Entry& e = m_entries[index - 1];
+        e.reached = true;
+        e.result = result;
+        e.ended = Clock::now();
+    }
+    if (m_next)
+        m_next->ItemEnded(index, entry, result);
+}
+
+void ReportRecorder::Current(const std::string& path)
+{
+    if (m_next)
+        m_next->Current(path);
+}
+
+void ReportRecorder::Progress(int percent)
+{
+    if (m_next)
+        m_next->Progress(percent);
+}
+
+void ReportRecorder::Failure(const FailureRecord& record)
+{
+    if (const std::size_t i = entryFor(record.path); i < m_entries.size())
+        m_entries[i].records.push_back(record);
+    if (m_next)
+        m_next->Failure(record);
+}
+
+void ReportRecorder::Finished(const RunSummary& summary)
+{
+    m_finished = Clock::now();
+    m_summary = summary;
+    m_finishedSeen = true;
+    if (m_next)
+        m_next->Finished(summary);
+}
+
+std::string ReportRecorder::Json(const ReportContext& context) const
+{
+    const Counts counts = countEntries(m_entries);
+    const std::set<std::string> partly(m_summary.partlyOverwritten.begin(), m_summary.partlyOverwritten.end());
+
+    std::vector<std::string> patterns;
+    for (const WipePass& pass : EDCrypt::PassSchedule(context.passes))
+        patterns.push_back(JsonString(passName(pass)));
+
+    std::vector<std::string> items;
+    items.reserve(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        Object o;
+        o.add("index", std::to_string(i + 1));
+        pathMembers(o, e.path);
+        o.add("kind", JsonString(e.kind));
+        o.add("checked", boolean(e.checked));
+        if (e.size)
+            o.add("size", std::to_string(*e.size));
+        o.add("device", std::to_string(e.identity.device));
+        o.add("inode", std::to_string(e.identity.inode));
+        o.add("outcome", JsonString(e.reached ? outcomeName(e.result.outcome) : "not-reached"));
+        if (!e.reached && partly.count(e.path))
+            o.add("partlyOverwritten", "true");
+        o.add("storage", Object()
+                             .add("kind", JsonString(storageName(e.storage.kind)))
+                             .add("fileSystem", text(e.storage.fileSystem))
+                             .str());
+        if (e.result.check) {
+            Object check;
+            check.add("verdict", JsonString(verdictName(*e.result.check)));
+            if (!e.result.check->reason.empty())
+                check.add("reason", text(e.result.check->reason));
+            o.add("check", check.str());
+        }
+        std::vector<std::string> records;
+        for (const FailureRecord& r : e.records)
+            records.push_back(recordJson(r));
+        o.add("records", array(records));
+        if (e.reached)
+            o.add("time", Object()
+                              .add("started", JsonString(Rfc3339(e.begun)))
+                              .add("seconds", number(secondsBetween(e.begun, e.ended)))
+                              .str());
+        items.push_back(o.str());
+    }
+
+    Object doc;
+    doc.add("summary", text(humanSummary(counts, m_entries.size(), context.passes, m_summary.stopped)));
+    doc.add("format", JsonString(kFormat));
+    doc.add("formatVersion", std::to_string(kFormatVersion));
+    doc.add("program", Object().add("name", text(context.program)).add("version", text(context.version)).str());
+    doc.add("host", text(context.host));
+    doc.add("user", Object().add("name", text(context.user)).add("uid", std::to_string(context.uid)).str());
+    doc.add("started", JsonString(Rfc3339(m_started)));
+    doc.add("finished", JsonString(Rfc3339(m_finishedSeen ? m_finished : m_started)));
+    doc.add("outcome", JsonString(runOutcomeName(m_summary)));
+    doc.add("passes", std::to_string(context.passes));
+    doc.add("patterns", array(patterns));
+    doc.add("counts", Object()
+                          .add("items", std::to_string(m_entries.size()))
+                          .add("shredded", std::to_string(counts.shredded))
+                          .add("warning", std::to_string(counts.warned))
+                          .add("failed", std::to_string(counts.failed))
+                          .add("unchecked", std::to_string(counts.unchecked))
+                          .add("kept", std::to_string(counts.kept))
+                          .add("notReached", std::to_string(counts.notReached))
+                          .str());
+    std::vector<std::string> partlyJson;
+    for (const std::string& p : m_summary.partlyOverwritten) {
+        Object o;
+        pathMembers(o, p);
+        partlyJson.push_back(o.str());
+    }
+    doc.add("partlyOverwritten", array(partlyJson));
+    // The items one a line: readable with a pager, easy to pick apart with
+    // line tools.
+    std::string out = doc.str();
+    out.pop_back(); // the closing brace: the items come last
+    out += ",\"items\":[\n";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += items[i] + (i + 1 < items.size() ? ",\n" : "\n");
+    out += "]}\n";
+    return out;
+}
+
+std::optional<std::string> ReportPathRefusal(const std::string& path, const cFiles& list, bool replace)
+{
+    const auto split = splitReportPath(path);
+    if (!split)
+        return "it does not name a file";
+    const auto& [folder, name] = *split;
+    // O_PATH: a folder above that may not be read is still looked at.
+    Fd dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return "cannot use its folder: " + SystemMessage(errno);
+    std::set<std::pair<std::uint64_t, std::uint64_t>> listed;
+    for (const cFile& entry : list)
+        if (entry.Identity().known())
+            listed.emplace(entry.Identity().device, entry.Identity().inode);
+    auto isListed = [&](const struct stat& st) {
+        const ItemIdentity id = identityOf(st);
+        return listed.count({id.device, id.inode}) != 0;
+    };
+    struct stat st {};
+    if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (isListed(st))
+            return "it is one of the items to be shredded";
+        if (!replace)
+            return "it exists already";
+        if (S_ISDIR(st.st_mode))
+            return "it is a folder";
+    } else if (errno != ENOENT) {
+        return "cannot look at it: " + SystemMessage(errno);
+    }
+    if (list.Contains(FullPath(path)) || list.Contains(path))
+        return "it is one of the items to be shredded";
+    // Up from its folder to the root, by the folders themselves: however the
+    // path is written (links, "..", a bind mount), a listed folder above it
+    // is found.
+    Fd at = std::move(dir);
+    for (;;) {
+        if (::fstat(at.get(), &st) != 0)
+            return "cannot look at its folder: " + SystemMessage(errno);
+        if (isListed(st))
+            return "it lies inside a folder to be shredded";
+        Fd up(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat above {};
+        if (!up || ::fstat(up.get(), &above) != 0)
+            break;
+        if (identityOf(above) == identityOf(st))
+            break; // the root
+        at = std::move(up);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteReportFile(const std::string& path, std::string_view text, bool replace)
+{
+    const auto split = splitReportPath(path);
+    if (!split)
+        return "it does not name a file";
+    const auto& [folder, name] = *split;
+    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return "cannot open its folder: " + SystemMessage(errno);
+    // A name of its own beside the report, made here and by no one else.
+    std::random_device random;
+    std::string temporary;
+    Fd fd;
+    for (int i = 0; i < kTemporaryNameTries && !fd; ++i) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        temporary = "." + name + "." + suffix + ".tmp";
+        fd = Fd(::openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         kReportMode));
+        if (!fd && errno != EEXIST)
+            break;
+    }
+    if (!fd)
+        return "cannot create a file in its folder: " + SystemMessage(errno);
+    auto fail = [&](const std::string& step, int err) -> std::optional<std::string> {
+        ::unlinkat(dir.get(), temporary.c_str(), 0);
+        return step + ": " + SystemMessage(err);
+    };
+    // The mode is the report's whatever the umask.
+    if (::fchmod(fd.get(), kReportMode) != 0)
+        return fail("cannot set its mode", errno);
+    if (!writeAll(fd.get(), text))
+        return fail("cannot write it", errno);
+    if (::fsync(fd.get()) != 0)
+        return fail("cannot flush it", errno);
+    fd.reset();
+    if (replace) {
+        if (::renameat(dir.get(), temporary.c_str(), dir.get(), name.c_str()) != 0)
+            return fail("cannot rename it into place", errno);
+    } else if (::renameat2(dir.get(), temporary.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
+        const int err = errno;
+        if (err != EINVAL && err != ENOSYS)
+            return fail(err == EEXIST ? "it exists already" : "cannot rename it into place", err);
+        // A file system without the flag: a second name made only where
+        // there is none, then the first removed.
+        if (::linkat(dir.get(), temporary.c_str(), dir.get(), name.c_str(), 0) != 0)
+            return fail(errno == EEXIST ? "it exists already" : "cannot rename it into place", errno);
+        ::unlinkat(dir.get(), temporary.c_str(), 0);
+    }
+    if (::fsync(dir.get()) != 0)
+        return "it was written, but its folder could not be flushed: " + SystemMessage(errno);
+    return std::nullopt;
+}
+
+} // namespace tessivane

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "shred/cfiles.h"
+#include "shred/runevents.h"
+#include "shred/storage.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessivane {
+
+// The erasure report: a JSON document of what a run destroyed, how, and
+// what the extent checks proved, one record per entry in run order. It
+// never holds file contents: names, sizes, identities, outcomes and times.
+// Its layout is described by docs/report.schema.json.
+
+// Who made the report, and how.
+struct ReportContext {
+    std::string program; // "tessivane-shred", "tessivane"
+    std::string version;
+    std::string host;
+    std::string user;
+    std::uint32_t uid = 0;
+    int passes = 0;
+};
+// The host and user this process runs as; program, version and passes are
+// the caller's.
+ReportContext CurrentContext(std::string program, std::string version, int passes);
+
+// Follows a run and keeps what the report needs; every event is passed on
+// to `next` (when given). The entries are looked at (without following
+// links) when the run starts, on its thread, before it changes them.
+class ReportRecorder : public RunEvents {
+public:
+    explicit ReportRecorder(const cFiles& list, RunEvents* next = nullptr) : m_list(list), m_next(next) {}
+
+    void Started(std::size_t count) override;
+    void Item(std::size_t index, const cFile& entry) override;
+    void ItemEnded(std::size_t index, const cFile& entry, const EntryResult& result) override;
+    void Current(const std::string& path) override;
+    void Progress(int percent) override;
+    void Failure(const FailureRecord& record) override;
+    void Finished(const RunSummary& summary) override;
+
+    // The whole document; after the run has finished.
+    std::string Json(const ReportContext& context) const;
+
+    using Clock = std::chrono::system_clock;
+    // One entry as the report tells it.
+    struct Entry {
+        std::string path;
+        bool checked = false;
+        std::string kind; // "file", "folder", "link", "special"
+        std::optional<std::uint64_t> size;
+        ItemIdentity identity;
+        StorageInfo storage;
+        bool reached = false; // its turn ended
+        EntryResult result;
+        std::vector<FailureRecord> records; // about this entry, in order
+        Clock::time_point begun{};
+        Clock::time_point ended{};
+    };
+    const std::vector<Entry>& Entries() const { return m_entries; }
+
+private:
+    std::size_t entryFor(const std::string& path) const;
+    void lookAtEntries();
+
+    const cFiles& m_list;
+    RunEvents* m_next;
+    std::vector<Entry> m_entries;
+    std::vector<std::pair<std::string, std::size_t>> m_byPath; // sorted, full paths and as listed
+    std::size_t m_turn = 0;                                    // 1-based, 0 before the first
+    Clock::time_point m_started{};
+    Clock::time_point m_finished{};
+    RunSummary m_summary;
+    bool m_finishedSeen = false;
+};
+
+// The report's name, looked at before the run: why it cannot be used, or
+// nothing. Refused: a name inside the selection (one of the list's items, or
+// inside a listed folder, however the path is written), a name that is
+// taken unless `replace`, and a folder that is not there.
+std::optional<std::string> ReportPathRefusal(const std::string& path, const cFiles& list, bool replace);
+
+// Writes the report atomically with mode 0600: a new file of its own in
+// the same folder, flushed, then renamed to `path` (never over an existing
+// file unless `replace`), and the folder flushed. Returns the reason when it
+// could not.
+std::optional<std::string> WriteReportFile(const std::string& path, std::string_view text, bool replace);
+
+// JSON helpers, exposed for the tests: a string literal with every needed
+// escape (the text must be valid UTF-8), and base64 of raw bytes.
+std::string JsonString(std::string_view text);
+std::string Base64(std::string_view bytes);
+// RFC 3339 in UTC with milliseconds: "2026-12-13T09:52:25.120Z".
+std::string Rfc3339(std::chrono::system_clock::time_point time);
+
+} // namespace tessivane
