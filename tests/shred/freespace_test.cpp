@@ -182,10 +182,16 @@ TEST_F(FreeSpaceTest, OnBtrfsTheOldDataAShredWarnedAboutIsGoneAfterTheWipe)
     writeFile(file, markerContent(kShreddedMarkerRecords));
     ::sync();
     const Outcome shred = runPiped({"--yes", file});
-    ASSERT_EQ(shred.status, 4) << shred.output;
-    ASSERT_NE(shred.output.find("old data may remain on the storage"), std::string::npos) << shred.output;
     ::sync();
-    ASSERT_GT(markersIn(fs.image()), 0U) << "the warning would be false";
+    ASSERT_TRUE(shred.status == 4 || shred.status == 0) << shred.output;
+    if (markersIn(fs.image()) == 0) {
+        // A transaction committed during the shred (a sync elsewhere) let
+        // btrfs reuse the original blocks for a later pass: nothing old is
+        // left for the wipe to reach this time.
+        GTEST_SKIP() << "btrfs overwrote the old blocks during the shred; nothing was left for the wipe";
+    }
+    ASSERT_EQ(shred.status, 4) << "the old data remains, and nothing said so\n" << shred.output;
+    ASSERT_NE(shred.output.find("old data may remain on the storage"), std::string::npos) << shred.output;
 
     const Outcome wipe = runPiped({"--yes", "--free-space", fs.mountPoint()});
     EXPECT_EQ(wipe.status, 4) << wipe.output;

@@ -129,16 +129,26 @@ TEST_F(StorageTest, CopyOnWriteIsNoticedBeforeAndWarnedAfterAndTheWarningIsTrue)
     EXPECT_EQ(refused.status, 3) << refused.output;
     EXPECT_NE(refused.output.find("1 entry is on copy-on-write storage (btrfs)"), std::string::npos) << refused.output;
 
+    // Usually btrfs writes the passes to new blocks, the run warns and the
+    // old data is still in the image. When a transaction commits during the
+    // run (a sync anywhere on the machine), btrfs may reuse the freed
+    // original blocks for a later pass: the old data is then overwritten
+    // after all, and the file may even end where it began (no warning). What
+    // must never happen is a run that says nothing while the old data remains.
     const CommandRun run = shredCommand("--yes '" + file + "'");
-    EXPECT_EQ(run.status, 4) << run.output;
-    EXPECT_NE(run.output.find("warning: '" + file +
-                              "' was overwritten, but its old data may remain on the storage: btrfs wrote the passes "
-                              "to new blocks (copy-on-write)"),
-              std::string::npos)
-        << run.output;
+    ASSERT_TRUE(run.status == 4 || run.status == 0) << run.output;
+    const bool warned = run.status == 4;
+    if (warned)
+        EXPECT_NE(run.output.find("warning: '" + file +
+                                  "' was overwritten, but its old data may remain on the storage: btrfs wrote the "
+                                  "passes to new blocks (copy-on-write)"),
+                  std::string::npos)
+            << run.output;
     EXPECT_FALSE(exists(file));
     ASSERT_TRUE(fs.unmount());
-    EXPECT_NE(readFile(fs.image()).find(kMarker), std::string::npos) << "the warning would be false";
+    const bool oldDataRemains = readFile(fs.image()).find(kMarker) != std::string::npos;
+    if (!warned)
+        EXPECT_FALSE(oldDataRemains) << "the old data remains, and nothing said so";
 }
 
 TEST_F(StorageTest, SharedExtentsAreWarnedAndTheOtherFileIsUnchanged)
