@@ -76,7 +76,6 @@ void ShredJob::drain()
             emit failure(e.record);
             break;
         case Event::Kind::Finished:
-            m_done = true;
             emit finished(e.summary);
             break;
         }

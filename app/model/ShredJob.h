@@ -45,7 +45,6 @@ public:
     // Ends the run at its next look; `finished` still comes, naming what was
     // left partly overwritten.
     void stop();
-    bool isRunning() const { return m_thread.joinable() && !m_done; }
 
     // The run's records, complete once `finished` has come.
     const ErrorLog& log() const;
@@ -83,7 +82,6 @@ private:
     std::function<void(int)> m_hook;
     std::stop_source m_stop;
     std::thread m_thread;
-    bool m_done = false;
 };
 
 } // namespace tessivane::model

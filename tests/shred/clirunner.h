@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -150,6 +151,33 @@ inline bool somePercentBetween(const std::string& output, int low, int high)
             return true;
     }
     return false;
+}
+
+// A shell command line, standard input from /dev/null, both outputs
+// collected; the exit status, or -1 when it did not exit.
+struct CommandRun {
+    int status = -1;
+    std::string output;
+};
+
+inline CommandRun shell(const std::string& command)
+{
+    CommandRun r;
+    FILE* p = ::popen((command + " </dev/null 2>&1").c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        r.output.append(buf, n);
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// tessivane-shred with the given arguments, as the shell splits them.
+inline CommandRun shredCommand(const std::string& args)
+{
+    return shell(std::string(TESSIVANE_SHRED_BIN) + " " + args);
 }
 
 } // namespace clirunner

@@ -4,6 +4,7 @@
 // never inside what is shredded.
 
 #include "LoopImage.h"
+#include "clirunner.h"
 #include "recordingevents.h"
 #include "shred/descriptors.h"
 #include "shred/erasurereport.h"
@@ -33,24 +34,9 @@ using namespace treehelpers;
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
-
-CommandRun shell(const std::string& command)
-{
-    CommandRun r;
-    FILE* p = ::popen((command + " </dev/null 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using clirunner::CommandRun;
+using clirunner::shell;
+using clirunner::shredCommand;
 
 std::string quoted(const std::string& s)
 {
@@ -59,8 +45,6 @@ std::string quoted(const std::string& s)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
-
-CommandRun shredCommand(const std::string& args) { return shell(std::string(TESSIVANE_SHRED_BIN) + " " + args); }
 
 bool haveJsonSchema() { return shell("python3 -c 'import jsonschema'").status == 0; }
 

@@ -4,6 +4,7 @@
 // and the warning is shown to be true by finding the marker in the image.
 
 #include "LoopImage.h"
+#include "clirunner.h"
 #include "recordingevents.h"
 #include "shred/edcrypt.h"
 #include "shred/intake.h"
@@ -43,26 +44,8 @@ void writeMarker(const std::string& path)
     ::sync();
 }
 
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
-
-// tessivane-shred with the given arguments, standard input from /dev/null.
-CommandRun shredCommand(const std::string& args)
-{
-    CommandRun r;
-    const std::string command = std::string(TESSIVANE_SHRED_BIN) + " " + args + " </dev/null 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using clirunner::CommandRun;
+using clirunner::shredCommand;
 
 class StorageTest : public ::testing::Test {
 protected:
