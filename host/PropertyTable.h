@@ -51,6 +51,7 @@ public:
 
 protected:
     explicit PropertyRow(const char* name) : m_name(QString::fromLatin1(name)) {}
+    explicit PropertyRow(QString name) : m_name(std::move(name)) {}
 
 private:
     QString m_name;
@@ -220,6 +221,29 @@ struct CaptionRow : Property<C, QString> {
     {}
 };
 
+// A row a base class keeps for the controls built on it (their shared look,
+// say), taken into a derived control's table where its bag order puts it.
+// The base's row does the work: the derived table only places it.
+template <class C, class B>
+class InheritedRow : public PropertyRow<C> {
+    static_assert(std::is_base_of_v<B, C>, "a row is inherited from a base class of the control");
+
+public:
+    InheritedRow(PropertyTable<C>& table, const PropertyRow<B>& row) : PropertyRow<C>(row.name()), m_row(row)
+    {
+        table.add(*this);
+    }
+    InheritedRow(const InheritedRow&) = delete;
+    InheritedRow& operator=(const InheritedRow&) = delete;
+
+    void initialise(C& control) const override { m_row.initialise(control); }
+    void read(C& control, const PropertyBag& bag) const override { m_row.read(control, bag); }
+    void write(const C& control, PropertyBag& bag) const override { m_row.write(control, bag); }
+
+private:
+    const PropertyRow<B>& m_row;
+};
+
 // A control's properties in bag order. A control declares its table once, as
 // a struct of rows next to its setters:
 //
@@ -238,6 +262,8 @@ public:
     using Self = C;
     template <typename T, typename Stored = T>
     using Row = Property<C, T, Stored>;
+    template <class Base>
+    using Inherited = InheritedRow<C, Base>;
     using ColourRow = Property<C, OleColour, Colour>;
     using PictureRow = Property<C, QImage, Picture>;
 
@@ -271,6 +297,8 @@ protected:
 private:
     template <class, typename, typename>
     friend class Property;
+    template <class, class>
+    friend class InheritedRow;
     void add(const PropertyRow<C>& row) { m_rows.push_back(&row); }
 
     std::vector<const PropertyRow<C>*> m_rows;

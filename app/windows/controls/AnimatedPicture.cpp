@@ -8,14 +8,14 @@
 
 namespace tessivane::windows {
 
-AnimatedPicture::AnimatedPicture(QWidget* parent) : HostedControl(parent) {}
+AnimatedPicture::AnimatedPicture(QWidget* parent) : ColourControl(parent, DefaultBackColor) {}
 
 // In bag order; an equal value changes nothing. A new file name starts its
 // animation at once.
 struct AnimatedPicture::Properties : host::PropertyTable<AnimatedPicture> {
     Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+    Inherited<ColourControl> BackColor{*this, lookRows().BackColor};
     Row<QString> FileName{*this,
                           "FileName",
                           [](const Self& c) { return c.m_fileName; },
@@ -28,10 +28,6 @@ struct AnimatedPicture::Properties : host::PropertyTable<AnimatedPicture> {
 const AnimatedPicture::Properties& AnimatedPicture::properties() { return host::propertyTable<Properties>(); }
 
 void AnimatedPicture::setFileName(const QString& fileName) { properties().FileName.set(*this, fileName); }
-
-void AnimatedPicture::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
-
-void AnimatedPicture::redraw() { update(); }
 
 void AnimatedPicture::start()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/HostedControl.h"
-#include "host/SystemColours.h"
+#include "app/windows/controls/ColourControl.h"
 
 class QMovie;
 
@@ -9,10 +8,9 @@ namespace tessivane::windows {
 
 // Plays an animation file ("FileName", a GIF) in its rectangle, looping as
 // the file asks. A file that is missing or unreadable shows nothing.
-class AnimatedPicture : public host::HostedControl {
+class AnimatedPicture : public ColourControl {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
 public:
     // The background of a new control and of a bag without one.
     static constexpr host::OleColour DefaultBackColor = host::SysColour::Window;
@@ -21,8 +19,6 @@ public:
 
     QString FileName() const { return m_fileName; }
     void setFileName(const QString& fileName);
-    uint BackColor() const { return m_backColor; }
-    void setBackColor(uint colour);
 
     // True while a readable animation is playing.
     bool isPlaying() const;
@@ -40,10 +36,8 @@ private:
     struct Properties; // the property rows, in bag order
     static const Properties& properties();
     void start();
-    void redraw();
 
     QString m_fileName;
-    host::OleColour m_backColor = DefaultBackColor;
     QMovie* m_movie = nullptr;
 };
 

@@ -1,14 +1,14 @@
 #include "app/windows/controls/CheckListBox.h"
 
 #include "app/windows/controls/CheckListModel.h"
-#include "host/PropertyTable.h"
 
 #include <QListView>
 
 namespace tessivane::windows {
 
 CheckListBox::CheckListBox(QWidget* parent)
-    : HostedControl(parent), m_model(new CheckListModel(this)), m_view(new QListView(this))
+    : TextColourControl(parent, DefaultBackColor, DefaultForeColor), m_model(new CheckListModel(this)),
+      m_view(new QListView(this))
 {
     m_view->setModel(m_model);
     m_view->setUniformItemSizes(true);
@@ -27,7 +27,7 @@ CheckListBox::CheckListBox(QWidget* parent)
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(0);
     connect(&m_showTimer, &QTimer::timeout, this, &CheckListBox::showPendingRows);
-    applyLook();
+    passLookTo(m_view);
 }
 
 CheckListBox::~CheckListBox() = default;
@@ -83,45 +83,7 @@ bool CheckListBox::Selected(int index) const
 
 void CheckListBox::SetSelected(int index, bool checked) { m_model->setChecked(index, checked); }
 
-// In bag order; an equal value changes nothing.
-struct CheckListBox::Properties : host::PropertyTable<CheckListBox> {
-    Properties() : PropertyTable(host::EqualValue::Ignore) {}
-
-    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook};
-    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook};
-    host::AmbientFontRow<Self> Font{*this, &Self::applyLook};
-};
-
-const CheckListBox::Properties& CheckListBox::properties() { return host::propertyTable<Properties>(); }
-
-void CheckListBox::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
-
-void CheckListBox::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
-
-void CheckListBox::setFont_(const QFont& f) { properties().Font.set(*this, f); }
-
-void CheckListBox::applyLook()
-{
-    QPalette pal = m_view->palette();
-    pal.setColor(QPalette::Base, host::toQColor(m_backColor));
-    pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
-    m_view->setPalette(pal);
-    m_view->setFont(font());
-}
-
-void CheckListBox::initProperties()
-{
-    properties().initialise(*this);
-    applyLook();
-}
-
-void CheckListBox::readProperties(const host::PropertyBag& bag)
-{
-    properties().read(*this, bag);
-    applyLook();
-}
-
-void CheckListBox::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
+void CheckListBox::lookChanged() { passLookTo(m_view); }
 
 void CheckListBox::resizeEvent(QResizeEvent*) { m_view->setGeometry(rect()); }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/HostedControl.h"
-#include "host/SystemColours.h"
+#include "app/windows/controls/ColourControl.h"
 
 #include <QTimer>
 
@@ -18,13 +17,10 @@ class CheckListModel;
 //
 // Built on a model and a view with rows of one height, so that a list of
 // 100,000 rows fills and scrolls without delay.
-class CheckListBox : public host::HostedControl {
+class CheckListBox : public TextColourControl {
     Q_OBJECT
     Q_PROPERTY(int ListCount READ ListCount)
     Q_PROPERTY(int ListIndex READ ListIndex WRITE setListIndex)
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
     // Defaults of a new control and of entries missing from the bag.
     static constexpr host::OleColour DefaultBackColor = host::SysColour::Window;
@@ -46,36 +42,21 @@ public:
     Q_INVOKABLE bool Selected(int index) const;
     Q_INVOKABLE void SetSelected(int index, bool checked);
 
-    uint BackColor() const { return m_backColor; }
-    void setBackColor(uint colour);
-    uint ForeColor() const { return m_foreColor; }
-    void setForeColor(uint colour);
-    QFont Font() const { return font(); }
-    void setFont_(const QFont& f);
-
     QListView* view() const { return m_view; }
-
-    void initProperties() override;
-    void readProperties(const host::PropertyBag& bag) override;
-    void writeProperties(host::PropertyBag& bag) const override;
 
 signals:
     void ItemCheck(int Item);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void lookChanged() override;
 
 private:
-    struct Properties; // the property rows, in bag order
-    static const Properties& properties();
-    void applyLook();
     void showPendingRows();
 
     CheckListModel* m_model;
     QListView* m_view;
     QTimer m_showTimer; // shows rows added since the last pass of the event loop
-    host::OleColour m_backColor = DefaultBackColor;
-    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

@@ -36,7 +36,7 @@ QRectF designRect(const QRect& placed, const QSize& designSize, const QSize& siz
     return QRectF(placed.x() * sx, placed.y() * sy, placed.width() * sx, placed.height() * sy);
 }
 
-ElasticPanel::ElasticPanel(QWidget* parent) : HostedControl(parent)
+ElasticPanel::ElasticPanel(QWidget* parent) : ColourControl(parent, DefaultBackColor)
 {
     if (parent)
         parent->installEventFilter(this);
@@ -46,17 +46,13 @@ ElasticPanel::ElasticPanel(QWidget* parent) : HostedControl(parent)
 struct ElasticPanel::Properties : host::PropertyTable<ElasticPanel> {
     Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
+    Inherited<ColourControl> BackColor{*this, lookRows().BackColor};
     Row<std::int16_t> Align{*this, "Align", &Self::m_align, AlignNone, &Self::fillParent};
 };
 
 const ElasticPanel::Properties& ElasticPanel::properties() { return host::propertyTable<Properties>(); }
 
-void ElasticPanel::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
-
 void ElasticPanel::setAlign(short align) { properties().Align.set(*this, align); }
-
-void ElasticPanel::redraw() { update(); }
 
 void ElasticPanel::initProperties() { properties().initialise(*this); }
 void ElasticPanel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }

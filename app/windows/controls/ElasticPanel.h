@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/HostedControl.h"
-#include "host/SystemColours.h"
+#include "app/windows/controls/ColourControl.h"
 
 #include <QHash>
 #include <QPointer>
@@ -17,9 +16,8 @@ namespace tessivane::windows {
 //
 // A child moved or resized by someone else is taken at its new place: its
 // proportions are read again from where it stands.
-class ElasticPanel : public host::HostedControl {
+class ElasticPanel : public ColourControl {
     Q_OBJECT
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(short Align READ Align WRITE setAlign)
 public:
     // The background of a new control and of a bag without one.
@@ -27,8 +25,6 @@ public:
 
     explicit ElasticPanel(QWidget* parent = nullptr);
 
-    uint BackColor() const { return m_backColor; }
-    void setBackColor(uint colour);
     short Align() const { return m_align; }
     void setAlign(short align);
 
@@ -55,11 +51,9 @@ private:
     };
     struct Properties; // the property rows, in bag order
     static const Properties& properties();
-    void redraw();
     void fillParent();
     void placeChildren();
 
-    host::OleColour m_backColor = DefaultBackColor;
     short m_align = AlignNone;
     QSize m_designSize;
     QSize m_placedFor; // the size the children stand in now

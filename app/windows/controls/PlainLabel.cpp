@@ -6,7 +6,7 @@
 
 namespace tessivane::windows {
 
-PlainLabel::PlainLabel(QWidget* parent) : HostedControl(parent) {}
+PlainLabel::PlainLabel(QWidget* parent) : TextColourControl(parent, DefaultBackColor, DefaultForeColor) {}
 
 // In bag order; an equal value changes nothing. A new label's caption is
 // its own name.
@@ -17,9 +17,9 @@ struct PlainLabel::Properties : host::PropertyTable<PlainLabel> {
     Row<std::int16_t> Alignment{*this, "Alignment", &Self::m_alignment, AlignLeft, &Self::redraw};
     Row<std::int16_t> BackStyle{*this, "BackStyle", &Self::m_backStyle, Opaque, &Self::redraw};
     Row<bool> WordWrap{*this, "WordWrap", &Self::m_wordWrap, false, &Self::redraw};
-    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
-    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::redraw};
-    host::AmbientFontRow<Self> Font{*this, &Self::redraw};
+    Inherited<ColourControl> BackColor{*this, lookRows().BackColor};
+    Inherited<ColourControl> ForeColor{*this, lookRows().ForeColor};
+    Inherited<ColourControl> Font{*this, lookRows().Font};
 };
 
 const PlainLabel::Properties& PlainLabel::properties() { return host::propertyTable<Properties>(); }
@@ -28,9 +28,6 @@ void PlainLabel::setCaption(const QString& caption) { properties().Caption.set(*
 void PlainLabel::setAlignment(short alignment) { properties().Alignment.set(*this, alignment); }
 void PlainLabel::setBackStyle(short style) { properties().BackStyle.set(*this, style); }
 void PlainLabel::setWordWrap(bool on) { properties().WordWrap.set(*this, on); }
-void PlainLabel::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
-void PlainLabel::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
-void PlainLabel::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void PlainLabel::redraw() { update(); }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/HostedControl.h"
-#include "host/SystemColours.h"
+#include "app/windows/controls/ColourControl.h"
 
 #include <cstdint>
 
@@ -10,15 +9,12 @@ namespace tessivane::windows {
 // A plain text label: "Caption" in "Font" and "ForeColor", aligned left (0),
 // right (1) or centred (2), wrapped at word boundaries when "WordWrap" is on;
 // "BackStyle" 0 leaves the container's background showing through.
-class PlainLabel : public host::HostedControl {
+class PlainLabel : public TextColourControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(short Alignment READ Alignment WRITE setAlignment)
     Q_PROPERTY(short BackStyle READ BackStyle WRITE setBackStyle)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
     explicit PlainLabel(QWidget* parent = nullptr);
 
@@ -30,12 +26,6 @@ public:
     void setBackStyle(short style);
     bool WordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
-    uint BackColor() const { return m_backColor; }
-    void setBackColor(uint colour);
-    uint ForeColor() const { return m_foreColor; }
-    void setForeColor(uint colour);
-    QFont Font() const { return font(); }
-    void setFont_(const QFont& f);
 
     static constexpr short AlignLeft = 0;
     static constexpr short AlignRight = 1;
@@ -62,8 +52,6 @@ private:
     std::int16_t m_alignment = AlignLeft;
     std::int16_t m_backStyle = Opaque;
     bool m_wordWrap = false;
-    host::OleColour m_backColor = DefaultBackColor;
-    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

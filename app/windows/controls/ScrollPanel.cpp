@@ -1,7 +1,5 @@
 #include "app/windows/controls/ScrollPanel.h"
 
-#include "host/PropertyTable.h"
-
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -9,7 +7,8 @@
 
 namespace tessivane::windows {
 
-ScrollPanel::ScrollPanel(QWidget* parent) : HostedControl(parent), m_bar(new QScrollBar(Qt::Vertical, this))
+ScrollPanel::ScrollPanel(QWidget* parent)
+    : ColourControl(parent, DefaultBackColor), m_bar(new QScrollBar(Qt::Vertical, this))
 {
     m_bar->setSingleStep(RowPixels);
     connect(m_bar, &QScrollBar::valueChanged, this, &ScrollPanel::scrollTo);
@@ -66,25 +65,6 @@ void ScrollPanel::setValue(int value)
     updateRange();
     m_bar->setValue(value);
 }
-
-// In bag order; an equal value changes nothing. Value is where the column
-// is scrolled to, not kept in the bag.
-struct ScrollPanel::Properties : host::PropertyTable<ScrollPanel> {
-    Properties() : PropertyTable(host::EqualValue::Ignore) {}
-
-    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
-};
-
-const ScrollPanel::Properties& ScrollPanel::properties() { return host::propertyTable<Properties>(); }
-
-void ScrollPanel::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
-
-void ScrollPanel::redraw() { update(); }
-
-void ScrollPanel::initProperties() { properties().initialise(*this); }
-void ScrollPanel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
-
-void ScrollPanel::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
 void ScrollPanel::resizeEvent(QResizeEvent*) { updateRange(); }
 

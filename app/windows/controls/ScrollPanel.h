@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/HostedControl.h"
-#include "host/SystemColours.h"
+#include "app/windows/controls/ColourControl.h"
 
 class QScrollBar;
 
@@ -10,9 +9,8 @@ namespace tessivane::windows {
 // A panel that scrolls the controls placed in it vertically: its scroll bar
 // runs over the column they make (down to the lowest one's bottom edge and a
 // margin as wide as the gap above the highest), and the wheel turns it.
-class ScrollPanel : public host::HostedControl {
+class ScrollPanel : public ColourControl {
     Q_OBJECT
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(int Value READ Value WRITE setValue)
 public:
     // The background of a new control and of a bag without one.
@@ -20,8 +18,6 @@ public:
 
     explicit ScrollPanel(QWidget* parent = nullptr);
 
-    uint BackColor() const { return m_backColor; }
-    void setBackColor(uint colour);
     // How far the column is scrolled, in pixels.
     int Value() const;
     void setValue(int value);
@@ -29,10 +25,6 @@ public:
     // The column's height in pixels: what the scroll bar runs over.
     int contentHeight() const;
     QScrollBar* scrollBar() const { return m_bar; }
-
-    void initProperties() override;
-    void readProperties(const host::PropertyBag& bag) override;
-    void writeProperties(host::PropertyBag& bag) const override;
 
     static constexpr int WheelRows = 3;
     static constexpr int RowPixels = 20;
@@ -44,15 +36,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    struct Properties; // the property rows, in bag order
-    static const Properties& properties();
-    void redraw();
     void updateRange();
     void scrollTo(int offset);
     QList<QWidget*> column() const;
 
     QScrollBar* m_bar;
-    host::OleColour m_backColor = DefaultBackColor;
     int m_offset = 0; // how far the controls are moved up now
 };
 

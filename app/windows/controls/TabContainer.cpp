@@ -8,7 +8,7 @@
 
 namespace tessivane::windows {
 
-TabContainer::TabContainer(QWidget* parent) : HostedControl(parent), m_tabBar(new QTabBar(this))
+TabContainer::TabContainer(QWidget* parent) : ColourControl(parent, DefaultBackColor), m_tabBar(new QTabBar(this))
 {
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
@@ -61,8 +61,8 @@ void TabContainer::applyCaptions()
 struct TabContainer::Properties : host::PropertyTable<TabContainer> {
     Properties() : PropertyTable(host::EqualValue::Ignore) {}
 
-    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::redraw};
-    host::AmbientFontRow<Self> Font{*this, &Self::fitTabBar};
+    Inherited<ColourControl> BackColor{*this, lookRows().BackColor};
+    Inherited<ColourControl> Font{*this, lookRows().Font};
     Row<std::int16_t> CurrTab{*this,
                               "CurrTab",
                               [](const Self& c) { return static_cast<std::int16_t>(c.m_current); },
@@ -93,11 +93,11 @@ void TabContainer::setCurrTab(int tab)
 
 int TabContainer::NumTabs() const { return m_tabBar->count(); }
 
-void TabContainer::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
-
-void TabContainer::setFont_(const QFont& f) { properties().Font.set(*this, f); }
-
-void TabContainer::redraw() { update(); }
+void TabContainer::lookChanged()
+{
+    update();
+    fitTabBar();
+}
 
 void TabContainer::fitTabBar() { m_tabBar->resize(width(), m_tabBar->sizeHint().height()); }
 

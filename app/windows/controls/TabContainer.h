@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/HostedControl.h"
-#include "host/SystemColours.h"
+#include "app/windows/controls/ColourControl.h"
 
 class QTabBar;
 
@@ -11,12 +10,11 @@ namespace tessivane::windows {
 // by "|") over a framed page area. The controls placed directly in it are
 // its pages, the first placed for the first tab and so on; only the current
 // tab's page is shown. "CurrTab" is the current tab (0-based).
-class TabContainer : public host::HostedControl {
+class TabContainer : public ColourControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(int CurrTab READ CurrTab WRITE setCurrTab)
     Q_PROPERTY(int NumTabs READ NumTabs)
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
     // The background of a new control and of a bag without one.
@@ -29,10 +27,8 @@ public:
     int CurrTab() const;
     void setCurrTab(int tab);
     int NumTabs() const;
-    uint BackColor() const { return m_backColor; }
-    void setBackColor(uint colour);
     QFont Font() const { return font(); }
-    void setFont_(const QFont& f);
+    void setFont_(const QFont& f) { changeFont(f); }
 
     // The page of a tab, nullptr when none was placed for it.
     QWidget* page(int tab) const;
@@ -51,11 +47,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void lookChanged() override;
 
 private:
     struct Properties; // the property rows, in bag order
     static const Properties& properties();
-    void redraw();
     void fitTabBar();
     void applyCaptions();
     void showCurrentPage();
@@ -63,7 +59,6 @@ private:
 
     QTabBar* m_tabBar;
     QString m_caption;
-    host::OleColour m_backColor = DefaultBackColor;
     int m_current = 0;
 };
 

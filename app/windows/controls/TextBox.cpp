@@ -68,7 +68,7 @@ private:
     int m_margin = FramedMargin;
 };
 
-TextBox::TextBox(QWidget* parent) : HostedControl(parent) { makeEditor(); }
+TextBox::TextBox(QWidget* parent) : TextColourControl(parent, DefaultBackColor, DefaultForeColor) { makeEditor(); }
 
 void TextBox::makeEditor()
 {
@@ -106,12 +106,7 @@ void TextBox::makeEditor()
 
 void TextBox::applyLook()
 {
-    QWidget* e = editor();
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, host::toQColor(m_backColor));
-    pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
-    e->setPalette(pal);
-    e->setFont(font());
+    passLookTo(editor());
     // Without a frame the text starts at the control's edge.
     const int margin = m_borderStyle != 0 ? FramedMargin : PlainMargin;
     if (m_line) {
@@ -163,9 +158,9 @@ struct TextBox::Properties : host::PropertyTable<TextBox> {
     Row<bool> MultiLine{*this, "MultiLine", &Self::m_multiLine, false};
     Row<bool> Locked{*this, "Locked", &Self::m_locked, false, &Self::applyLook};
     Row<std::int16_t> BorderStyle{*this, "BorderStyle", &Self::m_borderStyle, DefaultBorderStyle, &Self::reshape};
-    ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::applyLook};
-    ColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, DefaultForeColor, &Self::applyLook};
-    host::AmbientFontRow<Self> Font{*this, &Self::applyLook};
+    Inherited<ColourControl> BackColor{*this, lookRows().BackColor};
+    Inherited<ColourControl> ForeColor{*this, lookRows().ForeColor};
+    Inherited<ColourControl> Font{*this, lookRows().Font};
     host::EnabledRow<Self> Enabled{*this, &Self::reshape};
     Row<QString> Text{*this,
                       "Text",
@@ -194,12 +189,6 @@ void TextBox::reshape()
     else
         applyLook();
 }
-
-void TextBox::setBackColor(uint colour) { properties().BackColor.set(*this, colour); }
-
-void TextBox::setForeColor(uint colour) { properties().ForeColor.set(*this, colour); }
-
-void TextBox::setFont_(const QFont& f) { properties().Font.set(*this, f); }
 
 void TextBox::initProperties()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/HostedControl.h"
-#include "host/SystemColours.h"
+#include "app/windows/controls/ColourControl.h"
 
 #include <cstdint>
 
@@ -22,16 +21,13 @@ namespace tessivane::windows {
 // nor focused, so it shows its text through a light view that lays the text
 // out only when it paints, as the edit field would show it: a run writes a
 // new path into one for every file.
-class TextBox : public host::HostedControl {
+class TextBox : public TextColourControl {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
     Q_PROPERTY(bool MultiLine READ MultiLine)
     Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
     Q_PROPERTY(short BorderStyle READ BorderStyle WRITE setBorderStyle)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_)
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
 public:
     // Defaults of a new control and of entries missing from the bag.
     static constexpr host::OleColour DefaultBackColor = host::SysColour::Window;
@@ -49,12 +45,6 @@ public:
     void setBorderStyle(short style);
     bool Enabled() const { return isEnabled(); }
     void setEnabled_(bool on);
-    uint BackColor() const { return m_backColor; }
-    void setBackColor(uint colour);
-    uint ForeColor() const { return m_foreColor; }
-    void setForeColor(uint colour);
-    QFont Font() const { return font(); }
-    void setFont_(const QFont& f);
 
     // The edit field inside (a QLineEdit, a QPlainTextEdit, or the view of a
     // disabled multi-line box).
@@ -69,6 +59,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void lookChanged() override { applyLook(); }
 
 private:
     struct Properties; // the property rows, in bag order
@@ -88,8 +79,6 @@ private:
     bool m_multiLine = false;
     bool m_locked = false;
     std::int16_t m_borderStyle = DefaultBorderStyle;
-    host::OleColour m_backColor = DefaultBackColor;
-    host::OleColour m_foreColor = DefaultForeColor;
 };
 
 } // namespace tessivane::windows

@@ -1,0 +1,92 @@
+#include "app/windows/controls/ColourControl.h"
+
+#include "host/PropertyTable.h"
+
+namespace tessivane::windows {
+
+ColourControl::ColourControl(QWidget* parent, host::OleColour defaultBackColor)
+    : ColourControl(parent, Look::Background, defaultBackColor, host::SysColour::ButtonText)
+{}
+
+ColourControl::ColourControl(QWidget* parent, host::OleColour defaultBackColor, host::OleColour defaultForeColor)
+    : ColourControl(parent, Look::Text, defaultBackColor, defaultForeColor)
+{}
+
+ColourControl::ColourControl(QWidget* parent, Look look, host::OleColour defaultBackColor,
+                             host::OleColour defaultForeColor)
+    : HostedControl(parent), m_backColor(defaultBackColor), m_foreColor(defaultForeColor), m_look(look),
+      m_defaultBackColor(defaultBackColor), m_defaultForeColor(defaultForeColor)
+{}
+
+struct ColourControl::DefaultedColourRow : host::Property<ColourControl, host::OleColour, host::Colour> {
+    using Field = host::OleColour ColourControl::*;
+    using DefaultField = const host::OleColour ColourControl::*;
+
+    DefaultedColourRow(host::PropertyTable<ColourControl>& table, const char* name, Field field, DefaultField byDefault)
+        : Property(
+              table, name, [field](const ColourControl& c) { return c.*field; },
+              [field](ColourControl& c, const host::OleColour& v) { c.*field = v; },
+              [byDefault](const ColourControl& c) { return c.*byDefault; },
+              [byDefault](const ColourControl& c) { return c.*byDefault; }, &ColourControl::lookChanged)
+    {}
+};
+
+// An equal value changes nothing, as on every control of the windows.
+struct ColourControl::BackgroundRows : host::PropertyTable<ColourControl> {
+    BackgroundRows() : PropertyTable(host::EqualValue::Ignore) {}
+
+    DefaultedColourRow BackColor{*this, "BackColor", &Self::m_backColor, &Self::m_defaultBackColor};
+};
+
+struct ColourControl::TextRows : host::PropertyTable<ColourControl> {
+    TextRows() : PropertyTable(host::EqualValue::Ignore) {}
+
+    Inherited<ColourControl> BackColor{*this, backgroundRows().BackColor};
+    DefaultedColourRow ForeColor{*this, "ForeColor", &Self::m_foreColor, &Self::m_defaultForeColor};
+    host::AmbientFontRow<Self> Font{*this, &Self::lookChanged};
+};
+
+const ColourControl::BackgroundRows& ColourControl::backgroundRows() { return host::propertyTable<BackgroundRows>(); }
+
+const ColourControl::TextRows& ColourControl::textRows() { return host::propertyTable<TextRows>(); }
+
+ColourControl::LookRows ColourControl::lookRows()
+{
+    return {backgroundRows().BackColor, textRows().ForeColor, textRows().Font};
+}
+
+const host::PropertyTable<ColourControl>& ColourControl::table() const
+{
+    if (m_look == Look::Text)
+        return textRows();
+    return backgroundRows();
+}
+
+void ColourControl::setBackColor(uint colour) { backgroundRows().BackColor.set(*this, colour); }
+void ColourControl::changeForeColor(uint colour) { textRows().ForeColor.set(*this, colour); }
+void ColourControl::changeFont(const QFont& f) { textRows().Font.set(*this, f); }
+
+void ColourControl::passLookTo(QWidget* inner) const
+{
+    QPalette pal = inner->palette();
+    pal.setColor(QPalette::Base, host::toQColor(m_backColor));
+    pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
+    inner->setPalette(pal);
+    inner->setFont(font());
+}
+
+void ColourControl::initProperties()
+{
+    table().initialise(*this);
+    lookChanged();
+}
+
+void ColourControl::readProperties(const host::PropertyBag& bag)
+{
+    table().read(*this, bag);
+    lookChanged();
+}
+
+void ColourControl::writeProperties(host::PropertyBag& bag) const { table().write(*this, bag); }
+
+} // namespace tessivane::windows
