@@ -408,28 +408,31 @@ void appendHex(std::string& out, std::string_view bytes)
 
 void appendAscii(std::string& out, char c)
 {
-    switch (c) {
-    case '\n':
-        out += "\\n";
-        break;
-    case '\t':
-        out += "\\t";
-        break;
-    case '\r':
-        out += "\\r";
-        break;
-    case '\\':
-        out += "\\\\";
-        break;
-    default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            appendHex(out, std::string_view(&c, 1));
-        else
-            out += c;
-    }
+    if (const std::string_view escape = ShortEscape(c); !escape.empty())
+        out += escape;
+    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        appendHex(out, std::string_view(&c, 1));
+    else
+        out += c;
 }
 
 } // namespace
+
+std::string_view ShortEscape(char c)
+{
+    switch (c) {
+    case '\n':
+        return "\\n";
+    case '\t':
+        return "\\t";
+    case '\r':
+        return "\\r";
+    case '\\':
+        return "\\\\";
+    default:
+        return {};
+    }
+}
 
 std::string EscapeControlCharacters(std::string_view text)
 {

@@ -165,4 +165,9 @@ void RaiseOpenFileLimit();
 // shown, and two different names never look alike. The result is valid UTF-8.
 std::string EscapeControlCharacters(std::string_view text);
 
+// The two-character escape that both a shown path and a JSON string use for a
+// line feed, tab, carriage return or backslash: \n, \t, \r, \\. Empty for
+// any other character.
+std::string_view ShortEscape(char c);
+
 } // namespace tessivane

@@ -312,30 +312,16 @@ std::string JsonString(std::string_view in)
     std::string out = "\"";
     for (const char ch : in) {
         const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
+        if (ch == '"') {
             out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            } else {
-                out += ch;
-            }
+        } else if (const std::string_view escape = ShortEscape(ch); !escape.empty()) {
+            out += escape;
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += ch;
         }
     }
     return out + "\"";
