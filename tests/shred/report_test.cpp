@@ -79,16 +79,7 @@ mode_t modeOf(const std::string& path)
     return st.st_mode & 07777;
 }
 
-class ReportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
-    }
-    QTemporaryDir tmp;
-    std::string root;
-};
+class ReportTest : public TempFolderTest {};
 
 } // namespace
 

@@ -47,16 +47,7 @@ void writeMarker(const std::string& path)
 using clirunner::CommandRun;
 using clirunner::shredCommand;
 
-class StorageTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
-    }
-    QTemporaryDir tmp;
-    std::string root;
-};
+class StorageTest : public TempFolderTest {};
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -116,5 +118,19 @@ inline std::map<std::string, std::string> snapshot(const std::string& top)
         16, FTW_PHYS);
     return result;
 }
+
+// A test in a temporary folder of its own, `root`, removed with all it holds
+// afterwards.
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tempPath(tmp);
+    }
+
+    QTemporaryDir tmp;
+    std::string root;
+};
 
 } // namespace treehelpers
