@@ -71,6 +71,20 @@ class RunCaseTest : public ::testing::TestWithParam<RunCase> {};
 
 const std::string kOutside = "outside data " + std::string(5000, 'o');
 
+// A case's log: one line for the file at T + `relative`.
+std::function<ErrorLog(const std::string& T)> fileLine(std::string relative, std::string description)
+{
+    return [=](const std::string& T) { return ErrorLog{file(T + relative, description)}; };
+}
+
+ErrorLog noLines(const std::string&) { return {}; }
+
+// A case's check: the outside data at T + `relative` is unchanged.
+std::function<void(const std::string& T)> keepsOutsideData(std::string relative)
+{
+    return [=](const std::string& T) { EXPECT_EQ(readFile(T + relative), kOutside) << relative; };
+}
+
 std::vector<RunCase> runCases()
 {
     return {
@@ -83,7 +97,7 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel"};
          },
          [](const std::string& T) { ::rename((T + "/sel/f1").c_str(), (T + "/elsewhere/f1").c_str()); },
-         [](const std::string& T) { return ErrorLog{file(T + "/sel/f1", kGoneDescription)}; }, 1,
+         fileLine("/sel/f1", kGoneDescription), 1,
          [](const std::string& T) {
              EXPECT_EQ(readFile(T + "/elsewhere/f1"), kOutside);
              EXPECT_FALSE(exists(T + "/sel"));
@@ -115,7 +129,7 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel/f1", T + "/sel", T + "/./g", T + "/g", T + "/sel/"};
          },
          {},
-         [](const std::string&) { return ErrorLog{}; },
+         noLines,
          0,
          [](const std::string& T) {
              EXPECT_FALSE(exists(T + "/sel"));
@@ -131,7 +145,7 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel"};
          },
          {},
-         [](const std::string&) { return ErrorLog{}; },
+         noLines,
          0,
          [](const std::string& T) { EXPECT_FALSE(exists(T + "/sel")); }},
         {"HardLinkPartlyOutside",
@@ -142,13 +156,11 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel"};
          },
          {},
-         [](const std::string& T) {
-             return ErrorLog{file(T + "/sel/h1",
-                                  "refused: the file has 2 hard links; overwriting it would "
-                                  "change files outside the selection")};
-         },
+         fileLine("/sel/h1",
+                  "refused: the file has 2 hard links; overwriting it would change files outside the "
+                  "selection"),
          1,
-         [](const std::string& T) { EXPECT_EQ(readFile(T + "/h2"), kOutside); }},
+         keepsOutsideData("/h2")},
         {"SymlinkedFolderAboveATypedPath",
          [](const std::string& T) {
              makeDir(T + "/real");
@@ -158,7 +170,7 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/l/h"};
          },
          {},
-         [](const std::string&) { return ErrorLog{}; },
+         noLines,
          0,
          [](const std::string& T) {
              EXPECT_FALSE(exists(T + "/real/h"));
@@ -189,13 +201,11 @@ std::vector<RunCase> runCases()
              return std::vector<std::string>{T + "/sel"};
          },
          {},
-         [](const std::string& T) {
-             return ErrorLog{file(T + "/sel/ao/x",
-                                  "refused before overwriting: its folder is marked append-only (chattr +a), so "
-                                  "its name could not be removed; the file was left as it was")};
-         },
+         fileLine("/sel/ao/x",
+                  "refused before overwriting: its folder is marked append-only (chattr +a), so its "
+                  "name could not be removed; the file was left as it was"),
          1,
-         [](const std::string& T) { EXPECT_EQ(readFile(T + "/sel/ao/x"), kOutside); }},
+         keepsOutsideData("/sel/ao/x")},
     };
 }
 
@@ -331,6 +341,25 @@ private:
     bool m_mounted = false;
 };
 
+// Detaches a mount made by a test when it goes.
+struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+};
+
+constexpr char kSecret[] = "SECRET";
+
+// A container's file from its image: sel/f in the lower layer. Then mounts
+// the overlay; false where that cannot be done here.
+bool mountOverImageFile(Overlay& ov)
+{
+    makeDir(ov.lower() + "/sel");
+    writeFile(ov.lower() + "/sel/f", kSecret);
+    return ov.mount();
+}
+
+class OverlayTest : public TempFolderTest {};
+
 ErrorLog shredPaths(const std::vector<std::string>& paths, int jobs = 1)
 {
     cFiles list;
@@ -343,14 +372,10 @@ ErrorLog shredPaths(const std::vector<std::string>& paths, int jobs = 1)
     return records::keyed(run.Log());
 }
 
-TEST(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
+TEST_F(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
 {
-    QTemporaryDir tmp;
-    const std::string root = tempPath(tmp);
     Overlay ov(root);
-    makeDir(ov.lower() + "/sel");
-    writeFile(ov.lower() + "/sel/f", "SECRET");
-    if (!ov.mount())
+    if (!mountOverImageFile(ov))
         GTEST_SKIP() << "needs root and overlay mounts";
     // A file made in the container lives in the upper layer only.
     writeFile(ov.merged() + "/sel/new", std::string(8192, 'n'));
@@ -364,32 +389,26 @@ TEST(OverlayTest, ALowerLayerFileLosesItsNameAndTheRunSaysItsDataRemains)
     EXPECT_EQ(OutcomeOf(log), RunOutcome::Warned);
     EXPECT_FALSE(exists(ov.merged() + "/sel"));
     // The truth on the layers: the lower file is as it was; the upper one is gone.
-    EXPECT_EQ(readFile(ov.lower() + "/sel/f"), "SECRET");
+    EXPECT_EQ(readFile(ov.lower() + "/sel/f"), kSecret);
     EXPECT_FALSE(exists(ov.upper() + "/sel/new"));
 }
 
-TEST(OverlayTest, TheFrontEndEndsWithTheWarningStatus)
+TEST_F(OverlayTest, TheFrontEndEndsWithTheWarningStatus)
 {
-    QTemporaryDir tmp;
-    const std::string root = tempPath(tmp);
     Overlay ov(root);
-    makeDir(ov.lower() + "/sel");
-    writeFile(ov.lower() + "/sel/f", "SECRET");
-    if (!ov.mount())
+    if (!mountOverImageFile(ov))
         GTEST_SKIP() << "needs root and overlay mounts";
     const std::string command =
         std::string(TESSIVANE_SHRED_BIN) + " --yes '" + ov.merged() + "/sel' </dev/null >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);
-    EXPECT_EQ(readFile(ov.lower() + "/sel/f"), "SECRET");
+    EXPECT_EQ(readFile(ov.lower() + "/sel/f"), kSecret);
     EXPECT_FALSE(exists(ov.merged() + "/sel"));
 }
 
-TEST(OverlayTest, TheNoticeNamesOverlayStorage)
+TEST_F(OverlayTest, TheNoticeNamesOverlayStorage)
 {
-    QTemporaryDir tmp;
-    const std::string root = tempPath(tmp);
     Overlay ov(root);
     writeFile(ov.lower() + "/f", "f");
     if (!ov.mount())
@@ -402,10 +421,8 @@ TEST(OverlayTest, TheNoticeNamesOverlayStorage)
     EXPECT_NE(DescribeNotice(notice[0]).find("overlay storage"), std::string::npos);
 }
 
-TEST(OverlayTest, AFileBindMountedIntoTheChosenFolderIsNeverOpened)
+TEST_F(OverlayTest, AFileBindMountedIntoTheChosenFolderIsNeverOpened)
 {
-    QTemporaryDir tmp;
-    const std::string root = tempPath(tmp);
     Overlay ov(root);
     makeDir(ov.lower() + "/sel");
     writeFile(ov.lower() + "/sel/target", "covered");
@@ -415,10 +432,7 @@ TEST(OverlayTest, AFileBindMountedIntoTheChosenFolderIsNeverOpened)
     const std::string target = ov.merged() + "/sel/target";
     if (!shell("mount --bind '" + root + "/outside' '" + target + "'"))
         GTEST_SKIP() << "bind mounts do not work here";
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{target};
+    const Unmount unmount{target};
 
     for (int jobs : {1, ShredRun::kDefaultJobs}) {
         const ErrorLog log = shredPaths({ov.merged() + "/sel"}, jobs);
@@ -428,22 +442,15 @@ TEST(OverlayTest, AFileBindMountedIntoTheChosenFolderIsNeverOpened)
     }
 }
 
-TEST(OverlayTest, UpperLayerOnAnotherFileSystemIsStillTheSameFileSystem)
+TEST_F(OverlayTest, UpperLayerOnAnotherFileSystemIsStillTheSameFileSystem)
 {
-    QTemporaryDir tmp;
-    const std::string root = tempPath(tmp);
     makeDir(root + "/up");
     if (::geteuid() != 0 || !shell("mount -t tmpfs -o size=4M tmpfs '" + root + "/up'"))
         GTEST_SKIP() << "needs root and tmpfs mounts";
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmountUpper{root + "/up"};
+    const Unmount unmountUpper{root + "/up"};
     {
         Overlay ov(root, root + "/up");
-        makeDir(ov.lower() + "/sel");
-        writeFile(ov.lower() + "/sel/f", "SECRET");
-        if (!ov.mount())
+        if (!mountOverImageFile(ov))
             GTEST_SKIP() << "overlay mounts do not work here";
         writeFile(ov.merged() + "/sel/new", "new");
         const ErrorLog log = shredPaths({ov.merged() + "/sel"});
@@ -453,7 +460,7 @@ TEST(OverlayTest, UpperLayerOnAnotherFileSystemIsStillTheSameFileSystem)
         for (const FailureRecord& r : log)
             EXPECT_EQ(r.severity, Severity::Warning) << LogLine(r);
         EXPECT_FALSE(exists(ov.merged() + "/sel"));
-        EXPECT_EQ(readFile(ov.lower() + "/sel/f"), "SECRET");
+        EXPECT_EQ(readFile(ov.lower() + "/sel/f"), kSecret);
     }
 }
 
