@@ -13,10 +13,16 @@
 class LoopImage {
 public:
     // mkfs is the command that formats IMAGE, e.g. "mkfs.btrfs -q -f";
-    // options are mount options added to "loop" (e.g. "nodiscard").
+    // options are mount options added to "loop" (e.g. "nodiscard"). The
+    // folder is a test's own: an absolute path (an empty one, from a
+    // temporary folder that could not be made, would put the image in /).
     LoopImage(const std::string& folder, const std::string& mkfs, int megabytes, const std::string& options = {})
         : m_image(folder + "/fs.img"), m_at(folder + "/mnt")
     {
+        if (folder.empty() || folder.front() != '/') {
+            m_why = "no folder of the test's own for the image";
+            return;
+        }
         if (::geteuid() != 0) {
             m_why = "needs root for a loop mount";
             return;

@@ -417,20 +417,6 @@ TEST_F(CliTest, DryRunListsWhatTheRunThenShredsAndChangesNothing)
 // A stop signal in the middle of a wipe: the run stops at its next
 // checkpoint, names what it left partly overwritten and ends as a shell
 // reports a program ended by that signal.
-struct StopSignalCase {
-    std::vector<int> sent; // in this order, once the wipe is under way
-    int ignoredAtStart;    // 0, or a signal the program inherits as ignored
-    int status;
-    const char* name; // the signal the lines name
-    friend void PrintTo(const StopSignalCase& c, std::ostream* os)
-    {
-        for (const int signal : c.sent)
-            *os << ::sigabbrev_np(signal) << ' ';
-        if (c.ignoredAtStart)
-            *os << "(" << ::sigabbrev_np(c.ignoredAtStart) << " ignored)";
-    }
-};
-
 class CliStopSignalTest : public CliTest, public ::testing::WithParamInterface<StopSignalCase> {};
 
 TEST_P(CliStopSignalTest, NamesThePartlyOverwrittenFileAndExitsWith128PlusTheSignal)
@@ -445,25 +431,10 @@ TEST_P(CliStopSignalTest, NamesThePartlyOverwrittenFileAndExitsWith128PlusTheSig
     const pid_t pid = startOnTerminal({"--yes", "-n", "50", big}, master, c.ignoredAtStart);
     ASSERT_GT(pid, 0);
     // The signals once the progress line shows the file's overwriting under way.
-    std::string output;
-    bool underWay = false;
-    char buf[4096];
-    while (!underWay) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 30000) <= 0)
-            break;
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        output.append(buf, static_cast<std::size_t>(n));
-        underWay = somePercentBetween(output, 1, 99);
-    }
-    ASSERT_TRUE(underWay) << output;
-    for (const int signal : c.sent)
-        ::kill(pid, signal);
-    output += drain(master);
-    ::close(master);
-    EXPECT_EQ(waitFor(pid), c.status) << output;
+    std::string output = readUntilPercent(master, 1, 99);
+    ASSERT_TRUE(somePercentBetween(output, 1, 99)) << output;
+    const int status = stopWith(c.sent, pid, master, output);
+    EXPECT_EQ(status, c.status) << output;
     EXPECT_NE(output.find(std::string("tessivane-shred: interrupted by ") + c.name + "; '" + big +
                           "' was left partly overwritten and was not deleted"),
               std::string::npos)

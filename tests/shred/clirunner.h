@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,24 +121,6 @@ inline Outcome runOnTerminal(std::vector<std::string> args, const std::string& t
     return o;
 }
 
-// Reads the terminal until `text` has been shown (or 30 s passed).
-inline std::string readUntil(int master, const std::string& text)
-{
-    constexpr int kTimeoutMs = 30000;
-    std::string output;
-    char buf[4096];
-    while (output.find(text) == std::string::npos) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, kTimeoutMs) <= 0)
-            break;
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        output.append(buf, static_cast<std::size_t>(n));
-    }
-    return output;
-}
-
 // True when the progress output shows a per cent from `low` to `high`.
 inline bool somePercentBetween(const std::string& output, int low, int high)
 {
@@ -151,6 +135,64 @@ inline bool somePercentBetween(const std::string& output, int low, int high)
             return true;
     }
     return false;
+}
+
+// Reads the terminal until what it has shown satisfies `shown` (or 30 s
+// passed with nothing new); returns all it read.
+template <typename Shown>
+inline std::string readUntilShown(int master, Shown shown)
+{
+    constexpr int kTimeoutMs = 30000;
+    std::string output;
+    char buf[4096];
+    while (!shown(output)) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, kTimeoutMs) <= 0)
+            break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        output.append(buf, static_cast<std::size_t>(n));
+    }
+    return output;
+}
+
+// Reads the terminal until `text` has been shown.
+inline std::string readUntil(int master, const std::string& text)
+{
+    return readUntilShown(master, [&](const std::string& output) { return output.find(text) != std::string::npos; });
+}
+
+// Reads the terminal until the progress shows a per cent from `low` to `high`.
+inline std::string readUntilPercent(int master, int low, int high)
+{
+    return readUntilShown(master, [&](const std::string& output) { return somePercentBetween(output, low, high); });
+}
+
+// Stop signals sent to a program on a terminal once its work is under way.
+struct StopSignalCase {
+    std::vector<int> sent; // in this order
+    int ignoredAtStart;    // 0, or a signal the program inherits as ignored (nohup)
+    int status;            // how the program ends
+    const char* name;      // the signal its lines name
+    friend void PrintTo(const StopSignalCase& c, std::ostream* os)
+    {
+        for (const int signal : c.sent)
+            *os << ::sigabbrev_np(signal) << ' ';
+        if (c.ignoredAtStart)
+            *os << "(" << ::sigabbrev_np(c.ignoredAtStart) << " ignored)";
+    }
+};
+
+// Sends the signals one after the other, adds the rest of what the program
+// shows to `output`, closes the terminal and returns how the program ended.
+inline int stopWith(const std::vector<int>& signals, pid_t pid, int master, std::string& output)
+{
+    for (const int signal : signals)
+        ::kill(pid, signal);
+    output += drain(master);
+    ::close(master);
+    return waitFor(pid);
 }
 
 // A shell command line, standard input from /dev/null, both outputs

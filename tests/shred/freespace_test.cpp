@@ -125,6 +125,25 @@ protected:
     std::optional<std::string> savedState;
 };
 
+// The wipe on an ext4 image of its own, mounted at `mnt`: should a refusal
+// fail, only the image fills. `before` is its free space at the start.
+class FreeSpaceExt4Test : public FreeSpaceTest {
+protected:
+    void SetUp() override
+    {
+        FreeSpaceTest::SetUp();
+        fs.emplace(root, "mkfs.ext4 -q -F", kExt4MiB);
+        if (!fs->ok())
+            GTEST_SKIP() << fs->why();
+        mnt = fs->mountPoint();
+        before = freeSpace(mnt);
+    }
+
+    std::optional<LoopImage> fs;
+    std::string mnt;
+    FreeSpace before;
+};
+
 struct ImageCase {
     const char* name;
     const char* mkfs;
@@ -202,51 +221,19 @@ TEST_F(FreeSpaceTest, OnBtrfsTheOldDataAShredWarnedAboutIsGoneAfterTheWipe)
 
 // Stop signals halfway through the fill: the fill is removed first, and a
 // second signal waits for that instead of leaving the file system full.
-struct FreeSpaceSignalCase {
-    std::vector<int> sent;
-    int ignoredAtStart; // 0, or a signal the program inherits as ignored (nohup)
-    int status;
-    const char* name;
-    friend void PrintTo(const FreeSpaceSignalCase& c, std::ostream* os)
-    {
-        for (const int signal : c.sent)
-            *os << ::sigabbrev_np(signal) << ' ';
-        if (c.ignoredAtStart)
-            *os << "(" << ::sigabbrev_np(c.ignoredAtStart) << " ignored)";
-    }
-};
-
-class FreeSpaceSignalTest : public FreeSpaceTest, public ::testing::WithParamInterface<FreeSpaceSignalCase> {};
+class FreeSpaceSignalTest : public FreeSpaceExt4Test, public ::testing::WithParamInterface<StopSignalCase> {};
 
 TEST_P(FreeSpaceSignalTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
 {
-    const FreeSpaceSignalCase& c = GetParam();
-    LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
-    if (!fs.ok())
-        GTEST_SKIP() << fs.why();
-    const std::string mnt = fs.mountPoint();
-    const FreeSpace before = freeSpace(mnt);
+    const StopSignalCase& c = GetParam();
     int master = -1;
     const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master, c.ignoredAtStart);
     ASSERT_GT(pid, 0);
     // The signals once the progress line shows the fill half done.
-    std::string output;
-    char buf[4096];
-    while (!somePercentBetween(output, 50, 99)) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 30000) <= 0)
-            break;
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        output.append(buf, static_cast<std::size_t>(n));
-    }
+    std::string output = readUntilPercent(master, 50, 99);
     ASSERT_TRUE(somePercentBetween(output, 50, 99)) << output;
-    for (const int signal : c.sent)
-        ::kill(pid, signal);
-    output += drain(master);
-    ::close(master);
-    EXPECT_EQ(waitFor(pid), c.status) << output;
+    const int status = stopWith(c.sent, pid, master, output);
+    EXPECT_EQ(status, c.status) << output;
     EXPECT_NE(output.find(std::string("tessivane-shred: interrupted by ") + c.name + " after "), std::string::npos)
         << output;
     EXPECT_NE(output.find("the fill was removed and the free space is back"), std::string::npos) << output;
@@ -257,21 +244,16 @@ TEST_P(FreeSpaceSignalTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSignalTest,
-                         ::testing::Values(FreeSpaceSignalCase{{SIGINT}, 0, 130, "SIGINT"},
-                                           FreeSpaceSignalCase{{SIGTERM}, 0, 143, "SIGTERM"},
-                                           FreeSpaceSignalCase{{SIGHUP}, 0, 129, "SIGHUP"},
+                         ::testing::Values(StopSignalCase{{SIGINT}, 0, 130, "SIGINT"},
+                                           StopSignalCase{{SIGTERM}, 0, 143, "SIGTERM"},
+                                           StopSignalCase{{SIGHUP}, 0, 129, "SIGHUP"},
                                            // Ctrl-C pressed twice: the second waits for the removal.
-                                           FreeSpaceSignalCase{{SIGINT, SIGINT, SIGTERM}, 0, 130, "SIGINT"},
+                                           StopSignalCase{{SIGINT, SIGINT, SIGTERM}, 0, 130, "SIGINT"},
                                            // Under nohup a hang-up goes unnoticed; Ctrl-C still stops.
-                                           FreeSpaceSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
+                                           StopSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
 
-TEST_F(FreeSpaceTest, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
+TEST_F(FreeSpaceExt4Test, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
 {
-    LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
-    if (!fs.ok())
-        GTEST_SKIP() << fs.why();
-    const std::string mnt = fs.mountPoint();
-    const FreeSpace before = freeSpace(mnt);
     int master = -1;
     const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master);
     ASSERT_GT(pid, 0);
@@ -386,14 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"missing", nullptr, false, 1, "cannot be opened as a folder: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FreeSpaceTest, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
+TEST_F(FreeSpaceExt4Test, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
 {
-    // On an image of its own: should a refusal fail, only the image fills.
-    LoopImage fs(root, "mkfs.ext4 -q -F", kExt4MiB);
-    if (!fs.ok())
-        GTEST_SKIP() << fs.why();
-    const std::string mnt = fs.mountPoint();
-    const FreeSpace before = freeSpace(mnt);
     const std::set<std::string> names = namesIn(mnt);
     const struct {
         std::vector<std::string> args;

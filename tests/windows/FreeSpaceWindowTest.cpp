@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace tessivane::windows;
 
@@ -46,6 +47,26 @@ protected:
     {
         return controlProperty(w.control(QStringLiteral("ProgressBar")), "Value").toInt();
     }
+};
+
+// The window set to wipe an ext4 image of its own, every question answered
+// Yes.
+class FreeSpaceWipeTest : public FreeSpaceWindowTest {
+protected:
+    void SetUp() override
+    {
+        FreeSpaceWindowTest::SetUp();
+        fs.emplace(makeFolder(QStringLiteral("img")), "mkfs.ext4 -q -F", kImageMiB);
+        if (!fs->ok())
+            GTEST_SKIP() << fs->why();
+        w = window();
+        w->setFolder(fs->mountPoint());
+        boxes.emplace(QMessageBox::Yes);
+    }
+
+    std::optional<LoopImage> fs;
+    std::unique_ptr<frmFreeSpace> w;
+    std::optional<MessageLog> boxes;
 };
 
 } // namespace
@@ -83,18 +104,12 @@ TEST_F(FreeSpaceWindowTest, AFolderItCannotWipeIsRefusedWithTheReasonAndNothingS
     EXPECT_FALSE(w->running());
 }
 
-TEST_F(FreeSpaceWindowTest, StartAsksThenFillsShowsProgressAndSaysWhatItCouldNotReach)
+TEST_F(FreeSpaceWipeTest, StartAsksThenFillsShowsProgressAndSaysWhatItCouldNotReach)
 {
-    LoopImage fs(makeFolder(QStringLiteral("img")), "mkfs.ext4 -q -F", kImageMiB);
-    if (!fs.ok())
-        GTEST_SKIP() << fs.why();
-    auto w = window();
-    w->setFolder(fs.mountPoint());
-    MessageLog boxes(QMessageBox::Yes);
     w->btnStart_Click();
-    ASSERT_EQ(boxes.requests.size(), 1);
-    EXPECT_EQ(boxes.requests[0].icon, QMessageBox::Question);
-    EXPECT_TRUE(boxes.requests[0].text.contains(QStringLiteral("(ext4, "))) << boxes.requests[0].text.toStdString();
+    ASSERT_EQ(boxes->requests.size(), 1);
+    EXPECT_EQ(boxes->requests[0].icon, QMessageBox::Question);
+    EXPECT_TRUE(boxes->requests[0].text.contains(QStringLiteral("(ext4, "))) << boxes->requests[0].text.toStdString();
     EXPECT_TRUE(w->running());
     EXPECT_EQ(controlProperty(w->control(QStringLiteral("btnClose")), "Caption").toString(), QStringLiteral("STOP"));
 
@@ -103,25 +118,19 @@ TEST_F(FreeSpaceWindowTest, StartAsksThenFillsShowsProgressAndSaysWhatItCouldNot
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("could not be reached"))) << w->statusText().toStdString();
     EXPECT_EQ(barValue(*w), 100);
     EXPECT_EQ(controlProperty(w->control(QStringLiteral("btnClose")), "Caption").toString(), QStringLiteral("CLOSE"));
-    EXPECT_FALSE(holdsFillFolder(fs.mountPoint()));
+    EXPECT_FALSE(holdsFillFolder(fs->mountPoint()));
 }
 
-TEST_F(FreeSpaceWindowTest, StopEndsTheWipeAndTheFillIsRemoved)
+TEST_F(FreeSpaceWipeTest, StopEndsTheWipeAndTheFillIsRemoved)
 {
-    LoopImage fs(makeFolder(QStringLiteral("img")), "mkfs.ext4 -q -F", kImageMiB);
-    if (!fs.ok())
-        GTEST_SKIP() << fs.why();
-    auto w = window();
-    w->setFolder(fs.mountPoint());
-    MessageLog boxes(QMessageBox::Yes);
     w->btnStart_Click();
     ASSERT_TRUE(w->running());
     w->btnClose_Click(); // STOP, answered Yes, before the first buffer is written
-    ASSERT_EQ(boxes.requests.size(), 2);
-    EXPECT_EQ(boxes.requests[1].text, frmFreeSpace::StopQuestion);
+    ASSERT_EQ(boxes->requests.size(), 2);
+    EXPECT_EQ(boxes->requests[1].text, frmFreeSpace::StopQuestion);
     ASSERT_TRUE(waitUntil([&] { return !w->running(); }, kWipeTimeoutMs));
     EXPECT_TRUE(w->statusText().startsWith(QStringLiteral("Stopped after "))) << w->statusText().toStdString();
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("The fill was removed"))) << w->statusText().toStdString();
-    EXPECT_FALSE(holdsFillFolder(fs.mountPoint()));
+    EXPECT_FALSE(holdsFillFolder(fs->mountPoint()));
     EXPECT_TRUE(tessivane::fillrecords::Read(path(QStringLiteral("state/free-space"))).empty());
 }
