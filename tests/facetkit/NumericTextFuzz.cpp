@@ -3,21 +3,16 @@
 // display shows must read back: in decimal to itself (within the 15 digits
 // shown), never as an overflow.
 #include "facetkit/NumericFormat.h"
+#include "tests/common/FuzzCheck.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 using namespace facetkit::numeric;
+using fuzz::check;
 
 namespace {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 void checkShownReadsBack(double value)
 {
     if (!std::isfinite(value))

@@ -3,27 +3,12 @@
 // take quadratic time over many entries), and a bag that loads must come
 // back unchanged from its own JSON.
 #include "host/PropertyBag.h"
+#include "tests/common/FuzzCheck.h"
 
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <cstdint>
-#include <cstdlib>
 
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    // Fonts and pictures in a bag need the GUI application; no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,25 +2,11 @@
 // without a crash, a sanitizer report or a hang, and a layout that loads
 // must read back the same from its own JSON.
 #include "host/FormLayout.h"
+#include "tests/common/FuzzCheck.h"
 
-#include <QGuiApplication>
 #include <cstdint>
-#include <cstdlib>
 
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,11 +1,12 @@
 // libFuzzer target: any caption must parse and wrap without a crash, a
 // sanitizer report or a hang, and the results must hold together.
 #include "labelctl/Markup.h"
+#include "tests/common/FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 using namespace labelctl;
+using fuzz::check;
 
 namespace {
 
@@ -13,12 +14,6 @@ namespace {
 double simpleWidth(const QString& text, bool bold, bool italic)
 {
     return text.size() * (bold ? 110.0 : 100.0) + (italic ? 7.5 : 0.0);
-}
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
 }
 
 QString withoutBlanks(const Runs& runs)
