@@ -7,11 +7,16 @@
 #include "WindowsTestSupport.h"
 
 #include "app/windows/FormWindow.h"
+#include "app/windows/controls/CheckListBox.h"
+#include "app/windows/controls/ListBox.h"
+#include "app/windows/controls/TextBox.h"
 #include "app/windows/WindowFactory.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/ControlRegistry.h"
 #include "host/SystemColours.h"
 
+#include <QListView>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <memory>
 
@@ -150,4 +155,54 @@ TEST_F(ControlsBagTest, EveryWindowFindsItsControlsOfTheirClassesWhenBuilt)
     EXPECT_FALSE(busy.isBuilt());
     EXPECT_TRUE(busy.buildError().contains(QStringLiteral("txtFile")));
     EXPECT_TRUE(busy.buildError().contains(QStringLiteral("btnMissing")));
+}
+
+// The boxes draw through the list or edit field inside them: the colours and
+// the font set on the box, or read from a bag, reach it and show there.
+TEST_F(ControlsBagTest, TheLookReachesTheFieldInside)
+{
+    using namespace tessivane::windows;
+    const QColor back(0x20, 0x40, 0x60);
+    const QColor fore(0xF0, 0xE0, 0x10);
+    const QFont serif(QStringLiteral("Liberation Serif"), 14);
+    struct Box {
+        const char* name;
+        std::function<host::HostedControl*(QWidget*)> make;
+        std::function<QWidget*(host::HostedControl*)> inside;
+    };
+    const std::vector<Box> boxes{
+        {"ListBox", [](QWidget* p) { return new ListBox(p); },
+         [](host::HostedControl* c) -> QWidget* { return static_cast<ListBox*>(c)->list(); }},
+        {"CheckListBox", [](QWidget* p) { return new CheckListBox(p); },
+         [](host::HostedControl* c) -> QWidget* { return static_cast<CheckListBox*>(c)->view(); }},
+        {"TextBox", [](QWidget* p) { return new TextBox(p); },
+         [](host::HostedControl* c) { return static_cast<TextBox*>(c)->editor(); }},
+    };
+    for (const Box& b : boxes) {
+        for (const bool fromBag : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (fromBag ? " read from a bag" : " set"));
+            QWidget form;
+            host::HostedControl* box = b.make(&form);
+            box->resize(120, 60);
+            if (fromBag) {
+                host::PropertyBag bag;
+                bag.write(QStringLiteral("BackColor"), Colour{host::fromQColor(back)}, Colour{0});
+                bag.write(QStringLiteral("ForeColor"), Colour{host::fromQColor(fore)}, Colour{0});
+                bag.write(QStringLiteral("Font"), serif, QFont());
+                box->readProperties(bag);
+            } else {
+                box->setProperty("BackColor", host::fromQColor(back));
+                box->setProperty("ForeColor", host::fromQColor(fore));
+                box->setProperty("Font", serif);
+            }
+            QWidget* inside = b.inside(box);
+            EXPECT_EQ(inside->palette().color(QPalette::Base), back);
+            EXPECT_EQ(inside->palette().color(QPalette::Text), fore);
+            EXPECT_EQ(inside->font().family(), serif.family());
+            EXPECT_EQ(inside->font().pointSize(), serif.pointSize());
+            // Past the frame, the field is filled with the background.
+            const QImage shown = box->grab().toImage();
+            EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 6), back);
+        }
+    }
 }
