@@ -8,11 +8,11 @@ namespace tessivane::model {
 // One event of the run, as it waits to be passed on.
 struct ShredJob::Event {
     enum class Kind { Started, Item, Current, Progress, Failure, Finished };
-    Kind kind;
+    Kind kind{};
     qulonglong number = 0; // the count, the index or the per cent
-    QByteArray path;
-    FailureRecord record;
-    RunSummary summary;
+    QByteArray path{};
+    FailureRecord record{};
+    RunSummary summary{};
 };
 
 // Queues the run's events for the job's thread, from the run's thread.
@@ -20,20 +20,23 @@ class ShredJob::Relay : public RunEvents {
 public:
     explicit Relay(ShredJob& job) : m_job(job) {}
 
-    void Started(std::size_t count) override { m_job.post({Event::Kind::Started, count}); }
-    void Item(std::size_t index, const cFile&) override { m_job.post({Event::Kind::Item, index}); }
+    void Started(std::size_t count) override { m_job.post({.kind = Event::Kind::Started, .number = count}); }
+    void Item(std::size_t index, const cFile&) override { m_job.post({.kind = Event::Kind::Item, .number = index}); }
     void Current(const std::string& path) override
     {
-        m_job.post({Event::Kind::Current, 0, QByteArray::fromStdString(path)});
+        m_job.post({.kind = Event::Kind::Current, .path = QByteArray::fromStdString(path)});
     }
     void Progress(int percent) override
     {
         if (m_job.m_hook)
             m_job.m_hook(percent);
-        m_job.post({Event::Kind::Progress, static_cast<qulonglong>(percent)});
+        m_job.post({.kind = Event::Kind::Progress, .number = static_cast<qulonglong>(percent)});
     }
-    void Failure(const FailureRecord& record) override { m_job.post({Event::Kind::Failure, 0, {}, record}); }
-    void Finished(const RunSummary& summary) override { m_job.post({Event::Kind::Finished, 0, {}, {}, summary}); }
+    void Failure(const FailureRecord& record) override { m_job.post({.kind = Event::Kind::Failure, .record = record}); }
+    void Finished(const RunSummary& summary) override
+    {
+        m_job.post({.kind = Event::Kind::Finished, .summary = summary});
+    }
 
 private:
     ShredJob& m_job;

@@ -112,17 +112,19 @@ TEST_F(StorageTest, CopyOnWriteIsNoticedBeforeAndWarnedAfterAndTheWarningIsTrue)
     const CommandRun run = shredCommand("--yes '" + file + "'");
     ASSERT_TRUE(run.status == 4 || run.status == 0) << run.output;
     const bool warned = run.status == 4;
-    if (warned)
+    if (warned) {
         EXPECT_NE(run.output.find("warning: '" + file +
                                   "' was overwritten, but its old data may remain on the storage: btrfs wrote the "
                                   "passes to new blocks (copy-on-write)"),
                   std::string::npos)
             << run.output;
+    }
     EXPECT_FALSE(exists(file));
     ASSERT_TRUE(fs.unmount());
     const bool oldDataRemains = readFile(fs.image()).find(kMarker) != std::string::npos;
-    if (!warned)
+    if (!warned) {
         EXPECT_FALSE(oldDataRemains) << "the old data remains, and nothing said so";
+    }
 }
 
 TEST_F(StorageTest, SharedExtentsAreWarnedAndTheOtherFileIsUnchanged)
