@@ -341,12 +341,6 @@ private:
     bool m_mounted = false;
 };
 
-// Detaches a mount made by a test when it goes.
-struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-};
-
 constexpr char kSecret[] = "SECRET";
 
 // A container's file from its image: sel/f in the lower layer. Then mounts
@@ -430,9 +424,9 @@ TEST_F(OverlayTest, AFileBindMountedIntoTheChosenFolderIsNeverOpened)
     if (!ov.mount())
         GTEST_SKIP() << "needs root and overlay mounts";
     const std::string target = ov.merged() + "/sel/target";
-    if (!shell("mount --bind '" + root + "/outside' '" + target + "'"))
+    const ScopedMount bind("--bind '" + root + "/outside'", target);
+    if (!bind.ok())
         GTEST_SKIP() << "bind mounts do not work here";
-    const Unmount unmount{target};
 
     for (int jobs : {1, ShredRun::kDefaultJobs}) {
         const ErrorLog log = shredPaths({ov.merged() + "/sel"}, jobs);
@@ -445,9 +439,9 @@ TEST_F(OverlayTest, AFileBindMountedIntoTheChosenFolderIsNeverOpened)
 TEST_F(OverlayTest, UpperLayerOnAnotherFileSystemIsStillTheSameFileSystem)
 {
     makeDir(root + "/up");
-    if (::geteuid() != 0 || !shell("mount -t tmpfs -o size=4M tmpfs '" + root + "/up'"))
+    const ScopedMount upper("-t tmpfs -o size=4M tmpfs", root + "/up");
+    if (!upper.ok())
         GTEST_SKIP() << "needs root and tmpfs mounts";
-    const Unmount unmountUpper{root + "/up"};
     {
         Overlay ov(root, root + "/up");
         if (!mountOverImageFile(ov))

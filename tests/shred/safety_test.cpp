@@ -26,24 +26,6 @@ namespace {
 
 bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-// A file system mounted for one test, unmounted when it goes.
-class ScopedMount {
-public:
-    ScopedMount(const std::string& what, const std::string& at)
-        : m_at(at), m_ok(::geteuid() == 0 && shell("mount " + what + " '" + at + "'"))
-    {}
-    ~ScopedMount()
-    {
-        if (m_ok)
-            ::umount2(m_at.c_str(), MNT_DETACH);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    std::string m_at;
-    bool m_ok;
-};
-
 mode_t modeOf(const std::string& path)
 {
     struct stat st {};

@@ -10,11 +10,13 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <ftw.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -118,6 +120,28 @@ inline std::map<std::string, std::string> snapshot(const std::string& top)
         16, FTW_PHYS);
     return result;
 }
+
+// A file system mounted at `at` for one test ("mount WHAT 'AT'", as root),
+// detached when it goes; ok() says whether the mount was made.
+class ScopedMount {
+public:
+    ScopedMount(const std::string& what, const std::string& at)
+        : m_at(at),
+          m_ok(::geteuid() == 0 && std::system(("mount " + what + " '" + at + "' >/dev/null 2>&1").c_str()) == 0)
+    {}
+    ScopedMount(const ScopedMount&) = delete;
+    ScopedMount& operator=(const ScopedMount&) = delete;
+    ~ScopedMount()
+    {
+        if (m_ok)
+            ::umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_at;
+    bool m_ok;
+};
 
 // A test in a temporary folder of its own, `root`, removed with all it holds
 // afterwards.
