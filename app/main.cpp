@@ -110,10 +110,17 @@ int main(int argc, char** argv)
     // A free-space fill that a crash or a kill left behind is removed first.
     for (const tessivane::LeftoverFill& left :
          tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile()))
-        std::fprintf(stderr, "tessivane: %s the free-space fill '%s' that an earlier wipe left behind%s%s\n",
-                     left.removed ? "removed" : "cannot remove",
-                     tessivane::EscapeControlCharacters(left.path).c_str(), left.removed ? "" : ": ",
-                     left.reason.c_str());
+        if (left.pending)
+            std::fprintf(stderr,
+                         "tessivane: the free-space fill '%s' that an earlier wipe left behind is still pending: its "
+                         "disk is not mounted here now; it is removed at the first start after that disk is mounted "
+                         "again\n",
+                         tessivane::EscapeControlCharacters(left.path).c_str());
+        else
+            std::fprintf(stderr, "tessivane: %s the free-space fill '%s' that an earlier wipe left behind%s%s\n",
+                         left.removed ? "removed" : "cannot remove",
+                         tessivane::EscapeControlCharacters(left.path).c_str(), left.removed ? "" : ": ",
+                         tessivane::EscapeControlCharacters(left.reason).c_str());
 
     // The program's data; the windows are its views.
     tessivane::model::ShredModel model;

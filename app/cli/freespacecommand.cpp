@@ -117,8 +117,12 @@ void RemoveLeftoverFillsAtStart()
     for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile())) {
         if (left.removed)
             sayLeftovers({left.path});
+        else if (left.pending)
+            say("the free-space fill '" + left.path + "' that an earlier wipe left behind is still pending: its disk "
+                "is not mounted here now; it is removed at the first start after that disk is mounted again");
         else
-            say("cannot remove the free-space fill '" + left.path + "' that an earlier wipe left behind: " + left.reason);
+            say("cannot remove the free-space fill '" + left.path + "' that an earlier wipe left behind: " + left.reason +
+                "; it is tried again at the next start");
     }
 }
 

@@ -119,12 +119,18 @@ private:
 struct LeftoverFill {
     std::string path;
     bool removed = false;
-    std::string reason; // when not removed
+    // Recorded, but its file system is not mounted here now: the record is
+    // kept until that disk is back and the fill is removed.
+    bool pending = false;
+    std::string reason; // when neither removed nor pending
 };
 // Removes the fill folders that wipes cut short left behind: those recorded
-// in the state file, and the marked ones directly inside `folder` when one
-// is given. Nothing else is searched. A fill still in use by a running wipe
-// (its marker is locked) is left alone and not reported.
+// in the state file (found where they were made, or on their file system
+// mounted elsewhere, by the token their marker carries), and the marked ones
+// directly inside `folder` when one is given. Nothing else is searched. A
+// fill still in use by a running wipe (its marker is locked) is left alone
+// and not reported. A record goes only once its fill is removed, or is
+// found gone on its own file system.
 std::vector<LeftoverFill> RemoveLeftoverFills(const std::string& stateFile, const std::string& folder = {});
 
 // "52.3 MiB", "812 KiB", "3.1 GiB": sizes as the wipe shows them.

@@ -2,6 +2,7 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
+#include "shred/mounts.h"
 
 #include <fcntl.h>
 #include <linux/fiemap.h>
@@ -103,21 +104,6 @@ bool onFlash(dev_t device)
     return false;
 }
 
-// Undoes the octal escapes of the mount table ("\040" for a blank).
-std::string unescapeMountField(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
-            out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // An overlay mount as the mount table describes it.
 struct OverlayMount {
     bool found = false;
@@ -159,8 +145,8 @@ OverlayMount readOverlayMount(std::uint64_t mountId)
         std::string parent, devno, root, point;
         if (!(fields >> id >> parent >> devno >> root >> point) || id != mountId)
             continue;
-        m.root = unescapeMountField(root);
-        m.mountPoint = unescapeMountField(point);
+        m.root = UnescapeMountField(root);
+        m.mountPoint = UnescapeMountField(point);
         const std::size_t dash = line.find(" - ");
         if (dash == std::string::npos)
             return m;
@@ -179,7 +165,7 @@ OverlayMount readOverlayMount(std::uint64_t mountId)
                     ++end;
                 ++end;
             }
-            const std::string option = unescapeMountField(options.substr(start, end - start));
+            const std::string option = UnescapeMountField(options.substr(start, end - start));
             if (option.rfind("lowerdir=", 0) == 0 || option.rfind("lowerdir+=", 0) == 0) {
                 for (std::string& layer : splitLayers(option.substr(option.find('=') + 1)))
                     m.lower.push_back(std::move(layer));

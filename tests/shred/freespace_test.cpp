@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 using namespace clirunner;
@@ -390,6 +392,183 @@ TEST_F(FreeSpaceExt4Test, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(namesIn(mnt), names);
+        EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
+    }
+}
+
+namespace {
+
+constexpr char kStrace[] = "/usr/bin/strace";
+
+// The fill folders directly inside a folder.
+std::vector<std::string> fillFoldersIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const std::string& name : namesIn(folder))
+        if (name.rfind(kFillFolderPrefix, 0) == 0)
+            out.push_back(folder + "/" + name);
+    return out;
+}
+
+// A start of the front end that only lists: it removes what earlier wipes
+// left behind, or says why not.
+Outcome startAgain(const std::string& root)
+{
+    writeFile(root + "/listed", "x");
+    return runPiped({"--dry-run", root + "/listed"});
+}
+
+struct FaultCase {
+    const char* call;
+    const char* when; // strace's count: "3" the third call, "3+" every call from the third on
+    int status;       // of the wipe with the fault
+    const char* says;
+};
+
+class FreeSpaceFaultTest : public FreeSpaceExt4Test, public ::testing::WithParamInterface<FaultCase> {};
+
+} // namespace
+
+// A system call of the wipe fails once (or from some point on) with an I/O
+// error: the wipe says so and fails; a fill it could not remove keeps its
+// marker and its record, and the next start removes it; nothing is ever
+// left unmarked or unrecorded.
+TEST_P(FreeSpaceFaultTest, AFailingCallNeverLeavesAFillBehindForGood)
+{
+    const FaultCase& c = GetParam();
+    if (::access(kStrace, X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    const Outcome run = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call, "-e",
+                                  std::string("inject=") + c.call + ":error=EIO:when=" + c.when, TESSIVANE_SHRED_BIN,
+                                  "--yes", "--free-space", mnt},
+                                 {}, kStrace);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("every free block"), std::string::npos) << run.output;
+    const std::vector<std::string> left = fillFoldersIn(mnt);
+    const std::vector<fillrecords::Entry> records = fillrecords::Read(stateFile());
+    for (const std::string& fill : left) {
+        EXPECT_TRUE(exists(fill + "/" + kFillMarkerName)) << fill << " was left without its marker\n" << run.output;
+        EXPECT_NE(run.output.find("the fill could not be removed: "), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(records.size(), left.size()) << run.output;
+    if (left.empty())
+        EXPECT_EQ(run.output.find("the fill remains"), std::string::npos) << run.output;
+
+    const Outcome next = startAgain(root);
+    EXPECT_EQ(next.status, 0) << next.output;
+    if (!left.empty())
+        EXPECT_NE(next.output.find("removed the free-space fill '" + left.front() + "'"), std::string::npos)
+            << next.output;
+    EXPECT_TRUE(fillFoldersIn(mnt).empty()) << next.output;
+    EXPECT_TRUE(fillrecords::Read(stateFile()).empty()) << next.output;
+    EXPECT_GE(freeSpace(mnt).bytes + kFreeSlackBlocks * before.block, before.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreeSpaceFaultTest,
+    ::testing::Values(
+        // The removal cannot list the fill folder: once, then every time.
+        FaultCase{"getdents64", "3", 1, "the fill could not be removed: cannot list the fill folder"},
+        FaultCase{"getdents64", "4", 1, "the fill could not be removed: cannot list the fill folder"},
+        FaultCase{"getdents64", "3+", 1, "the fill could not be removed: cannot list the fill folder"},
+        // The removal cannot remove a fill file, or anything at all.
+        FaultCase{"unlinkat", "2", 1, "the fill could not be removed: cannot remove the fill file"},
+        FaultCase{"unlinkat", "1+", 1, "the fill could not be removed: cannot remove the fill file"},
+        // The fill folder cannot be opened once made, the marker not made,
+        // the first fill file not made.
+        FaultCase{"openat2", "1", 1, "cannot open the fill folder"},
+        FaultCase{"openat2", "2", 1, "cannot mark the fill folder"},
+        FaultCase{"openat2", "3", 1, "cannot make a fill file"},
+        // The storage does not take the fill's data: a failure, not "full"
+        // (the first flush is the record's).
+        FaultCase{"fdatasync", "2", 1, "the free-space wipe failed: cannot flush the fill to storage"},
+        FaultCase{"syncfs", "1", 1, "the free-space wipe failed: cannot flush the fill to storage"}),
+    [](const auto& info) {
+        std::string when = info.param.when;
+        if (when.back() == '+')
+            when = when.substr(0, when.size() - 1) + "on";
+        return std::string(info.param.call) + "_" + when;
+    });
+
+// A wipe killed halfway leaves its fill; the disk is then unmounted and
+// comes back on another device number at another place. Starts in between
+// say the fill is pending and keep its record; the first start after the
+// disk is back removes it there.
+TEST_F(FreeSpaceExt4Test, AFillIsRemovedWhenItsDiskComesBackElsewhere)
+{
+    int master = -1;
+    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master);
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(readUntil(master, "%"), "");
+    ::kill(pid, SIGKILL);
+    drain(master);
+    ::close(master);
+    waitFor(pid);
+    ASSERT_EQ(fillFoldersIn(mnt).size(), 1U);
+    const std::string fillName = fillFoldersIn(mnt).front().substr(mnt.size());
+    ASSERT_TRUE(fs->unmount());
+
+    for (int start = 0; start < 2; ++start) {
+        const Outcome away = startAgain(root);
+        EXPECT_EQ(away.status, 0) << away.output;
+        EXPECT_NE(away.output.find("is still pending: its disk is not mounted here now"), std::string::npos)
+            << away.output;
+        EXPECT_EQ(fillrecords::Read(stateFile()).size(), 1U) << away.output;
+    }
+
+    // The loop device it had is taken by another image meanwhile.
+    const std::string other = root + "/other.img";
+    ASSERT_TRUE(LoopImage::run("truncate -s 1M '" + other + "'"));
+    const std::string taken = root + "/taken";
+    ASSERT_EQ(std::system(("losetup --find --show '" + other + "' > '" + taken + "'").c_str()), 0);
+    std::string otherDevice = readFile(taken);
+    otherDevice.erase(otherDevice.find_last_not_of('\n') + 1);
+    const std::string elsewhere = root + "/elsewhere";
+    makeDir(elsewhere);
+    {
+        ScopedMount back("-o loop '" + fs->image() + "'", elsewhere);
+        ASSERT_TRUE(back.ok());
+        struct stat now {};
+        ASSERT_EQ(::stat(elsewhere.c_str(), &now), 0);
+        ASSERT_TRUE(exists(elsewhere + fillName));
+        const Outcome home = startAgain(root);
+        EXPECT_EQ(home.status, 0) << home.output;
+        EXPECT_NE(home.output.find("removed the free-space fill '" + elsewhere + fillName + "'"), std::string::npos)
+            << home.output;
+        EXPECT_FALSE(exists(elsewhere + fillName));
+        EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+        EXPECT_GE(freeSpace(elsewhere).bytes + kFreeSlackBlocks * before.block, before.bytes);
+    }
+    LoopImage::run("losetup -d '" + otherDevice + "'");
+}
+
+// Where no record of a fill can be kept, no fill is made: cut short, it
+// would be forgotten and keep the space.
+TEST_F(FreeSpaceExt4Test, AWipeWhoseFillCannotBeRecordedIsRefusedBeforeAnythingIsMade)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string& tessivaneState)> make;
+    } cases[] = {
+        {"the state folder is a file", [](const std::string& s) { writeFile(s, "not a folder"); }},
+        {"the state file is a FIFO",
+         [](const std::string& s) {
+             makeDir(s);
+             ::mkfifo((s + "/free-space").c_str(), 0600);
+         }},
+        {"the state file is a folder", [](const std::string& s) { makeDir(s); makeDir(s + "/free-space"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string here = state + "/tessivane";
+        LoopImage::run("rm -rf '" + state + "'");
+        makeDir(state);
+        c.make(here);
+        const Outcome run = runPiped({"--yes", "--free-space", mnt});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot record the fill in '" + stateFile() + "'"), std::string::npos) << run.output;
+        EXPECT_TRUE(fillFoldersIn(mnt).empty());
         EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
     }
 }
