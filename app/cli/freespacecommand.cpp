@@ -75,11 +75,12 @@ void sayLeftovers(const std::vector<std::string>& paths)
         say("removed the free-space fill '" + path + "' that an earlier wipe left behind");
 }
 
-bool confirmedOnTerminal()
+bool confirmedOnTerminal(const tessivane::FreeSpacePlan& plan)
 {
     const std::optional<std::string> answer = askOnTerminal(
         "While the fill lasts, programs that write to this file system may find it full.\n"
-        "Type yes to fill the free space and remove the fill again: ");
+        "Type yes to fill the free space of " + tessivane::EscapeControlCharacters(tessivane::DescribeTarget(plan)) +
+        " and remove the fill again: ");
     return answer && *answer == kYes;
 }
 
@@ -138,8 +139,12 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
     }
     for (const std::string& note : plan.notes)
         say("note: " + note);
-    say("the free space of '" + folder + "' (" + plan.fileSystem + "): " + tessivane::ReadableBytes(plan.freeBytes) +
-        " to fill with random data");
+    say("the free space of '" + folder + "' (" + tessivane::DescribeTarget(plan) +
+        "): " + tessivane::ReadableBytes(plan.freeBytes) + " to fill with random data");
+    if (plan.insideMount)
+        say("note: '" + folder + "' is not a mount point: the file system filled is the one mounted at '" +
+            plan.mountPoint + "'" + (plan.device.empty() ? "" : " (" + plan.device + ")") +
+            ", whose free space is the one filled");
     if (dryRun)
         return kExitClean;
     if (!yes) {
@@ -147,7 +152,7 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
             say("no terminal to confirm on; nothing was changed (give --yes to confirm)");
             return kExitRefused;
         }
-        if (!confirmedOnTerminal()) {
+        if (!confirmedOnTerminal(plan)) {
             say("not confirmed; nothing was changed");
             return kExitRefused;
         }

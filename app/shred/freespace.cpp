@@ -320,6 +320,16 @@ constexpr char kFlashNote[] =
 
 } // namespace
 
+std::string DescribeTarget(const FreeSpacePlan& plan)
+{
+    std::string text = plan.fileSystem;
+    if (!plan.device.empty())
+        text += " on " + plan.device;
+    if (!plan.mountPoint.empty())
+        text += ", mounted at " + quoted(plan.mountPoint);
+    return text;
+}
+
 std::string ReadableBytes(std::uint64_t bytes)
 {
     static constexpr const char* kUnits[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB"};
@@ -405,6 +415,11 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
     const StorageInfo storage = ClassifyStorage(m_dir.fd.get());
     plan.fileSystem = storage.fileSystem;
     plan.kind = storage.kind;
+    if (const std::optional<MountEntry> mount = MountOf(m_dir.fd.get())) {
+        plan.mountPoint = mount->mountPoint;
+        plan.device = mount->source;
+        plan.insideMount = absolutePath(m_dir.fd.get()) != mount->mountPoint;
+    }
     struct statvfs v {};
     if (::fstatvfs(m_dir.fd.get(), &v) != 0)
         return refuse("cannot be examined: " + SystemMessage(errno));

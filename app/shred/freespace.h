@@ -20,6 +20,13 @@ struct FreeSpacePlan {
     bool unreachable = false;
     std::string reason; // when refused, a sentence that names the folder
     std::string fileSystem; // "ext4", "btrfs", ...
+    // Where the file system that is filled is mounted, and what it lives on
+    // ("/dev/sdb1"; a name such as "tmpfs" where it has no device).
+    std::string mountPoint;
+    std::string device;
+    // The folder is not the mount point itself: an unmounted disk's empty
+    // mount point lies on the file system above it.
+    bool insideMount = false;
     StorageKind kind = StorageKind::Ordinary;
     // Free space the fill can reach: what the file system gives ordinary
     // writers, and the superuser's reserve of the ext family for root.
@@ -132,6 +139,9 @@ struct LeftoverFill {
 // and not reported. A record goes only once its fill is removed, or is
 // found gone on its own file system.
 std::vector<LeftoverFill> RemoveLeftoverFills(const std::string& stateFile, const std::string& folder = {});
+
+// "ext4 on /dev/sdb1, mounted at '/media/usb'": what a plan fills.
+std::string DescribeTarget(const FreeSpacePlan& plan);
 
 // "52.3 MiB", "812 KiB", "3.1 GiB": sizes as the wipe shows them.
 std::string ReadableBytes(std::uint64_t bytes);

@@ -381,6 +381,8 @@ TEST_F(FreeSpaceExt4Test, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
     } cases[] = {
         {{"--dry-run", "--free-space", mnt}, std::nullopt, 0, "MiB to fill with random data"},
         {{"--free-space", mnt, mnt + "/x"}, std::nullopt, 2, "--free-space takes no PATH"},
+        {{"--yes", "--report", root + "/r.json", "--free-space", mnt}, std::nullopt, 2, "--free-space writes no --report"},
+        {{"--yes", "--log=" + root + "/l.txt", "--free-space", mnt}, std::nullopt, 2, "--free-space writes no --log"},
         {{"--free-space", mnt}, std::nullopt, 3, "no terminal to confirm on; nothing was changed"},
         {{"--free-space", mnt}, std::string("Yes please\n"), 3, "not confirmed; nothing was changed"},
         {{"--free-space", mnt}, std::string(""), 3, "not confirmed; nothing was changed"}, // Ctrl-D
@@ -393,6 +395,8 @@ TEST_F(FreeSpaceExt4Test, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(namesIn(mnt), names);
         EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
+        EXPECT_FALSE(exists(root + "/r.json"));
+        EXPECT_FALSE(exists(root + "/l.txt"));
     }
 }
 
@@ -571,6 +575,34 @@ TEST_F(FreeSpaceExt4Test, AWipeWhoseFillCannotBeRecordedIsRefusedBeforeAnythingI
         EXPECT_TRUE(fillFoldersIn(mnt).empty());
         EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
     }
+}
+
+// The first line and the question name the file system filled, its device
+// and its mount point; a folder where a disk is not mounted (an empty mount
+// point) shows as a folder of the file system above it.
+TEST_F(FreeSpaceExt4Test, TheLineAndTheQuestionNameTheDeviceAndTheMountPoint)
+{
+    const Outcome planned = runPiped({"--dry-run", "--free-space", mnt});
+    EXPECT_EQ(planned.status, 0) << planned.output;
+    EXPECT_NE(planned.output.find("tessivane-shred: the free space of '" + mnt + "' (ext4 on /dev/loop"),
+              std::string::npos)
+        << planned.output;
+    EXPECT_NE(planned.output.find(", mounted at '" + mnt + "'): "), std::string::npos) << planned.output;
+    EXPECT_EQ(planned.output.find("is not a mount point"), std::string::npos) << planned.output;
+
+    const Outcome asked = runOnTerminal({"--free-space", mnt}, "no\n");
+    EXPECT_EQ(asked.status, 3) << asked.output;
+    EXPECT_NE(asked.output.find("Type yes to fill the free space of ext4 on /dev/loop"), std::string::npos)
+        << asked.output;
+
+    // Unmounted: the same path is a plain folder of the file system above.
+    ASSERT_TRUE(fs->unmount());
+    const Outcome bare = runPiped({"--dry-run", "--free-space", mnt});
+    EXPECT_EQ(bare.status, 0) << bare.output;
+    EXPECT_NE(bare.output.find("note: '" + mnt + "' is not a mount point: the file system filled is the one mounted at '"),
+              std::string::npos)
+        << bare.output;
+    EXPECT_EQ(bare.output.find("mounted at '" + mnt + "'"), std::string::npos) << bare.output;
 }
 
 TEST(ReadableBytes, ShowsSizesInBinaryUnits)

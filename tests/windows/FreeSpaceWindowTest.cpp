@@ -109,7 +109,10 @@ TEST_F(FreeSpaceWipeTest, StartAsksThenFillsShowsProgressAndSaysWhatItCouldNotRe
     w->btnStart_Click();
     ASSERT_EQ(boxes->requests.size(), 1);
     EXPECT_EQ(boxes->requests[0].icon, QMessageBox::Question);
-    EXPECT_TRUE(boxes->requests[0].text.contains(QStringLiteral("(ext4, "))) << boxes->requests[0].text.toStdString();
+    // It names the file system, its device and where it is mounted.
+    EXPECT_TRUE(boxes->requests[0].text.contains(QStringLiteral("(ext4 on /dev/loop"))) << boxes->requests[0].text.toStdString();
+    EXPECT_TRUE(boxes->requests[0].text.contains(QStringLiteral(", mounted at '") + QString::fromStdString(fs->mountPoint()) + QStringLiteral("', ")))
+        << boxes->requests[0].text.toStdString();
     EXPECT_TRUE(w->running());
     EXPECT_EQ(controlProperty(w->control(QStringLiteral("btnClose")), "Caption").toString(), QStringLiteral("STOP"));
 
