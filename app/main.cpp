@@ -14,6 +14,7 @@
 #include "host/MessageBoxService.h"
 #include "shred/descriptors.h"
 #include "shred/freespace.h"
+#include "shred/reserve.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -107,7 +108,11 @@ int main(int argc, char** argv)
     registerAllControls();
     // A walk holds a descriptor per folder level of a deep tree.
     tessivane::RaiseOpenFileLimit();
-    // A free-space fill that a crash or a kill left behind is removed first.
+    // A free-space fill that a crash or a kill left behind is removed first,
+    // after the reserve it may have left lowered is given back.
+    for (const std::string& line : tessivane::RestoreLoweredReserves(
+             tessivane::FreeSpaceWipe::ReserveRecordFile(tessivane::FreeSpaceWipe::DefaultStateFile())))
+        std::fprintf(stderr, "tessivane: %s\n", tessivane::EscapeControlCharacters(line).c_str());
     for (const tessivane::LeftoverFill& left :
          tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile()))
         if (left.pending)

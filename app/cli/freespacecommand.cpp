@@ -7,6 +7,7 @@
 
 #include "shred/errors.h"
 #include "shred/freespace.h"
+#include "shred/reserve.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -101,7 +102,7 @@ int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSp
     if (out.unreachedBytes > 0) {
         say("warning: " + tessivane::ReadableBytes(out.unreachedBytes) +
             " of free space could not be reached: the file system keeps it in reserve, and old data there may "
-            "remain");
+            "remain" + (out.reserveKept.empty() ? std::string() : " (" + out.reserveKept + ")"));
         warned = true;
     } else {
         say("every free block the file system counted was reached");
@@ -115,7 +116,10 @@ int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSp
 
 void RemoveLeftoverFillsAtStart()
 {
-    for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile())) {
+    const std::string stateFile = tessivane::FreeSpaceWipe::DefaultStateFile();
+    for (const std::string& line : tessivane::RestoreLoweredReserves(tessivane::FreeSpaceWipe::ReserveRecordFile(stateFile)))
+        say(line);
+    for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(stateFile)) {
         if (left.removed)
             sayLeftovers({left.path});
         else if (left.pending)
@@ -184,6 +188,10 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
             "; it is removed at the next start of tessivane-shred or tessivane");
         status = kExitFailed;
     }
+    if (!out.reserveError.empty()) {
+        say("warning: " + out.reserveError);
+        status = kExitFailed;
+    }
     if (out.stopped) {
         say(std::string("interrupted by ") + StopSignals::nameOf(signal) + " after " +
             tessivane::ReadableBytes(out.written) + "; " +
@@ -195,6 +203,9 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
             (out.removalError.empty() ? "the fill was removed" : "the fill remains"));
         return kExitFailed;
     }
+    // A fill that remains was not "removed again": the line above said so.
+    if (!out.removalError.empty())
+        return status;
     const int complete = reportComplete(plan, out);
     return status == kExitClean ? complete : status;
 }

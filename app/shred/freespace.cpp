@@ -4,6 +4,7 @@
 #include "shred/freespacestate.h"
 #include "shred/mounts.h"
 #include "shred/protectedpaths.h"
+#include "shred/reserve.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -106,8 +107,8 @@ public:
 
     void largeFiles()
     {
-        for (std::uint64_t n = 1;; ++n) {
-            const Fd file = create(FillFolder::FileName('f', n));
+        for (;;) {
+            const Fd file = create(FillFolder::FileName('f', ++m_largeFiles));
             if (!file)
                 return;
             if (fillLargeFile(file.get()) == Ended::Full)
@@ -291,6 +292,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::unique_ptr<std::uint8_t, AlignedFree> m_buffer;
     std::uint64_t m_written = 0;
+    std::uint64_t m_largeFiles = 0;
     std::uint64_t m_blockFiles = 0;
     std::uint64_t m_inlineFiles = 0;
     std::uint64_t m_inlineBytes = 0;
@@ -369,6 +371,11 @@ std::string DescribeProgress(const FreeSpaceProgress& progress)
         text += std::string(", ") + clock + " left";
     }
     return text;
+}
+
+std::string FreeSpaceWipe::ReserveRecordFile(const std::string& stateFile)
+{
+    return stateFile.empty() ? std::string() : stateFile + "-reserve";
 }
 
 std::string FreeSpaceWipe::DefaultStateFile()
@@ -457,7 +464,8 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
         plan.notes.push_back(kFlashNote);
     if (plan.reservedBytes > 0)
         plan.notes.push_back(ReadableBytes(plan.reservedBytes) +
-                             " of the free space are kept for the superuser and are reached only by a wipe run as root");
+                             " of the free space are kept in reserve (for the superuser, and by the file system for "
+                             "its own records), where just-deleted files may lie: only a wipe run as root reaches them");
     return plan;
 }
 
@@ -468,6 +476,7 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
         throw FileSystemError(plan.reason);
     FreeSpaceOutcome out;
     const std::string dirPath = absolutePath(m_dir.fd.get());
+    RestoreLoweredReserves(ReserveRecordFile(m_stateFile));
     // Earlier fills in this folder hold space the fill should reach.
     for (const LeftoverFill& left : RemoveLeftoverFills(m_stateFile, dirPath))
         if (left.removed)
@@ -488,8 +497,18 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
     FillFolder fill = FillFolder::Create(m_dir, dirPath, m_keystream, m_stateFile);
     {
         Filler filler(fill, m_keystream, out.freeBefore, static_cast<std::size_t>(v.f_bsize), progress);
+        // Lowered only once the file system says it is full, for the last
+        // blocks, and given back before anything else on every way out.
+        std::optional<LoweredReserve> reserve;
         try {
             filler.largeFiles();
+            if (m_withReserve) {
+                reserve.emplace(fill.fd(), ReserveRecordFile(m_stateFile));
+                if (reserve->lowered())
+                    filler.largeFiles();
+                else if (!reserve->why().empty())
+                    out.reserveKept = reserve->why();
+            }
             filler.blockFiles();
             filler.inlineFiles();
             filler.checkpoint();
@@ -503,6 +522,8 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
         } catch (const Error& e) {
             out.error = e.description();
         }
+        if (reserve)
+            out.reserveError = reserve->Restore();
         out.written = filler.written();
         out.smallFiles = filler.smallFiles();
         out.inlineBytes = filler.inlineBytes();

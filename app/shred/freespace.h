@@ -58,6 +58,11 @@ struct FreeSpaceOutcome {
     // the part of the old data's blocks the wipe could not reach.
     std::uint64_t unreachedBytes = 0;
     std::string removalError;
+    // The file system's own reserve was lowered for the last blocks and
+    // could not be given back (the next start tries again), or was kept as
+    // it was and why (then `unreachedBytes` counts it).
+    std::string reserveError;
+    std::string reserveKept;
     // Fill folders of earlier wipes that were cut short, removed first.
     std::vector<std::string> leftoversRemoved;
     // How long the fill took (writing and flushing, up to the point the
@@ -112,6 +117,9 @@ public:
     // $XDG_STATE_HOME/tessivane/free-space (~/.local/state by default);
     // empty when there is no home to keep it in.
     static std::string DefaultStateFile();
+    // Where the value of a file system's reserve, lowered for a fill, is
+    // kept until it is given back: beside the state file.
+    static std::string ReserveRecordFile(const std::string& stateFile);
 
 private:
     std::string m_folder;

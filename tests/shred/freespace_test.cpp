@@ -13,6 +13,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <functional>
@@ -69,6 +70,23 @@ FreeSpace freeSpace(const std::string& folder)
     struct statvfs v {};
     ::statvfs(folder.c_str(), &v);
     return {static_cast<std::uint64_t>(v.f_bfree) * v.f_frsize, static_cast<std::uint64_t>(v.f_frsize)};
+}
+
+// The clusters ext4 keeps back from every writer, as its setting says.
+std::string reserveOf(const std::string& mountPoint)
+{
+    struct stat st {};
+    if (::stat(mountPoint.c_str(), &st) != 0)
+        return {};
+    char link[4096];
+    const std::string sys = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    const ssize_t n = ::readlink(sys.c_str(), link, sizeof link - 1);
+    if (n <= 0)
+        return {};
+    const std::string name = std::string(link, static_cast<std::size_t>(n)).substr(std::string(link, n).rfind('/') + 1);
+    std::string value = readFile("/sys/fs/ext4/" + name + "/reserved_clusters");
+    value.erase(value.find_last_not_of('\n') + 1);
+    return value;
 }
 
 std::set<std::string> namesIn(const std::string& folder)
@@ -139,18 +157,20 @@ protected:
             GTEST_SKIP() << fs->why();
         mnt = fs->mountPoint();
         before = freeSpace(mnt);
+        reserve = reserveOf(mnt);
     }
 
     std::optional<LoopImage> fs;
     std::string mnt;
     FreeSpace before;
+    std::string reserve; // the file system's own reserve, given back on every way out
 };
 
 struct ImageCase {
     const char* name;
     const char* mkfs;
     int megabytes;
-    int status; // ext4 keeps a reserve no writer reaches; btrfs has snapshots to name
+    int status; // btrfs has snapshots to name; ext4's reserve is reached as root
 };
 
 class FreeSpaceImageTest : public FreeSpaceTest, public ::testing::WithParamInterface<ImageCase> {};
@@ -190,7 +210,7 @@ TEST_P(FreeSpaceImageTest, OldDataOfRemovedFilesIsGoneAndNothingElseChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceImageTest,
-                         ::testing::Values(ImageCase{"ext4", "mkfs.ext4 -q -F", kExt4MiB, 4},
+                         ::testing::Values(ImageCase{"ext4", "mkfs.ext4 -q -F", kExt4MiB, 0},
                                            ImageCase{"btrfs", "mkfs.btrfs -q -f", kBtrfsMiB, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -243,6 +263,7 @@ TEST_P(FreeSpaceSignalTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
     const FreeSpace after = freeSpace(mnt);
     EXPECT_GE(after.bytes + kFreeSlackBlocks * before.block, before.bytes);
     EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+    EXPECT_EQ(reserveOf(mnt), reserve);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSignalTest,
@@ -456,6 +477,7 @@ TEST_P(FreeSpaceFaultTest, AFailingCallNeverLeavesAFillBehindForGood)
         EXPECT_NE(run.output.find("the fill could not be removed: "), std::string::npos) << run.output;
     }
     EXPECT_EQ(records.size(), left.size()) << run.output;
+    EXPECT_EQ(reserveOf(mnt), reserve) << run.output;
     if (left.empty())
         EXPECT_EQ(run.output.find("the fill remains"), std::string::npos) << run.output;
 
@@ -487,7 +509,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The storage does not take the fill's data: a failure, not "full"
         // (the first flush is the record's).
         FaultCase{"fdatasync", "2", 1, "the free-space wipe failed: cannot flush the fill to storage"},
-        FaultCase{"syncfs", "1", 1, "the free-space wipe failed: cannot flush the fill to storage"}),
+        FaultCase{"syncfs", "1", 1, "the free-space wipe failed: cannot flush the fill to storage"},
+        // Writes fail while the reserve is lowered for the last blocks.
+        FaultCase{"pwrite64", "20+", 1, "the free-space wipe failed: cannot write the fill"}),
     [](const auto& info) {
         std::string when = info.param.when;
         if (when.back() == '+')
@@ -603,6 +627,87 @@ TEST_F(FreeSpaceExt4Test, TheLineAndTheQuestionNameTheDeviceAndTheMountPoint)
               std::string::npos)
         << bare.output;
     EXPECT_EQ(bare.output.find("mounted at '" + mnt + "'"), std::string::npos) << bare.output;
+}
+
+struct SmallFilesCase {
+    const char* name;
+    const char* mkfs;
+    const char* options;
+};
+
+class FreeSpaceSmallFilesTest : public FreeSpaceTest, public ::testing::WithParamInterface<SmallFilesCase> {};
+
+// Many small letters removed with plain rm lie where ext4 keeps its
+// reserve as often as anywhere: run as root, the wipe takes every free
+// block, the reserve included, and gives the reserve back.
+TEST_P(FreeSpaceSmallFilesTest, EveryRemovedSmallFileIsGoneFromTheImage)
+{
+    const SmallFilesCase& c = GetParam();
+    LoopImage fs(root, c.mkfs, kExt4MiB, c.options);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string mnt = fs.mountPoint();
+    constexpr int kLetters = 24;
+    for (int i = 0; i < kLetters; ++i)
+        writeFile(mnt + "/letter" + std::to_string(i), "LETTER-MARK-" + std::to_string(100 + i) + std::string(200, '.'));
+    ::sync();
+    for (int i = 0; i < kLetters; ++i)
+        ASSERT_EQ(std::remove((mnt + "/letter" + std::to_string(i)).c_str()), 0);
+    ::sync();
+    const std::string bytesBefore = readFile(fs.image());
+    ASSERT_NE(bytesBefore.find("LETTER-MARK-"), std::string::npos);
+    const std::string reserve = reserveOf(mnt);
+
+    const Outcome run = runPiped({"--yes", "--free-space", mnt});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("every free block the file system counted was reached"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(reserveOf(mnt), reserve);
+    EXPECT_FALSE(exists(FreeSpaceWipe::ReserveRecordFile(stateFile())) &&
+                 !readFile(FreeSpaceWipe::ReserveRecordFile(stateFile())).empty());
+    ASSERT_TRUE(fs.unmount());
+    const std::string bytes = readFile(fs.image());
+    std::vector<int> left;
+    for (int i = 0; i < kLetters; ++i)
+        if (bytes.find("LETTER-MARK-" + std::to_string(100 + i)) != std::string::npos)
+            left.push_back(i);
+    EXPECT_TRUE(left.empty()) << left.size() << " of " << kLetters << " letters remain\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSmallFilesTest,
+                         ::testing::Values(SmallFilesCase{"ext4_4k", "mkfs.ext4 -q -F -b 4096", ""},
+                                           SmallFilesCase{"ext4_1k", "mkfs.ext4 -q -F -b 1024", ""},
+                                           SmallFilesCase{"ext4_4k_data_journal", "mkfs.ext4 -q -F -b 4096",
+                                                          "data=journal"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A wipe killed while the reserve was lowered leaves its value recorded: the
+// next start gives it back.
+TEST_F(FreeSpaceExt4Test, AReserveLeftLoweredIsGivenBackAtTheNextStart)
+{
+    if (reserve.empty() || reserve == "0")
+        GTEST_SKIP() << "no ext4 reserve setting here";
+    struct stat st {};
+    ASSERT_EQ(::stat(mnt.c_str(), &st), 0);
+    const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    char link[4096];
+    const ssize_t n = ::readlink(("/sys/dev/block/" + device).c_str(), link, sizeof link - 1);
+    ASSERT_GT(n, 0);
+    const std::string name = std::string(link, static_cast<std::size_t>(n)).substr(std::string(link, n).rfind('/') + 1);
+    const std::string setting = "/sys/fs/ext4/" + name + "/reserved_clusters";
+    // As the killed wipe left it.
+    makeDir(state);
+    makeDir(state + "/tessivane");
+    writeFile(FreeSpaceWipe::ReserveRecordFile(stateFile()), setting + " " + device + " " + reserve + "\n");
+    writeFile(setting, "0");
+    ASSERT_EQ(reserveOf(mnt), "0");
+
+    const Outcome next = startAgain(root);
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("gave back the reserve a free-space wipe left lowered"), std::string::npos)
+        << next.output;
+    EXPECT_EQ(reserveOf(mnt), reserve);
+    EXPECT_EQ(readFile(FreeSpaceWipe::ReserveRecordFile(stateFile())), "");
 }
 
 TEST(ReadableBytes, ShowsSizesInBinaryUnits)
