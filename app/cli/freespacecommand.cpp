@@ -107,6 +107,18 @@ int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSp
     } else {
         say("every free block the file system counted was reached");
     }
+    if (out.journalPushed > 0) {
+        char took[64];
+        std::snprintf(took, sizeof took, " in %.1f s", out.journalSeconds);
+        say("pushed " + tessivane::ReadableBytes(out.journalPushed) +
+            " of new data through the file system's journal" + took +
+            ", so that its old copies of names, sizes and journalled contents are overwritten");
+    }
+    if (!out.journalKept.empty()) {
+        say("warning: the file system's journal may still hold old copies of names and sizes of removed items "
+            "(and their contents, where data is journalled): " + out.journalKept);
+        warned = true;
+    }
     for (const std::string& note : plan.notes)
         say("warning: " + note);
     return warned ? kExitWarned : kExitClean;

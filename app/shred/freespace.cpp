@@ -2,6 +2,7 @@
 
 #include "shred/errors.h"
 #include "shred/freespacestate.h"
+#include "shred/journal.h"
 #include "shred/mounts.h"
 #include "shred/protectedpaths.h"
 #include "shred/reserve.h"
@@ -537,6 +538,8 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
             out.error = fill.flushError();
     }
     out.removalSeconds = seconds(removalStart);
+    if (out.complete() && out.removalError.empty())
+        pushJournal(dirPath, progress, out);
     if (::fstatvfs(m_dir.fd.get(), &v) == 0)
         out.freeAfter = reachableFree(v, m_withReserve);
     return out;
@@ -587,6 +590,34 @@ bool onRecordedFileSystem(const OpenFolder& dir, const fillrecords::Entry& entry
 }
 
 } // namespace
+
+void FreeSpaceWipe::pushJournal(const std::string& dirPath, const ProgressHandler& progress, FreeSpaceOutcome& out)
+{
+    const JournalInfo journal = JournalOf(m_dir.fd.get());
+    if (journal.kind != JournalKind::Ext4Ordered && journal.kind != JournalKind::Ext4DataJournal &&
+        journal.kind != JournalKind::XfsLog)
+        return;
+    // In a fill folder of its own, recorded like the fill.
+    FillFolder scratch = FillFolder::Create(m_dir, dirPath, m_keystream, m_stateFile);
+    FreeSpaceProgress done;
+    done.written = done.target = out.written;
+    try {
+        const JournalPushResult pushed =
+            PushJournal(scratch.fd(), journal, m_keystream, FillFolder::FileName('j', 1), [&] {
+                if (progress)
+                    progress(done);
+            });
+        out.journalPushed = pushed.pushedBytes;
+        out.journalSeconds = pushed.seconds;
+        out.journalKept = pushed.notPushed;
+    } catch (const StopRequested&) {
+        out.stopped = true;
+    } catch (const Error& e) {
+        out.error = e.description();
+    }
+    const SignalsHeld held;
+    out.removalError = scratch.Remove();
+}
 
 std::vector<LeftoverFill> RemoveLeftoverFills(const std::string& stateFile, const std::string& folder)
 {

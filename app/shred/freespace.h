@@ -69,6 +69,12 @@ struct FreeSpaceOutcome {
     // file system took no more) and its removal.
     double fillSeconds = 0;
     double removalSeconds = 0;
+    // The journal (ext4) or log (xfs) pushed round after the fill, so that
+    // its old copies of names, sizes and journalled contents are gone; or
+    // why not (`journalKept`), when the file system has one.
+    std::uint64_t journalPushed = 0;
+    double journalSeconds = 0;
+    std::string journalKept;
     // Free bytes before the fill and after its removal.
     std::uint64_t freeBefore = 0;
     std::uint64_t freeAfter = 0;
@@ -122,6 +128,9 @@ public:
     static std::string ReserveRecordFile(const std::string& stateFile);
 
 private:
+    // After the fill: pushes the file system's journal round.
+    void pushJournal(const std::string& dirPath, const ProgressHandler& progress, FreeSpaceOutcome& out);
+
     std::string m_folder;
     std::string m_stateFile;
     OpenFolder m_dir;
