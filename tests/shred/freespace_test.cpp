@@ -35,6 +35,7 @@ constexpr std::size_t kShreddedMarkerRecords = 16000;
 // a part of the data's space out of any writer's reach.
 constexpr int kExt4MiB = 64;
 constexpr int kBtrfsMiB = 110;
+constexpr int kXfsMiB = 320;
 // The free space after the wipe may differ by the folder blocks the fill
 // folder's name cost in its parent.
 constexpr std::uint64_t kFreeSlackBlocks = 16;
@@ -633,52 +634,66 @@ struct SmallFilesCase {
     const char* name;
     const char* mkfs;
     const char* options;
+    int megabytes;
+    int status;         // xfs keeps a small reserve of its own
+    bool everyBlock;    // says every free block was reached
 };
 
 class FreeSpaceSmallFilesTest : public FreeSpaceTest, public ::testing::WithParamInterface<SmallFilesCase> {};
 
 // Many small letters removed with plain rm lie where ext4 keeps its
-// reserve as often as anywhere: run as root, the wipe takes every free
-// block, the reserve included, and gives the reserve back.
-TEST_P(FreeSpaceSmallFilesTest, EveryRemovedSmallFileIsGoneFromTheImage)
+// reserve as often as anywhere, and their names stay in the journal's old
+// copies of the folder: run as root, the wipe takes every free block, the
+// reserve included (and gives it back), then pushes the journal round.
+// Neither a letter nor its name is left anywhere on the image.
+TEST_P(FreeSpaceSmallFilesTest, EveryRemovedSmallFileAndItsNameIsGoneFromTheImage)
 {
     const SmallFilesCase& c = GetParam();
-    LoopImage fs(root, c.mkfs, kExt4MiB, c.options);
+    LoopImage fs(root, c.mkfs, c.megabytes, c.options);
     if (!fs.ok())
         GTEST_SKIP() << fs.why();
     const std::string mnt = fs.mountPoint();
     constexpr int kLetters = 24;
     for (int i = 0; i < kLetters; ++i)
-        writeFile(mnt + "/letter" + std::to_string(i), "LETTER-MARK-" + std::to_string(100 + i) + std::string(200, '.'));
+        writeFile(mnt + "/SECRET-NAME-" + std::to_string(100 + i), "LETTER-MARK-" + std::to_string(100 + i) + std::string(200, '.'));
     ::sync();
     for (int i = 0; i < kLetters; ++i)
-        ASSERT_EQ(std::remove((mnt + "/letter" + std::to_string(i)).c_str()), 0);
+        ASSERT_EQ(std::remove((mnt + "/SECRET-NAME-" + std::to_string(100 + i)).c_str()), 0);
     ::sync();
     const std::string bytesBefore = readFile(fs.image());
     ASSERT_NE(bytesBefore.find("LETTER-MARK-"), std::string::npos);
     const std::string reserve = reserveOf(mnt);
 
     const Outcome run = runPiped({"--yes", "--free-space", mnt});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("every free block the file system counted was reached"), std::string::npos)
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_EQ(run.output.find("every free block the file system counted was reached") != std::string::npos,
+              c.everyBlock)
         << run.output;
+    EXPECT_NE(run.output.find("through the file system's journal"), std::string::npos) << run.output;
     EXPECT_EQ(reserveOf(mnt), reserve);
     EXPECT_FALSE(exists(FreeSpaceWipe::ReserveRecordFile(stateFile())) &&
                  !readFile(FreeSpaceWipe::ReserveRecordFile(stateFile())).empty());
     ASSERT_TRUE(fs.unmount());
     const std::string bytes = readFile(fs.image());
     std::vector<int> left;
-    for (int i = 0; i < kLetters; ++i)
+    std::vector<int> names;
+    for (int i = 0; i < kLetters; ++i) {
         if (bytes.find("LETTER-MARK-" + std::to_string(100 + i)) != std::string::npos)
             left.push_back(i);
+        if (bytes.find("SECRET-NAME-" + std::to_string(100 + i)) != std::string::npos)
+            names.push_back(i);
+    }
     EXPECT_TRUE(left.empty()) << left.size() << " of " << kLetters << " letters remain\n" << run.output;
+    EXPECT_TRUE(names.empty()) << names.size() << " of " << kLetters << " names remain\n" << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSmallFilesTest,
-                         ::testing::Values(SmallFilesCase{"ext4_4k", "mkfs.ext4 -q -F -b 4096", ""},
-                                           SmallFilesCase{"ext4_1k", "mkfs.ext4 -q -F -b 1024", ""},
+                         ::testing::Values(SmallFilesCase{"ext4_4k", "mkfs.ext4 -q -F -b 4096", "", kExt4MiB, 0, true},
+                                           SmallFilesCase{"ext4_1k", "mkfs.ext4 -q -F -b 1024", "", kExt4MiB, 0, true},
                                            SmallFilesCase{"ext4_4k_data_journal", "mkfs.ext4 -q -F -b 4096",
-                                                          "data=journal"}),
+                                                          "data=journal", kExt4MiB, 0, true},
+                                           // xfs's smallest image (its log is then its smallest too).
+                                           SmallFilesCase{"xfs", "mkfs.xfs -q -f", "", kXfsMiB, 4, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A wipe killed while the reserve was lowered leaves its value recorded: the
