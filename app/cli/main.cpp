@@ -267,6 +267,10 @@ int parseArguments(int argc, char** argv, Options& options)
     }
     if (options.freeSpace && !options.paths.empty())
         return usageError("--free-space takes no PATH: wipe the free space and shred in two runs");
+    // The wipe writes neither: refused rather than silently left unwritten.
+    if (options.freeSpace && (!options.reportFile.empty() || !options.logFile.empty()))
+        return usageError(std::string("--free-space writes no ") + (options.reportFile.empty() ? "--log" : "--report") +
+                          "; nothing was changed");
     if (options.paths.empty() && !options.freeSpace)
         return usageError("no PATH given");
     return -1;

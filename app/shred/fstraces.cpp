@@ -2,6 +2,7 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
+#include "shred/mounts.h"
 #include "shred/storage.h"
 
 #include <fcntl.h>
@@ -9,13 +10,11 @@
 #include <linux/types.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 // The system's headers may predate the call (Linux 5.13).
 #ifndef EXT4_IOC_CHECKPOINT
@@ -35,34 +34,10 @@ constexpr unsigned long kXfsMagic = XFS_SUPER_MAGIC;
 constexpr std::size_t kVolumeNameAt = 3;
 constexpr char kNtfsVolumeName[] = "NTFS    ";
 
-bool hasOption(const std::string& options, const std::string& option)
-{
-    std::size_t start = 0;
-    while (start <= options.size()) {
-        const std::size_t end = std::min(options.find(',', start), options.size());
-        if (options.compare(start, end - start, option) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// The kernel's name of a block device ("loop0", "sda1").
-std::string deviceName(dev_t device)
-{
-    std::ifstream in("/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device)) +
-                     "/uevent");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("DEVNAME=", 0) == 0)
-            return line.substr(std::strlen("DEVNAME="));
-    return {};
-}
-
 // ext4 without a journal (made as ext2) has no journal thread of its own.
-bool ext4HasJournal(dev_t device)
+bool ext4HasJournal(int fd)
 {
-    const std::string name = deviceName(device);
+    const std::string name = BlockDeviceName(fd);
     if (name.empty())
         return true; // cannot tell: assume the usual
     struct stat st {};
@@ -81,12 +56,12 @@ bool ntfsVolume(const std::string& source)
            std::memcmp(name, kNtfsVolumeName, sizeof name) == 0;
 }
 
-void lookAtExt4(FileSystemTraces& t, int fd, dev_t device, const MountInfo& mount, bool clear)
+void lookAtExt4(FileSystemTraces& t, int fd, const std::string& options, bool clear)
 {
-    if (!ext4HasJournal(device))
+    if (!ext4HasJournal(fd))
         return;
     t.names = FileSystemTraces::Names::MayRemainInJournal;
-    t.contentsInJournal = hasOption(mount.options, "data=journal");
+    t.contentsInJournal = HasMountOption(options, "data=journal");
     if (!clear)
         return;
     // Every journal entry is written to its place first: the folder blocks
@@ -114,12 +89,12 @@ FileSystemTraces TracesOf(int folderFd, bool clear)
     if (::fstat(folderFd, &st) != 0 || ::fstatfs(folderFd, &fs) != 0)
         return t;
     t.device = static_cast<std::uint64_t>(st.st_dev);
-    const MountInfo mount = MountOf(folderFd);
+    const MountEntry mount = MountOf(folderFd).value_or(MountEntry{});
     t.mountPoint = mount.mountPoint;
-    t.fileSystem = mount.found ? mount.type : FileSystemName(fs);
+    t.fileSystem = mount.type.empty() ? FileSystemName(fs) : mount.type;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case EXT4_SUPER_MAGIC:
-        lookAtExt4(t, folderFd, st.st_dev, mount, clear);
+        lookAtExt4(t, folderFd, mount.superOptions, clear);
         break;
     case kXfsMagic:
         t.names = FileSystemTraces::Names::MayRemainInJournal;
@@ -165,8 +140,11 @@ std::string DescribeTraces(const FileSystemTraces& t)
     case FileSystemTraces::Names::Gone:
         break;
     }
+    // ext4 clears its journal only for the system administrator; the xfs
+    // log is pushed round by anyone's writes.
+    const char* who = t.fileSystem == "xfs" ? "" : " run as root";
     return where + ": " + what + " of the shredded items may remain in its journal (" + t.why +
-           "); 'tessivane-shred --free-space=" + shown + "' run as root clears it";
+           "); 'tessivane-shred --free-space=" + shown + "'" + who + " clears it";
 }
 
 } // namespace tessivane

@@ -2,6 +2,7 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
+#include "shred/mounts.h"
 
 #include <fcntl.h>
 #include <linux/fiemap.h>
@@ -103,21 +104,6 @@ bool onFlash(dev_t device)
     return false;
 }
 
-// Undoes the octal escapes of the mount table ("\040" for a blank).
-std::string unescapeMountField(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
-            out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // One mount as the mount table describes it.
 struct MountRecord {
     bool found = false;
@@ -130,28 +116,11 @@ struct MountRecord {
 
 MountRecord readMount(std::uint64_t mountId)
 {
-    MountRecord m;
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::uint64_t id = 0;
-        std::string parent, devno, root, point;
-        if (!(fields >> id >> parent >> devno >> root >> point) || id != mountId)
-            continue;
-        m.found = true;
-        m.root = unescapeMountField(root);
-        m.mountPoint = unescapeMountField(point);
-        const std::size_t dash = line.find(" - ");
-        if (dash == std::string::npos)
-            return m;
-        std::istringstream tail(line.substr(dash + 3));
-        std::string source;
-        tail >> m.type >> source >> m.options;
-        m.source = unescapeMountField(source);
-        return m;
-    }
-    return m;
+    for (MountEntry& e : ReadMounts())
+        if (e.id == mountId)
+            return {true, std::move(e.root), std::move(e.mountPoint), std::move(e.type), std::move(e.source),
+                    std::move(e.superOptions)};
+    return {};
 }
 
 // An overlay mount's layers.
@@ -203,7 +172,7 @@ OverlayMount readOverlayMount(std::uint64_t mountId)
                 ++end;
             ++end;
         }
-        const std::string option = unescapeMountField(options.substr(start, end - start));
+        const std::string option = UnescapeMountField(options.substr(start, end - start));
         if (option.rfind("lowerdir=", 0) == 0 || option.rfind("lowerdir+=", 0) == 0) {
             for (std::string& layer : splitLayers(option.substr(option.find('=') + 1)))
                 m.lower.push_back(std::move(layer));
@@ -366,12 +335,6 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
 }
 
 std::string FileSystemName(const struct statfs& fs) { return nameOf(fs); }
-
-MountInfo MountOf(int fd)
-{
-    const MountRecord m = readMount(MountIdOf(fd));
-    return {m.found, m.mountPoint, m.type, m.source, m.options};
-}
 
 StorageInfo ClassifyStorage(const std::string& path)
 {

@@ -129,6 +129,9 @@ struct ImageCase {
     std::vector<std::string> mount; // tried in order
     // What the run must say remains (a part of its warning), or nothing.
     const char* remains;
+    // The step the run names for it, the wipe of free space, then leaves
+    // nothing of it.
+    bool freeSpaceClears = false;
 };
 
 class ForensicTest : public TempFolderTest, public ::testing::WithParamInterface<ImageCase> {};
@@ -161,20 +164,26 @@ TEST_P(ForensicTest, NothingOfTheShreddedItemsIsFoundOnTheImageUnlessTheRunSaidS
     args.push_back(kWholeFolder);
     const Outcome run = runPiped(args, mnt);
     EXPECT_EQ(readFile(mnt + "/keep/ordinarykeptfile"), "kept\n");
+    if (c.remains) {
+        // Said, with the step that clears it.
+        EXPECT_EQ(run.status, 4) << run.output;
+        EXPECT_NE(run.output.find(c.remains), std::string::npos) << run.output;
+        if (c.freeSpaceClears) {
+            const Outcome wipe = runPiped({"--yes", "--free-space=" + mnt});
+            EXPECT_TRUE(wipe.status == 0 || wipe.status == 4) << wipe.output;
+        }
+    } else {
+        EXPECT_NE(run.status, 1) << run.output; // 4 where the driver cannot map extents
+        EXPECT_EQ(run.output.find("may remain in its journal"), std::string::npos) << run.output;
+    }
     ASSERT_TRUE(fs.unmount());
 
     const std::string image = slurp(fs.image());
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(markersIn(image), std::vector<std::string>{}) << run.output;
-    const std::string listing = deletedEntries(fs.image());
-    if (c.remains) {
-        // Said, with the step that clears it.
-        EXPECT_EQ(run.status, 4) << run.output;
-        EXPECT_NE(run.output.find(c.remains), std::string::npos) << run.output;
+    if (c.remains && !c.freeSpaceClears)
         return;
-    }
-    EXPECT_NE(run.status, 1) << run.output; // 4 where the driver cannot map extents
-    EXPECT_EQ(run.output.find("may remain in its journal"), std::string::npos) << run.output;
+    const std::string listing = deletedEntries(fs.image());
     EXPECT_EQ(namesIn(image), std::vector<std::string>{}) << run.output;
     EXPECT_EQ(sizesIn(listing), std::vector<std::size_t>{}) << listing;
 }
@@ -209,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"ext2_no_journal", "mkfs.ext4 -q -F -O ^has_journal", 64, {"mount -o loop {image} {at}"}, nullptr},
         // The log keeps copies of folder blocks: said, and the wipe of free
         // space named as the step that clears it.
-        ImageCase{"xfs", "mkfs.xfs -q -f", 300, {"mount -o loop {image} {at}"}, "may remain in its journal"},
+        ImageCase{"xfs", "mkfs.xfs -q -f", 300, {"mount -o loop {image} {at}"}, "may remain in its journal", true},
         ImageCase{"vfat", "mkfs.vfat", 64, {"mount -t vfat -o loop {image} {at}", "fusefat -o rw+ {image} {at}"},
                   nullptr},
         ImageCase{"exfat", "mkfs.exfat", 64,
