@@ -100,6 +100,11 @@ FileSystemTraces TracesOf(int folderFd, bool clear)
         t.names = FileSystemTraces::Names::MayRemainInJournal;
         t.why = "the file system's log keeps copies of folder blocks until later writes replace them";
         break;
+    case BTRFS_SUPER_MAGIC:
+        t.names = FileSystemTraces::Names::MayRemain;
+        t.why = "btrfs writes every change of a folder to new blocks and leaves the old ones in the space it keeps "
+                "for its own records, which no wipe reaches";
+        break;
     case FUSE_SUPER_MAGIC:
         if (ntfsVolume(mount.source)) {
             t.fileSystem = "ntfs";

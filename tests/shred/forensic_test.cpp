@@ -219,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The log keeps copies of folder blocks: said, and the wipe of free
         // space named as the step that clears it.
         ImageCase{"xfs", "mkfs.xfs -q -f", 300, {"mount -o loop {image} {at}"}, "may remain in its journal", true},
+        // Copy-on-write: older folder blocks stay in its metadata: said.
+        ImageCase{"btrfs", "mkfs.btrfs -q -f", 300, {"mount -o loop {image} {at}"}, "may remain on it"},
         ImageCase{"vfat", "mkfs.vfat", 64, {"mount -t vfat -o loop {image} {at}", "fusefat -o rw+ {image} {at}"},
                   nullptr},
         ImageCase{"exfat", "mkfs.exfat", 64,
