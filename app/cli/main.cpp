@@ -78,11 +78,12 @@ constexpr char kHelp[] =
     "Use -- before a PATH that begins with a dash. On a terminal a progress line\n"
     "shows the run and a summary line ends it. Ctrl-C, SIGTERM and SIGHUP stop the\n"
     "run and name the files it left partly overwritten; a second one ends the\n"
-    "program at once.\n"
+    "program at once. So does a reader of -v that goes away (a closed pipe).\n"
     "\n"
     "Exit status:\n"
     "  0    every item was shredded\n"
-    "  1    some items could not be shredded, or a PATH was not found\n"
+    "  1    some items could not be shredded, or a PATH was not found, or\n"
+    "       standard output could not be written\n"
     "       (--free-space: the wipe failed, or DIR could not be opened)\n"
     "  2    usage error, or a protected PATH (such as / or a mount point) was\n"
     "       refused, or DIR lies where its free space cannot be wiped (read-only,\n"
@@ -94,6 +95,7 @@ constexpr char kHelp[] =
     "       keeps blocks out of reach (snapshots, flash)\n"
     "  129  stopped by SIGHUP (the terminal was closed)\n"
     "  130  stopped by Ctrl-C (SIGINT)\n"
+    "  141  stopped because standard output was closed (its reader went away)\n"
     "  143  stopped by SIGTERM\n"
     "\n"
     "Example:\n"
@@ -108,6 +110,40 @@ constexpr char kVersionText[] = "tessivane-shred (Tessivane) " TESSIVANE_VERSION
                                 "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
                                 "This is free software: you are free to change and redistribute it.\n"
                                 "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Standard output as scripts read it: every write is flushed and checked, and
+// the first failure is kept, so that the program can say so and end with 1
+// as GNU tools do. A reader that went away (a closed pipe, `| head`) is met
+// as EPIPE here, not as a signal that would end the run without a word.
+class StandardOutput {
+public:
+    // Returns 0 or the errno of the failure; after one, nothing more is written.
+    int write(std::string_view text)
+    {
+        if (m_error != 0)
+            return m_error;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            m_error = errno != 0 ? errno : EIO;
+        return m_error;
+    }
+    // At the end: says what failed, unless `told` already did; a status that
+    // said all went well becomes 1.
+    int close(int status, bool told)
+    {
+        if (m_error == 0 && std::fflush(stdout) != 0)
+            m_error = errno != 0 ? errno : EIO;
+        if (m_error == 0 && std::ferror(stdout))
+            m_error = EIO;
+        if (m_error == 0 || told)
+            return status;
+        say("write error on standard output: " + tessivane::SystemMessage(m_error));
+        return status == kExitClean ? kExitFailed : status;
+    }
+    bool closedByReader() const { return m_error == EPIPE; }
+
+private:
+    int m_error = 0;
+};
 
 struct Options {
     int passes = kDefaultPasses;
@@ -192,7 +228,7 @@ std::string optionError(const std::string& word, int result)
 }
 
 // Applies one option; returns -1 to go on, else the exit status.
-int applyOption(int c, Options& options)
+int applyOption(int c, Options& options, StandardOutput& out)
 {
     switch (c) {
     case 'n':
@@ -228,10 +264,10 @@ int applyOption(int c, Options& options)
         options.forceReport = true;
         break;
     case kHelpOption:
-        std::cout << kHelp;
+        out.write(kHelp);
         return kExitClean;
     case kVersionOption:
-        std::cout << kVersionText;
+        out.write(kVersionText);
         return kExitClean;
     }
     return -1;
@@ -241,7 +277,7 @@ int applyOption(int c, Options& options)
 // ends them. The arguments are read in place, never reordered, so that an
 // error names the word the user wrote. Returns -1 when the program is to go
 // on, else the exit status.
-int parseArguments(int argc, char** argv, Options& options)
+int parseArguments(int argc, char** argv, Options& options, StandardOutput& out)
 {
     opterr = 0; // the messages are ours, one line each
     optind = 1;
@@ -262,7 +298,7 @@ int parseArguments(int argc, char** argv, Options& options)
         // Written out in full: "--force" alone must not pass for it.
         if (c == kForceReportOption && std::string_view(argv[word]) != "--force-report")
             return usageError("unknown option '" + optionName(argv[word], c) + "'");
-        if (const int status = applyOption(c, options); status >= 0)
+        if (const int status = applyOption(c, options, out); status >= 0)
             return status;
     }
     if (options.freeSpace && !options.paths.empty())
@@ -442,11 +478,11 @@ std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary
 
 // --dry-run: the checked entries in the order the run would take them, one
 // a line, escaped as every path is shown.
-void listRun(const tessivane::cFiles& list)
+void listRun(const tessivane::cFiles& list, StandardOutput& out)
 {
     for (const tessivane::cFile& entry : list)
-        if (entry.Delete())
-            std::cout << tessivane::EscapeControlCharacters(entry.File()) << "\n";
+        if (entry.Delete() && out.write(tessivane::EscapeControlCharacters(entry.File()) + "\n") != 0)
+            return;
 }
 
 struct RunOutcome {
@@ -458,16 +494,22 @@ struct RunOutcome {
 
 // The run on a thread of its own; this thread waits for it and turns a stop
 // signal into a stop request, which the run meets within one buffer.
-RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const Options& options)
+RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const Options& options,
+                      StandardOutput& out)
 {
     constexpr auto kSignalLook = std::chrono::milliseconds(50);
     RunOutcome outcome;
     TerminalProgress shown(stderr, ::isatty(STDERR_FILENO), options.passes);
+    std::stop_source stop;
     RunReport::Done done;
     if (options.verbose)
-        done = [&shown](const std::string& line) {
+        done = [&shown, &out, &stop](const std::string& line) {
             shown.Finish(); // the progress line is drawn again after it
-            std::cout << tessivane::EscapeControlCharacters(line) << std::endl;
+            // Nobody reads any more: a stop, met at the run's next look.
+            if (out.write(tessivane::EscapeControlCharacters(line) + "\n") == EPIPE) {
+                StopSignals::noteClosedOutput();
+                stop.request_stop();
+            }
         };
     {
         const StopSignals signals;
@@ -482,7 +524,6 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         run.setJobs(options.jobs);
         const int passes = options.passes;
         run.setPassCount([passes] { return passes; });
-        std::stop_source stop;
         std::mutex mutex;
         std::condition_variable ended;
         bool finished = false;
@@ -511,19 +552,20 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
 
 void printInterruption(const std::vector<std::string>& partlyOverwritten)
 {
-    const std::string how = std::string("interrupted by ") + StopSignals::nameOf(StopSignals::received());
+    const int signal = StopSignals::received();
+    const std::string how = signal == SIGPIPE ? std::string("stopped because standard output was closed")
+                                              : std::string("interrupted by ") + StopSignals::nameOf(signal);
     if (partlyOverwritten.empty())
         say(how + " between files; no file was left partly overwritten");
     for (const std::string& file : partlyOverwritten)
         say(how + "; '" + file + "' was left partly overwritten and was not deleted");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The whole program but for the check of standard output at its end.
+int run(int argc, char** argv, StandardOutput& out)
 {
     Options options;
-    if (const int status = parseArguments(argc, argv, options); status >= 0)
+    if (const int status = parseArguments(argc, argv, options, out); status >= 0)
         return status;
     RemoveLeftoverFillsAtStart();
     if (options.freeSpace)
@@ -548,7 +590,7 @@ int main(int argc, char** argv)
         }
     }
     if (options.dryRun) {
-        listRun(list);
+        listRun(list, out);
         return allFound ? kExitClean : kExitFailed;
     }
     std::vector<EntryKind> kinds = KindsOf(list);
@@ -566,14 +608,14 @@ int main(int argc, char** argv)
     tessivane::Fd logFile;
     if (!options.logFile.empty() && !(logFile = createLogFile(options.logFile)))
         return kExitUsage;
-    const RunOutcome outcome = shredList(list, std::move(kinds), options);
+    const RunOutcome outcome = shredList(list, std::move(kinds), options, out);
     printLog(outcome.log);
     const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, outcome.log);
     const bool reportWritten = options.reportFile.empty() || writeReport(options, outcome.report);
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);
     if (::isatty(STDOUT_FILENO))
-        std::cout << summaryLine(outcome.destroyed, outcome.summary) << "\n";
+        out.write(summaryLine(outcome.destroyed, outcome.summary) + "\n");
     if (outcome.summary.stopped)
         return StopSignals::exitStatusFor(StopSignals::received());
     if (!allFound || !logWritten || !reportWritten)
@@ -587,4 +629,16 @@ int main(int argc, char** argv)
         break;
     }
     return kExitWarned;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A reader that goes away is met as EPIPE where the program writes.
+    ::signal(SIGPIPE, SIG_IGN);
+    StandardOutput out;
+    const int status = run(argc, argv, out);
+    // A closed pipe that stopped the run was told with the stop.
+    return out.close(status, out.closedByReader() && StopSignals::received() == SIGPIPE);
 }

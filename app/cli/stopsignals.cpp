@@ -74,6 +74,12 @@ StopSignals::StopSignals()
 
 StopSignals::~StopSignals() { restorePrevious(); }
 
+void StopSignals::noteClosedOutput()
+{
+    int none = 0;
+    firstSignal.compare_exchange_strong(none, SIGPIPE);
+}
+
 int StopSignals::received() { return firstSignal.load(); }
 
 int StopSignals::exitStatusFor(int signal) { return kSignalExitBase + signal; }
@@ -87,6 +93,8 @@ const char* StopSignals::nameOf(int signal)
         return "SIGTERM";
     case SIGHUP:
         return "SIGHUP";
+    case SIGPIPE:
+        return "SIGPIPE";
     default:
         return "a signal";
     }

@@ -17,12 +17,16 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // The signal that asked the run to stop, or 0.
+    // A reader of standard output went away (EPIPE): a stop as by SIGPIPE,
+    // unless a signal asked first.
+    static void noteClosedOutput();
+
+    // The signal that asked the run to stop (SIGPIPE for a closed output), or 0.
     static int received();
     static bool stopRequested() { return received() != 0; }
 
     // The exit status a shell reports for a program ended by the signal.
     static int exitStatusFor(int signal);
-    // "SIGINT", "SIGTERM" or "SIGHUP".
+    // "SIGINT", "SIGTERM", "SIGHUP" or "SIGPIPE".
     static const char* nameOf(int signal);
 };

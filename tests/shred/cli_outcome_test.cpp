@@ -1,0 +1,119 @@
+// How tessivane-shred ends when the world around it says no: a reader that
+// goes away, a full output, limits on threads and descriptors, paths that
+// cannot be examined, system folders chosen by mistake.
+
+#include "clirunner.h"
+#include "treehelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace clirunner;
+using namespace treehelpers;
+
+namespace {
+
+struct PipedRun {
+    int status = -1;
+    std::string firstLine; // what was read from standard output before it was closed
+    std::string errors;    // standard error
+};
+
+// Runs the program with standard output on a pipe that is closed once its
+// first line has been read (as `| head -1` does), standard error collected.
+PipedRun runWithOutputClosedAfterOneLine(std::vector<std::string> args)
+{
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {};
+    auto argv = argvOf(args);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::close(err[0]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    PipedRun r;
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        r.firstLine += c;
+    ::close(out[0]);
+    r.errors = drain(err[0]);
+    ::close(err[0]);
+    r.status = waitFor(pid);
+    return r;
+}
+
+class CliOutcomeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tempPath(tmp);
+    }
+
+    QTemporaryDir tmp;
+    std::string root;
+};
+
+TEST_F(CliOutcomeTest, AReaderThatGoesAwayStopsTheRunWhichStillWritesItsLogAndReport)
+{
+    // One file at a time: the line for the middle file meets the closed pipe,
+    // and the last file's turn never comes.
+    const std::string first = root + "/first";
+    const std::string middle = root + "/middle";
+    const std::string last = root + "/last";
+    writeFile(first, "first");
+    writeFile(middle, std::string(64 << 10, 'm'));
+    writeFile(last, "last");
+    const std::string log = root + "/run.log";
+    const std::string report = root + "/run.json";
+    const PipedRun r =
+        runWithOutputClosedAfterOneLine({"--yes", "-v", "-j", "1", "--log=" + log, "--report=" + report, first, middle, last});
+    EXPECT_EQ(r.firstLine, "shredded '" + first + "'");
+    EXPECT_EQ(r.status, 141) << r.errors;
+    EXPECT_NE(r.errors.find("tessivane-shred: stopped because standard output was closed between files; no file was "
+                            "left partly overwritten"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(exists(middle));
+    EXPECT_EQ(readFile(last), "last");
+    EXPECT_TRUE(exists(log)) << r.errors;
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report)));
+    ASSERT_TRUE(json.isObject()) << r.errors;
+}
+
+TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)
+{
+    writeFile(root + "/kept", "kept");
+    const std::vector<std::string> cases = {"--help", "--version", "--dry-run " + root + "/kept"};
+    for (const std::string& args : cases) {
+        // Only standard output goes to the full device; errors come back.
+        const CommandRun r = shell("{ " TESSIVANE_SHRED_BIN " " + args + " >/dev/full; }");
+        EXPECT_EQ(r.status, 1) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("tessivane-shred: write error on standard output: No space left on device"),
+                  std::string::npos)
+            << args << "\n" << r.output;
+    }
+    EXPECT_EQ(readFile(root + "/kept"), "kept");
+}
+
+} // namespace
