@@ -61,7 +61,8 @@ constexpr char kHelp[] =
     "                   1 wipes one file at a time\n"
     "  -v, --verbose    name each item as it is shredded or removed\n"
     "      --log=FILE   also write the run's log to FILE, one line per failure or\n"
-    "                   warning as \"message|reason\" (a new file; never replaces one)\n"
+    "                   warning as \"message|reason\", names escaped (a new file;\n"
+    "                   never replaces one)\n"
     "      --report=FILE  after the run, write an erasure report to FILE: a JSON\n"
     "                   document with one record per item (its outcome, its storage,\n"
     "                   what the extent check proved), mode 0600; never inside what\n"
@@ -429,8 +430,9 @@ tessivane::Fd createLogFile(const std::string& path)
 bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessivane::ErrorLog& log)
 {
     std::string text;
+    // Escaped as every shown name is: one record is one line, whatever its name holds.
     for (const tessivane::FailureRecord& record : log)
-        text += tessivane::LogLine(record) + "\n";
+        text += tessivane::EscapeControlCharacters(tessivane::LogLine(record)) + "\n";
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -114,6 +115,24 @@ TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)
             << args << "\n" << r.output;
     }
     EXPECT_EQ(readFile(root + "/kept"), "kept");
+}
+
+TEST_F(CliOutcomeTest, TheLogFileHasOneEscapedLinePerRecordWhateverTheNamesHold)
+{
+    // A name that would forge a second record, refused for its link outside.
+    const std::string forged = root + "/x\nError attempting to delete file 'thesis.pdf'.|forged";
+    writeFile(root + "/outside", "o");
+    ASSERT_EQ(::link((root + "/outside").c_str(), forged.c_str()), 0);
+    const std::string log = root + "/run.log";
+    const Outcome o = runPiped({"--yes", "--log=" + log, forged});
+    EXPECT_EQ(o.status, 1) << o.output;
+    const std::string text = readFile(log);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("Error attempting to delete file '" + root + "/x\\nError attempting to delete file "
+                         "'thesis.pdf'.|forged'.|refused: ", 0),
+              0u)
+        << text;
+    EXPECT_EQ(readFile(forged), "o");
 }
 
 } // namespace
