@@ -68,6 +68,9 @@ constexpr char kHelp[] =
     "                   what the extent check proved), mode 0600; never inside what\n"
     "                   is shredded, never over an existing file\n"
     "      --force-report  let --report replace an existing file\n"
+    "      --allow-system-folder  let a PATH be one of the system's own top-level\n"
+    "                   folders (/etc, /home, /usr, ...) or your home folder,\n"
+    "                   which are refused otherwise\n"
     "      --dry-run    list what would be shredded, one item a line in the order\n"
     "                   of the run, and change nothing\n"
     "      --free-space=DIR  overwrite the free space of the file system that holds\n"
@@ -86,8 +89,8 @@ constexpr char kHelp[] =
     "  1    some items could not be shredded, or a PATH was not found, or\n"
     "       standard output could not be written\n"
     "       (--free-space: the wipe failed, or DIR could not be opened)\n"
-    "  2    usage error, or a protected PATH (such as / or a mount point) was\n"
-    "       refused, or DIR lies where its free space cannot be wiped (read-only,\n"
+    "  2    usage error, or a protected PATH (such as /, /etc, your home folder\n"
+    "       or a mount point) was refused, or DIR lies where its free space cannot be wiped (read-only,\n"
     "       network, in-memory or overlay storage); nothing was changed\n"
     "  3    the confirmation was refused; nothing was changed\n"
     "  4    everything was shredded, but some old data may remain on the storage\n"
@@ -156,6 +159,7 @@ struct Options {
     std::optional<std::string> freeSpace;
     std::string reportFile;
     bool forceReport = false;
+    bool allowSystemFolders = false;
     std::vector<std::string> paths;
 };
 
@@ -188,7 +192,16 @@ std::string optionName(const std::string& word, int shortOption)
     return "-" + std::string(1, static_cast<char>(shortOption));
 }
 
-enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption, kFreeSpaceOption, kReportOption, kForceReportOption };
+enum {
+    kHelpOption = 256,
+    kVersionOption,
+    kDryRunOption,
+    kLogOption,
+    kFreeSpaceOption,
+    kReportOption,
+    kForceReportOption,
+    kAllowSystemFolderOption
+};
 const option kLongOptions[] = {
     {"passes", required_argument, nullptr, 'n'},
     {"yes", no_argument, nullptr, 'y'},
@@ -198,6 +211,7 @@ const option kLongOptions[] = {
     {"log", required_argument, nullptr, kLogOption},
     {"report", required_argument, nullptr, kReportOption},
     {"force-report", no_argument, nullptr, kForceReportOption},
+    {"allow-system-folder", no_argument, nullptr, kAllowSystemFolderOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {"free-space", required_argument, nullptr, kFreeSpaceOption},
@@ -264,6 +278,9 @@ int applyOption(int c, Options& options, StandardOutput& out)
     case kForceReportOption:
         options.forceReport = true;
         break;
+    case kAllowSystemFolderOption:
+        options.allowSystemFolders = true;
+        break;
     case kHelpOption:
         out.write(kHelp);
         return kExitClean;
@@ -296,8 +313,9 @@ int parseArguments(int argc, char** argv, Options& options, StandardOutput& out)
         }
         if (c == '?' || c == ':')
             return usageError(optionError(argv[word], c));
-        // Written out in full: "--force" alone must not pass for it.
-        if (c == kForceReportOption && std::string_view(argv[word]) != "--force-report")
+        // Written out in full: "--force" or "--allow" alone must not pass for them.
+        if ((c == kForceReportOption && std::string_view(argv[word]) != "--force-report") ||
+            (c == kAllowSystemFolderOption && std::string_view(argv[word]) != "--allow-system-folder"))
             return usageError("unknown option '" + optionName(argv[word], c) + "'");
         if (const int status = applyOption(c, options, out); status >= 0)
             return status;
@@ -313,15 +331,19 @@ int parseArguments(int argc, char** argv, Options& options, StandardOutput& out)
 
 // Protected paths are refused before anything is listed. Returns false when
 // one was.
-bool noneProtected(const std::vector<std::string>& paths)
+bool noneProtected(const std::vector<std::string>& paths, bool allowSystemFolders)
 {
     bool refused = false;
+    bool systemFolder = false;
     for (const std::string& path : paths) {
-        if (const auto reason = tessivane::ProtectedPathReason(path)) {
+        if (const auto reason = tessivane::ProtectedPathReason(path, allowSystemFolders)) {
             say("'" + path + "' " + *reason);
             refused = true;
+            systemFolder = systemFolder || tessivane::SystemFolderReason(path) == reason;
         }
     }
+    if (systemFolder)
+        say("give --allow-system-folder to shred a system folder or your home folder all the same");
     if (refused)
         say("nothing was changed");
     return !refused;
@@ -572,12 +594,13 @@ int run(int argc, char** argv, StandardOutput& out)
     RemoveLeftoverFillsAtStart();
     if (options.freeSpace)
         return WipeFreeSpace(*options.freeSpace, options.yes, options.dryRun);
-    if (!noneProtected(options.paths))
+    if (!noneProtected(options.paths, options.allowSystemFolders))
         return kExitUsage;
 
     tessivane::RaiseOpenFileLimit();
     tessivane::cFiles list;
     tessivane::Intake intake(list);
+    intake.setAllowSystemFolders(options.allowSystemFolders);
     const bool allFound = takeIn(options.paths, intake);
     if (list.Count() == 0) {
         say("nothing to shred");

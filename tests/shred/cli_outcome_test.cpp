@@ -135,4 +135,25 @@ TEST_F(CliOutcomeTest, TheLogFileHasOneEscapedLinePerRecordWhateverTheNamesHold)
     EXPECT_EQ(readFile(forged), "o");
 }
 
+TEST_F(CliOutcomeTest, SystemFoldersAndTheHomeFolderAreRefusedUnlessAllowed)
+{
+    // Never with --yes and never on a terminal: a refusal exits 2; a missing
+    // one stops at the confirmation (3) and changes nothing.
+    const std::string home = root + "/home";
+    makeDir(home);
+    writeFile(home + "/notes", "n");
+    const std::string asUser = "HOME='" + home + "' " TESSIVANE_SHRED_BIN " ";
+    for (const std::string& path : {std::string("/etc"), std::string("//usr/"), home, root + "/./home/"}) {
+        const CommandRun r = shell(asUser + "'" + path + "'");
+        EXPECT_EQ(r.status, 2) << path << "\n" << r.output;
+        EXPECT_NE(r.output.find("tessivane-shred: '" + path + "' refused: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("give --allow-system-folder"), std::string::npos) << r.output;
+    }
+    const CommandRun inside = shell(asUser + "'" + home + "/notes'");
+    EXPECT_EQ(inside.status, 3) << inside.output;
+    const CommandRun allowed = shell(asUser + "--allow-system-folder '" + home + "'");
+    EXPECT_EQ(allowed.status, 3) << allowed.output;
+    EXPECT_EQ(readFile(home + "/notes"), "n");
+}
+
 } // namespace
