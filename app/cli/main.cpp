@@ -35,6 +35,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -543,6 +544,12 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
             recorder.emplace(list, &shown);
         RunReport report(recorder ? static_cast<tessivane::RunEvents&>(*recorder) : shown, list, std::move(kinds),
                          done);
+        // The run's own events look for a stop signal as well: right before
+        // its checkpoints, on whichever thread it runs.
+        report.lookForStops([&stop] {
+            if (StopSignals::stopRequested())
+                stop.request_stop();
+        });
         tessivane::ShredRun run(list, report);
         report.follow(run);
         run.setJobs(options.jobs);
@@ -551,19 +558,29 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         std::mutex mutex;
         std::condition_variable ended;
         bool finished = false;
-        std::thread worker([&] {
+        const auto shred = [&] {
             outcome.summary = run.ShredAll(stop.get_token());
             const std::lock_guard lock(mutex);
             finished = true;
             ended.notify_all();
-        });
-        {
+        };
+        std::optional<std::thread> worker;
+        try {
+            worker.emplace(shred);
+        } catch (const std::system_error&) {
+            // The system will make no thread (its limits on threads or
+            // memory): the run goes on this one and looks for stops itself.
+        }
+        if (worker) {
             std::unique_lock lock(mutex);
             while (!ended.wait_for(lock, kSignalLook, [&] { return finished; }))
                 if (StopSignals::stopRequested())
                     stop.request_stop();
+        } else {
+            shred();
         }
-        worker.join();
+        if (worker)
+            worker->join();
         outcome.log = run.Log();
         outcome.destroyed = report.destroyed();
         if (recorder)

@@ -48,6 +48,9 @@ public:
 
     // The run whose tally is read; before it starts.
     void follow(const tessivane::ShredRun& run) { m_run = &run; }
+    // Called at every entry, file and per cent, before the run's next look
+    // at its stop token.
+    void lookForStops(std::function<void()> look) { m_look = std::move(look); }
     // What the run destroyed, with the links and special files that went at
     // their own turn counted apart from the files.
     KindCounts destroyed() const;
@@ -58,18 +61,32 @@ public:
     {
         m_shown.ItemEnded(index, entry, result);
     }
-    void Current(const std::string& path) override { m_shown.Current(path); }
-    void Progress(int percent) override { m_shown.Progress(percent); }
+    void Current(const std::string& path) override
+    {
+        look();
+        m_shown.Current(path);
+    }
+    void Progress(int percent) override
+    {
+        look();
+        m_shown.Progress(percent);
+    }
     void Failure(const tessivane::FailureRecord& record) override { m_shown.Failure(record); }
     void Finished(const tessivane::RunSummary& summary) override;
 
 private:
     void entryDone();
+    void look()
+    {
+        if (m_look)
+            m_look();
+    }
 
     tessivane::RunEvents& m_shown;
     const tessivane::cFiles& m_list;
     std::vector<EntryKind> m_kinds;
     Done m_done;
+    std::function<void()> m_look;
     const tessivane::ShredRun* m_run = nullptr;
     std::size_t m_position = 0;     // the entry whose turn it is (1-based), 0 before the first
     tessivane::ShredTally m_before; // the tally when its turn began

@@ -85,9 +85,13 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     // Work ahead: a second walk of its own, so the run's stays where it is.
     std::optional<RunFolders> aheadFolders;
     std::optional<WorkAhead> ahead;
-    if (m_jobs > 1) {
+    // Within the process's limits on descriptors and memory.
+    if (const int workers = WorkAhead::WorkersWithinLimits(m_jobs); m_jobs > 1 && workers >= 1)
+        ahead.emplace(workers);
+    if (ahead && ahead->workers() == 0)
+        ahead.reset(); // no thread could be made: each file at its turn
+    if (ahead) {
         aheadFolders.emplace(m_files);
-        ahead.emplace(m_jobs);
         m_aheadFolders = &*aheadFolders;
         const std::lock_guard lock(m_pauseMutex);
         m_ahead = &*ahead;

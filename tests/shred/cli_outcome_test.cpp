@@ -156,4 +156,47 @@ TEST_F(CliOutcomeTest, SystemFoldersAndTheHomeFolderAreRefusedUnlessAllowed)
     EXPECT_EQ(readFile(home + "/notes"), "n");
 }
 
+// A folder of `count` small files.
+void makeSmallFiles(const std::string& folder, int count)
+{
+    makeDir(folder);
+    for (int i = 0; i < count; ++i)
+        writeFile(folder + "/f" + std::to_string(i), std::to_string(i));
+}
+
+TEST_F(CliOutcomeTest, FewerThreadsThanWorkersAreMadeDoWithDownToNone)
+{
+    // The limit on processes counts threads; root is not held to it, so the
+    // run is another user's. 1 leaves no thread beside the program's own.
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0 || ::access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "needs root, setpriv and prlimit to run as another user with a limit on threads";
+    ::chmod(root.c_str(), 0755);
+    for (const int threads : {1, 3, 16}) {
+        const std::string top = root + "/t" + std::to_string(threads);
+        makeSmallFiles(top, 40);
+        const std::string log = top + ".log";
+        if (std::system(("chown -R 65534:65534 '" + top + "' && chmod 777 '" + root + "'").c_str()) != 0)
+            GTEST_SKIP() << "cannot hand the tree to another user";
+        const CommandRun r = shell("setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=" +
+                                   std::to_string(threads) + " " TESSIVANE_SHRED_BIN " --yes --log='" + log + "' '" +
+                                   top + "'");
+        EXPECT_EQ(r.status, 0) << threads << "\n" << r.output;
+        EXPECT_FALSE(exists(top)) << threads;
+        EXPECT_TRUE(exists(log));
+        EXPECT_EQ(readFile(log), "");
+    }
+}
+
+TEST_F(CliOutcomeTest, ALimitedAddressSpaceStillShredsEveryFile)
+{
+    const std::string top = root + "/sel";
+    makeSmallFiles(top, 80);
+    const std::string log = root + "/run.log";
+    const CommandRun r =
+        shell("ulimit -v 1048576; " TESSIVANE_SHRED_BIN " --yes --log='" + log + "' '" + top + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(exists(top));
+    EXPECT_EQ(readFile(log), "");
+}
+
 } // namespace
