@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace tessivane {
@@ -27,6 +29,19 @@ void guarded(Step&& step)
 }
 
 std::string describe(const std::exception& e) { return e.what(); }
+
+// The process (or the system) has no descriptor left: the file could not
+// even be opened, nothing about it changed, and it is tried again once
+// others are given back.
+bool outOfDescriptors(int errnum, const std::string& step, bool partly)
+{
+    return (errnum == EMFILE || errnum == ENFILE) && step == "cannot open for writing" && !partly;
+}
+
+// Tries at the run's own turn while descriptors are short, and the pause
+// before each, growing: other programs may be holding them.
+constexpr int kDescriptorTries = 20;
+constexpr auto kDescriptorPause = std::chrono::milliseconds(10);
 
 } // namespace
 
@@ -298,6 +313,11 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     checkpoint();
     m_ahead->wait(job, [this](int p) { tick(p); });
     m_ahead->release();
+    if (job.error && outOfDescriptors(job.errnum, job.step, job.partly)) {
+        // The worker could not open it: the file's own turn does.
+        shredFile(path);
+        return;
+    }
     if (job.error) {
         fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step);
     } else if (job.gone) {
@@ -422,28 +442,38 @@ void ShredRun::shredFile(const std::string& path)
     // checked that the file is the one that was listed.
     std::optional<OverwriteCheck> check;
     bool gone = false;
-    step([&] {
-        try {
-            const auto [folder, name] = SplitFullPath(FullPath(path));
-            const OpenFolder& open = folders().Open(folder);
-            m_wiping = path;
-            if (identity.known() && m_destroyed.count(identity)) {
-                // Another name of a file this run has overwritten: only the name is left.
-                m_wiper.RemoveName(open, name, identity);
-            } else {
-                check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
+    for (int attempt = 1;; ++attempt) {
+        lastError.reset();
+        step([&] {
+            try {
+                const auto [folder, name] = SplitFullPath(FullPath(path));
+                const OpenFolder& open = folders().Open(folder);
+                m_wiping = path;
+                if (identity.known() && m_destroyed.count(identity)) {
+                    // Another name of a file this run has overwritten: only the name is left.
+                    m_wiper.RemoveName(open, name, identity);
+                } else {
+                    check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
+                }
+            } catch (const WalkError& e) {
+                // Its folder is gone with it.
+                if (e.kind() != WalkError::Kind::Gone)
+                    throw;
+                gone = true;
+            } catch (const WipeError& e) {
+                if (!NothingThere(e))
+                    throw;
+                gone = true;
             }
-        } catch (const WalkError& e) {
-            // Its folder is gone with it.
-            if (e.kind() != WalkError::Kind::Gone)
-                throw;
-            gone = true;
-        } catch (const WipeError& e) {
-            if (!NothingThere(e))
-                throw;
-            gone = true;
-        }
-    });
+        });
+        if (!lastError || attempt == kDescriptorTries ||
+            !outOfDescriptors(errnum, failedStep, m_wiper.LeftPartlyOverwritten()))
+            break;
+        // The workers give theirs back as they finish.
+        if (m_ahead)
+            m_ahead->waitInside("/", [this](int p) { tick(p); });
+        std::this_thread::sleep_for(kDescriptorPause * attempt);
+    }
     // A stop passes through the step and leaves m_wiping set for stopped().
     m_wiping.clear();
     if (gone) {
