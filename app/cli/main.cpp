@@ -11,6 +11,7 @@
 #include "shred/erasurereport.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
+#include "shred/paths.h"
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
 #include "shred/storage.h"
@@ -351,19 +352,22 @@ bool noneProtected(const std::vector<std::string>& paths, bool allowSystemFolder
 }
 
 // Takes every path in; one that names nothing, or that the system will not
-// let us examine, is reported by name with the reason. Returns false when
-// some path was not taken in.
-bool takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
+// let us examine, is reported by name with the reason. Returns a record for
+// each path not taken in, for the log and the report.
+tessivane::ErrorLog takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
 {
-    bool allFound = true;
+    tessivane::ErrorLog notTaken;
     for (const std::string& path : paths) {
         const tessivane::TakeResult result = intake.TakePath(path);
         if (result.kind == tessivane::TakeResult::Kind::Taken)
             continue;
-        allFound = false;
         say("cannot shred '" + path + "': " + result.reason);
+        tessivane::FailureRecord record;
+        record.path = tessivane::FullPath(path);
+        record.reason = result.reason;
+        notTaken.push_back(std::move(record));
     }
-    return allFound;
+    return notTaken;
 }
 
 // --- the confirmation ------------------------------------------------------------
@@ -519,8 +523,8 @@ struct RunOutcome {
 
 // The run on a thread of its own; this thread waits for it and turns a stop
 // signal into a stop request, which the run meets within one buffer.
-RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const Options& options,
-                      StandardOutput& out)
+RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const tessivane::ErrorLog& notTaken,
+                      const Options& options, StandardOutput& out)
 {
     constexpr auto kSignalLook = std::chrono::milliseconds(50);
     RunOutcome outcome;
@@ -540,8 +544,11 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         const StopSignals signals;
         // With --report the recorder sees every event before the terminal.
         std::optional<tessivane::ReportRecorder> recorder;
-        if (!options.reportFile.empty())
+        if (!options.reportFile.empty()) {
             recorder.emplace(list, &shown);
+            for (const tessivane::FailureRecord& record : notTaken)
+                recorder->NotTaken(record);
+        }
         RunReport report(recorder ? static_cast<tessivane::RunEvents&>(*recorder) : shown, list, std::move(kinds),
                          done);
         // The run's own events look for a stop signal as well: right before
@@ -618,7 +625,8 @@ int run(int argc, char** argv, StandardOutput& out)
     tessivane::cFiles list;
     tessivane::Intake intake(list);
     intake.setAllowSystemFolders(options.allowSystemFolders);
-    const bool allFound = takeIn(options.paths, intake);
+    const tessivane::ErrorLog notTaken = takeIn(options.paths, intake);
+    const bool allFound = notTaken.empty();
     if (list.Count() == 0) {
         say("nothing to shred");
         return allFound ? kExitClean : kExitFailed;
@@ -650,9 +658,12 @@ int run(int argc, char** argv, StandardOutput& out)
     tessivane::Fd logFile;
     if (!options.logFile.empty() && !(logFile = createLogFile(options.logFile)))
         return kExitUsage;
-    const RunOutcome outcome = shredList(list, std::move(kinds), options, out);
+    const RunOutcome outcome = shredList(list, std::move(kinds), notTaken, options, out);
     printLog(outcome.log);
-    const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, outcome.log);
+    // The paths not taken in first: they were met first.
+    tessivane::ErrorLog logged = notTaken;
+    logged.insert(logged.end(), outcome.log.begin(), outcome.log.end());
+    const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, logged);
     const bool reportWritten = options.reportFile.empty() || writeReport(options, outcome.report);
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);

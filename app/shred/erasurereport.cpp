@@ -537,7 +537,10 @@ std::string ReportRecorder::Json(const ReportContext& context) const
     }
 
     Object doc;
-    doc.add("summary", text(humanSummary(counts, m_entries.size(), context.passes, m_summary.stopped)));
+    std::string summary = humanSummary(counts, m_entries.size(), context.passes, m_summary.stopped);
+    if (!m_notTaken.empty())
+        summary += " " + plural(m_notTaken.size(), "path", "paths") + " could not be taken in.";
+    doc.add("summary", text(summary));
     doc.add("format", JsonString(kFormat));
     doc.add("formatVersion", std::to_string(kFormatVersion));
     doc.add("program", Object().add("name", text(context.program)).add("version", text(context.version)).str());
@@ -545,7 +548,8 @@ std::string ReportRecorder::Json(const ReportContext& context) const
     doc.add("user", Object().add("name", text(context.user)).add("uid", std::to_string(context.uid)).str());
     doc.add("started", JsonString(Rfc3339(m_started)));
     doc.add("finished", JsonString(Rfc3339(m_finishedSeen ? m_finished : m_started)));
-    doc.add("outcome", JsonString(runOutcomeName(m_summary)));
+    // A path that could not be taken in is a failure of the run as a whole.
+    doc.add("outcome", JsonString(!m_notTaken.empty() && !m_summary.stopped ? "failed" : runOutcomeName(m_summary)));
     doc.add("passes", std::to_string(context.passes));
     doc.add("patterns", array(patterns));
     doc.add("counts", Object()
@@ -564,6 +568,15 @@ std::string ReportRecorder::Json(const ReportContext& context) const
         partlyJson.push_back(o.str());
     }
     doc.add("partlyOverwritten", array(partlyJson));
+    std::vector<std::string> notTakenJson;
+    for (const FailureRecord& r : m_notTaken) {
+        Object o;
+        pathMembers(o, r.path);
+        o.add("reason", text(r.reason));
+        o.add("line", text(LogLine(r)));
+        notTakenJson.push_back(o.str());
+    }
+    doc.add("notTaken", array(notTakenJson));
     // The items one a line: readable with a pager, easy to pick apart with
     // line tools.
     std::string out = doc.str();

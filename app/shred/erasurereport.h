@@ -47,6 +47,11 @@ public:
     void Failure(const FailureRecord& record) override;
     void Finished(const RunSummary& summary) override;
 
+    // A path handed to the run that could not be taken in (it names
+    // nothing, or the system would not say what is there): its record goes
+    // into the report's "notTaken" list and makes the outcome "failed".
+    void NotTaken(FailureRecord record) { m_notTaken.push_back(std::move(record)); }
+
     // The whole document; after the run has finished.
     std::string Json(const ReportContext& context) const;
 
@@ -80,6 +85,7 @@ private:
     Clock::time_point m_finished{};
     RunSummary m_summary;
     bool m_finishedSeen = false;
+    std::vector<FailureRecord> m_notTaken;
 };
 
 // The report's name, looked at before the run: why it cannot be used, or

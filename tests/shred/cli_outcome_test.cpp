@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -208,6 +209,30 @@ TEST_F(CliOutcomeTest, AFewDescriptorsStillShredEveryFile)
         EXPECT_EQ(r.status, 0) << limit << "\n" << r.output.substr(0, 2000);
         EXPECT_EQ(r.output.find("Too many open files"), std::string::npos) << limit;
         EXPECT_FALSE(exists(top)) << limit;
+    }
+}
+
+TEST_F(CliOutcomeTest, APathThatCannotBeTakenInIsInTheLogAndTheReportAndFailsTheRun)
+{
+    writeFile(root + "/a", "a");
+    const std::string log = root + "/run.log";
+    const std::string report = root + "/run.json";
+    const Outcome o = runPiped({"--yes", "--report=" + report, "--log=" + log, "a", "missing"}, root);
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_FALSE(exists(root + "/a"));
+    EXPECT_EQ(readFile(log), "Error attempting to delete file '" + root + "/missing'.|No such file or directory\n");
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    EXPECT_EQ(json.value("outcome").toString(), "failed");
+    const QJsonArray notTaken = json.value("notTaken").toArray();
+    ASSERT_EQ(notTaken.size(), 1);
+    EXPECT_EQ(notTaken[0].toObject().value("path").toString().toStdString(), root + "/missing");
+    EXPECT_EQ(notTaken[0].toObject().value("reason").toString(), "No such file or directory");
+    EXPECT_NE(json.value("summary").toString().indexOf("1 path could not be taken in"), -1);
+    if (shell("python3 -c 'import jsonschema'").status == 0) {
+        const CommandRun valid = shell("python3 -c 'import json,jsonschema,sys; "
+                                       "jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' '" +
+                                       std::string(REPORT_SCHEMA) + "' '" + report + "'");
+        EXPECT_EQ(valid.status, 0) << valid.output;
     }
 }
 
