@@ -83,8 +83,9 @@ constexpr char kHelp[] =
     "\n"
     "Use -- before a PATH that begins with a dash. On a terminal a progress line\n"
     "shows the run and a summary line ends it. Ctrl-C, SIGTERM and SIGHUP stop the\n"
-    "run and name the files it left partly overwritten; a second one ends the\n"
-    "program at once. So does a reader of -v that goes away (a closed pipe).\n"
+    "run and name the files it left partly overwritten; so does a reader of -v\n"
+    "that goes away (a closed pipe). Signals that come together are one request;\n"
+    "a later one ends the program at once, naming the file it was on.\n"
     "\n"
     "Exit status:\n"
     "  0    every item was shredded\n"
@@ -519,6 +520,7 @@ struct RunOutcome {
     tessivane::ErrorLog log;
     KindCounts destroyed;
     std::string report; // the erasure report's text, with --report
+    int lateSignal = 0; // a stop signal that came when the run had done all its work
 };
 
 // The run on a thread of its own; this thread waits for it and turns a stop
@@ -557,6 +559,16 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
             if (StopSignals::stopRequested())
                 stop.request_stop();
         });
+        // What a forced end (a later signal) says before the program goes.
+        report.followCurrentFile([](const std::string& path) {
+            StopSignals::setForcedEndLine(
+                path.empty() ? std::string()
+                             : std::string(kProgram) + ": " +
+                                   tessivane::EscapeControlCharacters(
+                                       "ended at once by a second stop signal; '" + path +
+                                       "' may be left partly overwritten and was not deleted") +
+                                   "\n");
+        });
         tessivane::ShredRun run(list, report);
         report.follow(run);
         run.setJobs(options.jobs);
@@ -588,6 +600,8 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         }
         if (worker)
             worker->join();
+        // A signal after the run's last look, before its end was seen here.
+        outcome.lateSignal = outcome.summary.stopped ? 0 : StopSignals::received();
         outcome.log = run.Log();
         outcome.destroyed = report.destroyed();
         if (recorder)
@@ -667,6 +681,11 @@ int run(int argc, char** argv, StandardOutput& out)
     const bool reportWritten = options.reportFile.empty() || writeReport(options, outcome.report);
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);
+    if (outcome.lateSignal == SIGPIPE)
+        say("standard output was closed when the run had already finished");
+    else if (outcome.lateSignal != 0)
+        say(std::string(StopSignals::nameOf(outcome.lateSignal)) +
+            " came when the run had already finished: it did all its work");
     if (::isatty(STDOUT_FILENO))
         out.write(summaryLine(outcome.destroyed, outcome.summary) + "\n");
     if (outcome.summary.stopped)

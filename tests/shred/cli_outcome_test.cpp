@@ -203,9 +203,15 @@ TEST_F(CliOutcomeTest, ALimitedAddressSpaceStillShredsEveryFile)
 TEST_F(CliOutcomeTest, AFewDescriptorsStillShredEveryFile)
 {
     const std::string top = root + "/sel";
-    for (const char* limit : {"100", "24"}) {
-        makeSmallFiles(top, 500);
-        const CommandRun r = shell(std::string("ulimit -n ") + limit + "; " TESSIVANE_SHRED_BIN " --yes -j 64 '" + top + "'");
+    // 24 leaves no room for a worker: every file at its own turn.
+    const struct {
+        const char* limit;
+        int files;
+    } cases[] = {{"100", 500}, {"24", 100}};
+    for (const auto& [limit, files] : cases) {
+        makeSmallFiles(top, files);
+        const CommandRun r =
+            shell(std::string("ulimit -n ") + limit + "; " TESSIVANE_SHRED_BIN " --yes -j 64 '" + top + "'");
         EXPECT_EQ(r.status, 0) << limit << "\n" << r.output.substr(0, 2000);
         EXPECT_EQ(r.output.find("Too many open files"), std::string::npos) << limit;
         EXPECT_FALSE(exists(top)) << limit;
