@@ -268,6 +268,8 @@ int applyOption(int c, Options& options, StandardOutput& out)
         options.dryRun = true;
         break;
     case kLogOption:
+        if (*optarg == '\0')
+            return usageError("--log needs the name of a file");
         options.logFile = optarg;
         break;
     case kFreeSpaceOption:
@@ -276,6 +278,8 @@ int applyOption(int c, Options& options, StandardOutput& out)
         options.freeSpace = optarg;
         break;
     case kReportOption:
+        if (*optarg == '\0')
+            return usageError("--report needs the name of a file");
         options.reportFile = optarg;
         break;
     case kForceReportOption:
@@ -325,6 +329,8 @@ int parseArguments(int argc, char** argv, Options& options, StandardOutput& out)
     }
     if (options.freeSpace && !options.paths.empty())
         return usageError("--free-space takes no PATH: wipe the free space and shred in two runs");
+    if (options.freeSpace && (!options.logFile.empty() || !options.reportFile.empty()))
+        return usageError("--log and --report apply to shredding, not to --free-space");
     if (options.paths.empty() && !options.freeSpace)
         return usageError("no PATH given");
     return -1;
@@ -454,6 +460,23 @@ tessivane::Fd createLogFile(const std::string& path)
     return fd;
 }
 
+// Whether `path` (its final link not followed) is the file `fd` is open on.
+bool sameFile(const tessivane::Fd& fd, const std::string& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd.get(), &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// The log made for a run that did not start goes again, so that the next
+// run may use its name; only when the name still leads to it.
+void removeUnusedLog(const tessivane::Fd& fd, const std::string& path)
+{
+    if (sameFile(fd, path))
+        ::unlink(path.c_str());
+}
+
 // Returns false after saying why the log could not be written.
 bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessivane::ErrorLog& log)
 {
@@ -476,9 +499,9 @@ bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessiv
 
 // --report: written after the run, whole or not at all (a name of its own
 // renamed into place); its name was checked before the run.
-bool writeReport(const Options& options, const std::string& text)
+bool writeReport(const Options& options, tessivane::ReportFile& file, const std::string& text)
 {
-    if (const auto why = tessivane::WriteReportFile(options.reportFile, text, options.forceReport)) {
+    if (const auto why = file.Commit(text)) {
         say("cannot write the report to '" + options.reportFile + "': " + *why);
         return false;
     }
@@ -647,11 +670,23 @@ int run(int argc, char** argv, StandardOutput& out)
     }
 
     printStorageNotice(list);
-    if (!options.reportFile.empty() && !options.dryRun) {
+    // Refused as the run would refuse them, a dry run too.
+    if (!options.reportFile.empty()) {
         if (const auto why = tessivane::ReportPathRefusal(options.reportFile, list, options.forceReport)) {
             say("cannot write the report to '" + options.reportFile + "': " + *why + "; nothing was changed");
             return kExitUsage;
         }
+    }
+    if (!options.logFile.empty()) {
+        if (const auto why = tessivane::ReportPathRefusal(options.logFile, list, false)) {
+            say("cannot create the log '" + options.logFile + "': " + *why + "; nothing was changed");
+            return kExitUsage;
+        }
+    }
+    if (!options.logFile.empty() && !options.reportFile.empty() &&
+        tessivane::FullPath(options.logFile) == tessivane::FullPath(options.reportFile)) {
+        say("the log and the report must be two files; nothing was changed");
+        return kExitUsage;
     }
     if (options.dryRun) {
         listRun(list, out);
@@ -672,13 +707,28 @@ int run(int argc, char** argv, StandardOutput& out)
     tessivane::Fd logFile;
     if (!options.logFile.empty() && !(logFile = createLogFile(options.logFile)))
         return kExitUsage;
+    // The report's own file is made before the run too: a folder where it
+    // cannot be written stops the run before anything changes.
+    tessivane::ReportFile reportFile;
+    if (!options.reportFile.empty()) {
+        std::optional<std::string> why = reportFile.Open(options.reportFile, options.forceReport);
+        // The log's name written another way (a link in the path).
+        if (!why && logFile && sameFile(logFile, options.reportFile))
+            why = "it is the log's file";
+        if (why) {
+            say("cannot write the report to '" + options.reportFile + "': " + *why + "; nothing was changed");
+            if (logFile)
+                removeUnusedLog(logFile, options.logFile);
+            return kExitUsage;
+        }
+    }
     const RunOutcome outcome = shredList(list, std::move(kinds), notTaken, options, out);
     printLog(outcome.log);
     // The paths not taken in first: they were met first.
     tessivane::ErrorLog logged = notTaken;
     logged.insert(logged.end(), outcome.log.begin(), outcome.log.end());
     const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, logged);
-    const bool reportWritten = options.reportFile.empty() || writeReport(options, outcome.report);
+    const bool reportWritten = options.reportFile.empty() || writeReport(options, reportFile, outcome.report);
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);
     if (outcome.lateSignal == SIGPIPE)

@@ -242,4 +242,48 @@ TEST_F(CliOutcomeTest, APathThatCannotBeTakenInIsInTheLogAndTheReportAndFailsThe
     }
 }
 
+TEST_F(CliOutcomeTest, AReportOrLogThatCannotBeWrittenStopsTheRunBeforeAnythingChanges)
+{
+    const std::string a = root + "/sel/a";
+    makeDir(root + "/sel");
+    writeFile(a, "a");
+    makeDir(root + "/locked");
+    const std::string log = root + "/run.log";
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--report=", a}, "--report needs the name of a file"},
+        {{"--log=", a}, "--log needs the name of a file"},
+        {{"--log=" + root + "/sel/run.log", root + "/sel"}, "inside a folder to be shredded"},
+        {{"--log=" + log, "--report=" + root + "/./run.log", a}, "the log and the report must be two files"},
+        {{"--log=" + log, "--free-space=" + root}, "--log and --report apply to shredding"},
+        {{"--report=" + root + "/r.json", "--free-space=" + root}, "--log and --report apply to shredding"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--yes");
+        const Outcome o = runPiped(args);
+        EXPECT_EQ(o.status, 2) << c.says << "\n" << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+        EXPECT_EQ(readFile(a), "a") << c.says;
+        EXPECT_FALSE(exists(log)) << c.says;
+    }
+
+    // A folder where no file can be made (immutable: root too is refused):
+    // found before the run, and the log made for it goes again.
+    const ImmutableGuard locked(root + "/locked");
+    if (!locked.active())
+        GTEST_SKIP() << "the file system has no immutable flag";
+    const Outcome o = runPiped({"--yes", "--log=" + log, "--report=" + root + "/locked/r.json", a});
+    EXPECT_EQ(o.status, 2) << o.output;
+    EXPECT_NE(o.output.find("cannot write the report to '" + root + "/locked/r.json': cannot create a file in its "
+                            "folder: Operation not permitted; nothing was changed"),
+              std::string::npos)
+        << o.output;
+    EXPECT_EQ(readFile(a), "a");
+    EXPECT_FALSE(exists(log));
+}
+
 } // namespace
