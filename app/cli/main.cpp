@@ -652,7 +652,9 @@ int run(int argc, char** argv, StandardOutput& out)
     Options options;
     if (const int status = parseArguments(argc, argv, options, out); status >= 0)
         return status;
-    RemoveLeftoverFillsAtStart();
+    // A dry run changes nothing, not even what an earlier wipe left behind.
+    if (!options.dryRun)
+        RemoveLeftoverFillsAtStart();
     if (options.freeSpace)
         return WipeFreeSpace(*options.freeSpace, options.yes, options.dryRun);
     if (!noneProtected(options.paths, options.allowSystemFolders))
@@ -662,6 +664,7 @@ int run(int argc, char** argv, StandardOutput& out)
     tessivane::cFiles list;
     tessivane::Intake intake(list);
     intake.setAllowSystemFolders(options.allowSystemFolders);
+    intake.setChangeNothing(options.dryRun);
     const tessivane::ErrorLog notTaken = takeIn(options.paths, intake);
     const bool allFound = notTaken.empty();
     if (list.Count() == 0) {

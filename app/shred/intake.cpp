@@ -113,7 +113,7 @@ void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, con
         return;
     try {
         mode_t original = 0;
-        const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, FolderAccess::GrantToList, &original);
+        const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, listingAccess(), &original);
         walk(sub, path);
         RestoreMode(sub, original);
     } catch (const WalkError& e) {
@@ -135,7 +135,7 @@ void Intake::enumerate(const std::string& sDirectory, const struct stat& st, Ite
         return;
     try {
         mode_t original = 0;
-        const OpenFolder folder = OpenFolderByPath(sDirectory, FolderAccess::GrantToList, &original);
+        const OpenFolder folder = OpenFolderByPath(sDirectory, listingAccess(), &original);
         if (IdentityOf(folder.st) == IdentityOf(st)) {
             walk(folder, FullPath(sDirectory));
         }

@@ -57,6 +57,10 @@ public:
     // Lets the system's own top-level folders and the user's home folder be
     // taken in (refused by default, as a slip).
     void setAllowSystemFolders(bool allow) { m_allowSystemFolders = allow; }
+    // Looks only: an owned folder that cannot be read is not given the
+    // owner's bits to be listed (a dry run changes nothing, not even a
+    // folder's mode for a moment); it is listed without its contents.
+    void setChangeNothing(bool changeNothing) { m_changeNothing = changeNothing; }
 
 private:
     void enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above);
@@ -67,9 +71,11 @@ private:
     // its place, or inside a folder named before (walked with it).
     bool listed(const std::string& path, ItemIdentity folder) const;
     bool insideNamedFolder(const std::string& path) const;
+    FolderAccess listingAccess() const { return m_changeNothing ? FolderAccess::AsItIs : FolderAccess::GrantToList; }
 
     cFiles& m_files;
     bool m_allowSystemFolders = false;
+    bool m_changeNothing = false;
 };
 
 // Splits one command-line text into paths: at every quote-blank-quote when it

@@ -286,4 +286,32 @@ TEST_F(CliOutcomeTest, AReportOrLogThatCannotBeWrittenStopsTheRunBeforeAnythingC
     EXPECT_FALSE(exists(log));
 }
 
+TEST_F(CliOutcomeTest, ADryRunChangesNoFoldersMode)
+{
+    // Another user's own folder without any access: the run would give
+    // itself the owner's bits to list it; a dry run must not, even briefly.
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    ::chmod(root.c_str(), 0755);
+    const std::string top = root + "/mine";
+    makeDir(top);
+    makeDir(top + "/shut");
+    writeFile(top + "/shut/f", "f");
+    if (std::system(("chown -R 65534:65534 '" + top + "'").c_str()) != 0)
+        GTEST_SKIP() << "cannot hand the tree to another user";
+    ::chmod((top + "/shut").c_str(), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((top + "/shut").c_str(), &before), 0);
+    const Outcome o = runPiped({"--reuid=65534", "--regid=65534", "--clear-groups", TESSIVANE_SHRED_BIN, "--dry-run", top},
+                               {}, "/usr/bin/setpriv");
+    EXPECT_EQ(o.status, 0) << o.output;
+    struct stat after {};
+    ASSERT_EQ(::stat((top + "/shut").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0u);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(o.output.find(top + "/shut/f"), std::string::npos) << o.output;
+    ::chmod((top + "/shut").c_str(), 0755);
+}
+
 } // namespace
