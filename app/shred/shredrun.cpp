@@ -525,6 +525,9 @@ void ShredRun::shredFolder(const std::string& path)
         if (e.kind() == WalkError::Kind::Gone)
             throw;
         logFolder(full, 0, 0, e.description(), e.errnum());
+        // One line: the walks of the folders above do not try it again.
+        if (const ItemIdentity listed = listedIdentity(full); listed.known())
+            m_failed.insert(listed);
         return;
     }
     try {

@@ -314,4 +314,22 @@ TEST_F(CliOutcomeTest, ADryRunChangesNoFoldersMode)
     ::chmod((top + "/shut").c_str(), 0755);
 }
 
+TEST_F(CliOutcomeTest, AMountPointDeepInsideAChosenFolderHasOneLineTriedOnce)
+{
+    const std::string deep = root + "/a/b/c/d/m";
+    ASSERT_EQ(std::system(("mkdir -p '" + deep + "'").c_str()), 0);
+    const ScopedMount mounted("-t tmpfs -o size=1M tmpfs", deep);
+    if (!mounted.ok())
+        GTEST_SKIP() << "needs root to mount a file system";
+    writeFile(deep + "/inside", "inside");
+    const Outcome o = runPiped({"--yes", root + "/a"});
+    EXPECT_EQ(o.status, 1) << o.output;
+    const std::string line = "tessivane-shred: cannot remove folder '" + deep + "': another file system is mounted there";
+    const std::size_t first = o.output.find(line);
+    ASSERT_NE(first, std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find(line, first + 1), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("(tried"), std::string::npos) << o.output;
+    EXPECT_EQ(readFile(deep + "/inside"), "inside");
+}
+
 } // namespace
