@@ -652,9 +652,7 @@ int run(int argc, char** argv, StandardOutput& out)
     Options options;
     if (const int status = parseArguments(argc, argv, options, out); status >= 0)
         return status;
-    // A dry run changes nothing, not even what an earlier wipe left behind.
-    if (!options.dryRun)
-        RemoveLeftoverFillsAtStart();
+    RemoveLeftoverFillsAtStart();
     if (options.freeSpace)
         return WipeFreeSpace(*options.freeSpace, options.yes, options.dryRun);
     if (!noneProtected(options.paths, options.allowSystemFolders))
