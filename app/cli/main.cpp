@@ -417,7 +417,9 @@ std::string failureText(const tessivane::FailedItem& item)
 {
     const tessivane::FailureRecord& r = item.last;
     std::string text;
-    if (r.severity == tessivane::Severity::Warning)
+    if (r.severity == tessivane::Severity::Warning && r.namesRemain)
+        text = "warning: " + r.reason;
+    else if (r.severity == tessivane::Severity::Warning)
         text = "warning: '" + r.path +
                (r.nameOnly ? "' was removed, but its data remains on the storage: "
                            : "' was overwritten, but its old data may remain on the storage: ") +

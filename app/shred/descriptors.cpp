@@ -111,9 +111,14 @@ OpenFolder finishOpen(Fd pathFd, const struct stat& st, FolderAccess access, mod
 }
 
 // Whether the folder's file system is one whose listings may carry other
-// inode numbers than its items (overlay file systems without xino: the
-// listing then asks each item).
-bool inodesOnlyFromItems(int fd, dev_t device) { return FileSystemType(fd, device) == OVERLAYFS_SUPER_MAGIC; }
+// inode numbers than its items: the listing then asks each item. Overlay lists an item by its layer's inode, and FUSE drivers may give no
+// inode in a listing at all (exFAT and FAT drivers list 4294967295): the
+// item's own answer is its identity there.
+bool inodesOnlyFromItems(int fd, dev_t device)
+{
+    const unsigned long type = FileSystemType(fd, device);
+    return type == OVERLAYFS_SUPER_MAGIC || type == FUSE_SUPER_MAGIC;
+}
 
 } // namespace
 

@@ -180,14 +180,22 @@ std::string array(const std::vector<std::string>& items)
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
-void pathMembers(Object& o, const std::string& path)
+void pathMembers(Object& o, const std::string& path, const std::string& member = "path")
 {
     const std::string shown = EscapeControlCharacters(path);
-    o.add("path", JsonString(shown));
+    o.add(member, JsonString(shown));
     // The escaped form names the item unambiguously; the raw bytes go along
     // wherever it differs from them.
     if (shown != path)
-        o.add("pathBase64", JsonString(Base64(path)));
+        o.add(member + "Base64", JsonString(Base64(path)));
+}
+
+const FileSystemTraces* tracesOn(const std::vector<FileSystemTraces>& fileSystems, std::uint64_t device)
+{
+    for (const FileSystemTraces& t : fileSystems)
+        if (t.device == device)
+            return &t;
+    return nullptr;
 }
 
 std::string recordJson(const FailureRecord& r)
@@ -210,6 +218,13 @@ std::string recordJson(const FailureRecord& r)
     if (r.severity == Severity::Warning)
         o.add("nameOnly", boolean(r.nameOnly));
     return o.str();
+}
+
+// The folder that holds an item, from its full path.
+std::string folderOfPath(const std::string& fullPath)
+{
+    const std::size_t slash = fullPath.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
 struct Counts {
@@ -473,6 +488,8 @@ void ReportRecorder::Progress(int percent)
 
 void ReportRecorder::Failure(const FailureRecord& record)
 {
+    if (record.namesRemain)
+        m_namesKeptIn.insert(record.path);
     if (const std::size_t i = entryFor(record.path); i < m_entries.size())
         m_entries[i].records.push_back(record);
     if (m_next)
@@ -517,6 +534,21 @@ std::string ReportRecorder::Json(const ReportContext& context) const
                              .add("kind", JsonString(storageName(e.storage.kind)))
                              .add("fileSystem", text(e.storage.fileSystem))
                              .str());
+        if (e.reached && e.checked &&
+            (e.result.outcome == EntryOutcome::Shredded || e.result.outcome == EntryOutcome::Warned)) {
+            // What may remain of the item beside its data: its name and its
+            // size live in folder blocks, file records and the journal.
+            const FileSystemTraces* fs = tracesOn(m_summary.fileSystems, e.identity.device);
+            const bool folderKeepsNames = m_namesKeptIn.count(folderOfPath(FullPath(e.path))) != 0;
+            const char* verdict = folderKeepsNames ? NamesVerdict(FileSystemTraces::Names::MayRemain)
+                                  : fs             ? NamesVerdict(fs->names)
+                                                   : NamesVerdict(FileSystemTraces::Names::Gone);
+            o.add("traces", Object()
+                                .add("name", JsonString(verdict))
+                                .add("size", JsonString(verdict))
+                                .add("contentInJournal", boolean(fs && fs->contentsInJournal && e.kind == "file"))
+                                .str());
+        }
         if (e.result.check) {
             Object check;
             check.add("verdict", JsonString(verdictName(*e.result.check)));
@@ -577,6 +609,20 @@ std::string ReportRecorder::Json(const ReportContext& context) const
         notTakenJson.push_back(o.str());
     }
     doc.add("notTaken", array(notTakenJson));
+    std::vector<std::string> fileSystemsJson;
+    for (const FileSystemTraces& t : m_summary.fileSystems) {
+        Object o;
+        o.add("device", std::to_string(t.device));
+        pathMembers(o, t.mountPoint, "mountPoint");
+        o.add("fileSystem", text(t.fileSystem));
+        o.add("names", JsonString(NamesVerdict(t.names)));
+        o.add("contentsInJournal", boolean(t.contentsInJournal));
+        o.add("journalCleared", boolean(t.journalCleared));
+        if (const std::string line = DescribeTraces(t); !line.empty())
+            o.add("remains", text(line));
+        fileSystemsJson.push_back(o.str());
+    }
+    doc.add("fileSystems", array(fileSystemsJson));
     // The items one a line: readable with a pager, easy to pick apart with
     // line tools.
     std::string out = doc.str();

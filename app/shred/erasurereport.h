@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<std::pair<std::string, std::size_t>> m_byPath; // sorted, full paths and as listed
     std::size_t m_turn = 0;                                    // 1-based, 0 before the first
+    std::set<std::string> m_namesKeptIn; // folders and mount points where removed names may remain
     Clock::time_point m_started{};
     Clock::time_point m_finished{};
     RunSummary m_summary;

@@ -132,8 +132,13 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     m_failed.clear();
     countNames();
     bool wasStopped = false;
+    m_freedNames = {};
+    m_fileSystems.clear();
+    m_traces.clear();
     try {
         runLoop(count);
+        scrubKeptFolders();
+        lookAtFileSystems();
     } catch (const StopRequested&) {
         stopped();
         wasStopped = true;
@@ -152,6 +157,7 @@ RunSummary ShredRun::summary(bool stopped) const
     s.outcome = OutcomeOf(m_log);
     s.stopped = stopped;
     s.partlyOverwritten = m_partly;
+    s.fileSystems = m_traces;
     return s;
 }
 
@@ -313,6 +319,10 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     checkpoint();
     m_ahead->wait(job, [this](int p) { tick(p); });
     m_ahead->release();
+    const std::string folder = SplitFullPath(FullPath(path)).first;
+    m_freedNames.Add(folder, IdentityOf(job.folder.st), job.freedNames);
+    if (!job.freedNames.empty())
+        guarded([&] { touched(folders().Open(folder)); });
     if (job.error && outOfDescriptors(job.errnum, job.step, job.partly)) {
         // The worker could not open it: the file's own turn does.
         shredFile(path);
@@ -445,10 +455,24 @@ void ShredRun::shredFile(const std::string& path)
     for (int attempt = 1;; ++attempt) {
         lastError.reset();
         step([&] {
+            const auto [folder, name] = SplitFullPath(FullPath(path));
+            ItemIdentity folderIdentity;
+            // Names the wiper removed are recorded even when a later step failed.
+            struct RecordFreed {
+                ShredRun& run;
+                const std::string& folder;
+                const ItemIdentity& identity;
+                ~RecordFreed()
+                {
+                    if (identity.known())
+                        run.m_freedNames.Add(folder, identity, run.m_wiper.FreedNameLengths());
+                }
+            } recordFreed{*this, folder, folderIdentity};
             try {
-                const auto [folder, name] = SplitFullPath(FullPath(path));
                 const OpenFolder& open = folders().Open(folder);
                 m_wiping = path;
+                folderIdentity = IdentityOf(open.st);
+                touched(open);
                 if (identity.known() && m_destroyed.count(identity)) {
                     // Another name of a file this run has overwritten: only the name is left.
                     m_wiper.RemoveName(open, name, identity);
@@ -612,7 +636,11 @@ void ShredRun::removeFolderTree(const std::string& path)
     const auto [above, name] = SplitFullPath(full);
     // The folder's own descriptor says what it is; the name is checked
     // against it right before the removal.
-    const ItemIdentity identity = IdentityOf(folders().Open(full).st);
+    const OpenFolder& self = folders().Open(full);
+    const ItemIdentity identity = IdentityOf(self.st);
+    // The names it held go with its blocks, which the file system frees
+    // as they are: overwritten first.
+    scrubNames(full, self, m_freedNames.Take(full), FolderFate::Removed);
     const OpenFolder& parent = folders().Open(above);
     struct stat now {};
     if (::fstatat(parent.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
@@ -623,7 +651,74 @@ void ShredRun::removeFolderTree(const std::string& path)
         const int err = errno;
         throw FileSystemError("cannot remove the folder: " + SystemMessage(err), err);
     }
+    m_freedNames.Add(above, IdentityOf(parent.st), FreedName{name.size(), false});
+    touched(parent);
     folders().Forget(full);
+}
+
+void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder, FreedNames::Folder freed,
+                          FolderFate fate)
+{
+    if (freed.names.empty() || IdentityOf(folder.st) != freed.identity)
+        return;
+    // In memory nothing of a removed name outlives the system.
+    if (InMemoryFileSystem(folder.fd.get(), folder.st.st_dev))
+        return;
+    NameScrubResult result = ScrubFreedNames(folder, freed.names, m_nameRandom);
+    // A journalling file system writes a folder's block to its place only
+    // after the journal has it, and never once the block is freed: the
+    // block of a folder about to go must reach its place now, or its old
+    // contents stay there, free for anyone to read.
+    if (fate == FolderFate::Removed && result.errnum == 0 && ::syncfs(folder.fd.get()) != 0)
+        result.errnum = errno;
+    if (result.errnum == 0)
+        return;
+    FailureRecord r;
+    r.severity = Severity::Warning;
+    r.kind = ItemKind::Folder;
+    r.path = fullPath;
+    r.reason = "the names of the items removed from '" + EscapeControlCharacters(fullPath) +
+               "' could not all be overwritten (" + SystemMessage(result.errnum) +
+               "); they may remain in the folder's blocks";
+    r.errnum = result.errnum;
+    r.namesRemain = true;
+    log(std::move(r));
+}
+
+void ShredRun::touched(const OpenFolder& folder)
+{
+    const auto device = static_cast<std::uint64_t>(folder.st.st_dev);
+    if (m_fileSystems.count(device))
+        return;
+    if (Fd copy(::fcntl(folder.fd.get(), F_DUPFD_CLOEXEC, 0)); copy)
+        m_fileSystems.emplace(device, std::move(copy));
+}
+
+void ShredRun::lookAtFileSystems()
+{
+    for (const auto& [device, folder] : m_fileSystems) {
+        FileSystemTraces traces = TracesOf(folder.get(), true);
+        const std::string line = DescribeTraces(traces);
+        m_traces.push_back(std::move(traces));
+        if (line.empty())
+            continue;
+        FailureRecord r;
+        r.severity = Severity::Warning;
+        r.kind = ItemKind::Folder;
+        r.path = m_traces.back().mountPoint;
+        r.reason = line;
+        r.namesRemain = true;
+        log(std::move(r));
+    }
+    m_fileSystems.clear();
+}
+
+void ShredRun::scrubKeptFolders()
+{
+    for (const std::string& path : m_freedNames.Folders()) {
+        FreedNames::Folder freed = m_freedNames.Take(path);
+        guarded([&] { scrubNames(path, folders().Open(path), std::move(freed), FolderFate::Kept); });
+    }
 }
 
 } // namespace tessivane

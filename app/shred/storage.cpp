@@ -118,11 +118,47 @@ std::string unescapeMountField(std::string_view text)
     return out;
 }
 
-// An overlay mount as the mount table describes it.
-struct OverlayMount {
+// One mount as the mount table describes it.
+struct MountRecord {
     bool found = false;
     std::string root;       // the part of the file system mounted there
     std::string mountPoint; // where, in this process's view
+    std::string type;       // "ext4", "fuseblk", "fuse.sshfs", ...
+    std::string source;     // the device, image or remote it comes from
+    std::string options;    // the super block's options, escapes kept
+};
+
+MountRecord readMount(std::uint64_t mountId)
+{
+    MountRecord m;
+    std::ifstream in("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::uint64_t id = 0;
+        std::string parent, devno, root, point;
+        if (!(fields >> id >> parent >> devno >> root >> point) || id != mountId)
+            continue;
+        m.found = true;
+        m.root = unescapeMountField(root);
+        m.mountPoint = unescapeMountField(point);
+        const std::size_t dash = line.find(" - ");
+        if (dash == std::string::npos)
+            return m;
+        std::istringstream tail(line.substr(dash + 3));
+        std::string source;
+        tail >> m.type >> source >> m.options;
+        m.source = unescapeMountField(source);
+        return m;
+    }
+    return m;
+}
+
+// An overlay mount's layers.
+struct OverlayMount {
+    bool found = false;
+    std::string root;
+    std::string mountPoint;
     std::vector<std::string> lower;
     std::string upper;
 };
@@ -151,46 +187,43 @@ std::vector<std::string> splitLayers(std::string_view value)
 OverlayMount readOverlayMount(std::uint64_t mountId)
 {
     OverlayMount m;
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::uint64_t id = 0;
-        std::string parent, devno, root, point;
-        if (!(fields >> id >> parent >> devno >> root >> point) || id != mountId)
-            continue;
-        m.root = unescapeMountField(root);
-        m.mountPoint = unescapeMountField(point);
-        const std::size_t dash = line.find(" - ");
-        if (dash == std::string::npos)
-            return m;
-        std::istringstream tail(line.substr(dash + 3));
-        std::string type, source, options;
-        tail >> type >> source >> options;
-        if (type != "overlay")
-            return m;
-        m.found = true;
-        // Options are separated by commas; a comma inside a path is escaped.
-        std::size_t start = 0;
-        while (start <= options.size()) {
-            std::size_t end = start;
-            while (end < options.size() && options[end] != ',') {
-                if (options[end] == '\\')
-                    ++end;
-                ++end;
-            }
-            const std::string option = unescapeMountField(options.substr(start, end - start));
-            if (option.rfind("lowerdir=", 0) == 0 || option.rfind("lowerdir+=", 0) == 0) {
-                for (std::string& layer : splitLayers(option.substr(option.find('=') + 1)))
-                    m.lower.push_back(std::move(layer));
-            } else if (option.rfind("upperdir=", 0) == 0) {
-                m.upper = option.substr(std::strlen("upperdir="));
-            }
-            start = end + 1;
-        }
+    const MountRecord mount = readMount(mountId);
+    m.root = mount.root;
+    m.mountPoint = mount.mountPoint;
+    if (!mount.found || mount.type != "overlay")
         return m;
+    m.found = true;
+    const std::string& options = mount.options;
+    // Options are separated by commas; a comma inside a path is escaped.
+    std::size_t start = 0;
+    while (start <= options.size()) {
+        std::size_t end = start;
+        while (end < options.size() && options[end] != ',') {
+            if (options[end] == '\\')
+                ++end;
+            ++end;
+        }
+        const std::string option = unescapeMountField(options.substr(start, end - start));
+        if (option.rfind("lowerdir=", 0) == 0 || option.rfind("lowerdir+=", 0) == 0) {
+            for (std::string& layer : splitLayers(option.substr(option.find('=') + 1)))
+                m.lower.push_back(std::move(layer));
+        } else if (option.rfind("upperdir=", 0) == 0) {
+            m.upper = option.substr(std::strlen("upperdir="));
+        }
+        start = end + 1;
     }
     return m;
+}
+
+// A FUSE file system whose data lies on this machine: a block device
+// (fuseblk: NTFS, exFAT) or a disk image; not a remote (sshfs "host:/path").
+bool localFuse(const MountRecord& mount)
+{
+    if (mount.type == "fuseblk")
+        return true;
+    struct stat st {};
+    return !mount.source.empty() && mount.source.front() == '/' && ::stat(mount.source.c_str(), &st) == 0 &&
+           (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode));
 }
 
 // Whether anything stands at the path; nullopt when that cannot be told.
@@ -334,6 +367,12 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
 
 std::string FileSystemName(const struct statfs& fs) { return nameOf(fs); }
 
+MountInfo MountOf(int fd)
+{
+    const MountRecord m = readMount(MountIdOf(fd));
+    return {m.found, m.mountPoint, m.type, m.source, m.options};
+}
+
 StorageInfo ClassifyStorage(const std::string& path)
 {
     const Fd fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -350,6 +389,14 @@ StorageInfo ClassifyStorage(int fd)
     info.fileSystem = nameOf(fs);
     if (const FsType* t = findType(static_cast<unsigned long>(fs.f_type)))
         info.kind = t->kind;
+    if (static_cast<unsigned long>(fs.f_type) == FUSE_SUPER_MAGIC) {
+        const MountRecord mount = readMount(MountIdOf(fd));
+        if (mount.found) {
+            info.fileSystem = mount.type;
+            if (localFuse(mount))
+                info.kind = StorageKind::Ordinary;
+        }
+    }
     info.onFlash = (info.kind == StorageKind::Ordinary || info.kind == StorageKind::CopyOnWrite) && onFlash(st.st_dev);
     if (info.kind == StorageKind::Ordinary && info.onFlash)
         info.kind = StorageKind::Flash;

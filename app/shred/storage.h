@@ -98,6 +98,16 @@ std::vector<StorageNotice> NoticeForList(const cFiles& list);
 // A person's words for a notice line.
 std::string DescribeNotice(const StorageNotice& notice);
 
+// The mount an open descriptor lies on, as the mount table describes it.
+struct MountInfo {
+    bool found = false;
+    std::string mountPoint; // in this process's view
+    std::string type;       // "ext4", "fuseblk", "fuse.sshfs", ...
+    std::string source;     // the device, image or remote it comes from
+    std::string options;    // the file system's own options ("rw,data=journal")
+};
+MountInfo MountOf(int fd);
+
 // Where a file of an overlay file system keeps its data. A file that exists
 // in a lower layer cannot be overwritten there: writing to it copies it up
 // first, and removing it only hides the lower copy.

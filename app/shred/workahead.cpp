@@ -187,7 +187,8 @@ void WorkAhead::work(std::stop_token stop)
             current->error = e.what();
         }
         current->partly = wiper.LeftPartlyOverwritten();
-        current->folder = OpenFolder{};
+        current->freedNames = wiper.FreedNameLengths();
+        current->folder.fd.reset(); // its identity stays for the run
         {
             const std::lock_guard lock(m_mutex);
             current->done.store(true, std::memory_order_release);

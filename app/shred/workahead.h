@@ -2,6 +2,7 @@
 
 #include "shred/cfile.h"
 #include "shred/descriptors.h"
+#include "shred/edcrypt.h"
 #include "shred/storage.h"
 
 #include <atomic>
@@ -44,6 +45,7 @@ public:
         int errnum = 0;   // the system's error behind it
         std::string step; // the step the system refused
         OverwriteCheck check;
+        std::vector<FreedName> freedNames; // the names removed from the folder
     };
 
     // Files larger than this are wiped at their turn, one at a time: a big

@@ -1,0 +1,172 @@
+#include "shred/fstraces.h"
+
+#include "shred/descriptors.h"
+#include "shred/errors.h"
+#include "shred/storage.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/types.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+// The system's headers may predate the call (Linux 5.13).
+#ifndef EXT4_IOC_CHECKPOINT
+#define EXT4_IOC_CHECKPOINT _IOW('f', 43, __u32)
+#endif
+#ifndef EXT4_IOC_CHECKPOINT_FLAG_ZEROOUT
+#define EXT4_IOC_CHECKPOINT_FLAG_ZEROOUT 0x2
+#endif
+
+namespace tessivane {
+
+namespace {
+
+constexpr unsigned long kXfsMagic = XFS_SUPER_MAGIC;
+// The boot sector's file-system name, at byte 3, of the volumes FUSE
+// drivers serve.
+constexpr std::size_t kVolumeNameAt = 3;
+constexpr char kNtfsVolumeName[] = "NTFS    ";
+
+bool hasOption(const std::string& options, const std::string& option)
+{
+    std::size_t start = 0;
+    while (start <= options.size()) {
+        const std::size_t end = std::min(options.find(',', start), options.size());
+        if (options.compare(start, end - start, option) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The kernel's name of a block device ("loop0", "sda1").
+std::string deviceName(dev_t device)
+{
+    std::ifstream in("/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device)) +
+                     "/uevent");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("DEVNAME=", 0) == 0)
+            return line.substr(std::strlen("DEVNAME="));
+    return {};
+}
+
+// ext4 without a journal (made as ext2) has no journal thread of its own.
+bool ext4HasJournal(dev_t device)
+{
+    const std::string name = deviceName(device);
+    if (name.empty())
+        return true; // cannot tell: assume the usual
+    struct stat st {};
+    return ::stat(("/proc/fs/jbd2/" + name + "-8").c_str(), &st) == 0;
+}
+
+// Whether the volume a FUSE driver serves is NTFS, from its boot sector
+// (when this process may read the device or image).
+bool ntfsVolume(const std::string& source)
+{
+    if (source.empty() || source.front() != '/')
+        return false;
+    const Fd fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    char name[sizeof kNtfsVolumeName - 1] = {};
+    return fd && ::pread(fd.get(), name, sizeof name, kVolumeNameAt) == static_cast<ssize_t>(sizeof name) &&
+           std::memcmp(name, kNtfsVolumeName, sizeof name) == 0;
+}
+
+void lookAtExt4(FileSystemTraces& t, int fd, dev_t device, const MountInfo& mount, bool clear)
+{
+    if (!ext4HasJournal(device))
+        return;
+    t.names = FileSystemTraces::Names::MayRemainInJournal;
+    t.contentsInJournal = hasOption(mount.options, "data=journal");
+    if (!clear)
+        return;
+    // Every journal entry is written to its place first: the folder blocks
+    // as the run left them reach the disk, and then the journal's blocks,
+    // which held the older copies, are zeroed.
+    __u32 flags = EXT4_IOC_CHECKPOINT_FLAG_ZEROOUT;
+    if (::ioctl(fd, EXT4_IOC_CHECKPOINT, &flags) == 0) {
+        t.names = FileSystemTraces::Names::Gone;
+        t.contentsInJournal = false;
+        t.journalCleared = true;
+        return;
+    }
+    const int err = errno;
+    t.why = err == EPERM || err == EACCES ? "clearing the journal needs the system administrator (root)"
+                                          : "the journal could not be cleared: " + SystemMessage(err);
+}
+
+} // namespace
+
+FileSystemTraces TracesOf(int folderFd, bool clear)
+{
+    FileSystemTraces t;
+    struct stat st {};
+    struct statfs fs {};
+    if (::fstat(folderFd, &st) != 0 || ::fstatfs(folderFd, &fs) != 0)
+        return t;
+    t.device = static_cast<std::uint64_t>(st.st_dev);
+    const MountInfo mount = MountOf(folderFd);
+    t.mountPoint = mount.mountPoint;
+    t.fileSystem = mount.found ? mount.type : FileSystemName(fs);
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+        lookAtExt4(t, folderFd, st.st_dev, mount, clear);
+        break;
+    case kXfsMagic:
+        t.names = FileSystemTraces::Names::MayRemainInJournal;
+        t.why = "the file system's log keeps copies of folder blocks until later writes replace them";
+        break;
+    case FUSE_SUPER_MAGIC:
+        if (ntfsVolume(mount.source)) {
+            t.fileSystem = "ntfs";
+            t.names = FileSystemTraces::Names::MayRemain;
+            t.why = "NTFS keeps names in file records and folder indexes that no step here can overwrite";
+        }
+        break;
+    default:
+        break;
+    }
+    return t;
+}
+
+const char* NamesVerdict(FileSystemTraces::Names names)
+{
+    switch (names) {
+    case FileSystemTraces::Names::Gone:
+        return "overwritten";
+    case FileSystemTraces::Names::MayRemainInJournal:
+        return "may-remain-in-journal";
+    case FileSystemTraces::Names::MayRemain:
+        return "may-remain";
+    }
+    return "may-remain";
+}
+
+std::string DescribeTraces(const FileSystemTraces& t)
+{
+    if (t.clean())
+        return {};
+    const std::string shown = EscapeControlCharacters(t.mountPoint);
+    const std::string where = t.fileSystem + " at " + (t.mountPoint.empty() ? "?" : shown);
+    const std::string what = t.contentsInJournal ? "the names, sizes and contents" : "the names and sizes";
+    switch (t.names) {
+    case FileSystemTraces::Names::MayRemain:
+        return where + ": " + what + " of the shredded items may remain on it (" + t.why + ")";
+    case FileSystemTraces::Names::MayRemainInJournal:
+    case FileSystemTraces::Names::Gone:
+        break;
+    }
+    return where + ": " + what + " of the shredded items may remain in its journal (" + t.why +
+           "); 'tessivane-shred --free-space=" + shown + "' run as root clears it";
+}
+
+} // namespace tessivane
