@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace tessivane {
@@ -27,6 +29,19 @@ void guarded(Step&& step)
 }
 
 std::string describe(const std::exception& e) { return e.what(); }
+
+// The process (or the system) has no descriptor left: the file could not
+// even be opened, nothing about it changed, and it is tried again once
+// others are given back.
+bool outOfDescriptors(int errnum, const std::string& step, bool partly)
+{
+    return (errnum == EMFILE || errnum == ENFILE) && step == "cannot open for writing" && !partly;
+}
+
+// Tries at the run's own turn while descriptors are short, and the pause
+// before each, growing: other programs may be holding them.
+constexpr int kDescriptorTries = 20;
+constexpr auto kDescriptorPause = std::chrono::milliseconds(10);
 
 } // namespace
 
@@ -85,9 +100,13 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     // Work ahead: a second walk of its own, so the run's stays where it is.
     std::optional<RunFolders> aheadFolders;
     std::optional<WorkAhead> ahead;
-    if (m_jobs > 1) {
+    // Within the process's limits on descriptors and memory.
+    if (const int workers = WorkAhead::WorkersWithinLimits(m_jobs); m_jobs > 1 && workers >= 1)
+        ahead.emplace(workers);
+    if (ahead && ahead->workers() == 0)
+        ahead.reset(); // no thread could be made: each file at its turn
+    if (ahead) {
         aheadFolders.emplace(m_files);
-        ahead.emplace(m_jobs);
         m_aheadFolders = &*aheadFolders;
         const std::lock_guard lock(m_pauseMutex);
         m_ahead = &*ahead;
@@ -304,6 +323,11 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     m_freedNames.Add(folder, IdentityOf(job.folder.st), job.freedNames);
     if (!job.freedNames.empty())
         guarded([&] { touched(folders().Open(folder)); });
+    if (job.error && outOfDescriptors(job.errnum, job.step, job.partly)) {
+        // The worker could not open it: the file's own turn does.
+        shredFile(path);
+        return;
+    }
     if (job.error) {
         fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step);
     } else if (job.gone) {
@@ -428,42 +452,52 @@ void ShredRun::shredFile(const std::string& path)
     // checked that the file is the one that was listed.
     std::optional<OverwriteCheck> check;
     bool gone = false;
-    step([&] {
-        const auto [folder, name] = SplitFullPath(FullPath(path));
-        ItemIdentity folderIdentity;
-        // Names the wiper removed are recorded even when a later step failed.
-        struct RecordFreed {
-            ShredRun& run;
-            const std::string& folder;
-            const ItemIdentity& identity;
-            ~RecordFreed()
-            {
-                if (identity.known())
-                    run.m_freedNames.Add(folder, identity, run.m_wiper.FreedNameLengths());
+    for (int attempt = 1;; ++attempt) {
+        lastError.reset();
+        step([&] {
+            const auto [folder, name] = SplitFullPath(FullPath(path));
+            ItemIdentity folderIdentity;
+            // Names the wiper removed are recorded even when a later step failed.
+            struct RecordFreed {
+                ShredRun& run;
+                const std::string& folder;
+                const ItemIdentity& identity;
+                ~RecordFreed()
+                {
+                    if (identity.known())
+                        run.m_freedNames.Add(folder, identity, run.m_wiper.FreedNameLengths());
+                }
+            } recordFreed{*this, folder, folderIdentity};
+            try {
+                const OpenFolder& open = folders().Open(folder);
+                m_wiping = path;
+                folderIdentity = IdentityOf(open.st);
+                touched(open);
+                if (identity.known() && m_destroyed.count(identity)) {
+                    // Another name of a file this run has overwritten: only the name is left.
+                    m_wiper.RemoveName(open, name, identity);
+                } else {
+                    check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
+                }
+            } catch (const WalkError& e) {
+                // Its folder is gone with it.
+                if (e.kind() != WalkError::Kind::Gone)
+                    throw;
+                gone = true;
+            } catch (const WipeError& e) {
+                if (!NothingThere(e))
+                    throw;
+                gone = true;
             }
-        } recordFreed{*this, folder, folderIdentity};
-        try {
-            const OpenFolder& open = folders().Open(folder);
-            m_wiping = path;
-            folderIdentity = IdentityOf(open.st);
-            touched(open);
-            if (identity.known() && m_destroyed.count(identity)) {
-                // Another name of a file this run has overwritten: only the name is left.
-                m_wiper.RemoveName(open, name, identity);
-            } else {
-                check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
-            }
-        } catch (const WalkError& e) {
-            // Its folder is gone with it.
-            if (e.kind() != WalkError::Kind::Gone)
-                throw;
-            gone = true;
-        } catch (const WipeError& e) {
-            if (!NothingThere(e))
-                throw;
-            gone = true;
-        }
-    });
+        });
+        if (!lastError || attempt == kDescriptorTries ||
+            !outOfDescriptors(errnum, failedStep, m_wiper.LeftPartlyOverwritten()))
+            break;
+        // The workers give theirs back as they finish.
+        if (m_ahead)
+            m_ahead->waitInside("/", [this](int p) { tick(p); });
+        std::this_thread::sleep_for(kDescriptorPause * attempt);
+    }
     // A stop passes through the step and leaves m_wiping set for stopped().
     m_wiping.clear();
     if (gone) {
@@ -515,6 +549,9 @@ void ShredRun::shredFolder(const std::string& path)
         if (e.kind() == WalkError::Kind::Gone)
             throw;
         logFolder(full, 0, 0, e.description(), e.errnum());
+        // One line: the walks of the folders above do not try it again.
+        if (const ItemIdentity listed = listedIdentity(full); listed.known())
+            m_failed.insert(listed);
         return;
     }
     try {
