@@ -258,8 +258,8 @@ TEST_F(CliOutcomeTest, AReportOrLogThatCannotBeWrittenStopsTheRunBeforeAnythingC
         {{"--log=", a}, "--log needs the name of a file"},
         {{"--log=" + root + "/sel/run.log", root + "/sel"}, "inside a folder to be shredded"},
         {{"--log=" + log, "--report=" + root + "/./run.log", a}, "the log and the report must be two files"},
-        {{"--log=" + log, "--free-space=" + root}, "--log and --report apply to shredding"},
-        {{"--report=" + root + "/r.json", "--free-space=" + root}, "--log and --report apply to shredding"},
+        {{"--log=" + log, "--free-space=" + root}, "--free-space writes no --log"},
+        {{"--report=" + root + "/r.json", "--free-space=" + root}, "--free-space writes no --report"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
