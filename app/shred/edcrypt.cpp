@@ -254,6 +254,7 @@ public:
     OverwriteCheck run(std::int32_t passes, std::uint64_t namesChosen)
     {
         m_wiper.m_partly = false;
+        m_wiper.m_allPasses = false;
         m_wiper.m_freedNames.clear();
         m_namesChosen = namesChosen;
         if (auto finished = examine())
@@ -396,6 +397,7 @@ private:
         if (now.st_nlink > m_namesChosen)
             refuseHardLinks(now.st_nlink);
         m_st = now;
+        checkNames();
         return std::nullopt;
     }
 
@@ -463,6 +465,25 @@ private:
                 return Refusal{"there is no permission to remove names from its folder", EACCES};
         }
         return std::nullopt;
+    }
+
+    // A file with several names: every one of them must still be a chosen
+    // name, or overwriting it changes what a name outside the selection
+    // shows. Asked before the first pass and before each further one.
+    void checkNames() const
+    {
+        if (m_st.st_nlink <= 1 || !m_wiper.m_namesCheck)
+            return;
+        struct stat now {};
+        if (m_file && ::fstat(m_file.get(), &now) != 0)
+            fail(kExamineStep, errno);
+        const nlink_t links = m_file ? now.st_nlink : m_st.st_nlink;
+        const std::uint64_t chosen = m_wiper.m_namesCheck();
+        if (links <= chosen)
+            return;
+        throw WipeError("refused: the file has " + std::to_string(links) + " hard links, and only " +
+                        std::to_string(chosen) +
+                        " of them are chosen names now; overwriting it would change files outside the selection");
     }
 
     [[noreturn]] static void refuseHardLinks(nlink_t links)
@@ -549,6 +570,7 @@ private:
         const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(impl.capacity(), length));
         std::uint64_t done = 0;
         for (const WipePass& pass : PassSchedule(passes)) {
+            checkNames();
             PassWriter writer(m_file.get(), length <= chunkSize, m_inMemory);
             if (!pass.random)
                 fillPattern(buf, chunkSize, pass.pattern);
@@ -609,6 +631,7 @@ private:
         m_before = m_inMemory ? MemoryOnlyExtents() : ReadExtents(m_file.get());
         report(0);
         writePasses(segments, passes, 0, kLastStep);
+        m_wiper.m_allPasses = true;
         return true;
     }
 

@@ -53,6 +53,12 @@ public:
 
     void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
     void setChunkHandler(ChunkHandler handler) { m_chunk = std::move(handler); }
+    // How many of the chosen names lead to the file now. Asked for a file
+    // with several hard links when its turn comes and before every pass: a
+    // file that has more links than that has gained a name outside the
+    // selection (or lost a chosen one to another), and is not written to.
+    using NamesCheck = std::function<std::uint64_t()>;
+    void setNamesCheck(NamesCheck check) { m_namesCheck = std::move(check); }
 
     // Overwrites and removes the item `name` of an open folder. When
     // `expected` is known the item must still be that one; an item replaced
@@ -75,6 +81,9 @@ public:
     // After the last call ended early (a stop or a failure): whether the
     // file's bytes had begun to change and the file was not removed.
     bool LeftPartlyOverwritten() const { return m_partly; }
+    // The same, and not every pass had been written: what a failure leaves
+    // is the file with some passes over it, not an overwritten file.
+    bool LeftWithPassesMissing() const { return m_partly && !m_allPasses; }
     // The names the last call removed from the folder (the item's own and
     // its hiding name): their bytes stay in the folder's blocks until the
     // space is used again.
@@ -92,7 +101,9 @@ private:
     std::unique_ptr<Impl> m_impl;
     ProgressHandler m_progress;
     ChunkHandler m_chunk;
+    NamesCheck m_namesCheck;
     bool m_partly = false;
+    bool m_allPasses = false;
     std::vector<FreedName> m_freedNames;
 };
 

@@ -217,6 +217,8 @@ std::string recordJson(const FailureRecord& r)
                           .str());
     if (r.severity == Severity::Warning)
         o.add("nameOnly", boolean(r.nameOnly));
+    if (r.partlyOverwritten)
+        o.add("partlyOverwritten", "true");
     return o.str();
 }
 
@@ -490,7 +492,12 @@ void ReportRecorder::Failure(const FailureRecord& record)
 {
     if (record.namesRemain)
         m_namesKeptIn.insert(record.path);
-    if (const std::size_t i = entryFor(record.path); i < m_entries.size())
+    // A file system's or an unlisted folder's names are told in the file
+    // systems' list and each item's traces, not as the current entry's.
+    const std::size_t i = entryFor(record.path);
+    const bool listed = i < m_entries.size() && (m_entries[i].path == record.path ||
+                                                 FullPath(m_entries[i].path) == FullPath(record.path));
+    if (i < m_entries.size() && (!record.namesRemain || listed))
         m_entries[i].records.push_back(record);
     if (m_next)
         m_next->Failure(record);

@@ -43,6 +43,9 @@ struct FailureRecord {
     // A warning about a folder or a file system rather than a file: the
     // names (and sizes) of shredded items may remain there.
     bool namesRemain = false;
+    // A failure after the file's bytes had begun to change: it stays, partly
+    // overwritten.
+    bool partlyOverwritten = false;
 
     bool operator==(const FailureRecord&) const = default;
 };

@@ -80,9 +80,35 @@ void ShredRun::countNames()
     // Hard links: a file may be overwritten when every name it has is among
     // the checked entries.
     m_names.clear();
+    m_linkedNames.clear();
     for (const cFile& entry : m_files)
         if (entry.Delete() && !entry.IsFolder() && entry.Identity().known())
             ++m_names[entry.Identity()];
+    for (const cFile& entry : m_files)
+        if (entry.Delete() && !entry.IsFolder() && entry.Identity().known() && m_names[entry.Identity()] > 1)
+            m_linkedNames[entry.Identity()].push_back(entry.File());
+}
+
+std::uint64_t ShredRun::chosenNamesLeadingTo(ItemIdentity identity)
+{
+    const auto it = m_linkedNames.find(identity);
+    if (it == m_linkedNames.end())
+        return namesChosen(identity);
+    if (!m_namesWalk)
+        m_namesWalk = std::make_unique<RunFolders>(m_files);
+    std::uint64_t leading = 0;
+    for (const std::string& path : it->second) {
+        const auto [folder, name] = SplitFullPath(FullPath(path));
+        try {
+            const OpenFolder& open = m_namesWalk->Open(folder);
+            struct stat st {};
+            if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && IdentityOf(st) == identity)
+                ++leading;
+        } catch (const std::exception&) {
+            // Its folder is gone or replaced: the name no longer leads there.
+        }
+    }
+    return leading;
 }
 
 std::uint64_t ShredRun::namesChosen(ItemIdentity identity) const
@@ -133,6 +159,7 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     countNames();
     bool wasStopped = false;
     m_freedNames = {};
+    m_namesWalk.reset();
     m_fileSystems.clear();
     m_traces.clear();
     try {
@@ -329,7 +356,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
         return;
     }
     if (job.error) {
-        fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step);
+        fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step, job.passesMissing);
     } else if (job.gone) {
         logGone(path, false, entry.Identity());
         return;
@@ -390,9 +417,17 @@ void ShredRun::logWarning(const std::string& path, const OverwriteCheck& check)
 }
 
 void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
-                          const std::string& step)
+                          const std::string& step, bool partly)
 {
-    logFile(path, description, errnum, step);
+    FailureRecord r;
+    r.path = path;
+    // A failure between passes leaves the file as a stop does.
+    r.reason = partly ? description + kPartlyOverwrittenNote : description;
+    r.step = step;
+    r.errnum = errnum;
+    r.cause = FindCause(path, errnum);
+    r.partlyOverwritten = partly;
+    log(std::move(r));
     if (identity.known())
         m_failed.insert(identity);
 }
@@ -477,7 +512,14 @@ void ShredRun::shredFile(const std::string& path)
                     // Another name of a file this run has overwritten: only the name is left.
                     m_wiper.RemoveName(open, name, identity);
                 } else {
-                    check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
+                    const std::uint64_t chosen = namesChosen(identity);
+                    if (chosen > 1)
+                        m_wiper.setNamesCheck([this, identity] { return chosenNamesLeadingTo(identity); });
+                    struct Unset {
+                        EDCrypt& wiper;
+                        ~Unset() { wiper.setNamesCheck({}); }
+                    } unset{m_wiper};
+                    check = m_wiper.WipeAt(open, name, identity, passes(), chosen);
                 }
             } catch (const WalkError& e) {
                 // Its folder is gone with it.
@@ -507,7 +549,7 @@ void ShredRun::shredFile(const std::string& path)
         return;
     }
     if (lastError) {
-        fileFailed(path, identity, *lastError, errnum, failedStep);
+        fileFailed(path, identity, *lastError, errnum, failedStep, m_wiper.LeftWithPassesMissing());
         return;
     }
     fileDone(identity);

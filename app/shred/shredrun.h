@@ -33,6 +33,8 @@ struct ItemIdentityHash {
 // Why a checked item was not shredded although nothing failed on it.
 inline constexpr char kGoneDescription[] =
     "it was no longer there when its turn came (moved or deleted since it was listed); it was not shredded";
+inline constexpr char kPartlyOverwrittenNote[] =
+    "; the file was left partly overwritten: some passes reached it, and it was not removed";
 inline constexpr char kNewcomersDescription[] =
     "it holds items that appeared after the list was made; they and the folder were left alone";
 
@@ -120,8 +122,11 @@ private:
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
     void fileDone(ItemIdentity identity);
     void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
-                    const std::string& step);
+                    const std::string& step, bool partly = false);
     std::uint64_t namesChosen(ItemIdentity identity) const;
+    // How many chosen names of a file with several lead to it now, looked
+    // up through a walk of its own (the run's walk holds the wiper's folder).
+    std::uint64_t chosenNamesLeadingTo(ItemIdentity identity);
     void countNames();
     void stopped();
     RunSummary summary(bool stopped) const;
@@ -154,6 +159,9 @@ private:
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;            // overwritten or removed by this run
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its record: not tried again
     std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash> m_names; // checked names per file
+    // The checked names of the files that have several.
+    std::unordered_map<ItemIdentity, std::vector<std::string>, ItemIdentityHash> m_linkedNames;
+    std::unique_ptr<RunFolders> m_namesWalk;
     RunFolders* m_folders = nullptr;
     std::unique_ptr<RunFolders> m_ownFolders;
 };

@@ -187,6 +187,7 @@ void WorkAhead::work(std::stop_token stop)
             current->error = e.what();
         }
         current->partly = wiper.LeftPartlyOverwritten();
+        current->passesMissing = wiper.LeftWithPassesMissing();
         current->freedNames = wiper.FreedNameLengths();
         current->folder.fd.reset(); // its identity stays for the run
         {

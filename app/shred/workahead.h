@@ -41,6 +41,7 @@ public:
         // Results, written by the worker before done is set.
         bool gone = false;   // nothing there to wipe
         bool partly = false; // its bytes had begun to change and it was not removed
+        bool passesMissing = false; // and not every pass had been written
         std::optional<std::string> error;
         int errnum = 0;   // the system's error behind it
         std::string step; // the step the system refused

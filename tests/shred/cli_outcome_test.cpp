@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -101,6 +102,32 @@ TEST_F(CliOutcomeTest, AReaderThatGoesAwayStopsTheRunWhichStillWritesItsLogAndRe
     EXPECT_TRUE(exists(log)) << r.errors;
     const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report)));
     ASSERT_TRUE(json.isObject()) << r.errors;
+}
+
+// A flush fails with an I/O error after the first passes: the file stays,
+// and the line and the report say it was left partly overwritten, as after
+// a stop.
+TEST_F(CliOutcomeTest, AFailureBetweenPassesSaysTheFileWasLeftPartlyOverwritten)
+{
+    constexpr char kStrace[] = "/usr/bin/strace";
+    if (::access(kStrace, X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    const std::string file = root + "/thesis.pdf";
+    writeFile(file, std::string(64 << 10, 't'));
+    const std::string report = root + "/run.json";
+    const Outcome r = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", "trace=fdatasync", "-e",
+                                "inject=fdatasync:error=EIO:when=3", TESSIVANE_SHRED_BIN, "--yes", "-j", "1",
+                                "--report=" + report, file},
+                               {}, kStrace);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(exists(file));
+    EXPECT_NE(readFile(file), std::string(64 << 10, 't'));
+    EXPECT_NE(r.output.find("left partly overwritten"), std::string::npos) << r.output;
+    const QJsonObject item =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object()["items"].toArray()[0].toObject();
+    const QJsonObject record = item["records"].toArray()[0].toObject();
+    EXPECT_TRUE(record["partlyOverwritten"].toBool()) << readFile(report);
+    EXPECT_EQ(record["errno"].toInt(), EIO);
 }
 
 TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)

@@ -132,6 +132,8 @@ struct ImageCase {
     // The step the run names for it, the wipe of free space, then leaves
     // nothing of it.
     bool freeSpaceClears = false;
+    // Copy-on-write: the passes go to new blocks, and each file says so.
+    bool contentsWarned = false;
 };
 
 class ForensicTest : public TempFolderTest, public ::testing::WithParamInterface<ImageCase> {};
@@ -180,7 +182,10 @@ TEST_P(ForensicTest, NothingOfTheShreddedItemsIsFoundOnTheImageUnlessTheRunSaidS
 
     const std::string image = slurp(fs.image());
     ASSERT_FALSE(image.empty());
-    EXPECT_EQ(markersIn(image), std::vector<std::string>{}) << run.output;
+    if (c.contentsWarned)
+        EXPECT_NE(run.output.find("was overwritten, but its old data may remain"), std::string::npos) << run.output;
+    else
+        EXPECT_EQ(markersIn(image), std::vector<std::string>{}) << run.output;
     if (c.remains && !c.freeSpaceClears)
         return;
     const std::string listing = deletedEntries(fs.image());
@@ -219,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The log keeps copies of folder blocks: said, and the wipe of free
         // space named as the step that clears it.
         ImageCase{"xfs", "mkfs.xfs -q -f", 300, {"mount -o loop {image} {at}"}, "may remain in its journal", true},
-        // Copy-on-write: older folder blocks stay in its metadata: said.
-        ImageCase{"btrfs", "mkfs.btrfs -q -f", 300, {"mount -o loop {image} {at}"}, "may remain on it"},
+        // Copy-on-write: old data and older folder blocks stay: said.
+        ImageCase{"btrfs", "mkfs.btrfs -q -f", 300, {"mount -o loop {image} {at}"}, "may remain on it", false, true},
         ImageCase{"vfat", "mkfs.vfat", 64, {"mount -t vfat -o loop {image} {at}", "fusefat -o rw+ {image} {at}"},
                   nullptr},
         ImageCase{"exfat", "mkfs.exfat", 64,

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -180,6 +181,16 @@ TEST_F(ReportTest, MixedTreeReportFollowsTheSchemaAndTheRunsOwnLines)
         // Every line of the run's log is in the record of its item, in order.
         std::map<std::string, int> seen;
         for (const FailureRecord& r : run.Log()) {
+            // What a file system may still hold of the names is told in the
+            // report's list of file systems (btrfs keeps old folder blocks).
+            if (r.namesRemain) {
+                const QJsonArray fileSystems = doc.value("fileSystems").toArray();
+                EXPECT_TRUE(std::any_of(fileSystems.begin(), fileSystems.end(), [&](const QJsonValue& fs) {
+                    return str(fs.toObject().value("mountPoint")) == r.path &&
+                           str(fs.toObject().value("remains")) == r.reason;
+                })) << r.path;
+                continue;
+            }
             ASSERT_TRUE(byPath.count(r.path)) << r.path;
             const QJsonArray records = byPath[r.path].value("records").toArray();
             const int n = seen[r.path]++;

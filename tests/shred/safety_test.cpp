@@ -84,6 +84,51 @@ TEST_P(SwapTest, ReplacedItemsAreLeftAloneAndLogged)
     EXPECT_NE(allLines().find(GetParam().expectedInLog), std::string::npos) << allLines();
 }
 
+// A file with two chosen names; one of them is traded for a name outside
+// the selection, before the file's turn or between two of its passes: the
+// count of links is the same, but a name outside now shows the file, which
+// is left alone from that moment.
+class HardLinkTradeTest : public SafetyTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HardLinkTradeTest, AChosenNameTradedForOneOutsideStopsTheWipe)
+{
+    const bool duringThePasses = GetParam();
+    const std::string h1 = A + "/h1", h2 = A + "/h2", outsideName = outside + "/c";
+    writeFile(h1, "CHOSEN");
+    ASSERT_EQ(::link(h1.c_str(), h2.c_str()), 0);
+    take(X);
+    take(h1);
+    take(h2);
+    const auto trade = [&] {
+        ASSERT_EQ(::unlink(h2.c_str()), 0);
+        ASSERT_EQ(::link(h1.c_str(), outsideName.c_str()), 0);
+    };
+    if (duringThePasses) {
+        surface.onPercent = [&, traded = false](const std::string& item, int percent) mutable {
+            if (item == h1 && percent > 0 && !traded) {
+                traded = true;
+                trade();
+            }
+        };
+    } else {
+        surface.onItem = [&](const std::string& item) {
+            if (item == X + "/x1")
+                trade();
+        };
+    }
+    run();
+    // Before its turn nothing was written; during the passes, nothing more.
+    EXPECT_EQ(readFile(outsideName) == "CHOSEN", !duringThePasses);
+    EXPECT_EQ(readFile(outsideName).size(), 6U);
+    EXPECT_NE(allLines().find("only 1 of them are chosen names now"), std::string::npos) << allLines();
+    if (duringThePasses) {
+        EXPECT_NE(allLines().find("left partly overwritten"), std::string::npos) << allLines();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, HardLinkTradeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "DuringThePasses" : "BeforeItsTurn"); });
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SwapTest,
     ::testing::Values(SwapCase{"FolderBecomesLinkToOutside",
