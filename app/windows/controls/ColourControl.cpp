@@ -70,7 +70,8 @@ void ColourControl::passLookTo(QWidget* inner) const
 {
     QPalette pal = inner->palette();
     pal.setColor(QPalette::Base, host::toQColor(m_backColor));
-    pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
+    // Where one of the two follows the palette, the text still reads.
+    pal.setColor(QPalette::Text, host::toQColor(host::readableTextColour(m_foreColor, m_backColor)));
     inner->setPalette(pal);
     inner->setFont(font());
 }

@@ -44,6 +44,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What a transparent label lies on: the colour of the nearest control or
+    // window below it that paints its background.
+    QColor colourBehind() const;
+    // The caption's colour, readable on what is behind it.
+    QColor textColour() const;
+
     struct Properties; // the property rows, in bag order
     static const Properties& properties();
     void redraw();
