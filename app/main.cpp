@@ -76,19 +76,17 @@ bool haveDisplay()
 // platform plugin can open a display: a display named but not there, a
 // Wayland session without the toolkit's Wayland plugin. While the
 // application starts, its fatal message is replaced by the program's own
-// and the program ends as it does without a display.
-QtMessageHandler toolkitMessages = nullptr;
-
+// and the program ends as it does without a display; its other lines (which
+// say what failed) are printed as the toolkit prints them.
 void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
-        if (toolkitMessages)
-            toolkitMessages(type, context, message);
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
         return;
     }
-    std::fputs("tessivane: no display could be opened to show the window on; the toolkit reports:\n", stderr);
-    std::fprintf(stderr, "  %s\n", message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData());
-    std::fputs("Under Wayland, install the package qt6-wayland. On a terminal, tessivane-shred shreds the same way.\n",
+    std::fputs("tessivane: no display could be opened to show the window on.\n"
+               "Check DISPLAY or WAYLAND_DISPLAY; under Wayland without X the package qt6-wayland is needed.\n"
+               "On a terminal, tessivane-shred shreds the same way.\n",
                stderr);
     std::_Exit(ExitNoDisplay);
 }
@@ -118,9 +116,9 @@ int main(int argc, char** argv)
     }
 
     int toolkitArgc = 1;
-    toolkitMessages = qInstallMessageHandler(startupMessages);
+    qInstallMessageHandler(startupMessages);
     QApplication app(toolkitArgc, argv);
-    qInstallMessageHandler(toolkitMessages);
+    qInstallMessageHandler(nullptr); // the toolkit's own again
     // No display name: the toolkit would append it to every window caption.
     // The name is the windows' class (WM_CLASS "tessivane", "Tessivane"),
     // which the desktop entry's StartupWMClass names, so that the window

@@ -134,7 +134,7 @@ bool showsText(QWidget* control)
         return false;
     const QString cls = QString::fromLatin1(control->metaObject()->className());
     if (cls.endsWith(QLatin1String("qelBUTTON")))
-        return control->isEnabled() && !controlProperty(control, "Caption").toString().isEmpty();
+        return controlProperty(control, "Enabled").toBool() && !controlProperty(control, "Caption").toString().isEmpty();
     if (const int index = control->metaObject()->indexOfProperty("ListCount"); index >= 0)
         return control->metaObject()->property(index).read(control).toInt() > 0;
     if (cls.endsWith(QLatin1String("TabContainer")))

@@ -340,7 +340,7 @@ TEST_F(KeyboardTest, ListsOpenWithTheFocusOnTheirRows)
     EXPECT_TRUE(waitUntil([&] { return focusedControl(*picker) == QStringLiteral("McListBox1"); }));
 }
 
-// The picker's tree keys, on the first drive ("/", read but never changed):
+// The picker's tree keys, on the drive "/" (read but never changed):
 // Right opens and then enters, Left goes up and then closes, + and - open
 // and close, Return opens and closes. Each row: key, then the current row
 // (relative to the drive) and whether the drive is open.
@@ -349,10 +349,15 @@ TEST_F(KeyboardTest, PickerTreeOpensAndClosesByKeys)
     auto picker = window("frmFileSelect");
     QWidget* list = picker->control(QStringLiteral("McListBox1"));
     activate(*picker, QStringLiteral("McListBox1"));
-    setControlProperty(list, "ListIndex", 0);
+    // The rows: the home folder, then the mount points, "/" first.
     const int drives = controlProperty(list, "ListCount").toInt();
-    ASSERT_GE(drives, 1);
-    ASSERT_EQ(controlProperty(list, "Text").toString(), QStringLiteral("/"));
+    int root = 0;
+    for (; root < drives; ++root) {
+        setControlProperty(list, "ListIndex", root);
+        if (controlProperty(list, "Text").toString() == QStringLiteral("/"))
+            break;
+    }
+    ASSERT_LT(root, drives) << "no row for /";
     const struct {
         Qt::Key key;
         int current;
@@ -366,7 +371,7 @@ TEST_F(KeyboardTest, PickerTreeOpensAndClosesByKeys)
     for (const auto& step : steps) {
         SCOPED_TRACE(static_cast<int>(step.key));
         key(step.key);
-        EXPECT_EQ(controlProperty(list, "ListIndex").toInt(), step.current);
+        EXPECT_EQ(controlProperty(list, "ListIndex").toInt(), root + step.current);
         EXPECT_EQ(controlProperty(list, "ListCount").toInt() > drives, step.open);
         EXPECT_TRUE(picker->isVisible()) << "Return on a drive is not OK";
     }

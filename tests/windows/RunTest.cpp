@@ -331,8 +331,9 @@ TEST_F(RunTest, SaveReportOpensAtHomeAndLeavesNoTrace)
     const QString documents = home + QStringLiteral("/Documents");
     for (const bool withDocuments : {false, true}) {
         SCOPED_TRACE(withDocuments ? "with Documents" : "without");
-        if (withDocuments)
+        if (withDocuments) {
             ASSERT_TRUE(QDir().mkpath(documents));
+        }
         const QString folder = withDocuments ? documents : home;
         frmErrorList list;
         list.Fill({fileRecord("/t/a", "refused: busy")});
@@ -347,7 +348,7 @@ TEST_F(RunTest, SaveReportOpensAtHomeAndLeavesNoTrace)
             }
             openedIn = dialog->directory().absolutePath();
             dialog->selectFile(folder + QStringLiteral("/report.json"));
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         };
         QTimer::singleShot(0, answer);
         QMetaObject::invokeMethod(list.control(QStringLiteral("btnSave")), "Click");

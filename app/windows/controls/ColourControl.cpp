@@ -2,6 +2,8 @@
 
 #include "host/PropertyTable.h"
 
+#include <QVariant>
+
 namespace tessivane::windows {
 
 ColourControl::ColourControl(QWidget* parent, host::OleColour defaultBackColor)
@@ -74,6 +76,18 @@ void ColourControl::passLookTo(QWidget* inner) const
     pal.setColor(QPalette::Text, host::toQColor(host::readableTextColour(m_foreColor, m_backColor)));
     inner->setPalette(pal);
     inner->setFont(font());
+}
+
+QColor colourBehind(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        const QVariant back = w->property("BackColor");
+        if (back.isValid())
+            return host::toQColor(back.toUInt());
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(w->backgroundRole());
+    }
+    return widget->palette().color(widget->backgroundRole());
 }
 
 void ColourControl::initProperties()

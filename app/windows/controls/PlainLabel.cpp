@@ -3,7 +3,6 @@
 #include "host/PropertyTable.h"
 
 #include <QPainter>
-#include <QVariant>
 
 namespace tessivane::windows {
 
@@ -36,25 +35,13 @@ void PlainLabel::initProperties() { properties().initialise(*this); }
 void PlainLabel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
 void PlainLabel::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
-QColor PlainLabel::colourBehind() const
-{
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        const QVariant back = w->property("BackColor");
-        if (back.isValid())
-            return host::toQColor(back.toUInt());
-        if (w->autoFillBackground() || w->isWindow())
-            return w->palette().color(w->backgroundRole());
-    }
-    return palette().color(backgroundRole());
-}
-
 QColor PlainLabel::textColour() const
 {
     if (m_backStyle == Opaque)
         return host::toQColor(host::readableTextColour(m_foreColor, m_backColor));
     // A palette colour still reads on whatever the label lies on.
     if (host::isSystemColour(m_foreColor))
-        return host::readableOn(host::toQColor(m_foreColor), colourBehind());
+        return host::readableOn(host::toQColor(m_foreColor), colourBehind(this));
     return host::toQColor(m_foreColor);
 }
 

@@ -44,9 +44,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What a transparent label lies on: the colour of the nearest control or
-    // window below it that paints its background.
-    QColor colourBehind() const;
     // The caption's colour, readable on what is behind it.
     QColor textColour() const;
 
