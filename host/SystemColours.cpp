@@ -172,8 +172,11 @@ QColor readableOn(const QColor& text, const QColor& back)
 
 OleColour readableTextColour(OleColour text, OleColour back)
 {
-    if (!isSystemColour(text) && !isSystemColour(back))
-        return text;
+    // Two fixed colours are the layout's, two system colours the palette's
+    // own pair, and a fixed text colour is the layout's choice: drawn as
+    // they are.
+    if (!isSystemColour(text) || isSystemColour(back))
+        return translateColour(text);
     return fromQColor(readableOn(toQColor(text), toQColor(back)));
 }
 

@@ -58,10 +58,11 @@ HOST_EXPORT double contrastRatio(const QColor& a, const QColor& b);
 // else black or white, whichever reads better.
 HOST_EXPORT QColor readableOn(const QColor& text, const QColor& back);
 
-// A layout may fix one of a text's two stored colours and leave the other to
-// the palette, and a dark palette then puts light text on a fixed light
-// background (or dark text on its own dark one): where a system colour is
-// involved, the text gives way. Two fixed colours are drawn as stored.
+// A layout may fix a text's background and leave the text's colour to the
+// palette, and a dark palette then puts light text on a fixed light
+// background: where the text is a system colour on a fixed background, it
+// gives way. A fixed text colour (the layout's) and two system colours (the
+// palette's own pair) are drawn as they are. The result is plain RGB.
 HOST_EXPORT OleColour readableTextColour(OleColour text, OleColour back);
 
 // A fixed palette with the classic desktop values (button face 192,192,192,

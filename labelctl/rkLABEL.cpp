@@ -20,8 +20,8 @@ constexpr int MinimumPixels = rkLABEL::MinimumTwips / host::TwipsPerPixel;
 
 FontFlags flagsOf(const QFont& f) { return {f.bold(), f.italic(), f.underline(), f.strikeOut()}; }
 
-// The fore colour as plain RGB: a system colour is looked up now, and the
-// text gives way where a palette colour would not read against the other.
+// The fore colour as plain RGB: a system colour is looked up now, and gives
+// way where it would not read on a fixed background.
 OleColour baseColour(host::OleColour fore, host::OleColour back) { return host::readableTextColour(fore, back); }
 
 } // namespace

@@ -79,8 +79,10 @@ void FormWindow::applyWindowSettings()
     pal.setColor(QPalette::Window, backColour);
     // What the toolkit draws straight on the window (the tabs' captions) reads
     // on a fixed background under a dark palette too.
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::WindowText, host::readableOn(pal.color(group, QPalette::WindowText), backColour));
+    if (!host::isSystemColour(back.value))
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::WindowText,
+                         host::readableOn(pal.color(group, QPalette::WindowText), backColour));
     setPalette(pal);
     setAutoFillBackground(true);
 

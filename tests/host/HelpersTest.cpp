@@ -57,8 +57,9 @@ TEST(SystemColours, ContrastRatioAsWcagDefinesIt)
     EXPECT_NEAR(contrastRatio(QColor(255, 0, 0), Qt::white), 4.0, 0.01);
 }
 
-// Under a dark palette: where a system colour meets a fixed one, the text
-// gives way; two fixed colours stay as stored, and text that reads stays.
+// Under a dark palette: text in a palette colour on a fixed background gives
+// way; fixed text colours stay as stored, the palette's own pairs as the
+// palette has them, and text that reads stays.
 TEST(SystemColours, TextGivesWayWhereASystemColourWouldNotRead)
 {
     QPalette dark = fixedPalette();
@@ -66,6 +67,7 @@ TEST(SystemColours, TextGivesWayWhereASystemColourWouldNotRead)
         dark.setColor(group, QPalette::Base, QColor(30, 30, 30));
         dark.setColor(group, QPalette::Text, QColor(230, 230, 230));
         dark.setColor(group, QPalette::ButtonText, QColor(240, 240, 240));
+        dark.setColor(group, QPalette::Highlight, QColor(220, 220, 220));
     }
     const QPalette before = QGuiApplication::palette();
     QGuiApplication::setPalette(dark);
@@ -77,8 +79,9 @@ TEST(SystemColours, TextGivesWayWhereASystemColourWouldNotRead)
     } cases[] = {
         {SysColour::ButtonText, white, black},                 // light text on a fixed white face
         {SysColour::ButtonText, lightBlue, black},             // ... on a fixed light blue panel
-        {black, SysColour::Window, white},                     // fixed black text on the palette's dark base
-        {SysColour::WindowText, SysColour::Window, oleRgb(230, 230, 230)}, // the palette's own pair reads
+        {black, SysColour::Window, black},                     // the layout's own text colour stays
+        {SysColour::WindowText, SysColour::Window, oleRgb(230, 230, 230)}, // the palette's own pair
+        {SysColour::ButtonText, SysColour::Highlight, oleRgb(240, 240, 240)}, // ... even where it reads badly
         {oleRgb(255, 255, 255), 0x00B36A36, oleRgb(255, 255, 255)},       // two fixed colours that read
         {oleRgb(255, 0, 0), white, oleRgb(255, 0, 0)},         // two fixed colours stay as stored
         {SysColour::ButtonText, 0, oleRgb(240, 240, 240)},      // light text on a fixed black face

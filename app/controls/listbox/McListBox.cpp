@@ -540,8 +540,7 @@ DrawSettings McListBox::drawSettings() const
     s.focused = m_focused;
     s.font = m_font;
     s.picture = m_picture;
-    // A text colour reads on its background even where only one of the two
-    // follows the palette.
+    // Text in a palette colour still reads on a fixed background.
     s.foreColor = host::readableTextColour(m_foreColor, m_backColor);
     s.backColor = m_backColor;
     s.selColor = m_selColor;

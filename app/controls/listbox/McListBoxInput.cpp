@@ -196,12 +196,10 @@ bool McListBox::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && key->modifiers() == Qt::NoModifier ||
-            enter && key->modifiers() == Qt::KeypadModifier) {
-            if (isTree(listMode()) && isFolderRow(m_sel.listIndex)) {
-                event->accept();
-                return true;
-            }
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && plain && isTree(listMode()) && isFolderRow(m_sel.listIndex)) {
+            event->accept();
+            return true;
         }
     }
     return HostedControl::event(event);

@@ -72,7 +72,7 @@ void ColourControl::passLookTo(QWidget* inner) const
 {
     QPalette pal = inner->palette();
     pal.setColor(QPalette::Base, host::toQColor(m_backColor));
-    // Where one of the two follows the palette, the text still reads.
+    // Text in a palette colour still reads on a fixed background.
     pal.setColor(QPalette::Text, host::toQColor(host::readableTextColour(m_foreColor, m_backColor)));
     inner->setPalette(pal);
     inner->setFont(font());
