@@ -14,6 +14,7 @@
 #include "host/MessageBoxService.h"
 #include "shred/descriptors.h"
 #include "shred/freespace.h"
+#include "shred/reserve.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -133,13 +134,24 @@ int main(int argc, char** argv)
     registerAllControls();
     // A walk holds a descriptor per folder level of a deep tree.
     tessivane::RaiseOpenFileLimit();
-    // A free-space fill that a crash or a kill left behind is removed first.
+    // A free-space fill that a crash or a kill left behind is removed first,
+    // after the reserve it may have left lowered is given back.
+    for (const std::string& line : tessivane::RestoreLoweredReserves(
+             tessivane::FreeSpaceWipe::ReserveRecordFile(tessivane::FreeSpaceWipe::DefaultStateFile())))
+        std::fprintf(stderr, "tessivane: %s\n", tessivane::EscapeControlCharacters(line).c_str());
     for (const tessivane::LeftoverFill& left :
          tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile()))
-        std::fprintf(stderr, "tessivane: %s the free-space fill '%s' that an earlier wipe left behind%s%s\n",
-                     left.removed ? "removed" : "cannot remove",
-                     tessivane::EscapeControlCharacters(left.path).c_str(), left.removed ? "" : ": ",
-                     left.reason.c_str());
+        if (left.pending)
+            std::fprintf(stderr,
+                         "tessivane: the free-space fill '%s' that an earlier wipe left behind is still pending: its "
+                         "disk is not mounted here now; it is removed at the first start after that disk is mounted "
+                         "again\n",
+                         tessivane::EscapeControlCharacters(left.path).c_str());
+        else
+            std::fprintf(stderr, "tessivane: %s the free-space fill '%s' that an earlier wipe left behind%s%s\n",
+                         left.removed ? "removed" : "cannot remove",
+                         tessivane::EscapeControlCharacters(left.path).c_str(), left.removed ? "" : ": ",
+                         tessivane::EscapeControlCharacters(left.reason).c_str());
 
     // The program's data; the windows are its views.
     tessivane::model::ShredModel model;

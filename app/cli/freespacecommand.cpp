@@ -7,6 +7,7 @@
 
 #include "shred/errors.h"
 #include "shred/freespace.h"
+#include "shred/reserve.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -75,11 +76,12 @@ void sayLeftovers(const std::vector<std::string>& paths)
         say("removed the free-space fill '" + path + "' that an earlier wipe left behind");
 }
 
-bool confirmedOnTerminal()
+bool confirmedOnTerminal(const tessivane::FreeSpacePlan& plan)
 {
     const std::optional<std::string> answer = askOnTerminal(
         "While the fill lasts, programs that write to this file system may find it full.\n"
-        "Type yes to fill the free space and remove the fill again: ");
+        "Type yes to fill the free space of " + tessivane::EscapeControlCharacters(tessivane::DescribeTarget(plan)) +
+        " and remove the fill again: ");
     return answer && *answer == kYes;
 }
 
@@ -100,10 +102,22 @@ int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSp
     if (out.unreachedBytes > 0) {
         say("warning: " + tessivane::ReadableBytes(out.unreachedBytes) +
             " of free space could not be reached: the file system keeps it in reserve, and old data there may "
-            "remain");
+            "remain" + (out.reserveKept.empty() ? std::string() : " (" + out.reserveKept + ")"));
         warned = true;
     } else {
         say("every free block the file system counted was reached");
+    }
+    if (out.journalPushed > 0) {
+        char took[64];
+        std::snprintf(took, sizeof took, " in %.1f s", out.journalSeconds);
+        say("pushed " + tessivane::ReadableBytes(out.journalPushed) +
+            " of new data through the file system's journal" + took +
+            ", so that its old copies of names, sizes and journalled contents are overwritten");
+    }
+    if (!out.journalKept.empty()) {
+        say("warning: the file system's journal may still hold old copies of names and sizes of removed items "
+            "(and their contents, where data is journalled): " + out.journalKept);
+        warned = true;
     }
     for (const std::string& note : plan.notes)
         say("warning: " + note);
@@ -114,11 +128,18 @@ int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSp
 
 void RemoveLeftoverFillsAtStart()
 {
-    for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(tessivane::FreeSpaceWipe::DefaultStateFile())) {
+    const std::string stateFile = tessivane::FreeSpaceWipe::DefaultStateFile();
+    for (const std::string& line : tessivane::RestoreLoweredReserves(tessivane::FreeSpaceWipe::ReserveRecordFile(stateFile)))
+        say(line);
+    for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(stateFile)) {
         if (left.removed)
             sayLeftovers({left.path});
+        else if (left.pending)
+            say("the free-space fill '" + left.path + "' that an earlier wipe left behind is still pending: its disk "
+                "is not mounted here now; it is removed at the first start after that disk is mounted again");
         else
-            say("cannot remove the free-space fill '" + left.path + "' that an earlier wipe left behind: " + left.reason);
+            say("cannot remove the free-space fill '" + left.path + "' that an earlier wipe left behind: " + left.reason +
+                "; it is tried again at the next start");
     }
 }
 
@@ -134,8 +155,12 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
     }
     for (const std::string& note : plan.notes)
         say("note: " + note);
-    say("the free space of '" + folder + "' (" + plan.fileSystem + "): " + tessivane::ReadableBytes(plan.freeBytes) +
-        " to fill with random data");
+    say("the free space of '" + folder + "' (" + tessivane::DescribeTarget(plan) +
+        "): " + tessivane::ReadableBytes(plan.freeBytes) + " to fill with random data");
+    if (plan.insideMount)
+        say("note: '" + folder + "' is not a mount point: the file system filled is the one mounted at '" +
+            plan.mountPoint + "'" + (plan.device.empty() ? "" : " (" + plan.device + ")") +
+            ", whose free space is the one filled");
     if (dryRun)
         return kExitClean;
     if (!yes) {
@@ -143,7 +168,7 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
             say("no terminal to confirm on; nothing was changed (give --yes to confirm)");
             return kExitRefused;
         }
-        if (!confirmedOnTerminal()) {
+        if (!confirmedOnTerminal(plan)) {
             say("not confirmed; nothing was changed");
             return kExitRefused;
         }
@@ -175,6 +200,10 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
             "; it is removed at the next start of tessivane-shred or tessivane");
         status = kExitFailed;
     }
+    if (!out.reserveError.empty()) {
+        say("warning: " + out.reserveError);
+        status = kExitFailed;
+    }
     if (out.stopped) {
         say(std::string("interrupted by ") + StopSignals::nameOf(signal) + " after " +
             tessivane::ReadableBytes(out.written) + "; " +
@@ -186,6 +215,9 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
             (out.removalError.empty() ? "the fill was removed" : "the fill remains"));
         return kExitFailed;
     }
+    // A fill that remains was not "removed again": the line above said so.
+    if (!out.removalError.empty())
+        return status;
     const int complete = reportComplete(plan, out);
     return status == kExitClean ? complete : status;
 }

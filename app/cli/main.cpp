@@ -11,6 +11,7 @@
 #include "shred/erasurereport.h"
 #include "shred/errors.h"
 #include "shred/intake.h"
+#include "shred/paths.h"
 #include "shred/protectedpaths.h"
 #include "shred/shredrun.h"
 #include "shred/storage.h"
@@ -35,6 +36,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -61,12 +63,16 @@ constexpr char kHelp[] =
     "                   1 wipes one file at a time\n"
     "  -v, --verbose    name each item as it is shredded or removed\n"
     "      --log=FILE   also write the run's log to FILE, one line per failure or\n"
-    "                   warning as \"message|reason\" (a new file; never replaces one)\n"
+    "                   warning as \"message|reason\", names escaped (a new file;\n"
+    "                   never replaces one)\n"
     "      --report=FILE  after the run, write an erasure report to FILE: a JSON\n"
     "                   document with one record per item (its outcome, its storage,\n"
     "                   what the extent check proved), mode 0600; never inside what\n"
     "                   is shredded, never over an existing file\n"
     "      --force-report  let --report replace an existing file\n"
+    "      --allow-system-folder  let a PATH be one of the system's own top-level\n"
+    "                   folders (/etc, /home, /usr, ...) or your home folder,\n"
+    "                   which are refused otherwise\n"
     "      --dry-run    list what would be shredded, one item a line in the order\n"
     "                   of the run, and change nothing\n"
     "      --free-space=DIR  overwrite the free space of the file system that holds\n"
@@ -77,15 +83,17 @@ constexpr char kHelp[] =
     "\n"
     "Use -- before a PATH that begins with a dash. On a terminal a progress line\n"
     "shows the run and a summary line ends it. Ctrl-C, SIGTERM and SIGHUP stop the\n"
-    "run and name the files it left partly overwritten; a second one ends the\n"
-    "program at once.\n"
+    "run and name the files it left partly overwritten; so does a reader of -v\n"
+    "that goes away (a closed pipe). Signals that come together are one request;\n"
+    "a later one ends the program at once, naming the file it was on.\n"
     "\n"
     "Exit status:\n"
     "  0    every item was shredded\n"
-    "  1    some items could not be shredded, or a PATH was not found\n"
+    "  1    some items could not be shredded, or a PATH was not found, or\n"
+    "       standard output could not be written\n"
     "       (--free-space: the wipe failed, or DIR could not be opened)\n"
-    "  2    usage error, or a protected PATH (such as / or a mount point) was\n"
-    "       refused, or DIR lies where its free space cannot be wiped (read-only,\n"
+    "  2    usage error, or a protected PATH (such as /, /etc, your home folder\n"
+    "       or a mount point) was refused, or DIR lies where its free space cannot be wiped (read-only,\n"
     "       network, in-memory or overlay storage); nothing was changed\n"
     "  3    the confirmation was refused; nothing was changed\n"
     "  4    everything was shredded, but some old data may remain on the storage\n"
@@ -94,6 +102,7 @@ constexpr char kHelp[] =
     "       keeps blocks out of reach (snapshots, flash)\n"
     "  129  stopped by SIGHUP (the terminal was closed)\n"
     "  130  stopped by Ctrl-C (SIGINT)\n"
+    "  141  stopped because standard output was closed (its reader went away)\n"
     "  143  stopped by SIGTERM\n"
     "\n"
     "Example:\n"
@@ -109,6 +118,40 @@ constexpr char kVersionText[] = "tessivane-shred (Tessivane) " TESSIVANE_VERSION
                                 "This is free software: you are free to change and redistribute it.\n"
                                 "There is NO WARRANTY, to the extent permitted by law.\n";
 
+// Standard output as scripts read it: every write is flushed and checked, and
+// the first failure is kept, so that the program can say so and end with 1
+// as GNU tools do. A reader that went away (a closed pipe, `| head`) is met
+// as EPIPE here, not as a signal that would end the run without a word.
+class StandardOutput {
+public:
+    // Returns 0 or the errno of the failure; after one, nothing more is written.
+    int write(std::string_view text)
+    {
+        if (m_error != 0)
+            return m_error;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            m_error = errno != 0 ? errno : EIO;
+        return m_error;
+    }
+    // At the end: says what failed, unless `told` already did; a status that
+    // said all went well becomes 1.
+    int close(int status, bool told)
+    {
+        if (m_error == 0 && std::fflush(stdout) != 0)
+            m_error = errno != 0 ? errno : EIO;
+        if (m_error == 0 && std::ferror(stdout))
+            m_error = EIO;
+        if (m_error == 0 || told)
+            return status;
+        say("write error on standard output: " + tessivane::SystemMessage(m_error));
+        return status == kExitClean ? kExitFailed : status;
+    }
+    bool closedByReader() const { return m_error == EPIPE; }
+
+private:
+    int m_error = 0;
+};
+
 struct Options {
     int passes = kDefaultPasses;
     int jobs = tessivane::ShredRun::kDefaultJobs;
@@ -119,6 +162,7 @@ struct Options {
     std::optional<std::string> freeSpace;
     std::string reportFile;
     bool forceReport = false;
+    bool allowSystemFolders = false;
     std::vector<std::string> paths;
 };
 
@@ -151,7 +195,16 @@ std::string optionName(const std::string& word, int shortOption)
     return "-" + std::string(1, static_cast<char>(shortOption));
 }
 
-enum { kHelpOption = 256, kVersionOption, kDryRunOption, kLogOption, kFreeSpaceOption, kReportOption, kForceReportOption };
+enum {
+    kHelpOption = 256,
+    kVersionOption,
+    kDryRunOption,
+    kLogOption,
+    kFreeSpaceOption,
+    kReportOption,
+    kForceReportOption,
+    kAllowSystemFolderOption
+};
 const option kLongOptions[] = {
     {"passes", required_argument, nullptr, 'n'},
     {"yes", no_argument, nullptr, 'y'},
@@ -161,6 +214,7 @@ const option kLongOptions[] = {
     {"log", required_argument, nullptr, kLogOption},
     {"report", required_argument, nullptr, kReportOption},
     {"force-report", no_argument, nullptr, kForceReportOption},
+    {"allow-system-folder", no_argument, nullptr, kAllowSystemFolderOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {"free-space", required_argument, nullptr, kFreeSpaceOption},
@@ -192,7 +246,7 @@ std::string optionError(const std::string& word, int result)
 }
 
 // Applies one option; returns -1 to go on, else the exit status.
-int applyOption(int c, Options& options)
+int applyOption(int c, Options& options, StandardOutput& out)
 {
     switch (c) {
     case 'n':
@@ -214,6 +268,8 @@ int applyOption(int c, Options& options)
         options.dryRun = true;
         break;
     case kLogOption:
+        if (*optarg == '\0')
+            return usageError("--log needs the name of a file");
         options.logFile = optarg;
         break;
     case kFreeSpaceOption:
@@ -222,16 +278,21 @@ int applyOption(int c, Options& options)
         options.freeSpace = optarg;
         break;
     case kReportOption:
+        if (*optarg == '\0')
+            return usageError("--report needs the name of a file");
         options.reportFile = optarg;
         break;
     case kForceReportOption:
         options.forceReport = true;
         break;
+    case kAllowSystemFolderOption:
+        options.allowSystemFolders = true;
+        break;
     case kHelpOption:
-        std::cout << kHelp;
+        out.write(kHelp);
         return kExitClean;
     case kVersionOption:
-        std::cout << kVersionText;
+        out.write(kVersionText);
         return kExitClean;
     }
     return -1;
@@ -241,7 +302,7 @@ int applyOption(int c, Options& options)
 // ends them. The arguments are read in place, never reordered, so that an
 // error names the word the user wrote. Returns -1 when the program is to go
 // on, else the exit status.
-int parseArguments(int argc, char** argv, Options& options)
+int parseArguments(int argc, char** argv, Options& options, StandardOutput& out)
 {
     opterr = 0; // the messages are ours, one line each
     optind = 1;
@@ -259,14 +320,19 @@ int parseArguments(int argc, char** argv, Options& options)
         }
         if (c == '?' || c == ':')
             return usageError(optionError(argv[word], c));
-        // Written out in full: "--force" alone must not pass for it.
-        if (c == kForceReportOption && std::string_view(argv[word]) != "--force-report")
+        // Written out in full: "--force" or "--allow" alone must not pass for them.
+        if ((c == kForceReportOption && std::string_view(argv[word]) != "--force-report") ||
+            (c == kAllowSystemFolderOption && std::string_view(argv[word]) != "--allow-system-folder"))
             return usageError("unknown option '" + optionName(argv[word], c) + "'");
-        if (const int status = applyOption(c, options); status >= 0)
+        if (const int status = applyOption(c, options, out); status >= 0)
             return status;
     }
     if (options.freeSpace && !options.paths.empty())
         return usageError("--free-space takes no PATH: wipe the free space and shred in two runs");
+    // The wipe writes neither: refused rather than silently left unwritten.
+    if (options.freeSpace && (!options.reportFile.empty() || !options.logFile.empty()))
+        return usageError(std::string("--free-space writes no ") + (options.reportFile.empty() ? "--log" : "--report") +
+                          "; nothing was changed");
     if (options.paths.empty() && !options.freeSpace)
         return usageError("no PATH given");
     return -1;
@@ -276,34 +342,41 @@ int parseArguments(int argc, char** argv, Options& options)
 
 // Protected paths are refused before anything is listed. Returns false when
 // one was.
-bool noneProtected(const std::vector<std::string>& paths)
+bool noneProtected(const std::vector<std::string>& paths, bool allowSystemFolders)
 {
     bool refused = false;
+    bool systemFolder = false;
     for (const std::string& path : paths) {
-        if (const auto reason = tessivane::ProtectedPathReason(path)) {
+        if (const auto reason = tessivane::ProtectedPathReason(path, allowSystemFolders)) {
             say("'" + path + "' " + *reason);
             refused = true;
+            systemFolder = systemFolder || tessivane::SystemFolderReason(path) == reason;
         }
     }
+    if (systemFolder)
+        say("give --allow-system-folder to shred a system folder or your home folder all the same");
     if (refused)
         say("nothing was changed");
     return !refused;
 }
 
 // Takes every path in; one that names nothing, or that the system will not
-// let us examine, is reported by name with the reason. Returns false when
-// some path was not taken in.
-bool takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
+// let us examine, is reported by name with the reason. Returns a record for
+// each path not taken in, for the log and the report.
+tessivane::ErrorLog takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
 {
-    bool allFound = true;
+    tessivane::ErrorLog notTaken;
     for (const std::string& path : paths) {
         const tessivane::TakeResult result = intake.TakePath(path);
         if (result.kind == tessivane::TakeResult::Kind::Taken)
             continue;
-        allFound = false;
         say("cannot shred '" + path + "': " + result.reason);
+        tessivane::FailureRecord record;
+        record.path = tessivane::FullPath(path);
+        record.reason = result.reason;
+        notTaken.push_back(std::move(record));
     }
-    return allFound;
+    return notTaken;
 }
 
 // --- the confirmation ------------------------------------------------------------
@@ -346,7 +419,9 @@ std::string failureText(const tessivane::FailedItem& item)
 {
     const tessivane::FailureRecord& r = item.last;
     std::string text;
-    if (r.severity == tessivane::Severity::Warning)
+    if (r.severity == tessivane::Severity::Warning && r.namesRemain)
+        text = "warning: " + r.reason;
+    else if (r.severity == tessivane::Severity::Warning)
         text = "warning: '" + r.path +
                (r.nameOnly ? "' was removed, but its data remains on the storage: "
                            : "' was overwritten, but its old data may remain on the storage: ") +
@@ -389,12 +464,30 @@ tessivane::Fd createLogFile(const std::string& path)
     return fd;
 }
 
+// Whether `path` (its final link not followed) is the file `fd` is open on.
+bool sameFile(const tessivane::Fd& fd, const std::string& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd.get(), &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// The log made for a run that did not start goes again, so that the next
+// run may use its name; only when the name still leads to it.
+void removeUnusedLog(const tessivane::Fd& fd, const std::string& path)
+{
+    if (sameFile(fd, path))
+        ::unlink(path.c_str());
+}
+
 // Returns false after saying why the log could not be written.
 bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessivane::ErrorLog& log)
 {
     std::string text;
+    // Escaped as every shown name is: one record is one line, whatever its name holds.
     for (const tessivane::FailureRecord& record : log)
-        text += tessivane::LogLine(record) + "\n";
+        text += tessivane::EscapeControlCharacters(tessivane::LogLine(record)) + "\n";
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
@@ -410,9 +503,9 @@ bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessiv
 
 // --report: written after the run, whole or not at all (a name of its own
 // renamed into place); its name was checked before the run.
-bool writeReport(const Options& options, const std::string& text)
+bool writeReport(const Options& options, tessivane::ReportFile& file, const std::string& text)
 {
-    if (const auto why = tessivane::WriteReportFile(options.reportFile, text, options.forceReport)) {
+    if (const auto why = file.Commit(text)) {
         say("cannot write the report to '" + options.reportFile + "': " + *why);
         return false;
     }
@@ -442,11 +535,11 @@ std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary
 
 // --dry-run: the checked entries in the order the run would take them, one
 // a line, escaped as every path is shown.
-void listRun(const tessivane::cFiles& list)
+void listRun(const tessivane::cFiles& list, StandardOutput& out)
 {
     for (const tessivane::cFile& entry : list)
-        if (entry.Delete())
-            std::cout << tessivane::EscapeControlCharacters(entry.File()) << "\n";
+        if (entry.Delete() && out.write(tessivane::EscapeControlCharacters(entry.File()) + "\n") != 0)
+            return;
 }
 
 struct RunOutcome {
@@ -454,51 +547,88 @@ struct RunOutcome {
     tessivane::ErrorLog log;
     KindCounts destroyed;
     std::string report; // the erasure report's text, with --report
+    int lateSignal = 0; // a stop signal that came when the run had done all its work
 };
 
 // The run on a thread of its own; this thread waits for it and turns a stop
 // signal into a stop request, which the run meets within one buffer.
-RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const Options& options)
+RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const tessivane::ErrorLog& notTaken,
+                      const Options& options, StandardOutput& out)
 {
     constexpr auto kSignalLook = std::chrono::milliseconds(50);
     RunOutcome outcome;
     TerminalProgress shown(stderr, ::isatty(STDERR_FILENO), options.passes);
+    std::stop_source stop;
     RunReport::Done done;
     if (options.verbose)
-        done = [&shown](const std::string& line) {
+        done = [&shown, &out, &stop](const std::string& line) {
             shown.Finish(); // the progress line is drawn again after it
-            std::cout << tessivane::EscapeControlCharacters(line) << std::endl;
+            // Nobody reads any more: a stop, met at the run's next look.
+            if (out.write(tessivane::EscapeControlCharacters(line) + "\n") == EPIPE) {
+                StopSignals::noteClosedOutput();
+                stop.request_stop();
+            }
         };
     {
         const StopSignals signals;
         // With --report the recorder sees every event before the terminal.
         std::optional<tessivane::ReportRecorder> recorder;
-        if (!options.reportFile.empty())
+        if (!options.reportFile.empty()) {
             recorder.emplace(list, &shown);
+            for (const tessivane::FailureRecord& record : notTaken)
+                recorder->NotTaken(record);
+        }
         RunReport report(recorder ? static_cast<tessivane::RunEvents&>(*recorder) : shown, list, std::move(kinds),
                          done);
+        // The run's own events look for a stop signal as well: right before
+        // its checkpoints, on whichever thread it runs.
+        report.lookForStops([&stop] {
+            if (StopSignals::stopRequested())
+                stop.request_stop();
+        });
+        // What a forced end (a later signal) says before the program goes.
+        report.followCurrentFile([](const std::string& path) {
+            StopSignals::setForcedEndLine(
+                path.empty() ? std::string()
+                             : std::string(kProgram) + ": " +
+                                   tessivane::EscapeControlCharacters(
+                                       "ended at once by a second stop signal; '" + path +
+                                       "' may be left partly overwritten and was not deleted") +
+                                   "\n");
+        });
         tessivane::ShredRun run(list, report);
         report.follow(run);
         run.setJobs(options.jobs);
         const int passes = options.passes;
         run.setPassCount([passes] { return passes; });
-        std::stop_source stop;
         std::mutex mutex;
         std::condition_variable ended;
         bool finished = false;
-        std::thread worker([&] {
+        const auto shred = [&] {
             outcome.summary = run.ShredAll(stop.get_token());
             const std::lock_guard lock(mutex);
             finished = true;
             ended.notify_all();
-        });
-        {
+        };
+        std::optional<std::thread> worker;
+        try {
+            worker.emplace(shred);
+        } catch (const std::system_error&) {
+            // The system will make no thread (its limits on threads or
+            // memory): the run goes on this one and looks for stops itself.
+        }
+        if (worker) {
             std::unique_lock lock(mutex);
             while (!ended.wait_for(lock, kSignalLook, [&] { return finished; }))
                 if (StopSignals::stopRequested())
                     stop.request_stop();
+        } else {
+            shred();
         }
-        worker.join();
+        if (worker)
+            worker->join();
+        // A signal after the run's last look, before its end was seen here.
+        outcome.lateSignal = outcome.summary.stopped ? 0 : StopSignals::received();
         outcome.log = run.Log();
         outcome.destroyed = report.destroyed();
         if (recorder)
@@ -511,44 +641,60 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
 
 void printInterruption(const std::vector<std::string>& partlyOverwritten)
 {
-    const std::string how = std::string("interrupted by ") + StopSignals::nameOf(StopSignals::received());
+    const int signal = StopSignals::received();
+    const std::string how = signal == SIGPIPE ? std::string("stopped because standard output was closed")
+                                              : std::string("interrupted by ") + StopSignals::nameOf(signal);
     if (partlyOverwritten.empty())
         say(how + " between files; no file was left partly overwritten");
     for (const std::string& file : partlyOverwritten)
         say(how + "; '" + file + "' was left partly overwritten and was not deleted");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The whole program but for the check of standard output at its end.
+int run(int argc, char** argv, StandardOutput& out)
 {
     Options options;
-    if (const int status = parseArguments(argc, argv, options); status >= 0)
+    if (const int status = parseArguments(argc, argv, options, out); status >= 0)
         return status;
     RemoveLeftoverFillsAtStart();
     if (options.freeSpace)
         return WipeFreeSpace(*options.freeSpace, options.yes, options.dryRun);
-    if (!noneProtected(options.paths))
+    if (!noneProtected(options.paths, options.allowSystemFolders))
         return kExitUsage;
 
     tessivane::RaiseOpenFileLimit();
     tessivane::cFiles list;
     tessivane::Intake intake(list);
-    const bool allFound = takeIn(options.paths, intake);
+    intake.setAllowSystemFolders(options.allowSystemFolders);
+    intake.setChangeNothing(options.dryRun);
+    const tessivane::ErrorLog notTaken = takeIn(options.paths, intake);
+    const bool allFound = notTaken.empty();
     if (list.Count() == 0) {
         say("nothing to shred");
         return allFound ? kExitClean : kExitFailed;
     }
 
     printStorageNotice(list);
-    if (!options.reportFile.empty() && !options.dryRun) {
+    // Refused as the run would refuse them, a dry run too.
+    if (!options.reportFile.empty()) {
         if (const auto why = tessivane::ReportPathRefusal(options.reportFile, list, options.forceReport)) {
             say("cannot write the report to '" + options.reportFile + "': " + *why + "; nothing was changed");
             return kExitUsage;
         }
     }
+    if (!options.logFile.empty()) {
+        if (const auto why = tessivane::ReportPathRefusal(options.logFile, list, false)) {
+            say("cannot create the log '" + options.logFile + "': " + *why + "; nothing was changed");
+            return kExitUsage;
+        }
+    }
+    if (!options.logFile.empty() && !options.reportFile.empty() &&
+        tessivane::FullPath(options.logFile) == tessivane::FullPath(options.reportFile)) {
+        say("the log and the report must be two files; nothing was changed");
+        return kExitUsage;
+    }
     if (options.dryRun) {
-        listRun(list);
+        listRun(list, out);
         return allFound ? kExitClean : kExitFailed;
     }
     std::vector<EntryKind> kinds = KindsOf(list);
@@ -566,14 +712,37 @@ int main(int argc, char** argv)
     tessivane::Fd logFile;
     if (!options.logFile.empty() && !(logFile = createLogFile(options.logFile)))
         return kExitUsage;
-    const RunOutcome outcome = shredList(list, std::move(kinds), options);
+    // The report's own file is made before the run too: a folder where it
+    // cannot be written stops the run before anything changes.
+    tessivane::ReportFile reportFile;
+    if (!options.reportFile.empty()) {
+        std::optional<std::string> why = reportFile.Open(options.reportFile, options.forceReport);
+        // The log's name written another way (a link in the path).
+        if (!why && logFile && sameFile(logFile, options.reportFile))
+            why = "it is the log's file";
+        if (why) {
+            say("cannot write the report to '" + options.reportFile + "': " + *why + "; nothing was changed");
+            if (logFile)
+                removeUnusedLog(logFile, options.logFile);
+            return kExitUsage;
+        }
+    }
+    const RunOutcome outcome = shredList(list, std::move(kinds), notTaken, options, out);
     printLog(outcome.log);
-    const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, outcome.log);
-    const bool reportWritten = options.reportFile.empty() || writeReport(options, outcome.report);
+    // The paths not taken in first: they were met first.
+    tessivane::ErrorLog logged = notTaken;
+    logged.insert(logged.end(), outcome.log.begin(), outcome.log.end());
+    const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, logged);
+    const bool reportWritten = options.reportFile.empty() || writeReport(options, reportFile, outcome.report);
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);
+    if (outcome.lateSignal == SIGPIPE)
+        say("standard output was closed when the run had already finished");
+    else if (outcome.lateSignal != 0)
+        say(std::string(StopSignals::nameOf(outcome.lateSignal)) +
+            " came when the run had already finished: it did all its work");
     if (::isatty(STDOUT_FILENO))
-        std::cout << summaryLine(outcome.destroyed, outcome.summary) << "\n";
+        out.write(summaryLine(outcome.destroyed, outcome.summary) + "\n");
     if (outcome.summary.stopped)
         return StopSignals::exitStatusFor(StopSignals::received());
     if (!allFound || !logWritten || !reportWritten)
@@ -587,4 +756,16 @@ int main(int argc, char** argv)
         break;
     }
     return kExitWarned;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A reader that goes away is met as EPIPE where the program writes.
+    ::signal(SIGPIPE, SIG_IGN);
+    StandardOutput out;
+    const int status = run(argc, argv, out);
+    // A closed pipe that stopped the run was told with the stop.
+    return out.close(status, out.closedByReader() && StopSignals::received() == SIGPIPE);
 }

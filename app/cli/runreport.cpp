@@ -118,6 +118,7 @@ void RunReport::Item(std::size_t index, const tessivane::cFile& entry)
     m_position = index;
     if (m_run)
         m_before = m_run->Shredded();
+    look();
     m_shown.Item(index, entry);
 }
 

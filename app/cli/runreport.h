@@ -48,6 +48,12 @@ public:
 
     // The run whose tally is read; before it starts.
     void follow(const tessivane::ShredRun& run) { m_run = &run; }
+    // Called at every entry, file and per cent, before the run's next look
+    // at its stop token.
+    void lookForStops(std::function<void()> look) { m_look = std::move(look); }
+    // Told the file the run's own turn is on, and an empty path once the
+    // turn has ended.
+    void followCurrentFile(std::function<void(const std::string& path)> follow) { m_current = std::move(follow); }
     // What the run destroyed, with the links and special files that went at
     // their own turn counted apart from the files.
     KindCounts destroyed() const;
@@ -56,20 +62,39 @@ public:
     void Item(std::size_t index, const tessivane::cFile& entry) override;
     void ItemEnded(std::size_t index, const tessivane::cFile& entry, const tessivane::EntryResult& result) override
     {
+        if (m_current)
+            m_current({});
         m_shown.ItemEnded(index, entry, result);
     }
-    void Current(const std::string& path) override { m_shown.Current(path); }
-    void Progress(int percent) override { m_shown.Progress(percent); }
+    void Current(const std::string& path) override
+    {
+        look();
+        if (m_current)
+            m_current(path);
+        m_shown.Current(path);
+    }
+    void Progress(int percent) override
+    {
+        look();
+        m_shown.Progress(percent);
+    }
     void Failure(const tessivane::FailureRecord& record) override { m_shown.Failure(record); }
     void Finished(const tessivane::RunSummary& summary) override;
 
 private:
     void entryDone();
+    void look()
+    {
+        if (m_look)
+            m_look();
+    }
 
     tessivane::RunEvents& m_shown;
     const tessivane::cFiles& m_list;
     std::vector<EntryKind> m_kinds;
     Done m_done;
+    std::function<void()> m_look;
+    std::function<void(const std::string&)> m_current;
     const tessivane::ShredRun* m_run = nullptr;
     std::size_t m_position = 0;     // the entry whose turn it is (1-based), 0 before the first
     tessivane::ShredTally m_before; // the tally when its turn began

@@ -111,9 +111,14 @@ OpenFolder finishOpen(Fd pathFd, const struct stat& st, FolderAccess access, mod
 }
 
 // Whether the folder's file system is one whose listings may carry other
-// inode numbers than its items (overlay file systems without xino: the
-// listing then asks each item).
-bool inodesOnlyFromItems(int fd, dev_t device) { return FileSystemType(fd, device) == OVERLAYFS_SUPER_MAGIC; }
+// inode numbers than its items: the listing then asks each item. Overlay lists an item by its layer's inode, and FUSE drivers may give no
+// inode in a listing at all (exFAT and FAT drivers list 4294967295): the
+// item's own answer is its identity there.
+bool inodesOnlyFromItems(int fd, dev_t device)
+{
+    const unsigned long type = FileSystemType(fd, device);
+    return type == OVERLAYFS_SUPER_MAGIC || type == FUSE_SUPER_MAGIC;
+}
 
 } // namespace
 
@@ -393,8 +398,14 @@ char32_t decodeUtf8(std::string_view sequence)
 // reorder text, so that a name could show another name or another extension.
 bool changesHowTheLineReads(char32_t code)
 {
+    // The soft hyphen, the zero-width space and the zero-width no-break space
+    // show as nothing: two names would look the same.
+    constexpr char32_t kSoftHyphen = 0x00AD;
+    constexpr char32_t kZeroWidthSpace = 0x200B;
+    constexpr char32_t kZeroWidthNoBreakSpace = 0xFEFF;
     return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
-           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) || code == kSoftHyphen ||
+           code == kZeroWidthSpace || code == kZeroWidthNoBreakSpace;
 }
 
 void appendHex(std::string& out, std::string_view bytes)

@@ -159,8 +159,9 @@ void RaiseOpenFileLimit();
 // window, in a message. A name is a string of bytes; valid UTF-8 in any script
 // is kept as it is. Control characters are written as \n, \t, \r or \xHH; a
 // byte that is not part of valid UTF-8 as \xHH; the C1 controls, the line and
-// paragraph separators and the bidirectional marks, embeddings, overrides and
-// isolates as the \xHH of each of their bytes; and a backslash as \\. So a
+// paragraph separators, the bidirectional marks, embeddings, overrides and
+// isolates, and the invisible soft hyphen, zero-width space and zero-width
+// no-break space as the \xHH of each of their bytes; and a backslash as \\. So a
 // name can neither break the line, nor steer a terminal, nor reorder what is
 // shown, and two different names never look alike. The result is valid UTF-8.
 std::string EscapeControlCharacters(std::string_view text);

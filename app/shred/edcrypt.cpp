@@ -51,8 +51,6 @@ constexpr char kLayersUnknown[] =
     "overlay storage: the layers are not visible here, so it cannot be told whether the file also lies in a lower "
     "layer; if it does, its old data remains there";
 constexpr std::size_t kLongestName = NAME_MAX;
-constexpr char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kNameCharCount = sizeof kNameChars - 1;
 
 constexpr std::array<std::array<std::uint8_t, 3>, 10> kPatterns{{
     {0x00, 0x00, 0x00},
@@ -138,15 +136,7 @@ public:
         return m_verdict;
     }
 
-    std::string randomName(std::size_t length)
-    {
-        std::string name(length, '\0');
-        std::vector<std::uint8_t> bytes(length);
-        randomise(bytes.data(), bytes.size());
-        for (std::size_t i = 0; i < length; ++i)
-            name[i] = kNameChars[bytes[i] % kNameCharCount];
-        return name;
-    }
+    std::string randomName(std::size_t length) { return RandomName(m_keystream, length); }
 
 private:
     ItemIdentity m_verdictFolder;
@@ -264,6 +254,7 @@ public:
     OverwriteCheck run(std::int32_t passes, std::uint64_t namesChosen)
     {
         m_wiper.m_partly = false;
+        m_wiper.m_freedNames.clear();
         m_namesChosen = namesChosen;
         if (auto finished = examine())
             return *finished;
@@ -325,8 +316,10 @@ public:
             ::renameat2(m_folder.fd.get(), hidden.c_str(), m_folder.fd.get(), m_name.c_str(), RENAME_NOREPLACE);
             throw WipeError("cannot rename: the item was replaced meanwhile; it was put back and left alone");
         }
+        m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
             failUnderHiddenName("cannot remove", errno, hidden);
+        m_wiper.m_freedNames.push_back({hidden.size(), true});
         syncFolder();
         report(100);
     }
@@ -354,11 +347,16 @@ private:
         if (m_st.st_dev != m_folder.st.st_dev && !m_overlay)
             throw WipeError(kOtherFileSystemDescription);
         m_inMemory = InMemoryFileSystem(dir, m_folder.st.st_dev);
+        // A FUSE driver decides where a file grows to: NTFS moves a small
+        // file out of its file record when it grows, leaving the old bytes
+        // there. The passes stay within the file's own length.
+        m_withinLength = FileSystemType(dir, m_folder.st.st_dev) == FUSE_SUPER_MAGIC;
         if (S_ISLNK(m_st.st_mode) || S_ISFIFO(m_st.st_mode) || S_ISSOCK(m_st.st_mode)) {
             // No data of their own: removing the name is all there is to do,
             // and opening them would reach a link's target or block on a FIFO.
             if (::unlinkat(dir, m_name.c_str(), 0) != 0)
                 fail("cannot remove", errno);
+            m_wiper.m_freedNames.push_back({m_name.size(), false});
             syncFolder();
             report(100);
             return OverwriteCheck{};
@@ -418,6 +416,7 @@ private:
     {
         if (::unlinkat(m_folder.fd.get(), m_name.c_str(), 0) != 0)
             fail("cannot remove", errno);
+        m_wiper.m_freedNames.push_back({m_name.size(), false});
         syncFolder();
         report(100);
         return {OverwriteCheck::Result::NameOnly, kLowerLayerOnly};
@@ -501,7 +500,7 @@ private:
         std::vector<std::pair<std::uint64_t, std::uint64_t>> segments;
         if (size == 0)
             return segments;
-        const std::uint64_t tail = roundUp(size, blockSize);
+        const std::uint64_t tail = m_withinLength ? size : roundUp(size, blockSize);
         // Fully allocated files, the common case, need no search.
         if (static_cast<std::uint64_t>(m_st.st_blocks) * 512 >= size) {
             segments.emplace_back(0, tail);
@@ -593,7 +592,7 @@ private:
             const std::uint64_t block = blockSize();
             const std::uint64_t from = m_coveredEnd / block * block;
             m_st.st_size = now.st_size;
-            writePasses({{from, roundUp(size, block)}}, passes, kLastStep, kLastStep);
+            writePasses({{from, m_withinLength ? size : roundUp(size, block)}}, passes, kLastStep, kLastStep);
         }
     }
 
@@ -687,25 +686,29 @@ private:
     OverwriteCheck hideAndRemove(std::int32_t passes, bool wrote)
     {
         const int dir = m_folder.fd.get();
+        // Appended during the passes: overwritten too.
+        const bool grew = overwriteAppended(passes);
+        const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
+        // Emptied before the rename: the entry that the rename leaves behind
+        // (FAT and exFAT keep the size beside the name) and the hiding name's
+        // entry never carry the real size.
+        if (::ftruncate(m_file.get(), 0) != 0)
+            failKeepingName("cannot truncate", errno);
+        m_extended = false;
         const std::string newName = renameToShortName();
+        m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (!nameIsOurFile(newName)) {
             // The name held another item by the time it was renamed: put it
             // back and leave it alone.
             ::renameat2(dir, newName.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE);
+            m_wiper.m_freedNames.pop_back();
             throw WipeError(
                 "cannot rename: the item was replaced during its wipe; the other item was put back "
                 "and left alone");
         }
-        // Appended during the passes or before the rename: overwritten too.
-        const bool grew = overwriteAppended(passes);
-        const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
-        if (::ftruncate(m_file.get(), 0) != 0)
-            failUnderHiddenName("cannot truncate", errno, newName);
-        m_extended = false;
-        if (!nameIsOurFile(newName))
-            throw WipeError("cannot remove: the item was replaced during its wipe and was left alone");
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
             failUnderHiddenName("cannot remove", errno, newName);
+        m_wiper.m_freedNames.push_back({newName.size(), true});
         m_wiper.m_partly = false;
         // One flush makes the rename and the removal durable together, before
         // the file is reported gone: a flush between them would only cost a
@@ -731,6 +734,7 @@ private:
     bool m_layersKnown = false;
     std::string m_layersNote; // why a shredded file's old data may remain in an overlay's lower layer
     bool m_inMemory = false;  // tmpfs, ramfs: no device behind the file or its folder
+    bool m_withinLength = false; // the last block's slack past the end is not written
     int m_last = -1;
 };
 
@@ -749,6 +753,7 @@ void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, Item
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail(kExamineStep, EINVAL);
     m_partly = false;
+    m_freedNames.clear();
     Job(*this, folder, name, expected).removeName();
 }
 

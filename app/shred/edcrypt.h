@@ -21,6 +21,14 @@ struct WipePass {
     bool operator==(const WipePass&) const = default;
 };
 
+// A name removed from a folder, by length: the item's own, or the short
+// name that hid it for a moment.
+struct FreedName {
+    std::size_t length = 0;
+    bool hiding = false;
+    bool operator==(const FreedName&) const = default;
+};
+
 // The wiper: overwrites a file in place the given number of times, flushing
 // each pass to storage, then renames, truncates and removes it. Synchronous;
 // raises WipeError with a "step: system message" description on failure, and
@@ -67,6 +75,10 @@ public:
     // After the last call ended early (a stop or a failure): whether the
     // file's bytes had begun to change and the file was not removed.
     bool LeftPartlyOverwritten() const { return m_partly; }
+    // The names the last call removed from the folder (the item's own and
+    // its hiding name): their bytes stay in the folder's blocks until the
+    // space is used again.
+    const std::vector<FreedName>& FreedNameLengths() const { return m_freedNames; }
     // The same for a path; the folder is opened by its path.
     OverwriteCheck WipeFile(const std::string& path, std::int32_t passes);
 
@@ -81,6 +93,7 @@ private:
     ProgressHandler m_progress;
     ChunkHandler m_chunk;
     bool m_partly = false;
+    std::vector<FreedName> m_freedNames;
 };
 
 // The wiper found nothing by that name: moved or removed since it was listed.

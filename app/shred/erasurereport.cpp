@@ -180,14 +180,22 @@ std::string array(const std::vector<std::string>& items)
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
-void pathMembers(Object& o, const std::string& path)
+void pathMembers(Object& o, const std::string& path, const std::string& member = "path")
 {
     const std::string shown = EscapeControlCharacters(path);
-    o.add("path", JsonString(shown));
+    o.add(member, JsonString(shown));
     // The escaped form names the item unambiguously; the raw bytes go along
     // wherever it differs from them.
     if (shown != path)
-        o.add("pathBase64", JsonString(Base64(path)));
+        o.add(member + "Base64", JsonString(Base64(path)));
+}
+
+const FileSystemTraces* tracesOn(const std::vector<FileSystemTraces>& fileSystems, std::uint64_t device)
+{
+    for (const FileSystemTraces& t : fileSystems)
+        if (t.device == device)
+            return &t;
+    return nullptr;
 }
 
 std::string recordJson(const FailureRecord& r)
@@ -210,6 +218,13 @@ std::string recordJson(const FailureRecord& r)
     if (r.severity == Severity::Warning)
         o.add("nameOnly", boolean(r.nameOnly));
     return o.str();
+}
+
+// The folder that holds an item, from its full path.
+std::string folderOfPath(const std::string& fullPath)
+{
+    const std::size_t slash = fullPath.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
 struct Counts {
@@ -473,6 +488,8 @@ void ReportRecorder::Progress(int percent)
 
 void ReportRecorder::Failure(const FailureRecord& record)
 {
+    if (record.namesRemain)
+        m_namesKeptIn.insert(record.path);
     if (const std::size_t i = entryFor(record.path); i < m_entries.size())
         m_entries[i].records.push_back(record);
     if (m_next)
@@ -517,6 +534,21 @@ std::string ReportRecorder::Json(const ReportContext& context) const
                              .add("kind", JsonString(storageName(e.storage.kind)))
                              .add("fileSystem", text(e.storage.fileSystem))
                              .str());
+        if (e.reached && e.checked &&
+            (e.result.outcome == EntryOutcome::Shredded || e.result.outcome == EntryOutcome::Warned)) {
+            // What may remain of the item beside its data: its name and its
+            // size live in folder blocks, file records and the journal.
+            const FileSystemTraces* fs = tracesOn(m_summary.fileSystems, e.identity.device);
+            const bool folderKeepsNames = m_namesKeptIn.count(folderOfPath(FullPath(e.path))) != 0;
+            const char* verdict = folderKeepsNames ? NamesVerdict(FileSystemTraces::Names::MayRemain)
+                                  : fs             ? NamesVerdict(fs->names)
+                                                   : NamesVerdict(FileSystemTraces::Names::Gone);
+            o.add("traces", Object()
+                                .add("name", JsonString(verdict))
+                                .add("size", JsonString(verdict))
+                                .add("contentInJournal", boolean(fs && fs->contentsInJournal && e.kind == "file"))
+                                .str());
+        }
         if (e.result.check) {
             Object check;
             check.add("verdict", JsonString(verdictName(*e.result.check)));
@@ -537,7 +569,10 @@ std::string ReportRecorder::Json(const ReportContext& context) const
     }
 
     Object doc;
-    doc.add("summary", text(humanSummary(counts, m_entries.size(), context.passes, m_summary.stopped)));
+    std::string summary = humanSummary(counts, m_entries.size(), context.passes, m_summary.stopped);
+    if (!m_notTaken.empty())
+        summary += " " + plural(m_notTaken.size(), "path", "paths") + " could not be taken in.";
+    doc.add("summary", text(summary));
     doc.add("format", JsonString(kFormat));
     doc.add("formatVersion", std::to_string(kFormatVersion));
     doc.add("program", Object().add("name", text(context.program)).add("version", text(context.version)).str());
@@ -545,7 +580,8 @@ std::string ReportRecorder::Json(const ReportContext& context) const
     doc.add("user", Object().add("name", text(context.user)).add("uid", std::to_string(context.uid)).str());
     doc.add("started", JsonString(Rfc3339(m_started)));
     doc.add("finished", JsonString(Rfc3339(m_finishedSeen ? m_finished : m_started)));
-    doc.add("outcome", JsonString(runOutcomeName(m_summary)));
+    // A path that could not be taken in is a failure of the run as a whole.
+    doc.add("outcome", JsonString(!m_notTaken.empty() && !m_summary.stopped ? "failed" : runOutcomeName(m_summary)));
     doc.add("passes", std::to_string(context.passes));
     doc.add("patterns", array(patterns));
     doc.add("counts", Object()
@@ -564,6 +600,29 @@ std::string ReportRecorder::Json(const ReportContext& context) const
         partlyJson.push_back(o.str());
     }
     doc.add("partlyOverwritten", array(partlyJson));
+    std::vector<std::string> notTakenJson;
+    for (const FailureRecord& r : m_notTaken) {
+        Object o;
+        pathMembers(o, r.path);
+        o.add("reason", text(r.reason));
+        o.add("line", text(LogLine(r)));
+        notTakenJson.push_back(o.str());
+    }
+    doc.add("notTaken", array(notTakenJson));
+    std::vector<std::string> fileSystemsJson;
+    for (const FileSystemTraces& t : m_summary.fileSystems) {
+        Object o;
+        o.add("device", std::to_string(t.device));
+        pathMembers(o, t.mountPoint, "mountPoint");
+        o.add("fileSystem", text(t.fileSystem));
+        o.add("names", JsonString(NamesVerdict(t.names)));
+        o.add("contentsInJournal", boolean(t.contentsInJournal));
+        o.add("journalCleared", boolean(t.journalCleared));
+        if (const std::string line = DescribeTraces(t); !line.empty())
+            o.add("remains", text(line));
+        fileSystemsJson.push_back(o.str());
+    }
+    doc.add("fileSystems", array(fileSystemsJson));
     // The items one a line: readable with a pager, easy to pick apart with
     // line tools.
     std::string out = doc.str();
@@ -626,58 +685,95 @@ std::optional<std::string> ReportPathRefusal(const std::string& path, const cFil
     return std::nullopt;
 }
 
-std::optional<std::string> WriteReportFile(const std::string& path, std::string_view text, bool replace)
+ReportFile::~ReportFile()
+{
+    // Made for a report that was never written: it goes again.
+    if (m_fd)
+        ::unlinkat(m_dir.get(), m_temporary.c_str(), 0);
+}
+
+std::optional<std::string> ReportFile::Open(const std::string& path, bool replace)
 {
     const auto split = splitReportPath(path);
     if (!split)
         return "it does not name a file";
     const auto& [folder, name] = *split;
-    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir)
+    m_dir = Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!m_dir)
         return "cannot open its folder: " + SystemMessage(errno);
+    m_name = name;
+    m_replace = replace;
     // A name of its own beside the report, made here and by no one else.
     std::random_device random;
-    std::string temporary;
-    Fd fd;
-    for (int i = 0; i < kTemporaryNameTries && !fd; ++i) {
+    for (int i = 0; i < kTemporaryNameTries && !m_fd; ++i) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        temporary = "." + name + "." + suffix + ".tmp";
-        fd = Fd(::openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         kReportMode));
-        if (!fd && errno != EEXIST)
+        m_temporary = "." + name + "." + suffix + ".tmp";
+        m_fd = Fd(::openat(m_dir.get(), m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           kReportMode));
+        if (!m_fd && errno != EEXIST)
             break;
     }
-    if (!fd)
+    if (!m_fd)
         return "cannot create a file in its folder: " + SystemMessage(errno);
+    // The mode is the report's whatever the umask.
+    if (::fchmod(m_fd.get(), kReportMode) != 0) {
+        const int err = errno;
+        discard();
+        return "cannot set its mode: " + SystemMessage(err);
+    }
+    return std::nullopt;
+}
+
+void ReportFile::discard()
+{
+    ::unlinkat(m_dir.get(), m_temporary.c_str(), 0);
+    m_fd.reset();
+}
+
+std::optional<std::string> ReportFile::Commit(std::string_view text)
+{
+    if (!m_fd)
+        return std::string("it was not opened");
+    const int dir = m_dir.get();
     auto fail = [&](const std::string& step, int err) -> std::optional<std::string> {
-        ::unlinkat(dir.get(), temporary.c_str(), 0);
+        discard();
         return step + ": " + SystemMessage(err);
     };
-    // The mode is the report's whatever the umask.
-    if (::fchmod(fd.get(), kReportMode) != 0)
-        return fail("cannot set its mode", errno);
-    if (!writeAll(fd.get(), text))
+    if (!writeAll(m_fd.get(), text))
         return fail("cannot write it", errno);
-    if (::fsync(fd.get()) != 0)
+    if (::fsync(m_fd.get()) != 0)
         return fail("cannot flush it", errno);
-    fd.reset();
-    if (replace) {
-        if (::renameat(dir.get(), temporary.c_str(), dir.get(), name.c_str()) != 0)
-            return fail("cannot rename it into place", errno);
-    } else if (::renameat2(dir.get(), temporary.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
+    m_fd.reset();
+    const char* temporary = m_temporary.c_str();
+    auto failNamed = [&](const std::string& step, int err) -> std::optional<std::string> {
+        ::unlinkat(dir, temporary, 0);
+        return step + ": " + SystemMessage(err);
+    };
+    if (m_replace) {
+        if (::renameat(dir, temporary, dir, m_name.c_str()) != 0)
+            return failNamed("cannot rename it into place", errno);
+    } else if (::renameat2(dir, temporary, dir, m_name.c_str(), RENAME_NOREPLACE) != 0) {
         const int err = errno;
         if (err != EINVAL && err != ENOSYS)
-            return fail(err == EEXIST ? "it exists already" : "cannot rename it into place", err);
+            return failNamed(err == EEXIST ? "it exists already" : "cannot rename it into place", err);
         // A file system without the flag: a second name made only where
         // there is none, then the first removed.
-        if (::linkat(dir.get(), temporary.c_str(), dir.get(), name.c_str(), 0) != 0)
-            return fail(errno == EEXIST ? "it exists already" : "cannot rename it into place", errno);
-        ::unlinkat(dir.get(), temporary.c_str(), 0);
+        if (::linkat(dir, temporary, dir, m_name.c_str(), 0) != 0)
+            return failNamed(errno == EEXIST ? "it exists already" : "cannot rename it into place", errno);
+        ::unlinkat(dir, temporary, 0);
     }
-    if (::fsync(dir.get()) != 0)
+    if (::fsync(dir) != 0)
         return "it was written, but its folder could not be flushed: " + SystemMessage(errno);
     return std::nullopt;
+}
+
+std::optional<std::string> WriteReportFile(const std::string& path, std::string_view text, bool replace)
+{
+    ReportFile file;
+    if (auto why = file.Open(path, replace))
+        return why;
+    return file.Commit(text);
 }
 
 } // namespace tessivane

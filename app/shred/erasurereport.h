@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shred/cfiles.h"
+#include "shred/descriptors.h"
 #include "shred/runevents.h"
 #include "shred/storage.h"
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,11 @@ public:
     void Failure(const FailureRecord& record) override;
     void Finished(const RunSummary& summary) override;
 
+    // A path handed to the run that could not be taken in (it names
+    // nothing, or the system would not say what is there): its record goes
+    // into the report's "notTaken" list and makes the outcome "failed".
+    void NotTaken(FailureRecord record) { m_notTaken.push_back(std::move(record)); }
+
     // The whole document; after the run has finished.
     std::string Json(const ReportContext& context) const;
 
@@ -76,10 +83,12 @@ private:
     std::vector<Entry> m_entries;
     std::vector<std::pair<std::string, std::size_t>> m_byPath; // sorted, full paths and as listed
     std::size_t m_turn = 0;                                    // 1-based, 0 before the first
+    std::set<std::string> m_namesKeptIn; // folders and mount points where removed names may remain
     Clock::time_point m_started{};
     Clock::time_point m_finished{};
     RunSummary m_summary;
     bool m_finishedSeen = false;
+    std::vector<FailureRecord> m_notTaken;
 };
 
 // The report's name, looked at before the run: why it cannot be used, or
@@ -87,6 +96,33 @@ private:
 // inside a listed folder, however the path is written), a name that is
 // taken unless `replace`, and a folder that is not there.
 std::optional<std::string> ReportPathRefusal(const std::string& path, const cFiles& list, bool replace);
+
+// The report's file, made before the run so that a folder where it cannot
+// be written stops the run before anything changes: a new file of its own
+// (mode 0600) beside the report's name, written, flushed and renamed into
+// place by Commit (never over an existing file unless `replace`), and the
+// folder flushed. One never committed is removed again.
+class ReportFile {
+public:
+    ReportFile() = default;
+    ~ReportFile();
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
+    // Returns the reason when the file cannot be made.
+    std::optional<std::string> Open(const std::string& path, bool replace);
+    // Returns the reason when the report could not be written.
+    std::optional<std::string> Commit(std::string_view text);
+
+private:
+    void discard();
+
+    Fd m_dir;
+    Fd m_fd;
+    std::string m_name;
+    std::string m_temporary;
+    bool m_replace = false;
+};
 
 // Writes the report atomically with mode 0600: a new file of its own in
 // the same folder, flushed, then renamed to `path` (never over an existing

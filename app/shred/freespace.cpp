@@ -1,8 +1,13 @@
 #include "shred/freespace.h"
 
+#include "shred/fstraces.h"
+
 #include "shred/errors.h"
 #include "shred/freespacestate.h"
+#include "shred/journal.h"
+#include "shred/mounts.h"
 #include "shred/protectedpaths.h"
+#include "shred/reserve.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -105,8 +110,8 @@ public:
 
     void largeFiles()
     {
-        for (std::uint64_t n = 1;; ++n) {
-            const Fd file = create(FillFolder::FileName('f', n));
+        for (;;) {
+            const Fd file = create(FillFolder::FileName('f', ++m_largeFiles));
             if (!file)
                 return;
             if (fillLargeFile(file.get()) == Ended::Full)
@@ -125,7 +130,7 @@ public:
                 if (!file || writeAt(file.get(), m_blockSize, 0) < m_blockSize)
                     break;
             }
-            ::syncfs(m_folder.fd());
+            syncAll();
             if (m_written == before)
                 return;
         }
@@ -142,7 +147,15 @@ public:
             if (!file || writeAt(file.get(), size, 0) < size)
                 break;
         }
-        ::syncfs(m_folder.fd());
+        syncAll();
+    }
+
+    // Flushes the whole file system; a full one has dropped what found no
+    // block, anything else is a failure of the wipe.
+    void syncAll()
+    {
+        if (::syncfs(m_folder.fd()) != 0 && !isFull(errno))
+            throw FileSystemError(systemStep("cannot flush the fill to storage", errno));
     }
 
     // Reports once more: a stop asked for after the last file still ends
@@ -232,7 +245,8 @@ private:
             if (errno == EINTR)
                 continue;
             // Data that found no block is dropped: the file system is full.
-            if (isFull(errno) || errno == EIO)
+            // Anything else (EIO above all) is data the storage did not take.
+            if (isFull(errno))
                 return;
             throw FileSystemError(systemStep("cannot flush the fill to storage", errno));
         }
@@ -281,6 +295,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::unique_ptr<std::uint8_t, AlignedFree> m_buffer;
     std::uint64_t m_written = 0;
+    std::uint64_t m_largeFiles = 0;
     std::uint64_t m_blockFiles = 0;
     std::uint64_t m_inlineFiles = 0;
     std::uint64_t m_inlineBytes = 0;
@@ -309,6 +324,16 @@ constexpr char kFlashNote[] =
     "(the device's own secure-erase command clears those)";
 
 } // namespace
+
+std::string DescribeTarget(const FreeSpacePlan& plan)
+{
+    std::string text = plan.fileSystem;
+    if (!plan.device.empty())
+        text += " on " + plan.device;
+    if (!plan.mountPoint.empty())
+        text += ", mounted at " + quoted(plan.mountPoint);
+    return text;
+}
 
 std::string ReadableBytes(std::uint64_t bytes)
 {
@@ -349,6 +374,11 @@ std::string DescribeProgress(const FreeSpaceProgress& progress)
         text += std::string(", ") + clock + " left";
     }
     return text;
+}
+
+std::string FreeSpaceWipe::ReserveRecordFile(const std::string& stateFile)
+{
+    return stateFile.empty() ? std::string() : stateFile + "-reserve";
 }
 
 std::string FreeSpaceWipe::DefaultStateFile()
@@ -395,6 +425,11 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
     const StorageInfo storage = ClassifyStorage(m_dir.fd.get());
     plan.fileSystem = storage.fileSystem;
     plan.kind = storage.kind;
+    if (const std::optional<MountEntry> mount = MountOf(m_dir.fd.get())) {
+        plan.mountPoint = mount->mountPoint;
+        plan.device = mount->source;
+        plan.insideMount = absolutePath(m_dir.fd.get()) != mount->mountPoint;
+    }
     struct statvfs v {};
     if (::fstatvfs(m_dir.fd.get(), &v) != 0)
         return refuse("cannot be examined: " + SystemMessage(errno));
@@ -432,7 +467,8 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
         plan.notes.push_back(kFlashNote);
     if (plan.reservedBytes > 0)
         plan.notes.push_back(ReadableBytes(plan.reservedBytes) +
-                             " of the free space are kept for the superuser and are reached only by a wipe run as root");
+                             " of the free space are kept in reserve (for the superuser, and by the file system for "
+                             "its own records), where just-deleted files may lie: only a wipe run as root reaches them");
     return plan;
 }
 
@@ -443,6 +479,7 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
         throw FileSystemError(plan.reason);
     FreeSpaceOutcome out;
     const std::string dirPath = absolutePath(m_dir.fd.get());
+    RestoreLoweredReserves(ReserveRecordFile(m_stateFile));
     // Earlier fills in this folder hold space the fill should reach.
     for (const LeftoverFill& left : RemoveLeftoverFills(m_stateFile, dirPath))
         if (left.removed)
@@ -456,18 +493,31 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
     const Clock::time_point fillStart = Clock::now();
-    FillFolder fill = FillFolder::Create(m_dir, dirPath, m_keystream);
-    fillrecords::Add(m_stateFile, {fill.path(), fill.identity()});
+    // A fill that cannot be recorded is not made: cut short, it would be
+    // forgotten and keep the space for good.
+    if (m_stateFile.empty())
+        throw FileSystemError("cannot record the fill: there is no home folder to keep the record in; nothing was filled");
+    FillFolder fill = FillFolder::Create(m_dir, dirPath, m_keystream, m_stateFile);
     {
         Filler filler(fill, m_keystream, out.freeBefore, static_cast<std::size_t>(v.f_bsize), progress);
+        // Lowered only once the file system says it is full, for the last
+        // blocks, and given back before anything else on every way out.
+        std::optional<LoweredReserve> reserve;
         try {
             filler.largeFiles();
+            if (m_withReserve) {
+                reserve.emplace(fill.fd(), ReserveRecordFile(m_stateFile));
+                if (reserve->lowered())
+                    filler.largeFiles();
+                else if (!reserve->why().empty())
+                    out.reserveKept = reserve->why();
+            }
             filler.blockFiles();
             filler.inlineFiles();
             filler.checkpoint();
             // What the file system still counts as free once it takes no
             // more is what the fill could not reach.
-            ::syncfs(fill.fd());
+            filler.syncAll();
             if (::fstatvfs(fill.fd(), &v) == 0)
                 out.unreachedBytes = reachableFree(v, m_withReserve);
         } catch (const StopRequested&) {
@@ -475,6 +525,8 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
         } catch (const Error& e) {
             out.error = e.description();
         }
+        if (reserve)
+            out.reserveError = reserve->Restore();
         out.written = filler.written();
         out.smallFiles = filler.smallFiles();
         out.inlineBytes = filler.inlineBytes();
@@ -484,56 +536,176 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
     {
         const SignalsHeld held;
         out.removalError = fill.Remove();
-        if (out.removalError.empty())
-            fillrecords::Drop(m_stateFile, fill.path());
+        if (out.error.empty() && !out.stopped)
+            out.error = fill.flushError();
     }
     out.removalSeconds = seconds(removalStart);
+    if (out.complete() && out.removalError.empty())
+        pushJournal(dirPath, progress, out);
     if (::fstatvfs(m_dir.fd.get(), &v) == 0)
         out.freeAfter = reachableFree(v, m_withReserve);
     return out;
 }
 
+namespace {
+
+std::string parentOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string lastName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Where a recorded fill may be now: where it was made, then under every
+// mount of a file system of its type that shows the part of the file system
+// it was made in (a disk mounted elsewhere this time).
+std::vector<std::string> placesOf(const fillrecords::Entry& entry)
+{
+    std::vector<std::string> places{entry.path};
+    if (entry.pathInFs.empty() || entry.fsType.empty())
+        return places;
+    for (const MountEntry& m : ReadMounts()) {
+        if (m.type != entry.fsType)
+            continue;
+        const std::string root = m.root == "/" ? std::string() : m.root;
+        if (entry.pathInFs.compare(0, root.size(), root) != 0 || entry.pathInFs.size() <= root.size() ||
+            entry.pathInFs[root.size()] != '/')
+            continue;
+        const std::string place = (m.mountPoint == "/" ? std::string() : m.mountPoint) + entry.pathInFs.substr(root.size());
+        if (std::find(places.begin(), places.end(), place) == places.end())
+            places.push_back(place);
+    }
+    return places;
+}
+
+// Whether the open folder lies on the file system the record names: by its
+// UUID where both have one, else by the device number it had.
+bool onRecordedFileSystem(const OpenFolder& dir, const fillrecords::Entry& entry)
+{
+    if (!entry.fsUuid.empty()) {
+        const std::string uuid = FileSystemUuid(dir.fd.get());
+        if (!uuid.empty())
+            return uuid == entry.fsUuid;
+    }
+    return static_cast<std::uint64_t>(dir.st.st_dev) == entry.identity.device;
+}
+
+} // namespace
+
+void FreeSpaceWipe::pushJournal(const std::string& dirPath, const ProgressHandler& progress, FreeSpaceOutcome& out)
+{
+    const JournalInfo journal = JournalOf(m_dir.fd.get());
+    if (journal.kind != JournalKind::Ext4Ordered && journal.kind != JournalKind::Ext4DataJournal &&
+        journal.kind != JournalKind::XfsLog)
+        return;
+    // ext4 zeroes its own journal for the system administrator, once every
+    // entry is written to its place: one write of the journal's size.
+    if (journal.kind != JournalKind::XfsLog) {
+        const auto started = std::chrono::steady_clock::now();
+        if (TracesOf(m_dir.fd.get(), true).journalCleared) {
+            out.journalPushed = journal.sizeBytes;
+            out.journalSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            return;
+        }
+    }
+    // In a fill folder of its own, recorded like the fill.
+    FillFolder scratch = FillFolder::Create(m_dir, dirPath, m_keystream, m_stateFile);
+    FreeSpaceProgress done;
+    done.written = done.target = out.written;
+    try {
+        const JournalPushResult pushed =
+            PushJournal(scratch.fd(), journal, m_keystream, FillFolder::FileName('j', 1), [&] {
+                if (progress)
+                    progress(done);
+            });
+        out.journalPushed = pushed.pushedBytes;
+        out.journalSeconds = pushed.seconds;
+        out.journalKept = pushed.notPushed;
+    } catch (const StopRequested&) {
+        out.stopped = true;
+    } catch (const Error& e) {
+        out.error = e.description();
+    }
+    const SignalsHeld held;
+    out.removalError = scratch.Remove();
+}
+
 std::vector<LeftoverFill> RemoveLeftoverFills(const std::string& stateFile, const std::string& folder)
 {
     std::vector<LeftoverFill> out;
+    // Removes the fill `name` of `dir` when it is one; false when nothing
+    // there is a fill (`why` says what is there instead).
     const auto removeOne = [&](const OpenFolder& dir, const std::string& dirPath, const std::string& name,
-                               ItemIdentity expected) {
-        const std::string path = (dirPath == "/" ? "" : dirPath) + "/" + name;
-        std::string why;
-        std::optional<FillFolder> fill = FillFolder::Adopt(dir, dirPath, name, expected, why);
-        if (!fill) {
-            // In use by a running wipe: its own to remove. Gone or not
-            // ours: the record is stale.
-            if (!why.empty())
-                fillrecords::Drop(stateFile, path);
-            return;
-        }
+                               ItemIdentity expected, const std::string& token, std::string& why) {
+        std::optional<FillFolder> fill = FillFolder::Adopt(dir, dirPath, name, expected, why, token, stateFile);
+        if (!fill)
+            return why.empty(); // empty: a running wipe holds it
         const SignalsHeld held;
-        LeftoverFill left{path, false, fill->Remove()};
+        LeftoverFill left{fill->path(), false, false, fill->Remove()};
         left.removed = left.reason.empty();
-        if (left.removed)
-            fillrecords::Drop(stateFile, path);
         out.push_back(std::move(left));
+        return true;
     };
 
     for (const fillrecords::Entry& entry : fillrecords::Read(stateFile)) {
-        const std::size_t slash = entry.path.rfind('/');
-        const std::string parent = slash == 0 ? "/" : entry.path.substr(0, slash);
-        try {
-            const OpenFolder dir = OpenAnchorFolder(parent, {});
-            removeOne(dir, parent, entry.path.substr(slash + 1), entry.identity);
-        } catch (const WalkError&) {
-            // The folder above is gone or out of reach now (an unmounted
-            // disk): kept, for a start when it is back.
+        const std::string name = lastName(entry.path);
+        bool settled = false;
+        for (const std::string& place : placesOf(entry)) {
+            const std::string parent = parentOf(place);
+            OpenFolder dir;
+            try {
+                dir = OpenAnchorFolder(parent, {});
+            } catch (const WalkError&) {
+                continue; // not there now (an unmounted disk)
+            }
+            const bool sameFileSystem = onRecordedFileSystem(dir, entry);
+            ItemStat st;
+            const int e = StatItem(dir, name, st);
+            if (e == ENOENT) {
+                if (!sameFileSystem)
+                    continue;
+                // On its own file system and not there: gone already, or
+                // never made. Asked again under the lock: a wipe records its
+                // fill just before it makes it.
+                fillrecords::Drop(stateFile, entry.path, [&] { return StatItem(dir, name, st) == ENOENT; });
+                settled = true;
+                break;
+            }
+            if (e != 0 || (!sameFileSystem && entry.token.empty()))
+                continue;
+            // Older records name the folder's inode; newer ones carry a token.
+            const ItemIdentity expected = entry.token.empty() ? entry.identity : ItemIdentity{};
+            std::string why;
+            if (removeOne(dir, parent, name, expected, entry.token, why)) {
+                // Found at another place: its record still names the first.
+                if (!out.empty() && out.back().removed)
+                    fillrecords::Drop(stateFile, entry.path);
+                settled = true;
+                break;
+            }
+            if (!sameFileSystem)
+                continue;
+            // Ours by its place but unmarked: the marker went and the folder
+            // did not. Only an empty folder is removed.
+            if (::unlinkat(dir.fd.get(), name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOTEMPTY || errno == EEXIST)
+                fillrecords::Drop(stateFile, entry.path);
+            settled = true;
+            break;
         }
+        if (!settled)
+            out.push_back({entry.path, false, true, {}});
     }
     if (folder.empty())
         return out;
     try {
         const OpenFolder dir = OpenAnchorFolder(folder, {});
-        for (const ListedItem& item : ListFolder(dir))
+        for (const ListedItem& item : ListFolder(dir)) {
+            std::string why;
             if (item.folder && !item.mountedHere && item.name.rfind(kFillFolderPrefix, 0) == 0)
-                removeOne(dir, folder, item.name, item.identity);
+                removeOne(dir, folder, item.name, item.identity, {}, why);
+        }
     } catch (const WalkError&) {
         // Nothing to clean where nothing can be listed.
     }

@@ -20,6 +20,13 @@ struct FreeSpacePlan {
     bool unreachable = false;
     std::string reason; // when refused, a sentence that names the folder
     std::string fileSystem; // "ext4", "btrfs", ...
+    // Where the file system that is filled is mounted, and what it lives on
+    // ("/dev/sdb1"; a name such as "tmpfs" where it has no device).
+    std::string mountPoint;
+    std::string device;
+    // The folder is not the mount point itself: an unmounted disk's empty
+    // mount point lies on the file system above it.
+    bool insideMount = false;
     StorageKind kind = StorageKind::Ordinary;
     // Free space the fill can reach: what the file system gives ordinary
     // writers, and the superuser's reserve of the ext family for root.
@@ -51,12 +58,23 @@ struct FreeSpaceOutcome {
     // the part of the old data's blocks the wipe could not reach.
     std::uint64_t unreachedBytes = 0;
     std::string removalError;
+    // The file system's own reserve was lowered for the last blocks and
+    // could not be given back (the next start tries again), or was kept as
+    // it was and why (then `unreachedBytes` counts it).
+    std::string reserveError;
+    std::string reserveKept;
     // Fill folders of earlier wipes that were cut short, removed first.
     std::vector<std::string> leftoversRemoved;
     // How long the fill took (writing and flushing, up to the point the
     // file system took no more) and its removal.
     double fillSeconds = 0;
     double removalSeconds = 0;
+    // The journal (ext4) or log (xfs) pushed round after the fill, so that
+    // its old copies of names, sizes and journalled contents are gone; or
+    // why not (`journalKept`), when the file system has one.
+    std::uint64_t journalPushed = 0;
+    double journalSeconds = 0;
+    std::string journalKept;
     // Free bytes before the fill and after its removal.
     std::uint64_t freeBefore = 0;
     std::uint64_t freeAfter = 0;
@@ -105,8 +123,14 @@ public:
     // $XDG_STATE_HOME/tessivane/free-space (~/.local/state by default);
     // empty when there is no home to keep it in.
     static std::string DefaultStateFile();
+    // Where the value of a file system's reserve, lowered for a fill, is
+    // kept until it is given back: beside the state file.
+    static std::string ReserveRecordFile(const std::string& stateFile);
 
 private:
+    // After the fill: pushes the file system's journal round.
+    void pushJournal(const std::string& dirPath, const ProgressHandler& progress, FreeSpaceOutcome& out);
+
     std::string m_folder;
     std::string m_stateFile;
     OpenFolder m_dir;
@@ -119,13 +143,22 @@ private:
 struct LeftoverFill {
     std::string path;
     bool removed = false;
-    std::string reason; // when not removed
+    // Recorded, but its file system is not mounted here now: the record is
+    // kept until that disk is back and the fill is removed.
+    bool pending = false;
+    std::string reason; // when neither removed nor pending
 };
 // Removes the fill folders that wipes cut short left behind: those recorded
-// in the state file, and the marked ones directly inside `folder` when one
-// is given. Nothing else is searched. A fill still in use by a running wipe
-// (its marker is locked) is left alone and not reported.
+// in the state file (found where they were made, or on their file system
+// mounted elsewhere, by the token their marker carries), and the marked ones
+// directly inside `folder` when one is given. Nothing else is searched. A
+// fill still in use by a running wipe (its marker is locked) is left alone
+// and not reported. A record goes only once its fill is removed, or is
+// found gone on its own file system.
 std::vector<LeftoverFill> RemoveLeftoverFills(const std::string& stateFile, const std::string& folder = {});
+
+// "ext4 on /dev/sdb1, mounted at '/media/usb'": what a plan fills.
+std::string DescribeTarget(const FreeSpacePlan& plan);
 
 // "52.3 MiB", "812 KiB", "3.1 GiB": sizes as the wipe shows them.
 std::string ReadableBytes(std::uint64_t bytes);

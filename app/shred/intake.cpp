@@ -113,7 +113,7 @@ void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, con
         return;
     try {
         mode_t original = 0;
-        const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, FolderAccess::GrantToList, &original);
+        const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, listingAccess(), &original);
         walk(sub, path);
         RestoreMode(sub, original);
     } catch (const WalkError& e) {
@@ -135,7 +135,7 @@ void Intake::enumerate(const std::string& sDirectory, const struct stat& st, Ite
         return;
     try {
         mode_t original = 0;
-        const OpenFolder folder = OpenFolderByPath(sDirectory, FolderAccess::GrantToList, &original);
+        const OpenFolder folder = OpenFolderByPath(sDirectory, listingAccess(), &original);
         if (IdentityOf(folder.st) == IdentityOf(st)) {
             walk(folder, FullPath(sDirectory));
         }
@@ -151,7 +151,7 @@ void Intake::enumerate(const std::string& sDirectory, const struct stat& st, Ite
 
 void Intake::EnumerateFolder(const std::string& sDirectory)
 {
-    if (ProtectedPathReason(sDirectory))
+    if (ProtectedPathReason(sDirectory, m_allowSystemFolders))
         return;
     struct stat st {};
     if (examine(sDirectory, st) == 0 && S_ISDIR(st.st_mode))
@@ -160,7 +160,7 @@ void Intake::EnumerateFolder(const std::string& sDirectory)
 
 void Intake::AddToList(const std::string& sFile)
 {
-    if (ProtectedPathReason(sFile))
+    if (ProtectedPathReason(sFile, m_allowSystemFolders))
         return;
     try {
         struct stat st {};
@@ -173,7 +173,7 @@ void Intake::AddToList(const std::string& sFile)
 
 TakeResult Intake::TakePath(const std::string& path)
 {
-    if (auto reason = ProtectedPathReason(path))
+    if (auto reason = ProtectedPathReason(path, m_allowSystemFolders))
         return {TakeResult::Kind::Refused, std::move(*reason)};
     struct stat st {};
     const int err = examine(path, st);

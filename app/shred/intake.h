@@ -30,7 +30,8 @@ struct TakeResult {
 // file system (such a folder is listed, not entered). An owned folder that
 // cannot be read is opened for the listing and given its mode back after.
 // Protected paths (the root folder, ".", "..", mount points, the kernel's
-// file systems) are refused. Nothing here shows a message; paths that name
+// file systems, the system's top-level folders and the home folder) are
+// refused. Nothing here shows a message; paths that name
 // nothing and items already on the list add nothing: an item is one name in
 // one folder, however the path to it was written ("g", "./g", "sel/f" and
 // the "f" found in "sel"), and a later mention of it changes nothing. The
@@ -53,6 +54,13 @@ public:
     std::vector<TakeResult> TakeArguments(const std::vector<std::string>& arguments);
     // One command-line text: split by SplitCommandLine, then each piece taken.
     void TakeCommandLine(std::string_view text);
+    // Lets the system's own top-level folders and the user's home folder be
+    // taken in (refused by default, as a slip).
+    void setAllowSystemFolders(bool allow) { m_allowSystemFolders = allow; }
+    // Looks only: an owned folder that cannot be read is not given the
+    // owner's bits to be listed (a dry run changes nothing, not even a
+    // folder's mode for a moment); it is listed without its contents.
+    void setChangeNothing(bool changeNothing) { m_changeNothing = changeNothing; }
 
 private:
     void enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above);
@@ -63,8 +71,11 @@ private:
     // its place, or inside a folder named before (walked with it).
     bool listed(const std::string& path, ItemIdentity folder) const;
     bool insideNamedFolder(const std::string& path) const;
+    FolderAccess listingAccess() const { return m_changeNothing ? FolderAccess::AsItIs : FolderAccess::GrantToList; }
 
     cFiles& m_files;
+    bool m_allowSystemFolders = false;
+    bool m_changeNothing = false;
 };
 
 // Splits one command-line text into paths: at every quote-blank-quote when it

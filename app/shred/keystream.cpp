@@ -65,4 +65,15 @@ void Keystream::randomise(std::uint8_t* data, std::size_t size)
     }
 }
 
+std::string RandomName(Keystream& random, std::size_t length)
+{
+    static constexpr char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr std::size_t kNameCharCount = sizeof kNameChars - 1;
+    std::string name(length, '\0');
+    random.randomise(reinterpret_cast<std::uint8_t*>(name.data()), name.size());
+    for (char& c : name)
+        c = kNameChars[static_cast<unsigned char>(c) % kNameCharCount];
+    return name;
+}
+
 } // namespace tessivane

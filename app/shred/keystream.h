@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
@@ -28,5 +29,9 @@ public:
 private:
     EVP_CIPHER_CTX* m_ctx = nullptr;
 };
+
+// A name of `length` letters and digits drawn from the keystream: it says
+// nothing of the name it stands in for.
+std::string RandomName(Keystream& random, std::size_t length);
 
 } // namespace tessivane

@@ -1,16 +1,21 @@
 #include "shred/protectedpaths.h"
 
 #include "shred/descriptors.h"
+#include "shred/paths.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace tessivane {
 
@@ -62,6 +67,46 @@ std::string mountType(std::uint64_t mountId)
     return {};
 }
 
+// The folders at the top of the system that hold the system itself, its
+// users' files or its mounts; any top-level name beginning with "lib" too.
+constexpr std::array<std::string_view, 21> kSystemFolders{
+    "bin",  "boot", "dev", "etc",  "home", "media", "mnt", "opt",  "proc", "root", "run",
+    "sbin", "srv",  "sys", "tmp",  "usr",  "var",   "snap", "nix", "lost+found", "efi",
+};
+constexpr std::string_view kLibraryPrefix = "lib";
+
+// The canonical path of a folder, or nothing when it cannot be resolved.
+std::optional<std::string> resolved(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer))
+        return std::nullopt;
+    return std::string(buffer);
+}
+
+// The item a path names, its final link not followed, as a full path.
+std::optional<std::string> itemPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto above = resolved(folder);
+    if (!above)
+        return std::nullopt;
+    return *above == "/" ? "/" + name : *above + "/" + name;
+}
+
+// The home folders of the user running the program.
+std::vector<std::string> homeFolders()
+{
+    std::vector<std::string> homes;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        homes.emplace_back(home);
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        homes.emplace_back(entry->pw_dir);
+    return homes;
+}
+
 bool isPseudoType(std::string_view type)
 {
     for (const std::string_view t : kPseudoTypes)
@@ -92,7 +137,45 @@ std::optional<std::string> PseudoFileSystemReason(int fd)
     return std::nullopt;
 }
 
-std::optional<std::string> ProtectedPathReason(std::string_view path)
+bool IsSystemFolderPath(std::string_view fullPath)
+{
+    if (fullPath.size() < 2 || fullPath[0] != '/' || fullPath.find('/', 1) != std::string_view::npos)
+        return false;
+    const std::string_view name = fullPath.substr(1);
+    if (name.starts_with(kLibraryPrefix))
+        return true;
+    for (const std::string_view folder : kSystemFolders)
+        if (name == folder)
+            return true;
+    return false;
+}
+
+std::optional<std::string> SystemFolderReason(std::string_view path)
+{
+    const std::string p = WithoutTrailingSeparators(path);
+    if (p.empty())
+        return std::nullopt;
+    struct stat item {};
+    if (::lstat(p.c_str(), &item) != 0)
+        return std::nullopt;
+    // The item itself, and where it leads when it is a link.
+    for (const auto& full : {itemPath(p), resolved(p)})
+        if (full && IsSystemFolderPath(*full))
+            return "refused: this is the system's own folder " + *full +
+                   "; shredding it would destroy the system or its users' files";
+    struct stat target {};
+    const bool followed = ::stat(p.c_str(), &target) == 0;
+    for (const std::string& home : homeFolders()) {
+        struct stat st {};
+        if (::stat(home.c_str(), &st) != 0)
+            continue;
+        if (IdentityOf(st) == IdentityOf(item) || (followed && IdentityOf(st) == IdentityOf(target)))
+            return std::string("refused: this is your home folder; shredding it would destroy every file you have");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProtectedPathReason(std::string_view path, bool allowSystemFolders)
 {
     const std::string name = lastComponent(path);
     if (name == "." || name == "..")
@@ -126,6 +209,8 @@ std::optional<std::string> ProtectedPathReason(std::string_view path)
         return std::string(
             "refused: a file system is mounted here; shredding its mount point would reach "
             "everything on it");
+    if (!allowSystemFolders)
+        return SystemFolderReason(p);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shred/fstraces.h"
 #include "shred/cfile.h"
 #include "shred/runrecord.h"
 #include "shred/storage.h"
@@ -28,6 +29,9 @@ struct RunSummary {
     // change and that were not removed, in list order.
     bool stopped = false;
     std::vector<std::string> partlyOverwritten;
+    // Each file system the run removed names from: what it may still hold
+    // of them once the run is over.
+    std::vector<FileSystemTraces> fileSystems;
 };
 
 // How an entry's own turn ended.

@@ -19,6 +19,8 @@ namespace {
 
 std::string message(const FailureRecord& r, const std::string& path)
 {
+    if (r.severity == Severity::Warning && r.namesRemain)
+        return "Warning: the names of shredded items may remain in '" + path + "'.";
     if (r.severity == Severity::Warning)
         return "Warning: the file '" + path +
                (r.nameOnly ? "' was removed, but its data remains on the storage."

@@ -40,6 +40,9 @@ struct FailureRecord {
     // A warning: the name was removed, the data was not reached at all
     // (rather than overwritten in a place that may not be the old one).
     bool nameOnly = false;
+    // A warning about a folder or a file system rather than a file: the
+    // names (and sizes) of shredded items may remain there.
+    bool namesRemain = false;
 
     bool operator==(const FailureRecord&) const = default;
 };

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace tessivane {
@@ -27,6 +29,19 @@ void guarded(Step&& step)
 }
 
 std::string describe(const std::exception& e) { return e.what(); }
+
+// The process (or the system) has no descriptor left: the file could not
+// even be opened, nothing about it changed, and it is tried again once
+// others are given back.
+bool outOfDescriptors(int errnum, const std::string& step, bool partly)
+{
+    return (errnum == EMFILE || errnum == ENFILE) && step == "cannot open for writing" && !partly;
+}
+
+// Tries at the run's own turn while descriptors are short, and the pause
+// before each, growing: other programs may be holding them.
+constexpr int kDescriptorTries = 20;
+constexpr auto kDescriptorPause = std::chrono::milliseconds(10);
 
 } // namespace
 
@@ -85,9 +100,13 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     // Work ahead: a second walk of its own, so the run's stays where it is.
     std::optional<RunFolders> aheadFolders;
     std::optional<WorkAhead> ahead;
-    if (m_jobs > 1) {
+    // Within the process's limits on descriptors and memory.
+    if (const int workers = WorkAhead::WorkersWithinLimits(m_jobs); m_jobs > 1 && workers >= 1)
+        ahead.emplace(workers);
+    if (ahead && ahead->workers() == 0)
+        ahead.reset(); // no thread could be made: each file at its turn
+    if (ahead) {
         aheadFolders.emplace(m_files);
-        ahead.emplace(m_jobs);
         m_aheadFolders = &*aheadFolders;
         const std::lock_guard lock(m_pauseMutex);
         m_ahead = &*ahead;
@@ -113,8 +132,13 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     m_failed.clear();
     countNames();
     bool wasStopped = false;
+    m_freedNames = {};
+    m_fileSystems.clear();
+    m_traces.clear();
     try {
         runLoop(count);
+        scrubKeptFolders();
+        lookAtFileSystems();
     } catch (const StopRequested&) {
         stopped();
         wasStopped = true;
@@ -133,6 +157,7 @@ RunSummary ShredRun::summary(bool stopped) const
     s.outcome = OutcomeOf(m_log);
     s.stopped = stopped;
     s.partlyOverwritten = m_partly;
+    s.fileSystems = m_traces;
     return s;
 }
 
@@ -294,6 +319,15 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     checkpoint();
     m_ahead->wait(job, [this](int p) { tick(p); });
     m_ahead->release();
+    const std::string folder = SplitFullPath(FullPath(path)).first;
+    m_freedNames.Add(folder, IdentityOf(job.folder.st), job.freedNames);
+    if (!job.freedNames.empty())
+        guarded([&] { touched(folders().Open(folder)); });
+    if (job.error && outOfDescriptors(job.errnum, job.step, job.partly)) {
+        // The worker could not open it: the file's own turn does.
+        shredFile(path);
+        return;
+    }
     if (job.error) {
         fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step);
     } else if (job.gone) {
@@ -418,28 +452,52 @@ void ShredRun::shredFile(const std::string& path)
     // checked that the file is the one that was listed.
     std::optional<OverwriteCheck> check;
     bool gone = false;
-    step([&] {
-        try {
+    for (int attempt = 1;; ++attempt) {
+        lastError.reset();
+        step([&] {
             const auto [folder, name] = SplitFullPath(FullPath(path));
-            const OpenFolder& open = folders().Open(folder);
-            m_wiping = path;
-            if (identity.known() && m_destroyed.count(identity)) {
-                // Another name of a file this run has overwritten: only the name is left.
-                m_wiper.RemoveName(open, name, identity);
-            } else {
-                check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
+            ItemIdentity folderIdentity;
+            // Names the wiper removed are recorded even when a later step failed.
+            struct RecordFreed {
+                ShredRun& run;
+                const std::string& folder;
+                const ItemIdentity& identity;
+                ~RecordFreed()
+                {
+                    if (identity.known())
+                        run.m_freedNames.Add(folder, identity, run.m_wiper.FreedNameLengths());
+                }
+            } recordFreed{*this, folder, folderIdentity};
+            try {
+                const OpenFolder& open = folders().Open(folder);
+                m_wiping = path;
+                folderIdentity = IdentityOf(open.st);
+                touched(open);
+                if (identity.known() && m_destroyed.count(identity)) {
+                    // Another name of a file this run has overwritten: only the name is left.
+                    m_wiper.RemoveName(open, name, identity);
+                } else {
+                    check = m_wiper.WipeAt(open, name, identity, passes(), namesChosen(identity));
+                }
+            } catch (const WalkError& e) {
+                // Its folder is gone with it.
+                if (e.kind() != WalkError::Kind::Gone)
+                    throw;
+                gone = true;
+            } catch (const WipeError& e) {
+                if (!NothingThere(e))
+                    throw;
+                gone = true;
             }
-        } catch (const WalkError& e) {
-            // Its folder is gone with it.
-            if (e.kind() != WalkError::Kind::Gone)
-                throw;
-            gone = true;
-        } catch (const WipeError& e) {
-            if (!NothingThere(e))
-                throw;
-            gone = true;
-        }
-    });
+        });
+        if (!lastError || attempt == kDescriptorTries ||
+            !outOfDescriptors(errnum, failedStep, m_wiper.LeftPartlyOverwritten()))
+            break;
+        // The workers give theirs back as they finish.
+        if (m_ahead)
+            m_ahead->waitInside("/", [this](int p) { tick(p); });
+        std::this_thread::sleep_for(kDescriptorPause * attempt);
+    }
     // A stop passes through the step and leaves m_wiping set for stopped().
     m_wiping.clear();
     if (gone) {
@@ -491,6 +549,9 @@ void ShredRun::shredFolder(const std::string& path)
         if (e.kind() == WalkError::Kind::Gone)
             throw;
         logFolder(full, 0, 0, e.description(), e.errnum());
+        // One line: the walks of the folders above do not try it again.
+        if (const ItemIdentity listed = listedIdentity(full); listed.known())
+            m_failed.insert(listed);
         return;
     }
     try {
@@ -575,7 +636,11 @@ void ShredRun::removeFolderTree(const std::string& path)
     const auto [above, name] = SplitFullPath(full);
     // The folder's own descriptor says what it is; the name is checked
     // against it right before the removal.
-    const ItemIdentity identity = IdentityOf(folders().Open(full).st);
+    const OpenFolder& self = folders().Open(full);
+    const ItemIdentity identity = IdentityOf(self.st);
+    // The names it held go with its blocks, which the file system frees
+    // as they are: overwritten first.
+    scrubNames(full, self, m_freedNames.Take(full), FolderFate::Removed);
     const OpenFolder& parent = folders().Open(above);
     struct stat now {};
     if (::fstatat(parent.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
@@ -586,7 +651,74 @@ void ShredRun::removeFolderTree(const std::string& path)
         const int err = errno;
         throw FileSystemError("cannot remove the folder: " + SystemMessage(err), err);
     }
+    m_freedNames.Add(above, IdentityOf(parent.st), FreedName{name.size(), false});
+    touched(parent);
     folders().Forget(full);
+}
+
+void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder, FreedNames::Folder freed,
+                          FolderFate fate)
+{
+    if (freed.names.empty() || IdentityOf(folder.st) != freed.identity)
+        return;
+    // In memory nothing of a removed name outlives the system.
+    if (InMemoryFileSystem(folder.fd.get(), folder.st.st_dev))
+        return;
+    NameScrubResult result = ScrubFreedNames(folder, freed.names, m_nameRandom);
+    // A journalling file system writes a folder's block to its place only
+    // after the journal has it, and never once the block is freed: the
+    // block of a folder about to go must reach its place now, or its old
+    // contents stay there, free for anyone to read.
+    if (fate == FolderFate::Removed && result.errnum == 0 && ::syncfs(folder.fd.get()) != 0)
+        result.errnum = errno;
+    if (result.errnum == 0)
+        return;
+    FailureRecord r;
+    r.severity = Severity::Warning;
+    r.kind = ItemKind::Folder;
+    r.path = fullPath;
+    r.reason = "the names of the items removed from '" + EscapeControlCharacters(fullPath) +
+               "' could not all be overwritten (" + SystemMessage(result.errnum) +
+               "); they may remain in the folder's blocks";
+    r.errnum = result.errnum;
+    r.namesRemain = true;
+    log(std::move(r));
+}
+
+void ShredRun::touched(const OpenFolder& folder)
+{
+    const auto device = static_cast<std::uint64_t>(folder.st.st_dev);
+    if (m_fileSystems.count(device))
+        return;
+    if (Fd copy(::fcntl(folder.fd.get(), F_DUPFD_CLOEXEC, 0)); copy)
+        m_fileSystems.emplace(device, std::move(copy));
+}
+
+void ShredRun::lookAtFileSystems()
+{
+    for (const auto& [device, folder] : m_fileSystems) {
+        FileSystemTraces traces = TracesOf(folder.get(), true);
+        const std::string line = DescribeTraces(traces);
+        m_traces.push_back(std::move(traces));
+        if (line.empty())
+            continue;
+        FailureRecord r;
+        r.severity = Severity::Warning;
+        r.kind = ItemKind::Folder;
+        r.path = m_traces.back().mountPoint;
+        r.reason = line;
+        r.namesRemain = true;
+        log(std::move(r));
+    }
+    m_fileSystems.clear();
+}
+
+void ShredRun::scrubKeptFolders()
+{
+    for (const std::string& path : m_freedNames.Folders()) {
+        FreedNames::Folder freed = m_freedNames.Take(path);
+        guarded([&] { scrubNames(path, folders().Open(path), std::move(freed), FolderFate::Kept); });
+    }
 }
 
 } // namespace tessivane

@@ -2,6 +2,7 @@
 
 #include "shred/cfiles.h"
 #include "shred/edcrypt.h"
+#include "shred/namescrub.h"
 #include "shred/runevents.h"
 #include "shred/runfolders.h"
 #include "shred/runrecord.h"
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,6 +90,18 @@ private:
     // Removes the folder after its sub-folders; failures below it are
     // ignored, a failure to remove the folder itself is thrown.
     void removeFolderTree(const std::string& path);
+    // Overwrites the space the removed names held in one folder (open and
+    // still the folder they were removed from); a failure is a warning.
+    enum class FolderFate { Kept, Removed };
+    void scrubNames(const std::string& fullPath, const OpenFolder& folder, FreedNames::Folder freed,
+                    FolderFate fate);
+    // The same for every folder the run removed names from and kept.
+    void scrubKeptFolders();
+    // Remembers the file system of a folder the run removed names from.
+    void touched(const OpenFolder& folder);
+    // What each of those file systems may still hold of the names, after
+    // clearing what can be cleared; each that holds some gets a warning.
+    void lookAtFileSystems();
 
     RunFolders& folders();
     void runLoop(std::size_t count);
@@ -133,6 +147,10 @@ private:
     std::string m_turnPath;
     std::optional<OverwriteCheck> m_turnCheck;
     ShredTally m_tally;
+    FreedNames m_freedNames;
+    std::map<std::uint64_t, Fd> m_fileSystems; // a folder of each file system touched, by device
+    std::vector<FileSystemTraces> m_traces;
+    Keystream m_nameRandom;
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;            // overwritten or removed by this run
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its record: not tried again
     std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash> m_names; // checked names per file

@@ -2,6 +2,7 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
+#include "shred/mounts.h"
 
 #include <fcntl.h>
 #include <linux/fiemap.h>
@@ -103,26 +104,30 @@ bool onFlash(dev_t device)
     return false;
 }
 
-// Undoes the octal escapes of the mount table ("\040" for a blank).
-std::string unescapeMountField(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
-            out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// An overlay mount as the mount table describes it.
-struct OverlayMount {
+// One mount as the mount table describes it.
+struct MountRecord {
     bool found = false;
     std::string root;       // the part of the file system mounted there
     std::string mountPoint; // where, in this process's view
+    std::string type;       // "ext4", "fuseblk", "fuse.sshfs", ...
+    std::string source;     // the device, image or remote it comes from
+    std::string options;    // the super block's options, escapes kept
+};
+
+MountRecord readMount(std::uint64_t mountId)
+{
+    for (MountEntry& e : ReadMounts())
+        if (e.id == mountId)
+            return {true, std::move(e.root), std::move(e.mountPoint), std::move(e.type), std::move(e.source),
+                    std::move(e.superOptions)};
+    return {};
+}
+
+// An overlay mount's layers.
+struct OverlayMount {
+    bool found = false;
+    std::string root;
+    std::string mountPoint;
     std::vector<std::string> lower;
     std::string upper;
 };
@@ -151,46 +156,43 @@ std::vector<std::string> splitLayers(std::string_view value)
 OverlayMount readOverlayMount(std::uint64_t mountId)
 {
     OverlayMount m;
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::uint64_t id = 0;
-        std::string parent, devno, root, point;
-        if (!(fields >> id >> parent >> devno >> root >> point) || id != mountId)
-            continue;
-        m.root = unescapeMountField(root);
-        m.mountPoint = unescapeMountField(point);
-        const std::size_t dash = line.find(" - ");
-        if (dash == std::string::npos)
-            return m;
-        std::istringstream tail(line.substr(dash + 3));
-        std::string type, source, options;
-        tail >> type >> source >> options;
-        if (type != "overlay")
-            return m;
-        m.found = true;
-        // Options are separated by commas; a comma inside a path is escaped.
-        std::size_t start = 0;
-        while (start <= options.size()) {
-            std::size_t end = start;
-            while (end < options.size() && options[end] != ',') {
-                if (options[end] == '\\')
-                    ++end;
-                ++end;
-            }
-            const std::string option = unescapeMountField(options.substr(start, end - start));
-            if (option.rfind("lowerdir=", 0) == 0 || option.rfind("lowerdir+=", 0) == 0) {
-                for (std::string& layer : splitLayers(option.substr(option.find('=') + 1)))
-                    m.lower.push_back(std::move(layer));
-            } else if (option.rfind("upperdir=", 0) == 0) {
-                m.upper = option.substr(std::strlen("upperdir="));
-            }
-            start = end + 1;
-        }
+    const MountRecord mount = readMount(mountId);
+    m.root = mount.root;
+    m.mountPoint = mount.mountPoint;
+    if (!mount.found || mount.type != "overlay")
         return m;
+    m.found = true;
+    const std::string& options = mount.options;
+    // Options are separated by commas; a comma inside a path is escaped.
+    std::size_t start = 0;
+    while (start <= options.size()) {
+        std::size_t end = start;
+        while (end < options.size() && options[end] != ',') {
+            if (options[end] == '\\')
+                ++end;
+            ++end;
+        }
+        const std::string option = UnescapeMountField(options.substr(start, end - start));
+        if (option.rfind("lowerdir=", 0) == 0 || option.rfind("lowerdir+=", 0) == 0) {
+            for (std::string& layer : splitLayers(option.substr(option.find('=') + 1)))
+                m.lower.push_back(std::move(layer));
+        } else if (option.rfind("upperdir=", 0) == 0) {
+            m.upper = option.substr(std::strlen("upperdir="));
+        }
+        start = end + 1;
     }
     return m;
+}
+
+// A FUSE file system whose data lies on this machine: a block device
+// (fuseblk: NTFS, exFAT) or a disk image; not a remote (sshfs "host:/path").
+bool localFuse(const MountRecord& mount)
+{
+    if (mount.type == "fuseblk")
+        return true;
+    struct stat st {};
+    return !mount.source.empty() && mount.source.front() == '/' && ::stat(mount.source.c_str(), &st) == 0 &&
+           (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode));
 }
 
 // Whether anything stands at the path; nullopt when that cannot be told.
@@ -350,6 +352,14 @@ StorageInfo ClassifyStorage(int fd)
     info.fileSystem = nameOf(fs);
     if (const FsType* t = findType(static_cast<unsigned long>(fs.f_type)))
         info.kind = t->kind;
+    if (static_cast<unsigned long>(fs.f_type) == FUSE_SUPER_MAGIC) {
+        const MountRecord mount = readMount(MountIdOf(fd));
+        if (mount.found) {
+            info.fileSystem = mount.type;
+            if (localFuse(mount))
+                info.kind = StorageKind::Ordinary;
+        }
+    }
     info.onFlash = (info.kind == StorageKind::Ordinary || info.kind == StorageKind::CopyOnWrite) && onFlash(st.st_dev);
     if (info.kind == StorageKind::Ordinary && info.onFlash)
         info.kind = StorageKind::Flash;

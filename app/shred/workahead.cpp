@@ -4,8 +4,11 @@
 #include "shred/errors.h"
 #include "shred/paths.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace tessivane {
 
@@ -13,6 +16,18 @@ namespace {
 
 // How often a waiting run hears of its job's progress.
 constexpr auto kTick = std::chrono::milliseconds(10);
+
+// Descriptors a worker may hold at once: its file, the folder of its job and
+// of the jobs queued behind it, and one the wiper may open besides.
+constexpr rlim_t kDescriptorsPerWorker = 5;
+// Descriptors kept for the run's own walk (one a folder level), its own
+// file, the report, the log and the program's own.
+constexpr rlim_t kDescriptorsKept = 48;
+// Address space a worker takes: its stack and the heap the C library makes
+// for a thread (64 MiB reserved), and its buffer.
+constexpr rlim_t kBytesPerWorker = rlim_t(80) << 20;
+// Workers may take at most this share (1/n) of a limited address space.
+constexpr rlim_t kAddressShare = 2;
 
 // Thrown inside a worker's wipe when the run is abandoned.
 struct Cancelled {};
@@ -22,11 +37,29 @@ struct Cancelled {};
 WorkAhead::WorkAhead(int workers)
 {
     m_threads.reserve(static_cast<std::size_t>(workers));
-    for (int i = 0; i < workers; ++i)
-        m_threads.emplace_back([this](std::stop_token stop) { work(stop); });
+    // As many as the system lets the program have (its limits on threads and
+    // memory may allow none): the run does what the workers do not.
+    try {
+        for (int i = 0; i < workers; ++i)
+            m_threads.emplace_back([this](std::stop_token stop) { work(stop); });
+    } catch (const std::system_error&) {
+    }
 }
 
 WorkAhead::~WorkAhead() { stop(); }
+
+int WorkAhead::WorkersWithinLimits(int wanted)
+{
+    rlim_t room = wanted > 0 ? static_cast<rlim_t>(wanted) : 0;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        room = std::min(room, limit.rlim_cur > kDescriptorsKept
+                                  ? (limit.rlim_cur - kDescriptorsKept) / kDescriptorsPerWorker
+                                  : rlim_t(0));
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        room = std::min(room, limit.rlim_cur / kAddressShare / kBytesPerWorker);
+    return static_cast<int>(room);
+}
 
 std::vector<std::shared_ptr<WorkAhead::Job>> WorkAhead::stop()
 {
@@ -154,7 +187,8 @@ void WorkAhead::work(std::stop_token stop)
             current->error = e.what();
         }
         current->partly = wiper.LeftPartlyOverwritten();
-        current->folder = OpenFolder{};
+        current->freedNames = wiper.FreedNameLengths();
+        current->folder.fd.reset(); // its identity stays for the run
         {
             const std::lock_guard lock(m_mutex);
             current->done.store(true, std::memory_order_release);

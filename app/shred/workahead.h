@@ -2,6 +2,7 @@
 
 #include "shred/cfile.h"
 #include "shred/descriptors.h"
+#include "shred/edcrypt.h"
 #include "shred/storage.h"
 
 #include <atomic>
@@ -44,6 +45,7 @@ public:
         int errnum = 0;   // the system's error behind it
         std::string step; // the step the system refused
         OverwriteCheck check;
+        std::vector<FreedName> freedNames; // the names removed from the folder
     };
 
     // Files larger than this are wiped at their turn, one at a time: a big
@@ -52,6 +54,8 @@ public:
     // The bytes of the files handed out and not yet taken back, at most.
     static constexpr std::uint64_t kBytesInFlight = std::uint64_t(32) << 20;
 
+    // Up to `workers` threads, fewer (down to none) when the system will not
+    // make more.
     explicit WorkAhead(int workers);
     // Stops the workers between two chunks and waits for them.
     ~WorkAhead();
@@ -59,6 +63,12 @@ public:
     WorkAhead& operator=(const WorkAhead&) = delete;
 
     int workers() const { return static_cast<int>(m_threads.size()); }
+
+    // How many of `wanted` workers the process's limits leave room for: each
+    // holds descriptors (its file, its folder and those of the jobs queued
+    // for it) and address space (a stack and a heap of its own), and the
+    // run's walk and the program need theirs too. At least 0.
+    static int WorkersWithinLimits(int wanted);
     // Jobs handed out and not yet taken back.
     std::size_t pending() const { return m_jobs.size(); }
     std::uint64_t bytesPending() const { return m_bytes; }

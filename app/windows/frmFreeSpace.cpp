@@ -119,7 +119,12 @@ void frmFreeSpace::btnStart_Click()
                            QMessageBox::Ok});
         return;
     }
-    QString question = StartQuestion.arg(quotedPath(chosen), text(plan.fileSystem), text(ReadableBytes(plan.freeBytes)));
+    QString question = StartQuestion.arg(quotedPath(chosen), displayPath(DescribeTarget(plan)),
+                                         text(ReadableBytes(plan.freeBytes)));
+    if (plan.insideMount)
+        question += QStringLiteral("\n\nNote: %1 is not a mount point: the free space filled is that of the file "
+                                   "system mounted at %2.")
+                        .arg(quotedPath(chosen), quotedPath(plan.mountPoint));
     for (const std::string& note : plan.notes)
         question += QStringLiteral("\n\nNote: ") + text(note) + QLatin1Char('.');
     if (host::showMessage({this, QMessageBox::Question, host::applicationTitle(), question,

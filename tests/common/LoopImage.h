@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 class LoopImage {
 public:
@@ -19,23 +21,36 @@ public:
     LoopImage(const std::string& folder, const std::string& mkfs, int megabytes, const std::string& options = {})
         : m_image(folder + "/fs.img"), m_at(folder + "/mnt")
     {
-        if (folder.empty() || folder.front() != '/') {
-            m_why = "no folder of the test's own for the image";
+        if (!make(folder, mkfs, megabytes))
             return;
-        }
-        if (::geteuid() != 0) {
-            m_why = "needs root for a loop mount";
-            return;
-        }
-        ::mkdir(m_at.c_str(), 0755);
-        if (!run("truncate -s " + std::to_string(megabytes) + "M '" + m_image + "' && " + mkfs + " '" + m_image +
-                 "'")) {
-            m_why = "cannot make the image (" + mkfs + " missing?)";
-            return;
-        }
         m_mounted = run("mount -o loop" + (options.empty() ? "" : "," + options) + " '" + m_image + "' '" + m_at + "'");
         if (!m_mounted)
             m_why = "loop mounts do not work here";
+    }
+    // Mounted by the first of `mountCommands` that works: a kernel driver
+    // where the system has one, a FUSE driver otherwise. In a command,
+    // {image} and {at} stand for the image and the mount point, {loop} for
+    // a loop device made for the image (detached again after unmounting).
+    LoopImage(const std::string& folder, const std::string& mkfs, int megabytes,
+              const std::vector<std::string>& mountCommands)
+        : m_image(folder + "/fs.img"), m_at(folder + "/mnt")
+    {
+        if (!make(folder, mkfs, megabytes))
+            return;
+        for (const std::string& command : mountCommands) {
+            std::string line = replaced(replaced(command, "{image}", "'" + m_image + "'"), "{at}", "'" + m_at + "'");
+            if (line.find("{loop}") != std::string::npos) {
+                m_loop = output("losetup -f --show '" + m_image + "'");
+                if (m_loop.empty())
+                    continue;
+                line = replaced(line, "{loop}", m_loop);
+            }
+            m_mounted = run(line) && run("findmnt -n '" + m_at + "'");
+            if (m_mounted)
+                return;
+            detachLoop();
+        }
+        m_why = "no driver mounts it here (" + mkfs + ")";
     }
     ~LoopImage() { unmount(); }
     LoopImage(const LoopImage&) = delete;
@@ -50,14 +65,63 @@ public:
     {
         if (m_mounted && ::umount(m_at.c_str()) == 0)
             m_mounted = false;
+        if (!m_mounted)
+            detachLoop();
         return !m_mounted;
     }
 
     static bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 private:
+    // The image, formatted, and the mount point; false with why() when not.
+    bool make(const std::string& folder, const std::string& mkfs, int megabytes)
+    {
+        if (folder.empty() || folder.front() != '/') {
+            m_why = "no folder of the test's own for the image";
+            return false;
+        }
+        if (::geteuid() != 0) {
+            m_why = "needs root for a loop mount";
+            return false;
+        }
+        ::mkdir(m_at.c_str(), 0755);
+        if (!run("truncate -s " + std::to_string(megabytes) + "M '" + m_image + "' && " + mkfs + " '" + m_image +
+                 "'")) {
+            m_why = "cannot make the image (" + mkfs + " missing?)";
+            return false;
+        }
+        return true;
+    }
+    static std::string replaced(std::string text, const std::string& from, const std::string& to)
+    {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    }
+    static std::string output(const std::string& command)
+    {
+        std::string out;
+        if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, pipe))
+                out += buf;
+            ::pclose(pipe);
+        }
+        while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+            out.pop_back();
+        return out;
+    }
+    void detachLoop()
+    {
+        // A FUSE driver lets go of the device a moment after the unmount.
+        if (!m_loop.empty())
+            run("for try in $(seq 50); do losetup -d " + m_loop + " && break; sleep 0.1; done");
+        m_loop.clear();
+    }
+
     std::string m_image;
     std::string m_at;
     std::string m_why;
     bool m_mounted = false;
+    std::string m_loop;
 };

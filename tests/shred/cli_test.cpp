@@ -447,6 +447,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CliStopSignalTest,
                          ::testing::Values(StopSignalCase{{SIGINT}, 0, 130, "SIGINT"},
                                            StopSignalCase{{SIGTERM}, 0, 143, "SIGTERM"},
                                            StopSignalCase{{SIGHUP}, 0, 129, "SIGHUP"},
+                                           // Two at once (`timeout`, a process-group kill): one request.
+                                           StopSignalCase{{SIGTERM, SIGTERM}, 0, 143, "SIGTERM"},
+                                           StopSignalCase{{SIGINT, SIGTERM}, 0, 130, "SIGINT"},
                                            // Started under nohup: a hang-up goes unnoticed; Ctrl-C still stops.
                                            StopSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
 

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 using namespace clirunner;
@@ -32,6 +35,7 @@ constexpr std::size_t kShreddedMarkerRecords = 16000;
 // a part of the data's space out of any writer's reach.
 constexpr int kExt4MiB = 64;
 constexpr int kBtrfsMiB = 110;
+constexpr int kXfsMiB = 320;
 // The free space after the wipe may differ by the folder blocks the fill
 // folder's name cost in its parent.
 constexpr std::uint64_t kFreeSlackBlocks = 16;
@@ -67,6 +71,23 @@ FreeSpace freeSpace(const std::string& folder)
     struct statvfs v {};
     ::statvfs(folder.c_str(), &v);
     return {static_cast<std::uint64_t>(v.f_bfree) * v.f_frsize, static_cast<std::uint64_t>(v.f_frsize)};
+}
+
+// The clusters ext4 keeps back from every writer, as its setting says.
+std::string reserveOf(const std::string& mountPoint)
+{
+    struct stat st {};
+    if (::stat(mountPoint.c_str(), &st) != 0)
+        return {};
+    char link[4096];
+    const std::string sys = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    const ssize_t n = ::readlink(sys.c_str(), link, sizeof link - 1);
+    if (n <= 0)
+        return {};
+    const std::string name = std::string(link, static_cast<std::size_t>(n)).substr(std::string(link, n).rfind('/') + 1);
+    std::string value = readFile("/sys/fs/ext4/" + name + "/reserved_clusters");
+    value.erase(value.find_last_not_of('\n') + 1);
+    return value;
 }
 
 std::set<std::string> namesIn(const std::string& folder)
@@ -137,18 +158,20 @@ protected:
             GTEST_SKIP() << fs->why();
         mnt = fs->mountPoint();
         before = freeSpace(mnt);
+        reserve = reserveOf(mnt);
     }
 
     std::optional<LoopImage> fs;
     std::string mnt;
     FreeSpace before;
+    std::string reserve; // the file system's own reserve, given back on every way out
 };
 
 struct ImageCase {
     const char* name;
     const char* mkfs;
     int megabytes;
-    int status; // ext4 keeps a reserve no writer reaches; btrfs has snapshots to name
+    int status; // btrfs has snapshots to name; ext4's reserve is reached as root
 };
 
 class FreeSpaceImageTest : public FreeSpaceTest, public ::testing::WithParamInterface<ImageCase> {};
@@ -188,7 +211,7 @@ TEST_P(FreeSpaceImageTest, OldDataOfRemovedFilesIsGoneAndNothingElseChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceImageTest,
-                         ::testing::Values(ImageCase{"ext4", "mkfs.ext4 -q -F", kExt4MiB, 4},
+                         ::testing::Values(ImageCase{"ext4", "mkfs.ext4 -q -F", kExt4MiB, 0},
                                            ImageCase{"btrfs", "mkfs.btrfs -q -f", kBtrfsMiB, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -241,6 +264,7 @@ TEST_P(FreeSpaceSignalTest, InterruptedHalfwayTheFillIsRemovedAndTheSpaceIsBack)
     const FreeSpace after = freeSpace(mnt);
     EXPECT_GE(after.bytes + kFreeSlackBlocks * before.block, before.bytes);
     EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+    EXPECT_EQ(reserveOf(mnt), reserve);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSignalTest,
@@ -379,6 +403,8 @@ TEST_F(FreeSpaceExt4Test, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
     } cases[] = {
         {{"--dry-run", "--free-space", mnt}, std::nullopt, 0, "MiB to fill with random data"},
         {{"--free-space", mnt, mnt + "/x"}, std::nullopt, 2, "--free-space takes no PATH"},
+        {{"--yes", "--report", root + "/r.json", "--free-space", mnt}, std::nullopt, 2, "--free-space writes no --report"},
+        {{"--yes", "--log=" + root + "/l.txt", "--free-space", mnt}, std::nullopt, 2, "--free-space writes no --log"},
         {{"--free-space", mnt}, std::nullopt, 3, "no terminal to confirm on; nothing was changed"},
         {{"--free-space", mnt}, std::string("Yes please\n"), 3, "not confirmed; nothing was changed"},
         {{"--free-space", mnt}, std::string(""), 3, "not confirmed; nothing was changed"}, // Ctrl-D
@@ -391,7 +417,312 @@ TEST_F(FreeSpaceExt4Test, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(namesIn(mnt), names);
         EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
+        EXPECT_FALSE(exists(root + "/r.json"));
+        EXPECT_FALSE(exists(root + "/l.txt"));
     }
+}
+
+namespace {
+
+constexpr char kStrace[] = "/usr/bin/strace";
+
+// The fill folders directly inside a folder.
+std::vector<std::string> fillFoldersIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const std::string& name : namesIn(folder))
+        if (name.rfind(kFillFolderPrefix, 0) == 0)
+            out.push_back(folder + "/" + name);
+    return out;
+}
+
+// A start of the front end that only lists: it removes what earlier wipes
+// left behind, or says why not.
+Outcome startAgain(const std::string& root)
+{
+    writeFile(root + "/listed", "x");
+    return runPiped({"--dry-run", root + "/listed"});
+}
+
+struct FaultCase {
+    const char* call;
+    const char* when; // strace's count: "3" the third call, "3+" every call from the third on
+    int status;       // of the wipe with the fault
+    const char* says;
+};
+
+class FreeSpaceFaultTest : public FreeSpaceExt4Test, public ::testing::WithParamInterface<FaultCase> {};
+
+} // namespace
+
+// A system call of the wipe fails once (or from some point on) with an I/O
+// error: the wipe says so and fails; a fill it could not remove keeps its
+// marker and its record, and the next start removes it; nothing is ever
+// left unmarked or unrecorded.
+TEST_P(FreeSpaceFaultTest, AFailingCallNeverLeavesAFillBehindForGood)
+{
+    const FaultCase& c = GetParam();
+    if (::access(kStrace, X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    const Outcome run = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call, "-e",
+                                  std::string("inject=") + c.call + ":error=EIO:when=" + c.when, TESSIVANE_SHRED_BIN,
+                                  "--yes", "--free-space", mnt},
+                                 {}, kStrace);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("every free block"), std::string::npos) << run.output;
+    const std::vector<std::string> left = fillFoldersIn(mnt);
+    const std::vector<fillrecords::Entry> records = fillrecords::Read(stateFile());
+    for (const std::string& fill : left) {
+        EXPECT_TRUE(exists(fill + "/" + kFillMarkerName)) << fill << " was left without its marker\n" << run.output;
+        EXPECT_NE(run.output.find("the fill could not be removed: "), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(records.size(), left.size()) << run.output;
+    EXPECT_EQ(reserveOf(mnt), reserve) << run.output;
+    if (left.empty())
+        EXPECT_EQ(run.output.find("the fill remains"), std::string::npos) << run.output;
+
+    const Outcome next = startAgain(root);
+    EXPECT_EQ(next.status, 0) << next.output;
+    if (!left.empty())
+        EXPECT_NE(next.output.find("removed the free-space fill '" + left.front() + "'"), std::string::npos)
+            << next.output;
+    EXPECT_TRUE(fillFoldersIn(mnt).empty()) << next.output;
+    EXPECT_TRUE(fillrecords::Read(stateFile()).empty()) << next.output;
+    EXPECT_GE(freeSpace(mnt).bytes + kFreeSlackBlocks * before.block, before.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreeSpaceFaultTest,
+    ::testing::Values(
+        // The removal cannot list the fill folder: once, then every time.
+        FaultCase{"getdents64", "3", 1, "the fill could not be removed: cannot list the fill folder"},
+        FaultCase{"getdents64", "4", 1, "the fill could not be removed: cannot list the fill folder"},
+        FaultCase{"getdents64", "3+", 1, "the fill could not be removed: cannot list the fill folder"},
+        // The removal cannot remove a fill file, or anything at all.
+        FaultCase{"unlinkat", "2", 1, "the fill could not be removed: cannot remove the fill file"},
+        FaultCase{"unlinkat", "1+", 1, "the fill could not be removed: cannot remove the fill file"},
+        // The fill folder cannot be opened once made, the marker not made,
+        // the first fill file not made.
+        FaultCase{"openat2", "1", 1, "cannot open the fill folder"},
+        FaultCase{"openat2", "2", 1, "cannot mark the fill folder"},
+        FaultCase{"openat2", "3", 1, "cannot make a fill file"},
+        // The storage does not take the fill's data: a failure, not "full"
+        // (the first flush is the record's).
+        FaultCase{"fdatasync", "2", 1, "the free-space wipe failed: cannot flush the fill to storage"},
+        FaultCase{"syncfs", "1", 1, "the free-space wipe failed: cannot flush the fill to storage"},
+        // Writes fail while the reserve is lowered for the last blocks.
+        FaultCase{"pwrite64", "20+", 1, "the free-space wipe failed: cannot write the fill"}),
+    [](const auto& info) {
+        std::string when = info.param.when;
+        if (when.back() == '+')
+            when = when.substr(0, when.size() - 1) + "on";
+        return std::string(info.param.call) + "_" + when;
+    });
+
+// A wipe killed halfway leaves its fill; the disk is then unmounted and
+// comes back on another device number at another place. Starts in between
+// say the fill is pending and keep its record; the first start after the
+// disk is back removes it there.
+TEST_F(FreeSpaceExt4Test, AFillIsRemovedWhenItsDiskComesBackElsewhere)
+{
+    int master = -1;
+    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master);
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(readUntil(master, "%"), "");
+    ::kill(pid, SIGKILL);
+    drain(master);
+    ::close(master);
+    waitFor(pid);
+    ASSERT_EQ(fillFoldersIn(mnt).size(), 1U);
+    const std::string fillName = fillFoldersIn(mnt).front().substr(mnt.size());
+    ASSERT_TRUE(fs->unmount());
+
+    for (int start = 0; start < 2; ++start) {
+        const Outcome away = startAgain(root);
+        EXPECT_EQ(away.status, 0) << away.output;
+        EXPECT_NE(away.output.find("is still pending: its disk is not mounted here now"), std::string::npos)
+            << away.output;
+        EXPECT_EQ(fillrecords::Read(stateFile()).size(), 1U) << away.output;
+    }
+
+    // The loop device it had is taken by another image meanwhile.
+    const std::string other = root + "/other.img";
+    ASSERT_TRUE(LoopImage::run("truncate -s 1M '" + other + "'"));
+    const std::string taken = root + "/taken";
+    ASSERT_EQ(std::system(("losetup --find --show '" + other + "' > '" + taken + "'").c_str()), 0);
+    std::string otherDevice = readFile(taken);
+    otherDevice.erase(otherDevice.find_last_not_of('\n') + 1);
+    const std::string elsewhere = root + "/elsewhere";
+    makeDir(elsewhere);
+    {
+        ScopedMount back("-o loop '" + fs->image() + "'", elsewhere);
+        ASSERT_TRUE(back.ok());
+        struct stat now {};
+        ASSERT_EQ(::stat(elsewhere.c_str(), &now), 0);
+        ASSERT_TRUE(exists(elsewhere + fillName));
+        const Outcome home = startAgain(root);
+        EXPECT_EQ(home.status, 0) << home.output;
+        EXPECT_NE(home.output.find("removed the free-space fill '" + elsewhere + fillName + "'"), std::string::npos)
+            << home.output;
+        EXPECT_FALSE(exists(elsewhere + fillName));
+        EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+        EXPECT_GE(freeSpace(elsewhere).bytes + kFreeSlackBlocks * before.block, before.bytes);
+    }
+    LoopImage::run("losetup -d '" + otherDevice + "'");
+}
+
+// Where no record of a fill can be kept, no fill is made: cut short, it
+// would be forgotten and keep the space.
+TEST_F(FreeSpaceExt4Test, AWipeWhoseFillCannotBeRecordedIsRefusedBeforeAnythingIsMade)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string& tessivaneState)> make;
+    } cases[] = {
+        {"the state folder is a file", [](const std::string& s) { writeFile(s, "not a folder"); }},
+        {"the state file is a FIFO",
+         [](const std::string& s) {
+             makeDir(s);
+             ::mkfifo((s + "/free-space").c_str(), 0600);
+         }},
+        {"the state file is a folder", [](const std::string& s) { makeDir(s); makeDir(s + "/free-space"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string here = state + "/tessivane";
+        LoopImage::run("rm -rf '" + state + "'");
+        makeDir(state);
+        c.make(here);
+        const Outcome run = runPiped({"--yes", "--free-space", mnt});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot record the fill in '" + stateFile() + "'"), std::string::npos) << run.output;
+        EXPECT_TRUE(fillFoldersIn(mnt).empty());
+        EXPECT_EQ(freeSpace(mnt).bytes, before.bytes);
+    }
+}
+
+// The first line and the question name the file system filled, its device
+// and its mount point; a folder where a disk is not mounted (an empty mount
+// point) shows as a folder of the file system above it.
+TEST_F(FreeSpaceExt4Test, TheLineAndTheQuestionNameTheDeviceAndTheMountPoint)
+{
+    const Outcome planned = runPiped({"--dry-run", "--free-space", mnt});
+    EXPECT_EQ(planned.status, 0) << planned.output;
+    EXPECT_NE(planned.output.find("tessivane-shred: the free space of '" + mnt + "' (ext4 on /dev/loop"),
+              std::string::npos)
+        << planned.output;
+    EXPECT_NE(planned.output.find(", mounted at '" + mnt + "'): "), std::string::npos) << planned.output;
+    EXPECT_EQ(planned.output.find("is not a mount point"), std::string::npos) << planned.output;
+
+    const Outcome asked = runOnTerminal({"--free-space", mnt}, "no\n");
+    EXPECT_EQ(asked.status, 3) << asked.output;
+    EXPECT_NE(asked.output.find("Type yes to fill the free space of ext4 on /dev/loop"), std::string::npos)
+        << asked.output;
+
+    // Unmounted: the same path is a plain folder of the file system above.
+    ASSERT_TRUE(fs->unmount());
+    const Outcome bare = runPiped({"--dry-run", "--free-space", mnt});
+    EXPECT_EQ(bare.status, 0) << bare.output;
+    EXPECT_NE(bare.output.find("note: '" + mnt + "' is not a mount point: the file system filled is the one mounted at '"),
+              std::string::npos)
+        << bare.output;
+    EXPECT_EQ(bare.output.find("mounted at '" + mnt + "'"), std::string::npos) << bare.output;
+}
+
+struct SmallFilesCase {
+    const char* name;
+    const char* mkfs;
+    const char* options;
+    int megabytes;
+    int status;         // xfs keeps a small reserve of its own
+    bool everyBlock;    // says every free block was reached
+};
+
+class FreeSpaceSmallFilesTest : public FreeSpaceTest, public ::testing::WithParamInterface<SmallFilesCase> {};
+
+// Many small letters removed with plain rm lie where ext4 keeps its
+// reserve as often as anywhere, and their names stay in the journal's old
+// copies of the folder: run as root, the wipe takes every free block, the
+// reserve included (and gives it back), then pushes the journal round.
+// Neither a letter nor its name is left anywhere on the image.
+TEST_P(FreeSpaceSmallFilesTest, EveryRemovedSmallFileAndItsNameIsGoneFromTheImage)
+{
+    const SmallFilesCase& c = GetParam();
+    LoopImage fs(root, c.mkfs, c.megabytes, c.options);
+    if (!fs.ok())
+        GTEST_SKIP() << fs.why();
+    const std::string mnt = fs.mountPoint();
+    constexpr int kLetters = 24;
+    for (int i = 0; i < kLetters; ++i)
+        writeFile(mnt + "/SECRET-NAME-" + std::to_string(100 + i), "LETTER-MARK-" + std::to_string(100 + i) + std::string(200, '.'));
+    ::sync();
+    for (int i = 0; i < kLetters; ++i)
+        ASSERT_EQ(std::remove((mnt + "/SECRET-NAME-" + std::to_string(100 + i)).c_str()), 0);
+    ::sync();
+    const std::string bytesBefore = readFile(fs.image());
+    ASSERT_NE(bytesBefore.find("LETTER-MARK-"), std::string::npos);
+    const std::string reserve = reserveOf(mnt);
+
+    const Outcome run = runPiped({"--yes", "--free-space", mnt});
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_EQ(run.output.find("every free block the file system counted was reached") != std::string::npos,
+              c.everyBlock)
+        << run.output;
+    EXPECT_NE(run.output.find("through the file system's journal"), std::string::npos) << run.output;
+    EXPECT_EQ(reserveOf(mnt), reserve);
+    EXPECT_FALSE(exists(FreeSpaceWipe::ReserveRecordFile(stateFile())) &&
+                 !readFile(FreeSpaceWipe::ReserveRecordFile(stateFile())).empty());
+    ASSERT_TRUE(fs.unmount());
+    const std::string bytes = readFile(fs.image());
+    std::vector<int> left;
+    std::vector<int> names;
+    for (int i = 0; i < kLetters; ++i) {
+        if (bytes.find("LETTER-MARK-" + std::to_string(100 + i)) != std::string::npos)
+            left.push_back(i);
+        if (bytes.find("SECRET-NAME-" + std::to_string(100 + i)) != std::string::npos)
+            names.push_back(i);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " of " << kLetters << " letters remain\n" << run.output;
+    EXPECT_TRUE(names.empty()) << names.size() << " of " << kLetters << " names remain\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSmallFilesTest,
+                         ::testing::Values(SmallFilesCase{"ext4_4k", "mkfs.ext4 -q -F -b 4096", "", kExt4MiB, 0, true},
+                                           SmallFilesCase{"ext4_1k", "mkfs.ext4 -q -F -b 1024", "", kExt4MiB, 0, true},
+                                           SmallFilesCase{"ext4_4k_data_journal", "mkfs.ext4 -q -F -b 4096",
+                                                          "data=journal", kExt4MiB, 0, true},
+                                           // xfs's smallest image (its log is then its smallest too).
+                                           SmallFilesCase{"xfs", "mkfs.xfs -q -f", "", kXfsMiB, 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A wipe killed while the reserve was lowered leaves its value recorded: the
+// next start gives it back.
+TEST_F(FreeSpaceExt4Test, AReserveLeftLoweredIsGivenBackAtTheNextStart)
+{
+    if (reserve.empty() || reserve == "0")
+        GTEST_SKIP() << "no ext4 reserve setting here";
+    struct stat st {};
+    ASSERT_EQ(::stat(mnt.c_str(), &st), 0);
+    const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    char link[4096];
+    const ssize_t n = ::readlink(("/sys/dev/block/" + device).c_str(), link, sizeof link - 1);
+    ASSERT_GT(n, 0);
+    const std::string name = std::string(link, static_cast<std::size_t>(n)).substr(std::string(link, n).rfind('/') + 1);
+    const std::string setting = "/sys/fs/ext4/" + name + "/reserved_clusters";
+    // As the killed wipe left it.
+    makeDir(state);
+    makeDir(state + "/tessivane");
+    writeFile(FreeSpaceWipe::ReserveRecordFile(stateFile()), setting + " " + device + " " + reserve + "\n");
+    writeFile(setting, "0");
+    ASSERT_EQ(reserveOf(mnt), "0");
+
+    const Outcome next = startAgain(root);
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("gave back the reserve a free-space wipe left lowered"), std::string::npos)
+        << next.output;
+    EXPECT_EQ(reserveOf(mnt), reserve);
+    EXPECT_EQ(readFile(FreeSpaceWipe::ReserveRecordFile(stateFile())), "");
 }
 
 TEST(ReadableBytes, ShowsSizesInBinaryUnits)

@@ -385,6 +385,11 @@ TEST(EscapeControlCharacters, NamesCannotBreakLinesSteerTerminalsOrReorderText)
         {"a\xe2\x80\x8ez", "a\\xE2\\x80\\x8Ez"},
         {"a\xe2\x80\x8fz", "a\\xE2\\x80\\x8Fz"},
         {"a\xd8\x9cz", "a\\xD8\\x9Cz"},
+        // Invisible characters that make two names look the same: the soft
+        // hyphen, the zero-width space and the zero-width no-break space.
+        {"a\xc2\xadz", "a\\xC2\\xADz"},
+        {"a\xe2\x80\x8bz", "a\\xE2\\x80\\x8Bz"},
+        {"a\xef\xbb\xbfz", "a\\xEF\\xBB\\xBFz"},
         // Bytes that are not UTF-8, each on its own.
         {"bad\xff\xfe.bin", "bad\\xFF\\xFE.bin"},
         {"cut\xc3", "cut\\xC3"},

@@ -104,18 +104,23 @@ TEST_F(FreeSpaceWindowTest, AFolderItCannotWipeIsRefusedWithTheReasonAndNothingS
     EXPECT_FALSE(w->running());
 }
 
-TEST_F(FreeSpaceWipeTest, StartAsksThenFillsShowsProgressAndSaysWhatItCouldNotReach)
+TEST_F(FreeSpaceWipeTest, StartAsksThenFillsShowsProgressAndSaysWhatItReached)
 {
     w->btnStart_Click();
     ASSERT_EQ(boxes->requests.size(), 1);
     EXPECT_EQ(boxes->requests[0].icon, QMessageBox::Question);
-    EXPECT_TRUE(boxes->requests[0].text.contains(QStringLiteral("(ext4, "))) << boxes->requests[0].text.toStdString();
+    // It names the file system, its device and where it is mounted.
+    EXPECT_TRUE(boxes->requests[0].text.contains(QStringLiteral("(ext4 on /dev/loop"))) << boxes->requests[0].text.toStdString();
+    EXPECT_TRUE(boxes->requests[0].text.contains(QStringLiteral(", mounted at '") + QString::fromStdString(fs->mountPoint()) + QStringLiteral("', ")))
+        << boxes->requests[0].text.toStdString();
     EXPECT_TRUE(w->running());
     EXPECT_EQ(controlProperty(w->control(QStringLiteral("btnClose")), "Caption").toString(), QStringLiteral("STOP"));
 
     ASSERT_TRUE(waitUntil([&] { return !w->running(); }, kWipeTimeoutMs));
     EXPECT_TRUE(w->statusText().startsWith(QStringLiteral("Filled "))) << w->statusText().toStdString();
-    EXPECT_TRUE(w->statusText().contains(QStringLiteral("could not be reached"))) << w->statusText().toStdString();
+    // Run as root (the image needs it), the reserve of ext4 is reached too.
+    EXPECT_TRUE(w->statusText().contains(QStringLiteral("Every free block the file system counted was reached")))
+        << w->statusText().toStdString();
     EXPECT_EQ(barValue(*w), 100);
     EXPECT_EQ(controlProperty(w->control(QStringLiteral("btnClose")), "Caption").toString(), QStringLiteral("CLOSE"));
     EXPECT_FALSE(holdsFillFolder(fs->mountPoint()));

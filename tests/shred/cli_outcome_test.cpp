@@ -1,0 +1,335 @@
+// How tessivane-shred ends when the world around it says no: a reader that
+// goes away, a full output, limits on threads and descriptors, paths that
+// cannot be examined, system folders chosen by mistake.
+
+#include "clirunner.h"
+#include "treehelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace clirunner;
+using namespace treehelpers;
+
+namespace {
+
+struct PipedRun {
+    int status = -1;
+    std::string firstLine; // what was read from standard output before it was closed
+    std::string errors;    // standard error
+};
+
+// Runs the program with standard output on a pipe that is closed once its
+// first line has been read (as `| head -1` does), standard error collected.
+PipedRun runWithOutputClosedAfterOneLine(std::vector<std::string> args)
+{
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {};
+    auto argv = argvOf(args);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::close(err[0]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    PipedRun r;
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        r.firstLine += c;
+    ::close(out[0]);
+    r.errors = drain(err[0]);
+    ::close(err[0]);
+    r.status = waitFor(pid);
+    return r;
+}
+
+class CliOutcomeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tempPath(tmp);
+    }
+
+    QTemporaryDir tmp;
+    std::string root;
+};
+
+TEST_F(CliOutcomeTest, AReaderThatGoesAwayStopsTheRunWhichStillWritesItsLogAndReport)
+{
+    // One file at a time: the line for the middle file meets the closed pipe,
+    // and the last file's turn never comes.
+    const std::string first = root + "/first";
+    const std::string middle = root + "/middle";
+    const std::string last = root + "/last";
+    writeFile(first, "first");
+    writeFile(middle, std::string(64 << 10, 'm'));
+    writeFile(last, "last");
+    const std::string log = root + "/run.log";
+    const std::string report = root + "/run.json";
+    const PipedRun r =
+        runWithOutputClosedAfterOneLine({"--yes", "-v", "-j", "1", "--log=" + log, "--report=" + report, first, middle, last});
+    EXPECT_EQ(r.firstLine, "shredded '" + first + "'");
+    EXPECT_EQ(r.status, 141) << r.errors;
+    EXPECT_NE(r.errors.find("tessivane-shred: stopped because standard output was closed between files; no file was "
+                            "left partly overwritten"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(exists(middle));
+    EXPECT_EQ(readFile(last), "last");
+    EXPECT_TRUE(exists(log)) << r.errors;
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report)));
+    ASSERT_TRUE(json.isObject()) << r.errors;
+}
+
+TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)
+{
+    writeFile(root + "/kept", "kept");
+    const std::vector<std::string> cases = {"--help", "--version", "--dry-run " + root + "/kept"};
+    for (const std::string& args : cases) {
+        // Only standard output goes to the full device; errors come back.
+        const CommandRun r = shell("{ " TESSIVANE_SHRED_BIN " " + args + " >/dev/full; }");
+        EXPECT_EQ(r.status, 1) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("tessivane-shred: write error on standard output: No space left on device"),
+                  std::string::npos)
+            << args << "\n" << r.output;
+    }
+    EXPECT_EQ(readFile(root + "/kept"), "kept");
+}
+
+TEST_F(CliOutcomeTest, TheLogFileHasOneEscapedLinePerRecordWhateverTheNamesHold)
+{
+    // A name that would forge a second record, refused for its link outside.
+    const std::string forged = root + "/x\nError attempting to delete file 'thesis.pdf'.|forged";
+    writeFile(root + "/outside", "o");
+    ASSERT_EQ(::link((root + "/outside").c_str(), forged.c_str()), 0);
+    const std::string log = root + "/run.log";
+    const Outcome o = runPiped({"--yes", "--log=" + log, forged});
+    EXPECT_EQ(o.status, 1) << o.output;
+    const std::string text = readFile(log);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("Error attempting to delete file '" + root + "/x\\nError attempting to delete file "
+                         "'thesis.pdf'.|forged'.|refused: ", 0),
+              0u)
+        << text;
+    EXPECT_EQ(readFile(forged), "o");
+}
+
+TEST_F(CliOutcomeTest, SystemFoldersAndTheHomeFolderAreRefusedUnlessAllowed)
+{
+    // Never with --yes and never on a terminal: a refusal exits 2; a missing
+    // one stops at the confirmation (3) and changes nothing.
+    const std::string home = root + "/home";
+    makeDir(home);
+    writeFile(home + "/notes", "n");
+    const std::string asUser = "HOME='" + home + "' " TESSIVANE_SHRED_BIN " ";
+    for (const std::string& path : {std::string("/etc"), std::string("//usr/"), home, root + "/./home/"}) {
+        const CommandRun r = shell(asUser + "'" + path + "'");
+        EXPECT_EQ(r.status, 2) << path << "\n" << r.output;
+        EXPECT_NE(r.output.find("tessivane-shred: '" + path + "' refused: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("give --allow-system-folder"), std::string::npos) << r.output;
+    }
+    const CommandRun inside = shell(asUser + "'" + home + "/notes'");
+    EXPECT_EQ(inside.status, 3) << inside.output;
+    const CommandRun allowed = shell(asUser + "--allow-system-folder '" + home + "'");
+    EXPECT_EQ(allowed.status, 3) << allowed.output;
+    EXPECT_EQ(readFile(home + "/notes"), "n");
+}
+
+// A folder of `count` small files.
+void makeSmallFiles(const std::string& folder, int count)
+{
+    makeDir(folder);
+    for (int i = 0; i < count; ++i)
+        writeFile(folder + "/f" + std::to_string(i), std::to_string(i));
+}
+
+TEST_F(CliOutcomeTest, FewerThreadsThanWorkersAreMadeDoWithDownToNone)
+{
+    // The limit on processes counts threads; root is not held to it, so the
+    // run is another user's. 1 leaves no thread beside the program's own.
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0 || ::access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "needs root, setpriv and prlimit to run as another user with a limit on threads";
+    ::chmod(root.c_str(), 0755);
+    for (const int threads : {1, 3, 16}) {
+        const std::string top = root + "/t" + std::to_string(threads);
+        makeSmallFiles(top, 40);
+        const std::string log = top + ".log";
+        if (std::system(("chown -R 65534:65534 '" + top + "' && chmod 777 '" + root + "'").c_str()) != 0)
+            GTEST_SKIP() << "cannot hand the tree to another user";
+        const CommandRun r = shell("setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=" +
+                                   std::to_string(threads) + " " TESSIVANE_SHRED_BIN " --yes --log='" + log + "' '" +
+                                   top + "'");
+        EXPECT_EQ(r.status, 0) << threads << "\n" << r.output;
+        EXPECT_FALSE(exists(top)) << threads;
+        EXPECT_TRUE(exists(log));
+        EXPECT_EQ(readFile(log), "");
+    }
+}
+
+TEST_F(CliOutcomeTest, ALimitedAddressSpaceStillShredsEveryFile)
+{
+    const std::string top = root + "/sel";
+    makeSmallFiles(top, 80);
+    const std::string log = root + "/run.log";
+    const CommandRun r =
+        shell("ulimit -v 1048576; " TESSIVANE_SHRED_BIN " --yes --log='" + log + "' '" + top + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(exists(top));
+    EXPECT_EQ(readFile(log), "");
+}
+
+TEST_F(CliOutcomeTest, AFewDescriptorsStillShredEveryFile)
+{
+    const std::string top = root + "/sel";
+    // 24 leaves no room for a worker: every file at its own turn.
+    const struct {
+        const char* limit;
+        int files;
+    } cases[] = {{"100", 500}, {"24", 100}};
+    for (const auto& [limit, files] : cases) {
+        makeSmallFiles(top, files);
+        const CommandRun r =
+            shell(std::string("ulimit -n ") + limit + "; " TESSIVANE_SHRED_BIN " --yes -j 64 '" + top + "'");
+        EXPECT_EQ(r.status, 0) << limit << "\n" << r.output.substr(0, 2000);
+        EXPECT_EQ(r.output.find("Too many open files"), std::string::npos) << limit;
+        EXPECT_FALSE(exists(top)) << limit;
+    }
+}
+
+TEST_F(CliOutcomeTest, APathThatCannotBeTakenInIsInTheLogAndTheReportAndFailsTheRun)
+{
+    writeFile(root + "/a", "a");
+    const std::string log = root + "/run.log";
+    const std::string report = root + "/run.json";
+    const Outcome o = runPiped({"--yes", "--report=" + report, "--log=" + log, "a", "missing"}, root);
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_FALSE(exists(root + "/a"));
+    EXPECT_EQ(readFile(log), "Error attempting to delete file '" + root + "/missing'.|No such file or directory\n");
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    EXPECT_EQ(json.value("outcome").toString(), "failed");
+    const QJsonArray notTaken = json.value("notTaken").toArray();
+    ASSERT_EQ(notTaken.size(), 1);
+    EXPECT_EQ(notTaken[0].toObject().value("path").toString().toStdString(), root + "/missing");
+    EXPECT_EQ(notTaken[0].toObject().value("reason").toString(), "No such file or directory");
+    EXPECT_NE(json.value("summary").toString().indexOf("1 path could not be taken in"), -1);
+    if (shell("python3 -c 'import jsonschema'").status == 0) {
+        const CommandRun valid = shell("python3 -c 'import json,jsonschema,sys; "
+                                       "jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' '" +
+                                       std::string(REPORT_SCHEMA) + "' '" + report + "'");
+        EXPECT_EQ(valid.status, 0) << valid.output;
+    }
+}
+
+TEST_F(CliOutcomeTest, AReportOrLogThatCannotBeWrittenStopsTheRunBeforeAnythingChanges)
+{
+    const std::string a = root + "/sel/a";
+    makeDir(root + "/sel");
+    writeFile(a, "a");
+    makeDir(root + "/locked");
+    const std::string log = root + "/run.log";
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--report=", a}, "--report needs the name of a file"},
+        {{"--log=", a}, "--log needs the name of a file"},
+        {{"--log=" + root + "/sel/run.log", root + "/sel"}, "inside a folder to be shredded"},
+        {{"--log=" + log, "--report=" + root + "/./run.log", a}, "the log and the report must be two files"},
+        {{"--log=" + log, "--free-space=" + root}, "--free-space writes no --log"},
+        {{"--report=" + root + "/r.json", "--free-space=" + root}, "--free-space writes no --report"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--yes");
+        const Outcome o = runPiped(args);
+        EXPECT_EQ(o.status, 2) << c.says << "\n" << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+        EXPECT_EQ(readFile(a), "a") << c.says;
+        EXPECT_FALSE(exists(log)) << c.says;
+    }
+
+    // A folder where no file can be made (immutable: root too is refused):
+    // found before the run, and the log made for it goes again.
+    const ImmutableGuard locked(root + "/locked");
+    if (!locked.active())
+        GTEST_SKIP() << "the file system has no immutable flag";
+    const Outcome o = runPiped({"--yes", "--log=" + log, "--report=" + root + "/locked/r.json", a});
+    EXPECT_EQ(o.status, 2) << o.output;
+    EXPECT_NE(o.output.find("cannot write the report to '" + root + "/locked/r.json': cannot create a file in its "
+                            "folder: Operation not permitted; nothing was changed"),
+              std::string::npos)
+        << o.output;
+    EXPECT_EQ(readFile(a), "a");
+    EXPECT_FALSE(exists(log));
+}
+
+TEST_F(CliOutcomeTest, ADryRunChangesNoFoldersMode)
+{
+    // Another user's own folder without any access: the run would give
+    // itself the owner's bits to list it; a dry run must not, even briefly.
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    ::chmod(root.c_str(), 0755);
+    const std::string top = root + "/mine";
+    makeDir(top);
+    makeDir(top + "/shut");
+    writeFile(top + "/shut/f", "f");
+    if (std::system(("chown -R 65534:65534 '" + top + "'").c_str()) != 0)
+        GTEST_SKIP() << "cannot hand the tree to another user";
+    ::chmod((top + "/shut").c_str(), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((top + "/shut").c_str(), &before), 0);
+    const Outcome o = runPiped({"--reuid=65534", "--regid=65534", "--clear-groups", TESSIVANE_SHRED_BIN, "--dry-run", top},
+                               {}, "/usr/bin/setpriv");
+    EXPECT_EQ(o.status, 0) << o.output;
+    struct stat after {};
+    ASSERT_EQ(::stat((top + "/shut").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0u);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(o.output.find(top + "/shut/f"), std::string::npos) << o.output;
+    ::chmod((top + "/shut").c_str(), 0755);
+}
+
+TEST_F(CliOutcomeTest, AMountPointDeepInsideAChosenFolderHasOneLineTriedOnce)
+{
+    const std::string deep = root + "/a/b/c/d/m";
+    ASSERT_EQ(std::system(("mkdir -p '" + deep + "'").c_str()), 0);
+    const ScopedMount mounted("-t tmpfs -o size=1M tmpfs", deep);
+    if (!mounted.ok())
+        GTEST_SKIP() << "needs root to mount a file system";
+    writeFile(deep + "/inside", "inside");
+    const Outcome o = runPiped({"--yes", root + "/a"});
+    EXPECT_EQ(o.status, 1) << o.output;
+    const std::string line = "tessivane-shred: cannot remove folder '" + deep + "': another file system is mounted there";
+    const std::size_t first = o.output.find(line);
+    ASSERT_NE(first, std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find(line, first + 1), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("(tried"), std::string::npos) << o.output;
+    EXPECT_EQ(readFile(deep + "/inside"), "inside");
+}
+
+} // namespace
