@@ -73,6 +73,25 @@ bool haveDisplay()
     return false;
 }
 
+// The toolkit ends the process (abort, a core dump's status) when no
+// platform plugin can open a display: a display named but not there, a
+// Wayland session without the toolkit's Wayland plugin. While the
+// application starts, its fatal message is replaced by the program's own
+// and the program ends as it does without a display; its other lines (which
+// say what failed) are printed as the toolkit prints them.
+void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    std::fputs("tessivane: no display could be opened to show the window on.\n"
+               "Check DISPLAY or WAYLAND_DISPLAY; under Wayland without X the package qt6-wayland is needed.\n"
+               "On a terminal, tessivane-shred shreds the same way.\n",
+               stderr);
+    std::_Exit(ExitNoDisplay);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,9 +117,16 @@ int main(int argc, char** argv)
     }
 
     int toolkitArgc = 1;
+    qInstallMessageHandler(startupMessages);
     QApplication app(toolkitArgc, argv);
+    qInstallMessageHandler(nullptr); // the toolkit's own again
     // No display name: the toolkit would append it to every window caption.
-    QApplication::setApplicationName(QStringLiteral("tessivane"));
+    // The name is the windows' class (WM_CLASS "tessivane", "Tessivane"),
+    // which the desktop entry's StartupWMClass names, so that the window
+    // manager groups the windows under the entry; under Wayland the entry's
+    // own name is the windows' application id.
+    QApplication::setApplicationName(QStringLiteral("Tessivane"));
+    QApplication::setDesktopFileName(QStringLiteral("tessivane"));
     QApplication::setApplicationVersion(QStringLiteral(TESSIVANE_VERSION));
     // The windows end the program themselves; a hidden main window during a
     // run must not end it.

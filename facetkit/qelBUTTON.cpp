@@ -521,8 +521,10 @@ void qelBUTTON::DrawPicture()
 
 OleColour qelBUTTON::captionColour() const
 {
-    return (m_state & StateDisabled) ? facetkit::disabledCaptionColour(m_backColour)
-                                     : TranslateColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour);
+    if (m_state & StateDisabled)
+        return facetkit::disabledCaptionColour(m_backColour);
+    // A caption that follows the palette still reads on a fixed face.
+    return host::readableTextColour((m_state & StateHover) ? m_captionHoverColour : m_captionColour, m_backColour);
 }
 
 void qelBUTTON::DrawCaption()

@@ -17,6 +17,10 @@ namespace KeyCode {
 inline constexpr short Return = 13;
 inline constexpr short Escape = 27;
 inline constexpr short Space = 32;
+inline constexpr short PageUp = 33;
+inline constexpr short PageDown = 34;
+inline constexpr short End = 35;
+inline constexpr short Home = 36;
 inline constexpr short Left = 37;
 inline constexpr short Up = 38;
 inline constexpr short Right = 39;

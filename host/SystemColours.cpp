@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace host {
 namespace {
 
@@ -136,6 +139,46 @@ QColor toQColor(OleColour c)
 }
 
 OleColour fromQColor(const QColor& c) { return oleRgb(c.red(), c.green(), c.blue()); }
+
+namespace {
+
+// Relative luminance of an sRGB colour, as WCAG 2 defines it.
+double luminance(const QColor& c)
+{
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& text, const QColor& back)
+{
+    if (contrastRatio(text, back) >= ReadableContrast)
+        return text;
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return contrastRatio(black, back) >= contrastRatio(white, back) ? black : white;
+}
+
+OleColour readableTextColour(OleColour text, OleColour back)
+{
+    // Two fixed colours are the layout's, two system colours the palette's
+    // own pair, and a fixed text colour is the layout's choice: drawn as
+    // they are.
+    if (!isSystemColour(text) || isSystemColour(back))
+        return translateColour(text);
+    return fromQColor(readableOn(toQColor(text), toQColor(back)));
+}
 
 QPalette fixedPalette()
 {

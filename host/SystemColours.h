@@ -49,6 +49,22 @@ HOST_EXPORT OleColour translateColour(OleColour c);
 HOST_EXPORT QColor toQColor(OleColour c);
 HOST_EXPORT OleColour fromQColor(const QColor& c);
 
+// Text that must be read: the WCAG contrast ratio of two opaque colours, from
+// 1 (the same luminance) to 21 (black on white), and the least a text needs.
+inline constexpr double ReadableContrast = 4.5;
+HOST_EXPORT double contrastRatio(const QColor& a, const QColor& b);
+
+// The colour to draw text in on `back`: `text` itself where it reads there,
+// else black or white, whichever reads better.
+HOST_EXPORT QColor readableOn(const QColor& text, const QColor& back);
+
+// A layout may fix a text's background and leave the text's colour to the
+// palette, and a dark palette then puts light text on a fixed light
+// background: where the text is a system colour on a fixed background, it
+// gives way. A fixed text colour (the layout's) and two system colours (the
+// palette's own pair) are drawn as they are. The result is plain RGB.
+HOST_EXPORT OleColour readableTextColour(OleColour text, OleColour back);
+
 // A fixed palette with the classic desktop values (button face 192,192,192,
 // button shadow 128,128,128, highlight 0,0,128, ...) so that tests and
 // reference pictures do not depend on the style in use.

@@ -20,8 +20,9 @@ constexpr int MinimumPixels = rkLABEL::MinimumTwips / host::TwipsPerPixel;
 
 FontFlags flagsOf(const QFont& f) { return {f.bold(), f.italic(), f.underline(), f.strikeOut()}; }
 
-// The fore colour as plain RGB: a system colour is looked up now.
-OleColour baseColour(host::OleColour fore) { return host::isSystemColour(fore) ? host::translateColour(fore) : fore; }
+// The fore colour as plain RGB: a system colour is looked up now, and gives
+// way where it would not read on a fixed background.
+OleColour baseColour(host::OleColour fore, host::OleColour back) { return host::readableTextColour(fore, back); }
 
 } // namespace
 
@@ -70,7 +71,7 @@ void rkLABEL::redraw()
     const QFont f = font();
     // The font is only ever copied per run, so the control's own font keeps
     // its flags whatever the markup switches.
-    m_runs = ParseCaption(m_caption, flagsOf(f), baseColour(m_foreColor));
+    m_runs = ParseCaption(m_caption, flagsOf(f), baseColour(m_foreColor, m_backColor));
     if (m_wordWrap)
         WrapRuns(m_runs, host::pixelsToTwips(width()), FontMeasurer(f));
     paintRuns(m_image, m_runs, f, host::toQColor(m_backColor));

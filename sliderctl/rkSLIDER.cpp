@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace sliderctl {
@@ -248,17 +250,43 @@ void rkSLIDER::placeArrowForValue()
     MoveArrowTo(isHorizontal() ? ValueToX(m_value) : ValueToY(m_value));
 }
 
+int rkSLIDER::pageStep() const
+{
+    const std::int64_t range = std::int64_t(m_max) - m_min;
+    return static_cast<int>(std::max<std::int64_t>(1, (std::abs(range) + PagesPerRange / 2) / PagesPerRange));
+}
+
 void rkSLIDER::StepByKey(short keyCode)
 {
-    if (keyCode == host::KeyCode::Left || keyCode == host::KeyCode::Down) {
-        if (std::int64_t(m_value) - 1 < m_min)
-            return;
-        setValue(m_value - 1);
-    } else {
-        if (std::int64_t(m_value) + 1 > m_max)
-            return;
-        setValue(m_value + 1);
+    std::int64_t target = m_value;
+    switch (keyCode) {
+    case host::KeyCode::Left:
+    case host::KeyCode::Down:
+        target = std::int64_t(m_value) - 1;
+        break;
+    case host::KeyCode::Right:
+    case host::KeyCode::Up:
+        target = std::int64_t(m_value) + 1;
+        break;
+    // A page or an end of the range at once: never past Min or Max.
+    case host::KeyCode::PageDown:
+        target = std::max<std::int64_t>(std::int64_t(m_value) - pageStep(), m_min);
+        break;
+    case host::KeyCode::PageUp:
+        target = std::min<std::int64_t>(std::int64_t(m_value) + pageStep(), m_max);
+        break;
+    case host::KeyCode::Home:
+        target = m_min;
+        break;
+    case host::KeyCode::End:
+        target = m_max;
+        break;
+    default: // letters, digits and the rest change nothing
+        return;
     }
+    if (target == m_value || target < m_min || target > m_max)
+        return;
+    setValue(static_cast<int>(target));
     emit Change();
 }
 

@@ -47,6 +47,7 @@ public:
     static constexpr int DefaultMax = 100;
     static constexpr int DefaultValue = 0;
     static constexpr int DefaultTicks = 10;
+    static constexpr int PagesPerRange = 10;
 
     explicit rkSLIDER(QWidget* parent = nullptr);
     ~rkSLIDER() override;
@@ -88,9 +89,13 @@ public:
     // Moves the arrow's centre to p (clamped so the arrow stays inside) and
     // takes the value under p; a value that differs is stored and Change raised.
     void MoveArrowTo(float p);
-    // Lowers the value by one for Left (37) and Down (40), raises it by one
-    // for every other key code, within Min..Max; raises Change after a step.
+    // Moves the value by key code, within Min..Max: Left (37) and Down (40)
+    // lower it by one, Right (39) and Up (38) raise it by one, PageDown (34)
+    // and PageUp (33) by a page, Home (36) and End (35) go to Min and Max;
+    // every other code changes nothing. Raises Change after a move.
     void StepByKey(short keyCode);
+    // A page: a tenth of the range, rounded, at least one.
+    int pageStep() const;
     // Repaints the groove into the persistent image.
     void PaintTrack(bool withFocusFrame);
 

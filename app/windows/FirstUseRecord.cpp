@@ -10,7 +10,13 @@ namespace {
 constexpr char RecordName[] = "first-use";
 }
 
-QString FirstUseRecord::defaultFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+// ~/.config/tessivane: named here, not after the application's name, which
+// is the windows' class ("Tessivane").
+QString FirstUseRecord::defaultFolder()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("tessivane"));
+}
 
 QString FirstUseRecord::filePath() const { return QDir(m_folder).filePath(QLatin1String(RecordName)); }
 

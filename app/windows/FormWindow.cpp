@@ -74,8 +74,15 @@ void FormWindow::applyWindowSettings()
         setFixedSize(size);
 
     const auto back = bag.read(QStringLiteral("BackColor"), host::Colour{host::SysColour::ButtonFace});
+    const QColor backColour = host::toQColor(back.value);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, host::toQColor(back.value));
+    pal.setColor(QPalette::Window, backColour);
+    // What the toolkit draws straight on the window (the tabs' captions) reads
+    // on a fixed background under a dark palette too.
+    if (!host::isSystemColour(back.value))
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::WindowText,
+                         host::readableOn(pal.color(group, QPalette::WindowText), backColour));
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -23,6 +23,11 @@ frmBusy::frmBusy(QWidget* parent)
       m_currentItem(require<TextBox>(QStringLiteral("txtFile")))
 {
     require<AnimatedPicture>(QStringLiteral("Gif89a1"));
+    // The main window is hidden while a run goes on, which leaves this window
+    // the program's only one: a window of its own kind with a taskbar entry,
+    // not a tool window, so that a window manager that minimises it anyway
+    // leaves a way back to it.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     wire(QStringLiteral("dxColorBtn1"), &qelBUTTON::Click, &frmBusy::dxColorBtn1_Click);
     // Escape is STOP, question and all; Return presses nothing here.
     setCancelAction([this] { dxColorBtn1_Click(); });

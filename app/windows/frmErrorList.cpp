@@ -2,6 +2,7 @@
 
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
+#include "app/windows/ReportPlaceDialog.h"
 #include "app/windows/controls/ListBox.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -115,11 +115,11 @@ frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErro
     wire(QStringLiteral("btnClose"), &qelBUTTON::Click, &frmErrorList::btnClose_Click);
     wire(QStringLiteral("btnCopy"), &qelBUTTON::Click, &frmErrorList::btnCopy_Click);
     wire(QStringLiteral("btnSave"), &qelBUTTON::Click, &frmErrorList::btnSave_Click);
-    m_chooseReportPlace = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Report"),
-                                            QStringLiteral("erasure-report.json"),
-                                            QStringLiteral("JSON documents (*.json)"));
-    };
+    m_chooseReportPlace = [this] { return askReportPlace(this); };
+    // Escape closes the list wherever the focus is; Return does where no
+    // button takes it for itself.
+    setCancelAction([this] { close(); });
+    setDefaultAction([this] { close(); });
 }
 
 QString frmErrorList::listedText() const
@@ -206,16 +206,6 @@ void frmErrorList::showModal()
     connect(this, &FormWindow::closed, &loop, &QEventLoop::quit);
     show();
     loop.exec();
-}
-
-void frmErrorList::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no button of its own: Escape or Enter close it too.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        close();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
 }
 
 void frmErrorList::resizeEvent(QResizeEvent* event)

@@ -55,7 +55,6 @@ public slots:
     void btnSave_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -25,6 +25,9 @@ frmFileList::frmFileList(model::ShredModel* model, QWidget* parent)
     // Unchecking takes effect at once, so OK is also what Escape does.
     setDefaultAction([this] { dxColorBtn1_Click(); });
     setCancelAction([this] { dxColorBtn1_Click(); });
+    // The window opens with the rows in hand: the arrows and Space review them.
+    if (m_list)
+        m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void frmFileList::setAddFilesEnabled(bool on)

@@ -7,7 +7,9 @@ namespace tessivane::windows {
 
 frmFileSelect::frmFileSelect(QWidget* parent) : FormWindow(QStringLiteral("frmFileSelect"), parent)
 {
-    require<appcontrols::McListBox>(QStringLiteral("McListBox1"));
+    // The window opens with the tree in hand.
+    if (QWidget* list = require<appcontrols::McListBox>(QStringLiteral("McListBox1")))
+        list->setFocus(Qt::OtherFocusReason);
     wire(QStringLiteral("btnSave"), &qelBUTTON::Click, &frmFileSelect::btnSave_Click);
     wire(QStringLiteral("btnCancel"), &qelBUTTON::Click, &frmFileSelect::btnCancel_Click);
     // The window has no close button: Escape is how a keyboard leaves it,

@@ -112,7 +112,8 @@ bool frmMain::firstRunTest(const std::vector<std::string>& arguments) const
 
 bool frmMain::Load(const std::vector<std::string>& arguments)
 {
-    // 1. First run: only offer the help, then end.
+    // 1. First run: offer the help once, then go on to the window; a first
+    // start from the menu must not end with nothing shown.
     const bool firstRun = firstRunTest(arguments);
     m_firstUse.markUsed();
     if (firstRun) {
@@ -120,7 +121,6 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
                                                FirstRunQuestion, QMessageBox::Yes | QMessageBox::No});
         if (answer == QMessageBox::Yes && m_showHelp)
             m_showHelp();
-        return false;
     }
 
     // 2. The arguments, each one path as it is. Every path not taken is

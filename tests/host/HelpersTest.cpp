@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -45,6 +46,49 @@ TEST(SystemColours, TranslateThroughTheFixedPalette)
     EXPECT_EQ(translateColour(0x00FFC0C0), 0x00FFC0C0u);
     EXPECT_EQ(toQColor(0x00FFC0C0), QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(fromQColor(QColor(1, 2, 3)), oleRgb(1, 2, 3));
+}
+
+TEST(SystemColours, ContrastRatioAsWcagDefinesIt)
+{
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::white, Qt::black), 21.0);
+    EXPECT_DOUBLE_EQ(contrastRatio(QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77)), 1.0);
+    EXPECT_NEAR(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(contrastRatio(QColor(255, 0, 0), Qt::white), 4.0, 0.01);
+}
+
+// Under a dark palette: text in a palette colour on a fixed background gives
+// way; fixed text colours stay as stored, the palette's own pairs as the
+// palette has them, and text that reads stays.
+TEST(SystemColours, TextGivesWayWhereASystemColourWouldNotRead)
+{
+    QPalette dark = fixedPalette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(group, QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(group, QPalette::ButtonText, QColor(240, 240, 240));
+        dark.setColor(group, QPalette::Highlight, QColor(220, 220, 220));
+    }
+    const QPalette before = QGuiApplication::palette();
+    QGuiApplication::setPalette(dark);
+    const OleColour white = oleRgb(255, 255, 255);
+    const OleColour black = 0;
+    const OleColour lightBlue = 0x00FFC0C0; // 192,192,255
+    const struct {
+        OleColour text, back, drawn;
+    } cases[] = {
+        {SysColour::ButtonText, white, black},                 // light text on a fixed white face
+        {SysColour::ButtonText, lightBlue, black},             // ... on a fixed light blue panel
+        {black, SysColour::Window, black},                     // the layout's own text colour stays
+        {SysColour::WindowText, SysColour::Window, oleRgb(230, 230, 230)}, // the palette's own pair
+        {SysColour::ButtonText, SysColour::Highlight, oleRgb(240, 240, 240)}, // ... even where it reads badly
+        {oleRgb(255, 255, 255), 0x00B36A36, oleRgb(255, 255, 255)},       // two fixed colours that read
+        {oleRgb(255, 0, 0), white, oleRgb(255, 0, 0)},         // two fixed colours stay as stored
+        {SysColour::ButtonText, 0, oleRgb(240, 240, 240)},      // light text on a fixed black face
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readableTextColour(c.text, c.back), c.drawn) << std::hex << c.text << " on " << c.back;
+    QGuiApplication::setPalette(before);
 }
 
 TEST(MessageBoxService, InterceptorAnswersInsteadOfAUser)

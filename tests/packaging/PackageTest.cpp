@@ -82,6 +82,10 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     // And the faces the fonts resolve to, which no library names.
     for (const char* face : {"fonts-liberation2", "fonts-dejavu-core", "fonts-wine"})
         EXPECT_TRUE(depends.output.contains(face)) << face << " in " << depends.output.toStdString();
+    // Under a Wayland session without X the windows need the toolkit's Wayland plugin.
+    const Outcome recommends =
+        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Recommends")});
+    EXPECT_TRUE(recommends.output.contains("qt6-wayland")) << recommends.output.toStdString();
 
     const QString root = tmp.filePath(QStringLiteral("root"));
     const Outcome unpacked = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root});
@@ -122,6 +126,9 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
               QStringLiteral("tessivane firstrun %F"));
     EXPECT_EQ(desktop.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Path")),
               QStringLiteral("/usr/share/tessivane"));
+    // The windows' class, so that the window manager groups them under the entry.
+    EXPECT_EQ(desktop.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("StartupWMClass")),
+              QStringLiteral("Tessivane"));
 
     // Removing the package says how to remove the per-user actions.
     const Outcome postrm = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), deb, QStringLiteral("postrm")});

@@ -107,13 +107,21 @@ TEST(SliderInput, KeysStepTheValue)
         int start;
         int expected;
     };
+    // The main window's range is 8..50: a page is a tenth of it, 4.
     for (Case c : {Case{Qt::Key_Left, {}, 37, false, 20, 19}, Case{Qt::Key_Down, {}, 40, false, 20, 19},
                    Case{Qt::Key_Right, {}, 39, false, 20, 21}, Case{Qt::Key_Up, {}, 38, false, 20, 21},
-                   // Shift alone steps nothing (Shift+Tab leaves the slider as it was);
-                   // any other key raises it.
+                   Case{Qt::Key_Home, {}, 36, false, 20, 8}, Case{Qt::Key_End, {}, 35, false, 20, 50},
+                   Case{Qt::Key_Home, {}, 36, false, 8, 8}, Case{Qt::Key_End, {}, 35, false, 50, 50},
+                   Case{Qt::Key_PageUp, {}, 33, false, 20, 24}, Case{Qt::Key_PageDown, {}, 34, false, 20, 16},
+                   Case{Qt::Key_PageUp, {}, 33, false, 48, 50}, Case{Qt::Key_PageDown, {}, 34, false, 10, 8},
+                   // Shift alone steps nothing (Shift+Tab leaves the slider as it was),
+                   // and neither do letters, digits or the space bar: typing into the
+                   // wrong window must not raise the passes.
                    Case{Qt::Key_Shift, {}, 16, false, 20, 20}, Case{Qt::Key_Control, {}, 17, false, 20, 20},
-                   Case{Qt::Key_A, {}, 65, false, 20, 21}, Case{Qt::Key_Space, {}, 32, false, 20, 21},
-                   Case{Qt::Key_Left, {}, 37, true, 20, 21}, Case{Qt::Key_Right, {}, 39, false, 50, 50},
+                   Case{Qt::Key_A, {}, 65, false, 20, 20}, Case{Qt::Key_Space, {}, 32, false, 20, 20},
+                   Case{Qt::Key_5, {}, 53, false, 20, 20}, Case{Qt::Key_Return, {}, 13, false, 20, 20},
+                   // A host that zeroes the code in KeyDown stops the step.
+                   Case{Qt::Key_Left, {}, 37, true, 20, 20}, Case{Qt::Key_Right, {}, 39, false, 50, 50},
                    Case{Qt::Key_Left, {}, 37, false, 8, 8}}) {
         Window w;
         w.mainWindowSettings(c.start);

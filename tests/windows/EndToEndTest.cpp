@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -185,6 +186,41 @@ protected:
             xdotool({QStringLiteral("key"), k});
     }
     bool ended() { return program.state() == QProcess::NotRunning || program.waitForFinished(PollMs); }
+
+    // The test's own folder for sockets (private, as the session's is).
+    QString runtimeFolder()
+    {
+        const QString runtime = tmp.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        return runtime;
+    }
+    // A session bus of the test's own: the accessibility bus is started on
+    // it when the program asks for it, its socket in the test's own folder.
+    // Empty when it runs; else why not.
+    QString startSessionBus()
+    {
+        const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (busDaemon.isEmpty())
+            return QStringLiteral("dbus-daemon is not installed (scripts/setup installs it)");
+        runtimeFolder();
+        sessionBus.setProcessEnvironment(env);
+        sessionBus.start(busDaemon,
+                         {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray address;
+        if (!sessionBus.waitForStarted() || !poll([&] {
+                sessionBus.waitForReadyRead(PollMs);
+                address += sessionBus.readAllStandardOutput();
+                return address.contains('\n') || sessionBus.state() == QProcess::NotRunning;
+            }) ||
+            !address.contains('\n'))
+            return QStringLiteral("the session bus did not start: ") +
+                   QString::fromLocal8Bit(sessionBus.readAllStandardError());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address.trimmed()));
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        return QString();
+    }
 
     // A tree to shred, and a file beside it that must survive.
     QString makeTree()
@@ -419,30 +455,13 @@ TEST_F(EndToEnd, KeyboardEscapeLeavesAndReturnWithoutThePhraseDoesNothing)
 TEST_F(EndToEnd, AssistiveTechnologyTypesThePhraseAndPressesDelete)
 {
     const QString python = QStringLiteral("/usr/bin/python3");
-    const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (busDaemon.isEmpty() || !QFileInfo::exists(python))
-        GTEST_SKIP() << "dbus-daemon or python3 is not installed (scripts/setup installs them)";
+    if (!QFileInfo::exists(python))
+        GTEST_SKIP() << "python3 is not installed (scripts/setup installs it)";
     if (QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
         GTEST_SKIP() << "python3-pyatspi is not installed (scripts/setup installs it)";
-    // A session bus of the test's own: the accessibility bus is started on
-    // it when the program asks for it, its socket in the test's own folder.
-    const QString runtime = tmp.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    sessionBus.setProcessEnvironment(env);
-    sessionBus.start(busDaemon,
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    QByteArray address;
-    if (!sessionBus.waitForStarted() || !poll([&] {
-            sessionBus.waitForReadyRead(PollMs);
-            address += sessionBus.readAllStandardOutput();
-            return address.contains('\n') || sessionBus.state() == QProcess::NotRunning;
-        }) ||
-        !address.contains('\n'))
-        GTEST_SKIP() << "the session bus did not start: " << sessionBus.readAllStandardError().toStdString();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address.trimmed()));
-    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    const QString why = startSessionBus();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 
     const QString tree = makeTree();
     const QByteArray beside = contents(tmp.filePath(QStringLiteral("beside.txt")));
@@ -452,6 +471,177 @@ TEST_F(EndToEnd, AssistiveTechnologyTypesThePhraseAndPressesDelete)
     reader.start(python, {QStringLiteral(TESSIVANE_ATSPI_SCRIPT)});
     ASSERT_TRUE(reader.waitForFinished(2 * TimeoutMs));
     const QByteArray said = reader.readAllStandardError();
+    if (reader.exitCode() == 77)
+        GTEST_SKIP() << "the accessibility bus cannot be reached: " << said.toStdString();
+    ASSERT_EQ(reader.exitCode(), 0) << said.toStdString();
+    ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after DELETE was pressed";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(contents(tmp.filePath(QStringLiteral("beside.txt"))), beside);
+}
+
+// The menu's launcher runs "tessivane firstrun %F" in the program's data
+// folder: the first start offers the help and then goes on to the main
+// window, whether the help was wanted or not.
+TEST_F(EndToEnd, FirstStartFromTheLauncherEndsUpInTheMainWindow)
+{
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    for (const bool help : {false, true}) {
+        SCOPED_TRACE(help ? "help wanted" : "no help");
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(help ? QStringLiteral("c1") : QStringLiteral("c2")));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(data);
+        program.start(QStringLiteral(TESSIVANE_BINARY), {QStringLiteral("firstrun")});
+        ASSERT_TRUE(program.waitForStarted());
+        QString box;
+        ASSERT_TRUE(poll([&] { return !(box = findWindow(QStringLiteral("^Tessivane$"))).isEmpty() || ended(); }))
+            << "no first-start question; " << programReport();
+        ASSERT_FALSE(ended()) << programReport();
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+        xdotool({QStringLiteral("key"), help ? QStringLiteral("y") : QStringLiteral("n")});
+        if (help) {
+            // The help, modal, with the main window's caption; Escape leaves it.
+            QString helpWindow;
+            ASSERT_TRUE(poll([&] { return !(helpWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty(); }))
+                << "the help did not show";
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), helpWindow});
+            xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            ASSERT_TRUE(poll([&] { return findWindow(QStringLiteral("^Quellmoor$")) != helpWindow; }));
+        }
+        ASSERT_TRUE(poll([&] {
+            return ended() || !(mainWindow = findWindow(QStringLiteral("^Quellmoor$"))).isEmpty();
+        })) << "no main window after the question";
+        ASSERT_FALSE(ended()) << "the program ended instead of showing its window; " << programReport();
+        // Grouped under the desktop entry: its StartupWMClass is the class.
+        EXPECT_TRUE(tool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow, QStringLiteral("WM_CLASS")})
+                        .endsWith(QStringLiteral("\"tessivane\", \"Tessivane\"")));
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+        keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(poll([&] { return ended(); })) << "Escape did not leave";
+        EXPECT_EQ(program.exitCode(), 0);
+        // Asked once: the record is where it always was.
+        EXPECT_TRUE(QFileInfo::exists(env.value(QStringLiteral("XDG_CONFIG_HOME")) +
+                                      QStringLiteral("/tessivane/first-use")));
+    }
+}
+
+// Minimised by the window manager while the main window is hidden, the
+// progress window keeps its taskbar entry, and comes back from it.
+TEST_F(ClosingFromOutside, TheProgressWindowMinimisedKeepsAWayBack)
+{
+    const QString big = tmp.filePath(QStringLiteral("big"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'b');
+        for (int i = 0; i < BigFileMiB; ++i)
+            ASSERT_EQ(f.write(block), block.size());
+    }
+    start({big});
+    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    const QString busy = waitForWindow(QStringLiteral("^Please wait\\.\\.\\.\\.$"));
+    ASSERT_FALSE(busy.isEmpty());
+    const auto property = [&](const char* name) {
+        return tool(QStringLiteral("xprop"), {QStringLiteral("-id"), busy, QLatin1String(name)});
+    };
+    EXPECT_TRUE(property("_NET_WM_WINDOW_TYPE").contains(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")))
+        << property("_NET_WM_WINDOW_TYPE").toStdString();
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), busy});
+    EXPECT_TRUE(poll([&] { return property("_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")); }))
+        << "not minimised";
+    EXPECT_FALSE(property("_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")))
+        << "no taskbar entry to come back by";
+    EXPECT_TRUE(property("WM_CLASS").endsWith(QStringLiteral("\"Tessivane\"")));
+    // Back, as a click on the entry brings it.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), busy});
+    EXPECT_TRUE(poll([&] { return findWindow(QStringLiteral("^Please wait\\.\\.\\.\\.$")) == busy || ended(); }));
+}
+
+// Without a display the toolkit can open (a Wayland socket or an X display
+// named but not there), the program says so in its own words and ends with
+// status 1, not with the toolkit's abort.
+TEST(NoDisplay, EndsWithItsOwnMessageAndStatusOne)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const struct {
+        const char* platform; // empty: the toolkit chooses
+        const char* wayland;  // WAYLAND_DISPLAY
+        const char* x11;      // DISPLAY
+    } cases[] = {
+        {"wayland", "nothing-here", nullptr},
+        {"xcb", nullptr, ":4711"},
+        {nullptr, "nothing-here", ":4711"},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_TYPE"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
+        if (c.platform)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(c.platform));
+        if (c.wayland) {
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(c.wayland));
+            env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        }
+        if (c.x11)
+            env.insert(QStringLiteral("DISPLAY"), QLatin1String(c.x11));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TESSIVANE_BINARY), {});
+        ASSERT_TRUE(program.waitForFinished(TimeoutMs));
+        const std::string said = program.readAllStandardError().toStdString();
+        SCOPED_TRACE(said);
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_NE(said.find("tessivane: no display could be opened"), std::string::npos);
+    }
+}
+
+// Under a Wayland compositor with no X server at all (a headless Weston), the
+// window works: a screen reader's actions type the phrase and press DELETE.
+TEST_F(EndToEnd, RunsUnderAWaylandCompositorWithoutX)
+{
+    const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (weston.isEmpty())
+        GTEST_SKIP() << "weston is not installed (scripts/setup installs it)";
+    if (!QFileInfo::exists(python) ||
+        QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
+        GTEST_SKIP() << "python3-pyatspi is not installed (scripts/setup installs it)";
+    const QString runtime = runtimeFolder();
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess compositor;
+    compositor.setProcessEnvironment(env);
+    compositor.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=tessivane-test"),
+                              QStringLiteral("--shell=kiosk-shell.so"), QStringLiteral("--idle-time=0")});
+    ASSERT_TRUE(compositor.waitForStarted());
+    const auto stopCompositor = qScopeGuard([&] {
+        compositor.terminate();
+        compositor.waitForFinished();
+    });
+    ASSERT_TRUE(poll([&] { return QFileInfo::exists(runtime + QStringLiteral("/tessivane-test")); }))
+        << "weston did not start: " << compositor.readAllStandardError().toStdString();
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("tessivane-test"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    const QString why = startSessionBus();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+
+    const QString tree = makeTree();
+    const QByteArray beside = contents(tmp.filePath(QStringLiteral("beside.txt")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TESSIVANE_BINARY), {tree});
+    ASSERT_TRUE(program.waitForStarted());
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start(python, {QStringLiteral(TESSIVANE_ATSPI_SCRIPT)});
+    ASSERT_TRUE(reader.waitForFinished(2 * TimeoutMs));
+    const QByteArray said = reader.readAllStandardError();
+    ASSERT_FALSE(ended() && program.exitCode() == 1) << "no Wayland display for the program; " << programReport();
     if (reader.exitCode() == 77)
         GTEST_SKIP() << "the accessibility bus cannot be reached: " << said.toStdString();
     ASSERT_EQ(reader.exitCode(), 0) << said.toStdString();

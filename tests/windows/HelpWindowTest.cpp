@@ -200,7 +200,7 @@ TEST_F(HelpWindowTest, HelpButtonShowsItWithoutBlockingAndOKUnloadsIt)
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(HelpWindowTest, FirstRunYesShowsTheHelpModallyThenTheProgramEnds)
+TEST_F(HelpWindowTest, FirstRunYesShowsTheHelpModallyThenTheMainWindow)
 {
     MessageLog boxes(QMessageBox::Yes);
     frmMain w;
@@ -212,8 +212,9 @@ TEST_F(HelpWindowTest, FirstRunYesShowsTheHelpModallyThenTheProgramEnds)
         shownModally = help->isVisible() && help->windowModality() == Qt::ApplicationModal;
         press(*help, "dxColorBtn1");
     });
-    EXPECT_FALSE(w.Load({"firstrun"}));
+    // The launcher's own command line: the word, and no files.
+    EXPECT_TRUE(w.Load({"firstrun"}));
     EXPECT_TRUE(shownModally);
-    EXPECT_EQ(boxes.requests.size(), 1);
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(boxes.requests.size(), 1) << "the word itself is not reported as a path";
+    EXPECT_TRUE(w.isVisible());
 }

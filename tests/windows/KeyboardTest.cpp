@@ -14,11 +14,14 @@
 #include "app/windows/frmHelp.h"
 #include "app/windows/frmMain.h"
 #include "app/windows/controls/CheckListBox.h"
+#include "app/windows/controls/ScrollPanel.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace tessivane::windows;
@@ -147,6 +150,21 @@ TEST_F(KeyboardTest, MainWindowSliderButtonsReturnAndEscape)
     EXPECT_EQ(controlProperty(slider, "Value").toInt(), 9);
     EXPECT_EQ(controlProperty(w->control(QStringLiteral("lblShredTimes")), "Caption").toString(),
               QStringLiteral("You will shred files <b>9</b> times."));
+    // End and Home reach the ends at once, PageUp and PageDown move by a
+    // tenth of the range; letters typed into the wrong window change nothing.
+    const struct {
+        Qt::Key key;
+        int value;
+    } slides[] = {{Qt::Key_End, 50},    {Qt::Key_PageDown, 46}, {Qt::Key_Home, 8},
+                  {Qt::Key_PageUp, 12}, {Qt::Key_A, 12},        {Qt::Key_Z, 12},
+                  {Qt::Key_Left, 11},   {Qt::Key_Down, 10},     {Qt::Key_Up, 11},
+                  {Qt::Key_Left, 10},   {Qt::Key_Left, 9}};
+    for (const auto& s : slides) {
+        key(s.key);
+        EXPECT_EQ(controlProperty(slider, "Value").toInt(), s.value) << static_cast<int>(s.key);
+        EXPECT_EQ(controlProperty(w->control(QStringLiteral("lblShredTimes")), "Caption").toString(),
+                  QStringLiteral("You will shred files <b>%1</b> times.").arg(s.value));
+    }
 
     // Return without the phrase does nothing at all, from the slider or the field.
     key(Qt::Key_Return);
@@ -269,6 +287,14 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
             EXPECT_TRUE(picker->isVisible());
             key(Qt::Key_Down);
             ASSERT_GE(controlProperty(list, "ListIndex").toInt(), 0);
+            // On a drive or folder, Return opens it as in any tree; the
+            // focused OK button takes Return for itself.
+            const int rows = controlProperty(list, "ListCount").toInt();
+            key(Qt::Key_Return);
+            EXPECT_TRUE(picker->isVisible());
+            EXPECT_GT(controlProperty(list, "ListCount").toInt(), rows);
+            key(Qt::Key_Tab);
+            ASSERT_EQ(focusedControl(*picker), QStringLiteral("btnSave"));
         }
         const QString current = controlProperty(list, "Text").toString();
         key(k);
@@ -276,16 +302,112 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
         EXPECT_EQ(QString::fromStdString(select.ReturnValue), k == Qt::Key_Return ? current : QString());
     }
 
-    // The error list: Escape, and Return, close it.
-    for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return}) {
+    // The error list: Escape closes it wherever the focus is, and Return
+    // where no button takes it for itself (Return on Copy copies).
+    const struct {
+        Qt::Key key;
+        const char* focus;
+        bool closes;
+    } errorCases[] = {
+        {Qt::Key_Escape, "List1", true}, {Qt::Key_Escape, "btnCopy", true}, {Qt::Key_Escape, "btnClose", true},
+        {Qt::Key_Return, "List1", true}, {Qt::Key_Return, "btnCopy", false}, {Qt::Key_Return, "btnClose", true},
+    };
+    for (const auto& c : errorCases) {
+        SCOPED_TRACE(c.focus);
         auto errors = window("frmErrorList");
         tessivane::FailureRecord failure;
         failure.path = "/t/f";
         failure.reason = "cannot open for writing: Operation not permitted";
         static_cast<frmErrorList&>(*errors).Fill({failure});
-        activate(*errors, QStringLiteral("List1"));
+        activate(*errors, QLatin1String(c.focus));
         QSignalSpy closed(errors.get(), &FormWindow::closed);
-        key(k);
-        EXPECT_EQ(closed.count(), 1);
+        key(c.key);
+        EXPECT_EQ(closed.count(), c.closes ? 1 : 0);
     }
+}
+
+TEST_F(KeyboardTest, ListsOpenWithTheFocusOnTheirRows)
+{
+    const std::string one = makeFile(QStringLiteral("one.txt"));
+    auto main = loadMain({one});
+    frmFileList list(&main->model());
+    list.Populate(main->model().list());
+    activate(list);
+    EXPECT_TRUE(waitUntil([&] { return focusedControl(list) == QStringLiteral("lstFiles"); }));
+
+    auto picker = window("frmFileSelect");
+    activate(*picker);
+    EXPECT_TRUE(waitUntil([&] { return focusedControl(*picker) == QStringLiteral("McListBox1"); }));
+}
+
+// The picker's tree keys, on the drive "/" (read but never changed):
+// Right opens and then enters, Left goes up and then closes, + and - open
+// and close, Return opens and closes. Each row: key, then the current row
+// (relative to the drive) and whether the drive is open.
+TEST_F(KeyboardTest, PickerTreeOpensAndClosesByKeys)
+{
+    auto picker = window("frmFileSelect");
+    QWidget* list = picker->control(QStringLiteral("McListBox1"));
+    activate(*picker, QStringLiteral("McListBox1"));
+    // The rows: the home folder, then the mount points, "/" first.
+    const int drives = controlProperty(list, "ListCount").toInt();
+    int root = 0;
+    for (; root < drives; ++root) {
+        setControlProperty(list, "ListIndex", root);
+        if (controlProperty(list, "Text").toString() == QStringLiteral("/"))
+            break;
+    }
+    ASSERT_LT(root, drives) << "no row for /";
+    const struct {
+        Qt::Key key;
+        int current;
+        bool open;
+    } steps[] = {
+        {Qt::Key_Right, 0, true}, {Qt::Key_Right, 1, true},  {Qt::Key_Left, 0, true},
+        {Qt::Key_Left, 0, false}, {Qt::Key_Left, 0, false},  {Qt::Key_Plus, 0, true},
+        {Qt::Key_Plus, 0, true},  {Qt::Key_Minus, 0, false}, {Qt::Key_Minus, 0, false},
+        {Qt::Key_Return, 0, true}, {Qt::Key_Return, 0, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.key));
+        key(step.key);
+        EXPECT_EQ(controlProperty(list, "ListIndex").toInt(), root + step.current);
+        EXPECT_EQ(controlProperty(list, "ListCount").toInt() > drives, step.open);
+        EXPECT_TRUE(picker->isVisible()) << "Return on a drive is not OK";
+    }
+}
+
+// The help's long page scrolls by keyboard once it has the focus.
+TEST_F(KeyboardTest, HelpPageScrollsByKeys)
+{
+    auto w = window("frmHelp");
+    QWidget* tabs = w->control(QStringLiteral("C1Tab1"));
+    setControlProperty(tabs, "CurrTab", 1);
+    activate(*w, QStringLiteral("C1Tab1"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(*w), QStringLiteral("SSScroll1"));
+    QWidget* page = w->control(QStringLiteral("SSScroll1"));
+    const int pageHeight = page->height();
+    const struct {
+        Qt::Key key;
+        std::function<int(int)> expected; // from the value before
+    } steps[] = {
+        {Qt::Key_Down, [](int v) { return v + 20; }},
+        {Qt::Key_Up, [](int v) { return v - 20; }},
+        {Qt::Key_PageDown, [&](int v) { return v + pageHeight; }},
+        {Qt::Key_PageUp, [&](int v) { return v - pageHeight; }},
+        {Qt::Key_End, [&](int) { return qobject_cast<ScrollPanel*>(page)->scrollBar()->maximum(); }},
+        {Qt::Key_Home, [](int) { return 0; }},
+        {Qt::Key_Up, [](int) { return 0; }}, // not above the top
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.key));
+        const int before = controlProperty(page, "Value").toInt();
+        key(step.key);
+        EXPECT_EQ(controlProperty(page, "Value").toInt(), step.expected(before));
+    }
+    EXPECT_GT(qobject_cast<ScrollPanel*>(page)->scrollBar()->maximum(), 2 * pageHeight) << "a long page";
+    // The page is in the tab order of its tab, between the tabs and OK.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedControl(*w), QStringLiteral("dxColorBtn1"));
 }

@@ -184,12 +184,17 @@ TEST_F(MainWindowTest, FirstRunPromptOnlyOnceAndOnlyWhenAskedFor)
     };
     for (const auto& r : runs) {
         MessageLog boxes(QMessageBox::No);
-        bool shown = true;
+        bool shown = false;
         auto w = load(r.arguments, &shown);
-        EXPECT_EQ(boxes.requests.size(), r.prompted ? 1 : 0);
-        EXPECT_EQ(shown, !r.prompted);
-        EXPECT_EQ(w->isVisible(), !r.prompted);
+        // After the question the program goes on to its window: a first
+        // start from the menu ends up where files are shredded.
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(w->isVisible());
+        // The question, then the argument that names nothing (the word on
+        // its own is the program's and is not reported).
+        ASSERT_EQ(boxes.requests.size(), r.prompted ? 2 : 0);
         if (r.prompted) {
+            EXPECT_TRUE(boxes.requests.last().text.startsWith(frmMain::NotTakenMessage));
             EXPECT_EQ(boxes.requests.first().text, question);
             EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Question);
             EXPECT_EQ(boxes.requests.first().buttons, QMessageBox::Yes | QMessageBox::No);

@@ -12,6 +12,8 @@
 #include "shred/storage.h"
 
 #include <QClipboard>
+#include <QFileDialog>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -306,6 +309,54 @@ TEST_F(RunTest, ErrorListSavesTheReportWhereTheUserChooses)
     list.setReportPlaceChooser([] { return QString(); });
     QMetaObject::invokeMethod(save, "Click");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Save report… through the real dialog: it opens in the documents folder
+// when there is one, else in the home folder (never the working folder),
+// and the toolkit keeps no history of folders behind: nothing under the
+// user's configuration folder.
+TEST_F(RunTest, SaveReportOpensAtHomeAndLeavesNoTrace)
+{
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", homeBefore);
+        qputenv("XDG_CONFIG_HOME", configBefore);
+    });
+    const QString home = QDir(tmp.path()).filePath(QStringLiteral("home"));
+    const QString config = QDir(tmp.path()).filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(config));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QString documents = home + QStringLiteral("/Documents");
+    for (const bool withDocuments : {false, true}) {
+        SCOPED_TRACE(withDocuments ? "with Documents" : "without");
+        if (withDocuments) {
+            ASSERT_TRUE(QDir().mkpath(documents));
+        }
+        const QString folder = withDocuments ? documents : home;
+        frmErrorList list;
+        list.Fill({fileRecord("/t/a", "refused: busy")});
+        list.setReport("{\"format\":\"tessivane-erasure-report\"}\n");
+        list.show();
+        QString openedIn;
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            openedIn = dialog->directory().absolutePath();
+            dialog->selectFile(folder + QStringLiteral("/report.json"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        };
+        QTimer::singleShot(0, answer);
+        QMetaObject::invokeMethod(list.control(QStringLiteral("btnSave")), "Click");
+        EXPECT_EQ(openedIn, folder);
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/report.json")));
+    }
+    EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFile::exists(home + QStringLiteral("/.config/QtProject.conf")));
 }
 
 TEST_F(RunTest, ErrorListShowsMessageThenReason)

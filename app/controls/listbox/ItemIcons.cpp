@@ -25,7 +25,13 @@ QImage toImage(const QIcon& icon, int size)
     if (icon.isNull())
         return QImage();
     const int px = size == 0 ? SmallIconSize : LargeIconSize;
-    return icon.pixmap(QSize(px, px)).toImage();
+    // The list draws in logical pixels: the picture is px by px of them on
+    // any screen. Left to the screen's pixel ratio, a picture for a screen
+    // scaled by 2 would hold 2px by 2px pixels, be centred as if that wide
+    // and drawn at half the size, off its place.
+    QImage image = icon.pixmap(QSize(px, px), 1.0).toImage();
+    image.setDevicePixelRatio(1.0);
+    return image;
 }
 
 } // namespace
@@ -125,7 +131,12 @@ QImage IconCache::extract(const QString& path, EntryKind kind, int size)
     QIcon icon;
     switch (kind) {
     case EntryKind::Drive:
-        icon = QIcon::fromTheme(QStringLiteral("drive-harddisk"));
+        // The home folder's row is the user's home, not a disk. Compared as
+        // text: a drive is never asked anything before it is opened.
+        if (QDir::cleanPath(path) == QDir::cleanPath(QDir::homePath()))
+            icon = QIcon::fromTheme(QStringLiteral("user-home"));
+        if (icon.isNull())
+            icon = QIcon::fromTheme(QStringLiteral("drive-harddisk"));
         if (icon.isNull())
             icon = m_provider->icon(QAbstractFileIconProvider::Drive);
         break;

@@ -540,10 +540,11 @@ DrawSettings McListBox::drawSettings() const
     s.focused = m_focused;
     s.font = m_font;
     s.picture = m_picture;
-    s.foreColor = m_foreColor;
+    // Text in a palette colour still reads on a fixed background.
+    s.foreColor = host::readableTextColour(m_foreColor, m_backColor);
     s.backColor = m_backColor;
     s.selColor = m_selColor;
-    s.selForeColor = m_selForeColor;
+    s.selForeColor = host::readableTextColour(m_selForeColor, m_selColor);
     s.strechIcon = m_strechIcon;
     s.fullRowSelect = m_fullRowSelect;
     s.focusRectangle = m_focusRectangle;

@@ -271,6 +271,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The design-time properties in bag order; an equal value changes nothing.
@@ -292,6 +293,17 @@ private:
     listbox::DrawSettings drawSettings() const;
     listbox::WalkSettings walkSettings() const;
     void raiseRowHeightToFont();
+
+    // The tree's own keys (Right, Left, + and -, Return on a folder); true
+    // when the key was one of them.
+    bool treeKey(const QKeyEvent& event);
+    // In a tree: whether the row has its entries listed below it, whether it
+    // is a drive or a folder, and the row of the folder above it (-1 for a drive).
+    bool isOpen(int index) const;
+    bool isFolderRow(int index) const;
+    int parentRow(int index) const;
+    // Opens or closes the current row, as a double click does.
+    void toggleCurrent();
 
     // The press path shared by the mouse and the navigation keys.
     void press(short button, short shift, float x, float y, Qt::KeyboardModifiers keys);

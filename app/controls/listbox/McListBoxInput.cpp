@@ -6,6 +6,7 @@
 #include "host/ClassicEvents.h"
 #include "host/Rounding.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -112,6 +113,98 @@ void McListBox::mouseDoubleClickEvent(QMouseEvent*)
     emit DbClick();
 }
 
+void McListBox::toggleCurrent()
+{
+    ExpandToggle();
+    Refresh();
+}
+
+bool McListBox::isOpen(int index) const
+{
+    return m_items.valid(index + 1) && m_items.depth(index + 1) > m_items.depth(index);
+}
+
+bool McListBox::isFolderRow(int index) const
+{
+    if (!m_items.valid(index))
+        return false;
+    if (m_items.depth(index) == 0)
+        return true; // a drive
+    // A link is a row of its own that the tree never enters.
+    const QFileInfo info(List(index));
+    return info.isDir() && !info.isSymLink();
+}
+
+int McListBox::parentRow(int index) const
+{
+    if (!m_items.valid(index))
+        return -1;
+    const int depth = m_items.depth(index);
+    for (int i = index - 1; i >= 0; --i)
+        if (m_items.depth(i) < depth)
+            return i;
+    return -1;
+}
+
+bool McListBox::treeKey(const QKeyEvent& event)
+{
+    const int current = m_sel.listIndex;
+    if (!isTree(listMode()) || !m_items.valid(current))
+        return false;
+    int target = -1;
+    switch (event.key()) {
+    case Qt::Key_Right: // open; on an open folder, go to its first entry
+        if (isOpen(current))
+            target = current + 1;
+        else if (isFolderRow(current))
+            toggleCurrent();
+        break;
+    case Qt::Key_Plus:
+        if (!isOpen(current) && isFolderRow(current))
+            toggleCurrent();
+        break;
+    case Qt::Key_Left: // close; on a closed row, go to the folder above
+        if (isOpen(current))
+            toggleCurrent();
+        else
+            target = parentRow(current);
+        break;
+    case Qt::Key_Minus:
+        if (isOpen(current))
+            toggleCurrent();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!isFolderRow(current))
+            return false; // a file: the window's own Return (OK) takes it
+        toggleCurrent();
+        break;
+    default:
+        return false;
+    }
+    if (target >= 0 && target != current) {
+        ensureVisible(target);
+        press(KeyboardButton, 0, float(target), 0.0f, {});
+    }
+    return true;
+}
+
+bool McListBox::event(QEvent* event)
+{
+    // Return on a drive or folder of a tree opens or closes it, before the
+    // window's default button can take it; on a file it stays the window's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && plain && isTree(listMode()) && isFolderRow(m_sel.listIndex)) {
+            event->accept();
+            return true;
+        }
+    }
+    return HostedControl::event(event);
+}
+
 bool McListBox::dragStep(float y)
 {
     // Beyond either end of the list the drag stops at that end, with the
@@ -208,6 +301,8 @@ void McListBox::keyPressEvent(QKeyEvent* event)
         return;
     const short code = *keyCode;
     m_sel.clamp(m_items.count(), m_multiSelect);
+    if (code != 0 && treeKey(*event))
+        return;
     int target = keyTarget(code, m_sel.listIndex, m_items.count(), m_visibleRows);
     if (target < 0 && code != 0) // a host that swallows the key swallows its letter too
         target = typeAhead(*event) ? typeAheadTarget([this](int i) { return typeAheadName(i); }, m_items.count(),

@@ -2,6 +2,8 @@
 
 #include "host/PropertyTable.h"
 
+#include <QVariant>
+
 namespace tessivane::windows {
 
 ColourControl::ColourControl(QWidget* parent, host::OleColour defaultBackColor)
@@ -70,9 +72,22 @@ void ColourControl::passLookTo(QWidget* inner) const
 {
     QPalette pal = inner->palette();
     pal.setColor(QPalette::Base, host::toQColor(m_backColor));
-    pal.setColor(QPalette::Text, host::toQColor(m_foreColor));
+    // Text in a palette colour still reads on a fixed background.
+    pal.setColor(QPalette::Text, host::toQColor(host::readableTextColour(m_foreColor, m_backColor)));
     inner->setPalette(pal);
     inner->setFont(font());
+}
+
+QColor colourBehind(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        const QVariant back = w->property("BackColor");
+        if (back.isValid())
+            return host::toQColor(back.toUInt());
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(w->backgroundRole());
+    }
+    return widget->palette().color(widget->backgroundRole());
 }
 
 void ColourControl::initProperties()

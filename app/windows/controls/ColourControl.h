@@ -72,6 +72,10 @@ private:
     const host::OleColour m_defaultForeColor;
 };
 
+// What a control that paints no background of its own lies on: the colour
+// of the nearest control or window below it that paints one.
+QColor colourBehind(const QWidget* widget);
+
 // A control that shows text: its look is a background colour, a text
 // colour and a font.
 class TextColourControl : public ColourControl {

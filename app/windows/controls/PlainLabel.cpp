@@ -35,6 +35,16 @@ void PlainLabel::initProperties() { properties().initialise(*this); }
 void PlainLabel::readProperties(const host::PropertyBag& bag) { properties().read(*this, bag); }
 void PlainLabel::writeProperties(host::PropertyBag& bag) const { properties().write(*this, bag); }
 
+QColor PlainLabel::textColour() const
+{
+    if (m_backStyle == Opaque)
+        return host::toQColor(host::readableTextColour(m_foreColor, m_backColor));
+    // A palette colour still reads on whatever the label lies on.
+    if (host::isSystemColour(m_foreColor))
+        return host::readableOn(host::toQColor(m_foreColor), colourBehind(this));
+    return host::toQColor(m_foreColor);
+}
+
 void PlainLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -42,7 +52,7 @@ void PlainLabel::paintEvent(QPaintEvent*)
         p.fillRect(rect(), host::toQColor(m_backColor));
     Qt::Alignment align = Qt::AlignTop;
     align |= m_alignment == AlignRight ? Qt::AlignRight : m_alignment == AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft;
-    p.setPen(host::toQColor(m_foreColor));
+    p.setPen(textColour());
     p.setFont(font());
     p.drawText(rect(), static_cast<int>(align) | (m_wordWrap ? Qt::TextWordWrap : 0), m_caption);
 }

@@ -44,6 +44,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The caption's colour, readable on what is behind it.
+    QColor textColour() const;
+
     struct Properties; // the property rows, in bag order
     static const Properties& properties();
     void redraw();

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 namespace tessivane::windows {
@@ -11,6 +13,9 @@ ScrollPanel::ScrollPanel(QWidget* parent)
     : ColourControl(parent, DefaultBackColor), m_bar(new QScrollBar(Qt::Vertical, this))
 {
     m_bar->setSingleStep(RowPixels);
+    // The bar is for the mouse: the panel itself takes the keys.
+    m_bar->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_bar, &QScrollBar::valueChanged, this, &ScrollPanel::scrollTo);
 }
 
@@ -77,10 +82,59 @@ void ScrollPanel::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void ScrollPanel::keyPressEvent(QKeyEvent* event)
+{
+    const QScrollBar::SliderAction action = [&] {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            return QScrollBar::SliderSingleStepSub;
+        case Qt::Key_Down:
+            return QScrollBar::SliderSingleStepAdd;
+        case Qt::Key_PageUp:
+            return QScrollBar::SliderPageStepSub;
+        case Qt::Key_PageDown:
+            return QScrollBar::SliderPageStepAdd;
+        case Qt::Key_Home:
+            return QScrollBar::SliderToMinimum;
+        case Qt::Key_End:
+            return QScrollBar::SliderToMaximum;
+        default:
+            return QScrollBar::SliderNoAction;
+        }
+    }();
+    if (action == QScrollBar::SliderNoAction || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        ColourControl::keyPressEvent(event);
+        return;
+    }
+    updateRange(); // controls may have been placed since the last resize
+    m_bar->triggerAction(action);
+    event->accept();
+}
+
+void ScrollPanel::focusInEvent(QFocusEvent* event)
+{
+    ColourControl::focusInEvent(event);
+    update();
+}
+
+void ScrollPanel::focusOutEvent(QFocusEvent* event)
+{
+    ColourControl::focusOutEvent(event);
+    update();
+}
+
 void ScrollPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), host::toQColor(m_backColor));
+    if (!hasFocus())
+        return;
+    // The focus shows as a frame around the page, inside the scroll bar.
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = rect().adjusted(0, 0, -m_bar->width(), 0);
+    frame.backgroundColor = host::toQColor(m_backColor);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &p, this);
 }
 
 } // namespace tessivane::windows

@@ -8,7 +8,10 @@ namespace tessivane::windows {
 
 // A panel that scrolls the controls placed in it vertically: its scroll bar
 // runs over the column they make (down to the lowest one's bottom edge and a
-// margin as wide as the gap above the highest), and the wheel turns it.
+// margin as wide as the gap above the highest), and the wheel turns it. It
+// takes the keyboard focus, so that the page can be read without a mouse:
+// Up and Down move by a row, PageUp and PageDown by a page, Home and End go
+// to the top and the bottom.
 class ScrollPanel : public ColourControl {
     Q_OBJECT
     Q_PROPERTY(int Value READ Value WRITE setValue)
@@ -34,6 +37,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void updateRange();

@@ -1,5 +1,6 @@
 #include "app/windows/controls/ShapeOutline.h"
 
+#include "app/windows/controls/ColourControl.h"
 #include "host/PropertyTable.h"
 
 #include <algorithm>
@@ -27,7 +28,13 @@ struct BorderShape::Properties : host::PropertyTable<BorderShape> {
 
 const BorderShape::Properties& BorderShape::properties() { return host::propertyTable<Properties>(); }
 
-QColor BorderShape::borderColour() const { return host::toQColor(m_borderColor); }
+QColor BorderShape::borderColour() const
+{
+    // A palette colour still shows on a fixed background below the shape.
+    if (host::isSystemColour(m_borderColor))
+        return host::readableOn(host::toQColor(m_borderColor), colourBehind(this));
+    return host::toQColor(m_borderColor);
+}
 
 void BorderShape::setBorderColor(uint colour) { properties().BorderColor.set(*this, colour); }
 void BorderShape::setBorderWidth(short width) { properties().BorderWidth.set(*this, std::max(MinBorderWidth, width)); }

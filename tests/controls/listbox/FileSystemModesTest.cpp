@@ -3,6 +3,7 @@
 #include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/ItemIcons.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QSet>
 #include <QSignalSpy>
@@ -325,6 +326,21 @@ TEST(ItemIcons, TheThemeAnswersOncePerKeyAndAFifoDoesNotStallIt)
     cache.clear();
     EXPECT_EQ(cache.get(dir.path() + QStringLiteral("/sub"), EntryKind::Folder, 1).size(),
               QSize(LargeIconSize, LargeIconSize));
+}
+
+// The home folder's row is the user's home, the other drives disks.
+TEST(ItemIcons, TheHomeRowShowsTheHomeIcon)
+{
+    ensureIconTheme();
+    if (!QIcon::hasThemeIcon(QStringLiteral("user-home")) || !QIcon::hasThemeIcon(QStringLiteral("drive-harddisk")))
+        GTEST_SKIP() << "the icon theme has no home or disk icon";
+    const auto themed = [](const char* name) {
+        return QIcon::fromTheme(QLatin1String(name)).pixmap(QSize(SmallIconSize, SmallIconSize), 1.0).toImage();
+    };
+    IconCache cache;
+    EXPECT_EQ(cache.get(QDir::homePath(), EntryKind::Drive, 0), themed("user-home"));
+    EXPECT_EQ(cache.get(QDir::homePath() + QLatin1Char('/'), EntryKind::Drive, 0), themed("user-home"));
+    EXPECT_EQ(cache.get(QStringLiteral("/"), EntryKind::Drive, 0), themed("drive-harddisk"));
 }
 
 // --- the control in the tree mode ---------------------------------------------

@@ -68,3 +68,38 @@ TEST(ListBoxShot, FilesAreListedByNameAndTheFilterIgnoresCase)
                   QStringLiteral("ListCount=5\nText=%1\n").arg(expected[row]));
     }
 }
+
+// On a screen scaled by 2 the rows' icons keep their size and place: the
+// list is drawn in logical pixels, so the scaled picture is the unscaled
+// one twice as large, icons included, not a half-size icon off its place.
+TEST(ListBoxShot, IconsKeepTheirSizeOnAScaledScreen)
+{
+    constexpr int Scale = 2;
+    QTemporaryDir dir;
+    const auto render = [&](int scale) {
+        const QString png = dir.filePath(QStringLiteral("scaled%1.png").arg(scale));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(CONTROLSHOT),
+                {QStringLiteral("Tessivane.McListBox"), QStringLiteral("274x120"), QStringLiteral("Mode=5"),
+                 QStringLiteral("ShowIcon=true"), QStringLiteral("BorderStyle=131072"), QStringLiteral("-o"), png});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QImage(png).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = render(1);
+    const QImage scaled = render(Scale);
+    ASSERT_EQ(scaled.size(), plain.size() * Scale);
+    const QImage back = scaled.scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The icon column, left of the text, inside the border (which is drawn
+    // in screen pixels, thinner on the scaled screen).
+    constexpr int Border = 3;
+    int differ = 0;
+    int all = 0;
+    for (int y = Border; y < plain.height() - Border; ++y)
+        for (int x = Border; x < 24; ++x, ++all)
+            differ += std::abs(back.pixelColor(x, y).lightness() - plain.pixelColor(x, y).lightness()) > 48;
+    EXPECT_LT(differ, all / 50) << differ << " of " << all << " pixels";
+}
