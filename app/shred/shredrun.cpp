@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -195,12 +196,22 @@ void ShredRun::stopped()
         m_partly.push_back(m_wiping);
     if (!m_ahead)
         return;
-    // The workers stop between two chunks; what they finished still counts.
-    for (const auto& job : m_ahead->stop()) {
-        if (job->partly)
+    // The workers stop between two chunks; what they finished still counts,
+    // and its entry's turn is told as ended, in list order: destroyed.
+    auto jobs = m_ahead->stop();
+    std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a->position < b->position; });
+    for (const auto& job : jobs) {
+        if (job->partly) {
             m_partly.push_back(job->path);
-        else if (job->done && !job->error && !job->gone)
+        } else if (job->done && !job->error && !job->gone) {
             fileDone(job->identity);
+            EntryResult result;
+            result.outcome = job->check.warning() ? EntryOutcome::Warned : EntryOutcome::Shredded;
+            result.check = job->check;
+            if (job->check.warning())
+                logWarning(job->path, job->check);
+            m_events.ItemEnded(job->position, m_files.Item(job->position), result);
+        }
     }
 }
 
@@ -283,7 +294,10 @@ void ShredRun::tick(int percent)
     // A per cent is shown; either way the stop and the pause are looked at.
     if (percent >= 0)
         m_events.Progress(percent);
-    checkpoint();
+    // A file at 100 is gone: a stop asked for now takes effect once its
+    // turn has ended, so that it is counted as destroyed.
+    if (percent < 100)
+        checkpoint();
 }
 
 void ShredRun::workAhead(std::size_t position)

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tessivane;
@@ -148,3 +149,51 @@ INSTANTIATE_TEST_SUITE_P(Trees, WorkAheadTest,
                                                     // late file. Each has one line, however many folders are above.
                                                     std::size_t(LinesOfFailureCase())}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stop while workers are ahead of the run: every file they destroyed is
+// counted, and its entry's turn is told as ended, so that a report and the
+// lines of a view name it as shredded rather than not reached.
+TEST(WorkAheadStopTest, FilesDestroyedAheadOfAStopAreCountedAndTold)
+{
+    static const QString where = treeTemplate();
+    QTemporaryDir tmp(where);
+    const std::string T = tempPath(tmp) + "/T";
+    makeDir(T);
+    constexpr int kFiles = 200;
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(T + "/f" + std::to_string(1000 + i), std::string(2048, 'x'));
+    cFiles list;
+    Intake(list).TakePath(T);
+    std::vector<std::size_t> ended;
+    struct Ends : RecordingEvents {
+        std::vector<std::size_t>* ended = nullptr;
+        void ItemEnded(std::size_t index, const cFile& entry, const EntryResult& result) override
+        {
+            if (result.outcome == EntryOutcome::Shredded && !entry.IsFolder())
+                ended->push_back(index);
+        }
+    } events;
+    events.ended = &ended;
+    // Stopped at the twentieth file's turn, when workers have run ahead.
+    events.onItem = [&](const std::string&) {
+        if (events.items.size() == 20)
+            events.stop.request_stop();
+    };
+    ShredRun run(list, events);
+    run.setJobs(8);
+    run.setPassCount(events.passCount());
+    const RunSummary summary = run.ShredAll(events.stop.get_token());
+    ASSERT_TRUE(summary.stopped);
+
+    std::size_t gone = 0;
+    for (std::size_t i = 1; i <= list.Count(); ++i) {
+        const cFile& entry = list.Item(i);
+        if (entry.IsFolder() || exists(entry.File()))
+            continue;
+        ++gone;
+        EXPECT_NE(std::find(ended.begin(), ended.end(), i), ended.end()) << entry.File() << " is gone but untold";
+    }
+    EXPECT_GE(gone, 19U);
+    EXPECT_EQ(summary.shredded.files, gone);
+    EXPECT_EQ(ended.size(), gone);
+}
