@@ -65,17 +65,7 @@ PipedRun runWithOutputClosedAfterOneLine(std::vector<std::string> args)
     return r;
 }
 
-class CliOutcomeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
-    }
-
-    QTemporaryDir tmp;
-    std::string root;
-};
+class CliOutcomeTest : public TempFolderTest {};
 
 TEST_F(CliOutcomeTest, AReaderThatGoesAwayStopsTheRunWhichStillWritesItsLogAndReport)
 {
