@@ -645,12 +645,18 @@ private:
         return CompareExtents(m_before, ReadExtents(m_file.get()), FileSystemName(fsInfo), grew);
     }
 
-    // True when the name in the folder is the file that was overwritten.
+    // True when the name in the folder is the file that was overwritten;
+    // false when it is something else or nothing. A name that cannot be
+    // looked at is a failure of its own, under that name.
     bool nameIsOurFile(const std::string& name) const
     {
         struct stat now {};
-        return ::fstatat(m_folder.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-               IdentityOf(now) == IdentityOf(m_st);
+        if (::fstatat(m_folder.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                return false;
+            failUnderHiddenName(kExamineStep, errno, name);
+        }
+        return IdentityOf(now) == IdentityOf(m_st);
     }
 
     // A short random name hides the old one and tells nothing of its
@@ -694,10 +700,11 @@ private:
     // under the hiding name, which the line gives.
     [[noreturn]] void failUnderHiddenName(const char* step, int errnum, const std::string& hidden) const
     {
-        throw WipeError(std::string(step) + ": " + SystemMessage(errnum) +
-                            "; the file's content was overwritten, and it remains in its folder under the name '" +
-                            hidden + "'",
-                        errnum);
+        WipeError e(std::string(step) + ": " + SystemMessage(errnum) +
+                        "; the file's content was overwritten, and it remains in its folder under the name '" +
+                        EscapeControlCharacters(hidden) + "'",
+                    errnum);
+        throw e.remainingAs(hidden);
     }
 
     // A step after the passes failed: the content is gone, the name is not.

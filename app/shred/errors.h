@@ -52,9 +52,18 @@ public:
     {}
     // The step that failed, empty when the failure is not the system's.
     const std::string& step() const { return m_step; }
+    // The name the file stays under in its folder when it is not its own
+    // any more (the hiding name, after a failure past the rename).
+    const std::string& remainsAs() const { return m_remainsAs; }
+    WipeError& remainingAs(std::string name)
+    {
+        m_remainsAs = std::move(name);
+        return *this;
+    }
 
 private:
     std::string m_step;
+    std::string m_remainsAs;
 };
 
 // Thrown by a progress surface to abandon a run at once (the Stop button).

@@ -46,6 +46,9 @@ struct FailureRecord {
     // A failure after the file's bytes had begun to change: it stays, partly
     // overwritten.
     bool partlyOverwritten = false;
+    // The full path the file stays under when that is not its own (the
+    // short name that hid it, after a failure past the rename).
+    std::string remainsAs;
 
     bool operator==(const FailureRecord&) const = default;
 };

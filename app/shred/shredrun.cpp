@@ -370,7 +370,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
         return;
     }
     if (job.error) {
-        fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step, job.passesMissing);
+        fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step, job.passesMissing, job.remainsAs);
     } else if (job.gone) {
         logGone(path, false, entry.Identity());
         return;
@@ -431,10 +431,12 @@ void ShredRun::logWarning(const std::string& path, const OverwriteCheck& check)
 }
 
 void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
-                          const std::string& step, bool partly)
+                          const std::string& step, bool partly, const std::string& remainsAs)
 {
     FailureRecord r;
     r.path = path;
+    if (!remainsAs.empty())
+        r.remainsAs = ChildPath(SplitFullPath(FullPath(path)).first, remainsAs);
     // A failure between passes leaves the file as a stop does.
     r.reason = partly ? description + kPartlyOverwrittenNote : description;
     r.step = step;
@@ -480,6 +482,7 @@ void ShredRun::shredFile(const std::string& path)
     std::optional<std::string> lastError;
     int errnum = 0;
     std::string failedStep;
+    std::string remainsAs;
     auto step = [&](auto&& body) {
         try {
             body();
@@ -487,6 +490,7 @@ void ShredRun::shredFile(const std::string& path)
             lastError = e.description();
             errnum = e.errnum();
             failedStep = e.step();
+            remainsAs = e.remainsAs();
         } catch (const Error& e) {
             lastError = e.description();
             errnum = e.errnum();
@@ -563,7 +567,7 @@ void ShredRun::shredFile(const std::string& path)
         return;
     }
     if (lastError) {
-        fileFailed(path, identity, *lastError, errnum, failedStep, m_wiper.LeftWithPassesMissing());
+        fileFailed(path, identity, *lastError, errnum, failedStep, m_wiper.LeftWithPassesMissing(), remainsAs);
         return;
     }
     fileDone(identity);

@@ -122,7 +122,7 @@ private:
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
     void fileDone(ItemIdentity identity);
     void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
-                    const std::string& step, bool partly = false);
+                    const std::string& step, bool partly = false, const std::string& remainsAs = {});
     std::uint64_t namesChosen(ItemIdentity identity) const;
     // How many chosen names of a file with several lead to it now, looked
     // up through a walk of its own (the run's walk holds the wiper's folder).

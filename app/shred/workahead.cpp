@@ -180,6 +180,7 @@ void WorkAhead::work(std::stop_token stop)
                 current->error = e.description();
                 current->errnum = e.errnum();
                 current->step = e.step();
+                current->remainsAs = e.remainsAs();
             }
         } catch (const Cancelled&) {
             current->error = "stopped";

@@ -45,6 +45,7 @@ public:
         std::optional<std::string> error;
         int errnum = 0;   // the system's error behind it
         std::string step; // the step the system refused
+        std::string remainsAs; // the name it stays under in its folder, when not its own
         OverwriteCheck check;
         std::vector<FreedName> freedNames; // the names removed from the folder
     };

@@ -140,8 +140,9 @@ TEST(Fonts, ClassicFacesResolveToInstalledOnes)
     EXPECT_EQ(family("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(family("Verdana"), QStringLiteral("DejaVu Sans"));
     // Tahoma: the packaged metric-compatible face, else Liberation Sans.
-    if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+    if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
         EXPECT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Tahoma")));
+    }
     EXPECT_EQ(family("Tahoma"), QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
                                                                                    : QStringLiteral("Liberation Sans"));
 }

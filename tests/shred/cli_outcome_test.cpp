@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,6 +119,40 @@ TEST_F(CliOutcomeTest, AFailureBetweenPassesSaysTheFileWasLeftPartlyOverwritten)
     const QJsonObject record = item["records"].toArray()[0].toObject();
     EXPECT_TRUE(record["partlyOverwritten"].toBool()) << readFile(report);
     EXPECT_EQ(record["errno"].toInt(), EIO);
+}
+
+// The removal of the overwritten file fails after the rename that hid it:
+// the file stays under its hiding name, which the line gives and the
+// report holds as a path of its own.
+TEST_F(CliOutcomeTest, AFileLeftUnderItsHidingNameIsNamedByIt)
+{
+    constexpr char kStrace[] = "/usr/bin/strace";
+    if (::access(kStrace, X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    makeDir(root + "/sel");
+    const std::string file = root + "/sel/f5m";
+    writeFile(file, std::string(64 << 10, 'f'));
+    const std::string report = root + "/run.json";
+    const Outcome r = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", "trace=unlinkat", "-e",
+                                "inject=unlinkat:error=EIO:when=1", TESSIVANE_SHRED_BIN, "--yes", "-j", "1",
+                                "--report=" + report, file},
+                               {}, kStrace);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_FALSE(exists(file));
+    std::vector<std::string> left;
+    for (const QString& name : QDir(QString::fromStdString(root + "/sel"))
+                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        left.push_back(name.toStdString());
+    ASSERT_EQ(left.size(), 1U) << r.output;
+    EXPECT_NE(r.output.find("under the name '" + left[0] + "'"), std::string::npos) << r.output;
+    const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report)))
+                                   .object()["items"]
+                                   .toArray()[0]
+                                   .toObject()["records"]
+                                   .toArray()[0]
+                                   .toObject();
+    EXPECT_EQ(record["remainsAs"].toString().toStdString(), root + "/sel/" + left[0]) << readFile(report);
+    EXPECT_EQ(readFile(root + "/sel/" + left[0]), "") << "emptied before it was hidden";
 }
 
 TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)

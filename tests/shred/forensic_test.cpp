@@ -182,10 +182,11 @@ TEST_P(ForensicTest, NothingOfTheShreddedItemsIsFoundOnTheImageUnlessTheRunSaidS
 
     const std::string image = slurp(fs.image());
     ASSERT_FALSE(image.empty());
-    if (c.contentsWarned)
+    if (c.contentsWarned) {
         EXPECT_NE(run.output.find("was overwritten, but its old data may remain"), std::string::npos) << run.output;
-    else
+    } else {
         EXPECT_EQ(markersIn(image), std::vector<std::string>{}) << run.output;
+    }
     if (c.remains && !c.freeSpaceClears)
         return;
     const std::string listing = deletedEntries(fs.image());

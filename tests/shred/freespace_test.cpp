@@ -479,14 +479,16 @@ TEST_P(FreeSpaceFaultTest, AFailingCallNeverLeavesAFillBehindForGood)
     }
     EXPECT_EQ(records.size(), left.size()) << run.output;
     EXPECT_EQ(reserveOf(mnt), reserve) << run.output;
-    if (left.empty())
+    if (left.empty()) {
         EXPECT_EQ(run.output.find("the fill remains"), std::string::npos) << run.output;
+    }
 
     const Outcome next = startAgain(root);
     EXPECT_EQ(next.status, 0) << next.output;
-    if (!left.empty())
+    if (!left.empty()) {
         EXPECT_NE(next.output.find("removed the free-space fill '" + left.front() + "'"), std::string::npos)
             << next.output;
+    }
     EXPECT_TRUE(fillFoldersIn(mnt).empty()) << next.output;
     EXPECT_TRUE(fillrecords::Read(stateFile()).empty()) << next.output;
     EXPECT_GE(freeSpace(mnt).bytes + kFreeSlackBlocks * before.block, before.bytes);
