@@ -76,7 +76,8 @@ TEST_F(CliOutcomeTest, AReaderThatGoesAwayStopsTheRunWhichStillWritesItsLogAndRe
     const std::string middle = root + "/middle";
     const std::string last = root + "/last";
     writeFile(first, "first");
-    writeFile(middle, std::string(64 << 10, 'm'));
+    // Big enough that the reader has gone long before its line is written.
+    writeFile(middle, std::string(8 << 20, 'm'));
     writeFile(last, "last");
     const std::string log = root + "/run.log";
     const std::string report = root + "/run.json";
