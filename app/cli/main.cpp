@@ -421,6 +421,8 @@ std::string failureText(const tessivane::FailedItem& item)
     std::string text;
     if (r.severity == tessivane::Severity::Warning && r.namesRemain)
         text = "warning: " + r.reason;
+    else if (r.severity == tessivane::Severity::Warning && r.removalNotDurable)
+        text = "warning: '" + r.path + "' was removed, but the removal may not have reached the storage: " + r.reason;
     else if (r.severity == tessivane::Severity::Warning)
         text = "warning: '" + r.path +
                (r.nameOnly ? "' was removed, but its data remains on the storage: "

@@ -255,6 +255,7 @@ public:
     {
         m_wiper.m_partly = false;
         m_wiper.m_allPasses = false;
+        m_wiper.m_notDurable.clear();
         m_wiper.m_freedNames.clear();
         m_namesChosen = namesChosen;
         if (auto finished = examine())
@@ -287,12 +288,15 @@ private:
     }
 
     // A folder in memory has nothing to flush.
+    // Called once a name is removed: the item is gone, whatever the flush
+    // says; a failing flush means only that the removal may not have
+    // reached the storage, which the caller is told.
     void syncFolder()
     {
         if (m_inMemory)
             return;
-        if (::fsync(m_folder.fd.get()) != 0)
-            fail("cannot sync the folder", errno);
+        if (::fsync(m_folder.fd.get()) != 0 && m_wiper.m_notDurable.empty())
+            m_wiper.m_notDurable = "cannot sync the folder: " + SystemMessage(errno);
     }
 
     [[noreturn]] static void replaced() { throw WipeError(kReplacedDescription); }
@@ -744,8 +748,8 @@ private:
         // the file is reported gone: a flush between them would only cost a
         // device round trip per file.
         syncFolder();
-        if (const int err = m_file.close(); err != 0)
-            fail("cannot close", err);
+        if (const int err = m_file.close(); err != 0 && m_wiper.m_notDurable.empty())
+            m_wiper.m_notDurable = "cannot close: " + SystemMessage(err);
         report(100);
         return check;
     }
@@ -783,6 +787,7 @@ void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, Item
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail(kExamineStep, EINVAL);
     m_partly = false;
+    m_notDurable.clear();
     m_freedNames.clear();
     Job(*this, folder, name, expected).removeName();
 }

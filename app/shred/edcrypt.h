@@ -84,6 +84,9 @@ public:
     // The same, and not every pass had been written: what a failure leaves
     // is the file with some passes over it, not an overwritten file.
     bool LeftWithPassesMissing() const { return m_partly && !m_allPasses; }
+    // After a removal whose flush (or the file's close) failed: why the
+    // removal may not have reached the storage; empty when it did.
+    const std::string& RemovalNotDurable() const { return m_notDurable; }
     // The names the last call removed from the folder (the item's own and
     // its hiding name): their bytes stay in the folder's blocks until the
     // space is used again.
@@ -104,6 +107,7 @@ private:
     NamesCheck m_namesCheck;
     bool m_partly = false;
     bool m_allPasses = false;
+    std::string m_notDurable;
     std::vector<FreedName> m_freedNames;
 };
 

@@ -219,6 +219,8 @@ std::string recordJson(const FailureRecord& r)
         o.add("nameOnly", boolean(r.nameOnly));
     if (r.partlyOverwritten)
         o.add("partlyOverwritten", "true");
+    if (r.removalNotDurable)
+        o.add("removalNotDurable", "true");
     if (!r.remainsAs.empty())
         pathMembers(o, r.remainsAs, "remainsAs");
     return o.str();

@@ -19,6 +19,8 @@ namespace {
 
 std::string message(const FailureRecord& r, const std::string& path)
 {
+    if (r.severity == Severity::Warning && r.removalNotDurable)
+        return "Warning: the file '" + path + "' was removed, but the removal may not have reached the storage.";
     if (r.severity == Severity::Warning && r.namesRemain)
         return "Warning: the names of shredded items may remain in '" + path + "'.";
     if (r.severity == Severity::Warning)

@@ -49,6 +49,9 @@ struct FailureRecord {
     // The full path the file stays under when that is not its own (the
     // short name that hid it, after a failure past the rename).
     std::string remainsAs;
+    // A warning: the item was removed, but the removal may not have reached
+    // the storage (its folder's flush failed).
+    bool removalNotDurable = false;
 
     bool operator==(const FailureRecord&) const = default;
 };

@@ -377,6 +377,8 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     } else {
         fileDone(entry.Identity());
         m_turnCheck = job.check;
+        if (!job.notDurable.empty())
+            logNotDurable(path, job.notDurable);
     }
     if (job.check.warning())
         logWarning(path, job.check);
@@ -427,6 +429,16 @@ void ShredRun::logWarning(const std::string& path, const OverwriteCheck& check)
     r.path = path;
     r.reason = check.reason;
     r.nameOnly = check.result == OverwriteCheck::Result::NameOnly;
+    log(std::move(r));
+}
+
+void ShredRun::logNotDurable(const std::string& path, const std::string& why)
+{
+    FailureRecord r;
+    r.severity = Severity::Warning;
+    r.path = path;
+    r.reason = why;
+    r.removalNotDurable = true;
     log(std::move(r));
 }
 
@@ -571,6 +583,8 @@ void ShredRun::shredFile(const std::string& path)
         return;
     }
     fileDone(identity);
+    if (!m_wiper.RemovalNotDurable().empty())
+        logNotDurable(path, m_wiper.RemovalNotDurable());
     if (!check)
         return; // another name of a file overwritten already
     if (path == m_turnPath)

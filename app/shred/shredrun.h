@@ -121,6 +121,8 @@ private:
     void logGone(const std::string& path, bool folder, ItemIdentity identity);
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
     void fileDone(ItemIdentity identity);
+    // Removed, but the removal may not have reached the storage.
+    void logNotDurable(const std::string& path, const std::string& why);
     void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
                     const std::string& step, bool partly = false, const std::string& remainsAs = {});
     std::uint64_t namesChosen(ItemIdentity identity) const;

@@ -189,6 +189,7 @@ void WorkAhead::work(std::stop_token stop)
         }
         current->partly = wiper.LeftPartlyOverwritten();
         current->passesMissing = wiper.LeftWithPassesMissing();
+        current->notDurable = wiper.RemovalNotDurable();
         current->freedNames = wiper.FreedNameLengths();
         current->folder.fd.reset(); // its identity stays for the run
         {

@@ -46,6 +46,7 @@ public:
         int errnum = 0;   // the system's error behind it
         std::string step; // the step the system refused
         std::string remainsAs; // the name it stays under in its folder, when not its own
+        std::string notDurable; // removed, but why the removal may not have reached the storage
         OverwriteCheck check;
         std::vector<FreedName> freedNames; // the names removed from the folder
     };

@@ -156,6 +156,27 @@ TEST_F(CliOutcomeTest, AFileLeftUnderItsHidingNameIsNamedByIt)
     EXPECT_EQ(readFile(root + "/sel/" + left[0]), "") << "emptied before it was hidden";
 }
 
+// The folder's flush fails after the file was removed: the file is gone,
+// and the run says so, with the warning that the removal may not have
+// reached the storage, instead of a failure.
+TEST_F(CliOutcomeTest, ARemovalWhoseFlushFailedIsToldAsDoneButNotDurable)
+{
+    constexpr char kStrace[] = "/usr/bin/strace";
+    if (::access(kStrace, X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    const std::string file = root + "/gone.txt";
+    writeFile(file, std::string(4096, 'g'));
+    const Outcome r = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                "inject=fsync:error=EIO:when=1", TESSIVANE_SHRED_BIN, "--yes", "-j", "1", file},
+                               {}, kStrace);
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_FALSE(exists(file));
+    EXPECT_NE(r.output.find("was removed, but the removal may not have reached the storage: cannot sync the folder"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("cannot shred"), std::string::npos) << r.output;
+}
+
 TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)
 {
     writeFile(root + "/kept", "kept");
