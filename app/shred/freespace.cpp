@@ -14,6 +14,7 @@
 #include <linux/fiemap.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -412,6 +413,10 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
         plan.reason = quoted(m_folder) + " " + why;
         return plan;
     };
+    // A file names no folder to fill; said as such, not as a replacement.
+    if (struct stat st {}; ::stat(m_folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return refuse("is not a folder: give the mount point (or any folder) of the file system whose free space "
+                      "is to be wiped");
     try {
         // The links of the path as the user typed it are followed: they
         // chose the folder they name.

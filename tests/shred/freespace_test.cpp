@@ -382,6 +382,18 @@ TEST_P(FreeSpaceRefusalTest, RefusesWhatItCannotHonestlyDoAndChangesNothing)
     EXPECT_FALSE(exists(stateFile()));
 }
 
+// A file is not a folder to fill. Without --yes and without a terminal, so
+// that a missing refusal would stop at the question.
+TEST_F(FreeSpaceTest, AFileIsRefusedAsNotAFolder)
+{
+    writeFile(root + "/file", "x");
+    const Outcome run = runPiped({"--free-space=" + root + "/file"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("is not a folder"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("replaced since it was listed"), std::string::npos) << run.output;
+    EXPECT_EQ(readFile(root + "/file"), "x");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, FreeSpaceRefusalTest,
     ::testing::Values(
