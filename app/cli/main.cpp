@@ -614,6 +614,7 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         };
         std::optional<std::thread> worker;
         try {
+            const StopSignals::OffNewThreads signalsHere;
             worker.emplace(shred);
         } catch (const std::system_error&) {
             // The system will make no thread (its limits on threads or

@@ -123,6 +123,14 @@ StopSignals::StopSignals()
 
 StopSignals::~StopSignals() { restorePrevious(); }
 
+StopSignals::OffNewThreads::OffNewThreads()
+{
+    const sigset_t caught = caughtSet();
+    ::pthread_sigmask(SIG_BLOCK, &caught, &m_before);
+}
+
+StopSignals::OffNewThreads::~OffNewThreads() { ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+
 void StopSignals::setForcedEndLine(std::string_view line)
 {
     const int next = 1 - forcedIndex.load();

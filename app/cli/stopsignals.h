@@ -32,6 +32,21 @@ public:
     static int received();
     static bool stopRequested() { return received() != 0; }
 
+    // Keeps the caught signals off the threads made while it lives (they
+    // inherit this thread's mask), so that they reach only the thread that
+    // waits for the run: one thread takes them one at a time, in the order
+    // they came, and names the first truly.
+    class OffNewThreads {
+    public:
+        OffNewThreads();
+        ~OffNewThreads();
+        OffNewThreads(const OffNewThreads&) = delete;
+        OffNewThreads& operator=(const OffNewThreads&) = delete;
+
+    private:
+        sigset_t m_before;
+    };
+
     // The exit status a shell reports for a program ended by the signal.
     static int exitStatusFor(int signal);
     // "SIGINT", "SIGTERM", "SIGHUP" or "SIGPIPE".
