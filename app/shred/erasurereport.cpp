@@ -4,6 +4,7 @@
 #include "shred/edcrypt.h"
 #include "shred/errors.h"
 #include "shred/paths.h"
+#include "shred/runfolders.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -224,13 +225,6 @@ std::string recordJson(const FailureRecord& r)
     if (!r.remainsAs.empty())
         pathMembers(o, r.remainsAs, "remainsAs");
     return o.str();
-}
-
-// The folder that holds an item, from its full path.
-std::string folderOfPath(const std::string& fullPath)
-{
-    const std::size_t slash = fullPath.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
 struct Counts {
@@ -550,7 +544,7 @@ std::string ReportRecorder::Json(const ReportContext& context) const
             // What may remain of the item beside its data: its name and its
             // size live in folder blocks, file records and the journal.
             const FileSystemTraces* fs = tracesOn(m_summary.fileSystems, e.identity.device);
-            const bool folderKeepsNames = m_namesKeptIn.count(folderOfPath(FullPath(e.path))) != 0;
+            const bool folderKeepsNames = m_namesKeptIn.count(SplitFullPath(FullPath(e.path)).first) != 0;
             const char* verdict = folderKeepsNames ? NamesVerdict(FileSystemTraces::Names::MayRemain)
                                   : fs             ? NamesVerdict(fs->names)
                                                    : NamesVerdict(FileSystemTraces::Names::Gone);

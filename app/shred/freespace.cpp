@@ -608,7 +608,7 @@ void FreeSpaceWipe::pushJournal(const std::string& dirPath, const ProgressHandle
     // entry is written to its place: one write of the journal's size.
     if (journal.kind != JournalKind::XfsLog) {
         const auto started = std::chrono::steady_clock::now();
-        if (TracesOf(m_dir.fd.get(), true).journalCleared) {
+        if (ZeroExt4Journal(m_dir.fd.get()) == 0) {
             out.journalPushed = journal.sizeBytes;
             out.journalSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -2,6 +2,7 @@
 
 #include "shred/descriptors.h"
 #include "shred/errors.h"
+#include "shred/journal.h"
 #include "shred/mounts.h"
 #include "shred/storage.h"
 
@@ -34,16 +35,6 @@ constexpr unsigned long kXfsMagic = XFS_SUPER_MAGIC;
 constexpr std::size_t kVolumeNameAt = 3;
 constexpr char kNtfsVolumeName[] = "NTFS    ";
 
-// ext4 without a journal (made as ext2) has no journal thread of its own.
-bool ext4HasJournal(int fd)
-{
-    const std::string name = BlockDeviceName(fd);
-    if (name.empty())
-        return true; // cannot tell: assume the usual
-    struct stat st {};
-    return ::stat(("/proc/fs/jbd2/" + name + "-8").c_str(), &st) == 0;
-}
-
 // Whether the volume a FUSE driver serves is NTFS, from its boot sector
 // (when this process may read the device or image).
 bool ntfsVolume(const std::string& source)
@@ -56,30 +47,36 @@ bool ntfsVolume(const std::string& source)
            std::memcmp(name, kNtfsVolumeName, sizeof name) == 0;
 }
 
-void lookAtExt4(FileSystemTraces& t, int fd, const std::string& options, bool clear)
+void lookAtExt4(FileSystemTraces& t, int fd, bool clear)
 {
-    if (!ext4HasJournal(fd))
+    const JournalInfo journal = JournalOf(fd);
+    if (journal.kind == JournalKind::None)
         return;
     t.names = FileSystemTraces::Names::MayRemainInJournal;
-    t.contentsInJournal = HasMountOption(options, "data=journal");
+    t.contentsInJournal = journal.dataJournalled;
     if (!clear)
         return;
-    // Every journal entry is written to its place first: the folder blocks
-    // as the run left them reach the disk, and then the journal's blocks,
-    // which held the older copies, are zeroed.
-    __u32 flags = EXT4_IOC_CHECKPOINT_FLAG_ZEROOUT;
-    if (::ioctl(fd, EXT4_IOC_CHECKPOINT, &flags) == 0) {
+    const int err = ZeroExt4Journal(fd);
+    if (err == 0) {
         t.names = FileSystemTraces::Names::Gone;
         t.contentsInJournal = false;
         t.journalCleared = true;
         return;
     }
-    const int err = errno;
     t.why = err == EPERM || err == EACCES ? "clearing the journal needs the system administrator (root)"
                                           : "the journal could not be cleared: " + SystemMessage(err);
 }
 
 } // namespace
+
+int ZeroExt4Journal(int fd)
+{
+    // Every journal entry is written to its place first: the folder blocks
+    // as the run left them reach the disk, and then the journal's blocks,
+    // which held the older copies, are zeroed.
+    __u32 flags = EXT4_IOC_CHECKPOINT_FLAG_ZEROOUT;
+    return ::ioctl(fd, EXT4_IOC_CHECKPOINT, &flags) == 0 ? 0 : errno;
+}
 
 FileSystemTraces TracesOf(int folderFd, bool clear)
 {
@@ -94,7 +91,7 @@ FileSystemTraces TracesOf(int folderFd, bool clear)
     t.fileSystem = mount.type.empty() ? FileSystemName(fs) : mount.type;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case EXT4_SUPER_MAGIC:
-        lookAtExt4(t, folderFd, mount.superOptions, clear);
+        lookAtExt4(t, folderFd, clear);
         break;
     case kXfsMagic:
         t.names = FileSystemTraces::Names::MayRemainInJournal;

@@ -37,6 +37,11 @@ struct FileSystemTraces {
 // removal on that file system.
 FileSystemTraces TracesOf(int folderFd, bool clear);
 
+// Writes every entry of the ext4 journal of the file system an open
+// descriptor lies on to its place, then zeroes the journal's blocks (needs
+// the system administrator's capability). Returns 0 or the errno.
+int ZeroExt4Journal(int fd);
+
 // One line for a person: what may remain and which step clears it; empty
 // when nothing does.
 std::string DescribeTraces(const FileSystemTraces& traces);

@@ -8,6 +8,7 @@
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -23,6 +24,17 @@
 namespace tessivane {
 
 namespace {
+
+// A journal of ext4 has a thread of its own, named after its device; ext4
+// made without one has none.
+bool ext4HasJournal(int fd)
+{
+    const std::string name = BlockDeviceName(fd);
+    if (name.empty())
+        return true; // cannot tell: assume the usual
+    struct stat st {};
+    return ::stat(("/proc/fs/jbd2/" + name + "-8").c_str(), &st) == 0;
+}
 
 // ext4's superblock: 1024 bytes in; its magic, and the copy of the
 // journal inode's block map and size it keeps.
@@ -268,7 +280,7 @@ JournalInfo JournalOf(int fd)
     if (magic == EXT4_SUPER_MAGIC) {
         const std::optional<MountEntry> mount = MountOf(fd);
         // ext2 (and ext4 made without one) has no journal.
-        if (mount && mount->type == "ext2")
+        if ((mount && mount->type == "ext2") || !ext4HasJournal(fd))
             return info;
         const bool dataMount = mount && HasMountOption(mount->superOptions, "data=journal");
         info.kind = dataMount ? JournalKind::Ext4DataJournal : JournalKind::Ext4Ordered;

@@ -59,11 +59,6 @@ std::vector<std::string> FreedNames::Folders() const
     out.reserve(m_folders.size());
     for (const auto& [path, folder] : m_folders)
         out.push_back(path);
-    // A folder's entries go before its parent's: a sub-folder's scrub adds
-    // nothing to the parent, but its blocks are nearer the names it held.
-    std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
-    });
     return out;
 }
 

@@ -34,9 +34,8 @@ public:
     };
     // Takes the record of one folder; empty when it has none.
     Folder Take(const std::string& folderPath);
-    // Every folder with names still to overwrite, the deepest first.
+    // Every folder with names still to overwrite.
     std::vector<std::string> Folders() const;
-    bool Empty() const { return m_folders.empty(); }
 
 private:
     std::map<std::string, Folder> m_folders;

@@ -362,7 +362,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     m_ahead->release();
     const std::string folder = SplitFullPath(FullPath(path)).first;
     m_freedNames.Add(folder, IdentityOf(job.folder.st), job.freedNames);
-    if (!job.freedNames.empty())
+    if (!job.freedNames.empty() && !m_fileSystems.count(static_cast<std::uint64_t>(job.folder.st.st_dev)))
         guarded([&] { touched(folders().Open(folder)); });
     if (job.error && outOfDescriptors(job.errnum, job.step, job.partly)) {
         // The worker could not open it: the file's own turn does.
@@ -397,7 +397,8 @@ void ShredRun::log(FailureRecord record)
     m_events.Failure(m_log.back());
 }
 
-void ShredRun::logFile(const std::string& path, const std::string& description, int errnum, const std::string& step)
+FailureRecord ShredRun::fileRecord(const std::string& path, const std::string& description, int errnum,
+                                  const std::string& step)
 {
     FailureRecord r;
     r.path = path;
@@ -405,7 +406,12 @@ void ShredRun::logFile(const std::string& path, const std::string& description, 
     r.step = step;
     r.errnum = errnum;
     r.cause = FindCause(path, errnum);
-    log(std::move(r));
+    return r;
+}
+
+void ShredRun::logFile(const std::string& path, const std::string& description, int errnum, const std::string& step)
+{
+    log(fileRecord(path, description, errnum, step));
 }
 
 void ShredRun::logFolder(const std::string& path, std::size_t files, std::size_t subFolders,
@@ -445,16 +451,11 @@ void ShredRun::logNotDurable(const std::string& path, const std::string& why)
 void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
                           const std::string& step, bool partly, const std::string& remainsAs)
 {
-    FailureRecord r;
-    r.path = path;
+    // A failure between passes leaves the file as a stop does.
+    FailureRecord r = fileRecord(path, partly ? description + kPartlyOverwrittenNote : description, errnum, step);
+    r.partlyOverwritten = partly;
     if (!remainsAs.empty())
         r.remainsAs = ChildPath(SplitFullPath(FullPath(path)).first, remainsAs);
-    // A failure between passes leaves the file as a stop does.
-    r.reason = partly ? description + kPartlyOverwrittenNote : description;
-    r.step = step;
-    r.errnum = errnum;
-    r.cause = FindCause(path, errnum);
-    r.partlyOverwritten = partly;
     log(std::move(r));
     if (identity.known())
         m_failed.insert(identity);

@@ -114,6 +114,8 @@ private:
     int passes();
     ItemIdentity listedIdentity(const std::string& path) const;
     void log(FailureRecord record);
+    static FailureRecord fileRecord(const std::string& path, const std::string& description, int errnum,
+                                    const std::string& step);
     void logFile(const std::string& path, const std::string& description, int errnum, const std::string& step = {});
     void logFolder(const std::string& path, std::size_t files, std::size_t subFolders, const std::string& description,
                    int errnum);

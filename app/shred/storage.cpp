@@ -104,25 +104,6 @@ bool onFlash(dev_t device)
     return false;
 }
 
-// One mount as the mount table describes it.
-struct MountRecord {
-    bool found = false;
-    std::string root;       // the part of the file system mounted there
-    std::string mountPoint; // where, in this process's view
-    std::string type;       // "ext4", "fuseblk", "fuse.sshfs", ...
-    std::string source;     // the device, image or remote it comes from
-    std::string options;    // the super block's options, escapes kept
-};
-
-MountRecord readMount(std::uint64_t mountId)
-{
-    for (MountEntry& e : ReadMounts())
-        if (e.id == mountId)
-            return {true, std::move(e.root), std::move(e.mountPoint), std::move(e.type), std::move(e.source),
-                    std::move(e.superOptions)};
-    return {};
-}
-
 // An overlay mount's layers.
 struct OverlayMount {
     bool found = false;
@@ -153,16 +134,19 @@ std::vector<std::string> splitLayers(std::string_view value)
     return out;
 }
 
-OverlayMount readOverlayMount(std::uint64_t mountId)
+// The overlay mount a descriptor lies on.
+OverlayMount readOverlayMount(int fd)
 {
     OverlayMount m;
-    const MountRecord mount = readMount(mountId);
-    m.root = mount.root;
-    m.mountPoint = mount.mountPoint;
-    if (!mount.found || mount.type != "overlay")
+    const std::optional<MountEntry> mount = MountOf(fd);
+    if (!mount)
+        return m;
+    m.root = mount->root;
+    m.mountPoint = mount->mountPoint;
+    if (mount->type != "overlay")
         return m;
     m.found = true;
-    const std::string& options = mount.options;
+    const std::string& options = mount->superOptions;
     // Options are separated by commas; a comma inside a path is escaped.
     std::size_t start = 0;
     while (start <= options.size()) {
@@ -186,7 +170,7 @@ OverlayMount readOverlayMount(std::uint64_t mountId)
 
 // A FUSE file system whose data lies on this machine: a block device
 // (fuseblk: NTFS, exFAT) or a disk image; not a remote (sshfs "host:/path").
-bool localFuse(const MountRecord& mount)
+bool localFuse(const MountEntry& mount)
 {
     if (mount.type == "fuseblk")
         return true;
@@ -219,7 +203,7 @@ bool OnOverlay(int fd, dev_t device) { return FileSystemType(fd, device) == OVER
 OverlayLayers OverlayLayersOf(int folderFd, const std::string& name)
 {
     OverlayLayers out;
-    const OverlayMount m = readOverlayMount(MountIdOf(folderFd));
+    const OverlayMount m = readOverlayMount(folderFd);
     if (!m.found || m.lower.empty())
         return out;
     char buf[PATH_MAX + 1];
@@ -353,10 +337,9 @@ StorageInfo ClassifyStorage(int fd)
     if (const FsType* t = findType(static_cast<unsigned long>(fs.f_type)))
         info.kind = t->kind;
     if (static_cast<unsigned long>(fs.f_type) == FUSE_SUPER_MAGIC) {
-        const MountRecord mount = readMount(MountIdOf(fd));
-        if (mount.found) {
-            info.fileSystem = mount.type;
-            if (localFuse(mount))
+        if (const std::optional<MountEntry> mount = MountOf(fd)) {
+            info.fileSystem = mount->type;
+            if (localFuse(*mount))
                 info.kind = StorageKind::Ordinary;
         }
     }
@@ -368,7 +351,7 @@ StorageInfo ClassifyStorage(int fd)
 
 std::string OverlayUpperLayer(int fd)
 {
-    const OverlayMount m = readOverlayMount(MountIdOf(fd));
+    const OverlayMount m = readOverlayMount(fd);
     return m.found && isFolder(m.upper) ? m.upper : std::string();
 }
 
