@@ -68,6 +68,13 @@ PipedRun runWithOutputClosedAfterOneLine(std::vector<std::string> args)
 
 class CliOutcomeTest : public TempFolderTest {};
 
+// The first record of the report's first item.
+QJsonObject firstItemsFirstRecord(const std::string& report)
+{
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    return doc["items"].toArray()[0].toObject()["records"].toArray()[0].toObject();
+}
+
 TEST_F(CliOutcomeTest, AReaderThatGoesAwayStopsTheRunWhichStillWritesItsLogAndReport)
 {
     // One file at a time: the line for the middle file meets the closed pipe,
@@ -101,23 +108,17 @@ TEST_F(CliOutcomeTest, AReaderThatGoesAwayStopsTheRunWhichStillWritesItsLogAndRe
 // a stop.
 TEST_F(CliOutcomeTest, AFailureBetweenPassesSaysTheFileWasLeftPartlyOverwritten)
 {
-    constexpr char kStrace[] = "/usr/bin/strace";
-    if (::access(kStrace, X_OK) != 0)
+    if (!haveStrace())
         GTEST_SKIP() << "strace is not installed (scripts/setup test)";
     const std::string file = root + "/thesis.pdf";
     writeFile(file, std::string(64 << 10, 't'));
     const std::string report = root + "/run.json";
-    const Outcome r = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", "trace=fdatasync", "-e",
-                                "inject=fdatasync:error=EIO:when=3", TESSIVANE_SHRED_BIN, "--yes", "-j", "1",
-                                "--report=" + report, file},
-                               {}, kStrace);
+    const Outcome r = runShredWithFault("fdatasync", "3", {"--yes", "-j", "1", "--report=" + report, file});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_TRUE(exists(file));
     EXPECT_NE(readFile(file), std::string(64 << 10, 't'));
     EXPECT_NE(r.output.find("left partly overwritten"), std::string::npos) << r.output;
-    const QJsonObject item =
-        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object()["items"].toArray()[0].toObject();
-    const QJsonObject record = item["records"].toArray()[0].toObject();
+    const QJsonObject record = firstItemsFirstRecord(report);
     EXPECT_TRUE(record["partlyOverwritten"].toBool()) << readFile(report);
     EXPECT_EQ(record["errno"].toInt(), EIO);
 }
@@ -127,17 +128,13 @@ TEST_F(CliOutcomeTest, AFailureBetweenPassesSaysTheFileWasLeftPartlyOverwritten)
 // report holds as a path of its own.
 TEST_F(CliOutcomeTest, AFileLeftUnderItsHidingNameIsNamedByIt)
 {
-    constexpr char kStrace[] = "/usr/bin/strace";
-    if (::access(kStrace, X_OK) != 0)
+    if (!haveStrace())
         GTEST_SKIP() << "strace is not installed (scripts/setup test)";
     makeDir(root + "/sel");
     const std::string file = root + "/sel/f5m";
     writeFile(file, std::string(64 << 10, 'f'));
     const std::string report = root + "/run.json";
-    const Outcome r = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", "trace=unlinkat", "-e",
-                                "inject=unlinkat:error=EIO:when=1", TESSIVANE_SHRED_BIN, "--yes", "-j", "1",
-                                "--report=" + report, file},
-                               {}, kStrace);
+    const Outcome r = runShredWithFault("unlinkat", "1", {"--yes", "-j", "1", "--report=" + report, file});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_FALSE(exists(file));
     std::vector<std::string> left;
@@ -146,12 +143,7 @@ TEST_F(CliOutcomeTest, AFileLeftUnderItsHidingNameIsNamedByIt)
         left.push_back(name.toStdString());
     ASSERT_EQ(left.size(), 1U) << r.output;
     EXPECT_NE(r.output.find("under the name '" + left[0] + "'"), std::string::npos) << r.output;
-    const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report)))
-                                   .object()["items"]
-                                   .toArray()[0]
-                                   .toObject()["records"]
-                                   .toArray()[0]
-                                   .toObject();
+    const QJsonObject record = firstItemsFirstRecord(report);
     EXPECT_EQ(record["remainsAs"].toString().toStdString(), root + "/sel/" + left[0]) << readFile(report);
     EXPECT_EQ(readFile(root + "/sel/" + left[0]), "") << "emptied before it was hidden";
 }
@@ -161,14 +153,11 @@ TEST_F(CliOutcomeTest, AFileLeftUnderItsHidingNameIsNamedByIt)
 // reached the storage, instead of a failure.
 TEST_F(CliOutcomeTest, ARemovalWhoseFlushFailedIsToldAsDoneButNotDurable)
 {
-    constexpr char kStrace[] = "/usr/bin/strace";
-    if (::access(kStrace, X_OK) != 0)
+    if (!haveStrace())
         GTEST_SKIP() << "strace is not installed (scripts/setup test)";
     const std::string file = root + "/gone.txt";
     writeFile(file, std::string(4096, 'g'));
-    const Outcome r = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-                                "inject=fsync:error=EIO:when=1", TESSIVANE_SHRED_BIN, "--yes", "-j", "1", file},
-                               {}, kStrace);
+    const Outcome r = runShredWithFault("fsync", "1", {"--yes", "-j", "1", file});
     EXPECT_EQ(r.status, 4) << r.output;
     EXPECT_FALSE(exists(file));
     EXPECT_NE(r.output.find("was removed, but the removal may not have reached the storage: cannot sync the folder"),

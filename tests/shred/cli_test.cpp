@@ -39,19 +39,17 @@ std::vector<std::string> linesAfter(const std::string& text, const std::string& 
     return lines;
 }
 
-class CliTest : public ::testing::Test {
+class CliTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
+        TempFolderTest::SetUp();
         A = root + "/A";
         makeDir(A);
         writeFile(A + "/a1", "a1");
     }
 
-    QTemporaryDir tmp;
-    std::string root, A;
+    std::string A;
 };
 
 struct UsageCase {

@@ -197,6 +197,21 @@ inline int stopWith(const std::vector<int>& signals, pid_t pid, int master, std:
 
 // A shell command line, standard input from /dev/null, both outputs
 // collected; the exit status, or -1 when it did not exit.
+// strace, which makes one system call of the front end fail, so that a
+// test sees what the run then says and leaves.
+inline constexpr char kStrace[] = "/usr/bin/strace";
+inline bool haveStrace() { return ::access(kStrace, X_OK) == 0; }
+
+// Runs tessivane-shred with `args`, its `call` failing with EIO at strace's
+// count `when` ("3": the third call only; "3+": every call from the third on).
+inline Outcome runShredWithFault(const std::string& call, const std::string& when, std::vector<std::string> args)
+{
+    std::vector<std::string> all{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                                 "-e", "inject=" + call + ":error=EIO:when=" + when, TESSIVANE_SHRED_BIN};
+    all.insert(all.end(), args.begin(), args.end());
+    return runPiped(std::move(all), {}, kStrace);
+}
+
 struct CommandRun {
     int status = -1;
     std::string output;

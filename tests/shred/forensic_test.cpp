@@ -84,13 +84,18 @@ std::vector<std::string> namesIn(const std::string& image)
     return found;
 }
 
+// Every file the test shreds, chosen by itself or in the folder shredded whole.
+std::vector<Secret> allSecrets()
+{
+    std::vector<Secret> all(std::begin(kChosenFiles), std::end(kChosenFiles));
+    all.insert(all.end(), std::begin(kWholeFolderFiles), std::end(kWholeFolderFiles));
+    return all;
+}
+
 std::vector<std::string> markersIn(const std::string& image)
 {
     std::vector<std::string> found;
-    for (const Secret& s : kChosenFiles)
-        if (image.find(s.marker) != std::string::npos)
-            found.push_back(s.marker);
-    for (const Secret& s : kWholeFolderFiles)
+    for (const Secret& s : allSecrets())
         if (image.find(s.marker) != std::string::npos)
             found.push_back(s.marker);
     return found;
@@ -114,11 +119,9 @@ std::string deletedEntries(const std::string& image)
 std::vector<std::size_t> sizesIn(const std::string& listing)
 {
     std::vector<std::size_t> found;
-    for (const auto& list : {std::vector<Secret>(std::begin(kChosenFiles), std::end(kChosenFiles)),
-                             std::vector<Secret>(std::begin(kWholeFolderFiles), std::end(kWholeFolderFiles))})
-        for (const Secret& s : list)
-            if (listing.find("\t" + std::to_string(s.size) + "\t") != std::string::npos)
-                found.push_back(s.size);
+    for (const Secret& s : allSecrets())
+        if (listing.find("\t" + std::to_string(s.size) + "\t") != std::string::npos)
+            found.push_back(s.size);
     return found;
 }
 
@@ -153,9 +156,7 @@ TEST_P(ForensicTest, NothingOfTheShreddedItemsIsFoundOnTheImageUnlessTheRunSaidS
     makeDir(mnt + "/" + kWholeFolder);
     makeDir(mnt + "/secretwholefolder/secretsubfolder");
     writeFile(mnt + "/keep/ordinarykeptfile", "kept\n");
-    for (const Secret& s : kChosenFiles)
-        writeFile(mnt + "/" + s.name, markerContent(s));
-    for (const Secret& s : kWholeFolderFiles)
+    for (const Secret& s : allSecrets())
         writeFile(mnt + "/" + s.name, markerContent(s));
     // On the device, as files written long ago are.
     ::sync();

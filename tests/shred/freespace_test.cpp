@@ -436,8 +436,6 @@ TEST_F(FreeSpaceExt4Test, NothingIsFilledWithoutAYesOrWithPathsOrOnADryRun)
 
 namespace {
 
-constexpr char kStrace[] = "/usr/bin/strace";
-
 // The fill folders directly inside a folder.
 std::vector<std::string> fillFoldersIn(const std::string& folder)
 {
@@ -474,12 +472,9 @@ class FreeSpaceFaultTest : public FreeSpaceExt4Test, public ::testing::WithParam
 TEST_P(FreeSpaceFaultTest, AFailingCallNeverLeavesAFillBehindForGood)
 {
     const FaultCase& c = GetParam();
-    if (::access(kStrace, X_OK) != 0)
+    if (!haveStrace())
         GTEST_SKIP() << "strace is not installed (scripts/setup test)";
-    const Outcome run = runPiped({"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call, "-e",
-                                  std::string("inject=") + c.call + ":error=EIO:when=" + c.when, TESSIVANE_SHRED_BIN,
-                                  "--yes", "--free-space", mnt},
-                                 {}, kStrace);
+    const Outcome run = runShredWithFault(c.call, c.when, {"--yes", "--free-space", mnt});
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("every free block"), std::string::npos) << run.output;

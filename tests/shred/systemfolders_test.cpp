@@ -38,12 +38,11 @@ TEST(SystemFoldersTest, OnlyTheTopLevelFoldersOfTheSystemAreSystemFolders)
 // The home folder, however it is written, is refused; what is inside it, and
 // a folder that only looks like it, are not. A temporary folder stands in
 // for the home folder.
-class HomeFolderTest : public ::testing::Test {
+class HomeFolderTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        root = tempPath(tmp);
+        TempFolderTest::SetUp();
         home = root + "/home";
         makeDir(home);
         writeFile(home + "/notes", "n");
@@ -59,8 +58,7 @@ protected:
             ::unsetenv("HOME");
     }
 
-    QTemporaryDir tmp;
-    std::string root, home;
+    std::string home;
     std::optional<std::string> savedHome;
 };
 

@@ -322,6 +322,21 @@ protected:
             << "no window titled " << titlePattern.toStdString();
         return id;
     }
+    // Large enough that the run is still overwriting it when the test acts
+    // (holes would be skipped, so it is written in full); started and
+    // confirmed.
+    void startShreddingABigFile()
+    {
+        const QString big = tmp.filePath(QStringLiteral("big"));
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'b');
+        for (int i = 0; i < BigFileMiB; ++i)
+            ASSERT_EQ(f.write(block), block.size());
+        f.close();
+        start({big});
+        typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    }
 };
 
 TEST_F(ClosingFromOutside, TheMainWindowIsCancel)
@@ -337,19 +352,10 @@ TEST_F(ClosingFromOutside, TheMainWindowIsCancel)
 
 TEST_F(ClosingFromOutside, TheProgressWindowAsksAsStopDoes)
 {
-    // Large enough that the run is still overwriting it when the close
-    // arrives (holes would be skipped, so it is written in full); the run is
-    // stopped long before it is done.
-    const QString big = tmp.filePath(QStringLiteral("big"));
-    {
-        QFile f(big);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray block(1 << 20, 'b');
-        for (int i = 0; i < BigFileMiB; ++i)
-            ASSERT_EQ(f.write(block), block.size());
-    }
-    start({big});
-    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    // The run is stopped long before it is done.
+    startShreddingABigFile();
+    if (HasFatalFailure())
+        return;
     waitForWindow(QStringLiteral("^Please wait\\.\\.\\.\\.$"));
     closeFromOutside(QStringLiteral("Please wait...."));
     // The STOP question, captioned with the program's name; the run waits for it.
@@ -368,7 +374,7 @@ TEST_F(ClosingFromOutside, TheProgressWindowAsksAsStopDoes)
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after the box";
     EXPECT_EQ(program.exitCode(), 2);
-    EXPECT_TRUE(QFileInfo::exists(big));
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("big"))));
 }
 
 TEST_F(ClosingFromOutside, TheErrorListEndsWithStatusOne)
@@ -530,16 +536,9 @@ TEST_F(EndToEnd, FirstStartFromTheLauncherEndsUpInTheMainWindow)
 // progress window keeps its taskbar entry, and comes back from it.
 TEST_F(ClosingFromOutside, TheProgressWindowMinimisedKeepsAWayBack)
 {
-    const QString big = tmp.filePath(QStringLiteral("big"));
-    {
-        QFile f(big);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray block(1 << 20, 'b');
-        for (int i = 0; i < BigFileMiB; ++i)
-            ASSERT_EQ(f.write(block), block.size());
-    }
-    start({big});
-    typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
+    startShreddingABigFile();
+    if (HasFatalFailure())
+        return;
     const QString busy = waitForWindow(QStringLiteral("^Please wait\\.\\.\\.\\.$"));
     ASSERT_FALSE(busy.isEmpty());
     const auto property = [&](const char* name) {
