@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,59 @@ TEST_F(CliOutcomeTest, ARemovalWhoseFlushFailedIsToldAsDoneButNotDurable)
     EXPECT_NE(r.output.find("was removed, but the removal may not have reached the storage: cannot sync the folder"),
               std::string::npos)
         << r.output;
+    EXPECT_EQ(r.output.find("cannot shred"), std::string::npos) << r.output;
+}
+
+// Many small files of one folder: their removals are made durable by a few
+// flushes of the folder, not one each, and every file is still gone.
+TEST_F(CliOutcomeTest, TheSmallFilesOfAFolderShareItsFlushes)
+{
+    if (!haveStrace())
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    constexpr int kFiles = 400;
+    const std::string sel = root + "/sel";
+    makeDir(sel);
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(sel + "/f" + std::to_string(i), i % 2 ? "" : "x");
+    const std::string counts = root + "/counts";
+    const CommandRun r = shell(std::string(kStrace) + " -f -c -e trace=fsync -o '" + counts + "' " +
+                               TESSIVANE_SHRED_BIN " --yes '" + sel + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(exists(sel));
+    const std::string table = readFile(counts);
+    const auto line = table.rfind(" fsync\n");
+    ASSERT_NE(line, std::string::npos) << table;
+    // "% time seconds usecs/call calls [errors] syscall": the calls column.
+    std::istringstream fields(table.substr(table.rfind('\n', line - 1) + 1, line));
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;)
+        words.push_back(w);
+    ASSERT_GE(words.size(), 5u) << table;
+    const int calls = std::stoi(words[3]);
+    EXPECT_LT(calls, kFiles / 4) << table;
+}
+
+// The first flush of a batch fails: every file of it is removed and told
+// as removed, with the warning that its removal may not have reached the
+// storage; none is told as shredded outright by a later flush's success.
+TEST_F(CliOutcomeTest, AFailedBatchFlushIsToldToTheFilesOfTheBatch)
+{
+    if (!haveStrace())
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    constexpr int kFiles = 40;
+    const std::string sel = root + "/sel";
+    makeDir(sel);
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(sel + "/f" + std::to_string(i), "");
+    const Outcome r = runShredWithFault("fsync", "1", {"--yes", sel});
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_FALSE(exists(sel)) << r.output;
+    const std::string warning = "was removed, but the removal may not have reached the storage: cannot sync the folder";
+    std::size_t told = 0;
+    for (auto at = r.output.find(warning); at != std::string::npos; at = r.output.find(warning, at + 1))
+        ++told;
+    EXPECT_GE(told, 1u) << r.output;
+    EXPECT_LE(told, static_cast<std::size_t>(kFiles)) << r.output;
     EXPECT_EQ(r.output.find("cannot shred"), std::string::npos) << r.output;
 }
 
