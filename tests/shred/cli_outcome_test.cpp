@@ -220,6 +220,51 @@ TEST_F(CliOutcomeTest, AFailedBatchFlushIsToldToTheFilesOfTheBatch)
     EXPECT_EQ(r.output.find("cannot shred"), std::string::npos) << r.output;
 }
 
+// The report's entries wait in unnamed files beside it during the run and
+// are read back one at a time: a list larger than their buffers comes out
+// whole, in list order, with each entry's own record, and nothing else is
+// left in the report's folder.
+TEST_F(CliOutcomeTest, AReportOfManyEntriesIsWholeAndLeavesNothingBesideIt)
+{
+    constexpr int kFiles = 3000;
+    const std::string sel = root + "/sel";
+    const std::string out = root + "/out";
+    makeDir(sel);
+    makeDir(out);
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(sel + "/f" + std::to_string(i), "");
+    // One that fails at its turn: its record goes with its entry.
+    writeFile(root + "/outside", "o");
+    ASSERT_EQ(::link((root + "/outside").c_str(), (sel + "/linked").c_str()), 0);
+    const std::string report = out + "/report.json";
+    const Outcome r = runPiped({"--yes", "--report=" + report, sel});
+    EXPECT_EQ(r.status, 1) << r.output;
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    const QJsonArray items = doc["items"].toArray();
+    ASSERT_EQ(items.size(), kFiles + 2) << r.output; // the files, the link, the folder
+    EXPECT_EQ(doc["counts"].toObject()["items"].toInt(), kFiles + 2);
+    EXPECT_EQ(doc["counts"].toObject()["failed"].toInt(), 1); // the linked file
+    EXPECT_EQ(doc["counts"].toObject()["kept"].toInt(), 1);   // its folder
+    int failedWithRecord = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const QJsonObject item = items[i].toObject();
+        EXPECT_EQ(item["index"].toInt(), i + 1);
+        const QString outcome = item["outcome"].toString();
+        if (item["path"].toString().endsWith(QStringLiteral("/linked"))) {
+            EXPECT_EQ(outcome, QStringLiteral("failed"));
+            failedWithRecord += item["records"].toArray().size() == 1;
+        } else if (item["kind"].toString() == QStringLiteral("file")) {
+            EXPECT_EQ(outcome, QStringLiteral("shredded")) << i;
+            EXPECT_TRUE(item["records"].toArray().isEmpty()) << i;
+        }
+    }
+    EXPECT_EQ(failedWithRecord, 1);
+    EXPECT_EQ(QDir(QString::fromStdString(out))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
+              1);
+}
+
 TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)
 {
     writeFile(root + "/kept", "kept");
