@@ -10,6 +10,7 @@
 #include "shred/descriptors.h"
 #include "shred/erasurereport.h"
 #include "shred/errors.h"
+#include "shred/foresight.h"
 #include "shred/intake.h"
 #include "shred/paths.h"
 #include "shred/protectedpaths.h"
@@ -535,13 +536,39 @@ std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary
     return text + ".";
 }
 
-// --dry-run: the checked entries in the order the run would take them, one
-// a line, escaped as every path is shown.
-void listRun(const tessivane::cFiles& list, StandardOutput& out)
+// --dry-run: the entries the run would destroy, in the order it would take
+// them, one a line, escaped as every path is shown; on standard error what
+// it would refuse or warn about, found by its own checks; and the status
+// the run would end with.
+int listRun(const tessivane::cFiles& list, bool allFound, StandardOutput& out)
 {
+    const tessivane::Foresight foresight = tessivane::ForeseeRun(list);
+    std::size_t at = 0;
     for (const tessivane::cFile& entry : list)
-        if (entry.Delete() && out.write(tessivane::EscapeControlCharacters(entry.File()) + "\n") != 0)
-            return;
+        if (foresight.destroyed[at++] && out.write(tessivane::EscapeControlCharacters(entry.File()) + "\n") != 0)
+            break;
+    for (const tessivane::FailedItem& item : tessivane::FailedItems(foresight.log)) {
+        const tessivane::FailureRecord& r = item.last;
+        if (r.severity == tessivane::Severity::Failure)
+            say("the run would not shred '" + r.path + "': " + r.reason);
+        else
+            say("warning: the run would shred '" + r.path + "', but " +
+                (r.nameOnly ? "its data would remain on the storage: " : "its old data may remain on the storage: ") +
+                r.reason);
+        if (const std::string hint = tessivane::ExplainCause(r.cause); !hint.empty())
+            say("hint: " + hint);
+    }
+    if (!allFound)
+        return kExitFailed;
+    switch (tessivane::OutcomeOf(foresight.log)) {
+    case tessivane::RunOutcome::Clean:
+        return kExitClean;
+    case tessivane::RunOutcome::Failed:
+        return kExitFailed;
+    case tessivane::RunOutcome::Warned:
+        break;
+    }
+    return kExitWarned;
 }
 
 struct RunOutcome {
@@ -659,7 +686,7 @@ int run(int argc, char** argv, StandardOutput& out)
     Options options;
     if (const int status = parseArguments(argc, argv, options, out); status >= 0)
         return status;
-    RemoveLeftoverFillsAtStart();
+    RemoveLeftoverFillsAtStart(options.dryRun);
     if (options.freeSpace)
         return WipeFreeSpace(*options.freeSpace, options.yes, options.dryRun);
     if (!noneProtected(options.paths, options.allowSystemFolders))
@@ -696,10 +723,8 @@ int run(int argc, char** argv, StandardOutput& out)
         say("the log and the report must be two files; nothing was changed");
         return kExitUsage;
     }
-    if (options.dryRun) {
-        listRun(list, out);
-        return allFound ? kExitClean : kExitFailed;
-    }
+    if (options.dryRun)
+        return listRun(list, allFound, out);
     std::vector<EntryKind> kinds = KindsOf(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {
