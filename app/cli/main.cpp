@@ -43,7 +43,9 @@
 
 namespace {
 
-constexpr int kMinPasses = 8;
+// One pass is what current guidance asks of modern disks; the window's
+// slider keeps to 8 and more.
+constexpr int kMinPasses = 1;
 constexpr int kMaxPasses = 50;
 constexpr int kMinJobs = 1;
 constexpr int kMaxJobs = 64;
@@ -58,7 +60,7 @@ constexpr char kHelp[] =
     "to the storage, then delete it; remove the emptied folders. Links are\n"
     "removed, never followed. Asks for the words \"Confirm Delete\" first.\n"
     "\n"
-    "  -n, --passes=N   overwrite every file N times (8 to 50; default 8)\n"
+    "  -n, --passes=N   overwrite every file N times (1 to 50; default 8)\n"
     "  -y, --yes        do not ask for the confirmation (needed without a terminal)\n"
     "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 64);\n"
     "                   1 wipes one file at a time\n"
@@ -74,8 +76,8 @@ constexpr char kHelp[] =
     "      --allow-system-folder  let a PATH be one of the system's own top-level\n"
     "                   folders (/etc, /home, /usr, ...) or your home folder,\n"
     "                   which are refused otherwise\n"
-    "      --dry-run    list what would be shredded, one item a line in the order\n"
-    "                   of the run, and change nothing\n"
+    "      --dry-run    list what the run would destroy, one item a line in its\n"
+    "                   order, name what it would refuse, and change nothing\n"
     "      --free-space=DIR  overwrite the free space of the file system that holds\n"
     "                   DIR: fill it with random data in a folder of its own in DIR,\n"
     "                   flush it, and remove it again\n"
@@ -252,7 +254,7 @@ int applyOption(int c, Options& options, StandardOutput& out)
     switch (c) {
     case 'n':
         if (!parsePasses(optarg, options.passes))
-            return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(optarg) + "'");
+            return usageError("the pass count must be a whole number from 1 to 50, not '" + std::string(optarg) + "'");
         break;
     case 'y':
         options.yes = true;

@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionErrorCase{{"DIR", "-yn"}, "option '-n' needs a value"},
         OptionErrorCase{{"DIR", "--yes=1"}, "option '--yes' takes no value"},
         OptionErrorCase{{"DIR", "--ver"}, "option '--ver' is ambiguous"},
-        OptionErrorCase{{"DIR", "--passes=7"}, "the pass count must be a whole number from 8 to 50, not '7'"},
+        OptionErrorCase{{"DIR", "--passes=0"}, "the pass count must be a whole number from 1 to 50, not '0'"},
         OptionErrorCase{{"DIR", "--new\nline=\xff"}, "unknown option '--new\\nline'"},
-        OptionErrorCase{{"-n", "9x\xff", "DIR"}, "the pass count must be a whole number from 8 to 50, not '9x\\xFF'"}));
+        OptionErrorCase{{"-n", "9x\xff", "DIR"}, "the pass count must be a whole number from 1 to 50, not '9x\\xFF'"}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
