@@ -173,6 +173,9 @@ void Intake::AddToList(const std::string& sFile)
 
 TakeResult Intake::TakePath(const std::string& typed)
 {
+    // As typed first: "." and ".." are refused for how they name a folder.
+    if (auto reason = ProtectedPathReason(typed, m_allowSystemFolders))
+        return {TakeResult::Kind::Refused, std::move(*reason)};
     // Listed, shown and recorded as the system finds it, not as typed.
     const std::string path = ResolvedPath(typed);
     if (auto reason = ProtectedPathReason(path, m_allowSystemFolders))

@@ -93,7 +93,7 @@ TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CliUsageTest,
-    ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
+    ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "0", "DIR"}},
                       UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}}, UsageCase{{"--passes"}},
                       UsageCase{{"--force", "DIR"}}, UsageCase{{"--force-rep", "DIR"}}, UsageCase{{"-x", "DIR"}},
                       UsageCase{{"-n", "DIR"}}, UsageCase{{"--report", "DIR"}},
