@@ -46,6 +46,22 @@ constexpr auto kDescriptorPause = std::chrono::milliseconds(10);
 
 } // namespace
 
+std::string NotListedDescription(const std::string& systemMessage)
+{
+    return "its contents could not be read when the list was made (" + systemMessage +
+           "); what it holds was never listed, and it was left alone with the folder";
+}
+
+std::string HoldsHiddenDescription(const std::vector<std::string>& names)
+{
+    std::string quoted;
+    for (const std::string& name : names)
+        quoted += (quoted.empty() ? "'" : ", '") + EscapeControlCharacters(name) + "'";
+    return std::string(names.size() == 1 ? "it still holds the chosen file that could not be removed, now named "
+                                         : "it still holds the chosen files that could not be removed, now named ") +
+           quoted + "; the folder was left";
+}
+
 ShredRun::ShredRun(cFiles& list, RunEvents& events) : m_files(list), m_events(events)
 {
     m_wiper.setProgressHandler([this](int percent) { tick(percent); });
@@ -481,6 +497,15 @@ RunFolders& ShredRun::folders()
     return *m_folders;
 }
 
+const cFile::ListingFailure* ShredRun::listingFailure(const std::string& path) const
+{
+    try {
+        return m_files.Item(path).NotListed();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 ItemIdentity ShredRun::listedIdentity(const std::string& path) const
 {
     try {
@@ -634,16 +659,22 @@ void ShredRun::shredFolder(const std::string& path)
         const std::vector<ListedItem> items = ListFolder(open);
         const ItemIdentity self = IdentityOf(open.st);
         std::size_t newcomers = 0;
+        // This run's own files that failed after their hiding rename: under
+        // a name the list does not have, but nothing that appeared.
+        std::vector<std::string> hidden;
         std::vector<std::pair<std::string, const cFile*>> subFolders, files;
         for (const ListedItem& item : items) {
             const cFile* entry = listedEntry(open, full, item);
+            // An item that failed has its line: it is not tried again.
+            if (m_failed.count(item.identity)) {
+                if (!entry)
+                    hidden.push_back(item.name);
+                continue;
+            }
             if (!entry) {
                 ++newcomers;
                 continue;
             }
-            // An item that failed has its line: it is not tried again.
-            if (m_failed.count(item.identity))
-                continue;
             (item.folder ? subFolders : files).emplace_back(ChildPath(full, item.name), entry);
         }
         // Every listed sub-folder is entered, checked or not.
@@ -666,13 +697,19 @@ void ShredRun::shredFolder(const std::string& path)
             removeFolderTree(full);
             ++m_tally.folders;
             m_destroyed.insert(self);
-        } else if (newcomers != 0) {
+        } else if (newcomers != 0 || !hidden.empty()) {
             // Nothing that was not listed is touched: the folder stays with it.
             std::size_t files = 0;
             std::size_t subs = 0;
             for (const ListedItem& item : left)
                 ++(item.folder ? subs : files);
-            logFolder(full, files, subs, kNewcomersDescription, 0);
+            const cFile::ListingFailure* notListed = listingFailure(path);
+            if (newcomers == 0)
+                logFolder(full, files, subs, HoldsHiddenDescription(hidden), 0);
+            else if (notListed)
+                logFolder(full, files, subs, NotListedDescription(notListed->message), notListed->errnum);
+            else
+                logFolder(full, files, subs, kNewcomersDescription, 0);
             m_failed.insert(self);
         }
         // A folder still holding unchecked items, or items that failed with

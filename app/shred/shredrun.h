@@ -37,6 +37,11 @@ inline constexpr char kPartlyOverwrittenNote[] =
     "; the file was left partly overwritten: some passes reached it, and it was not removed";
 inline constexpr char kNewcomersDescription[] =
     "it holds items that appeared after the list was made; they and the folder were left alone";
+// A folder whose contents could not be read when the list was made: what
+// the run finds in it was never chosen, and the listing's error says why.
+std::string NotListedDescription(const std::string& systemMessage);
+// A folder kept for the run's own files left under their hiding names.
+std::string HoldsHiddenDescription(const std::vector<std::string>& names);
 
 // One run over the shred list: every checked file is wiped, every checked
 // folder emptied of its checked contents and removed when empty; progress
@@ -113,6 +118,7 @@ private:
     void checkpoint();
     int passes();
     ItemIdentity listedIdentity(const std::string& path) const;
+    const cFile::ListingFailure* listingFailure(const std::string& path) const;
     void log(FailureRecord record);
     static FailureRecord fileRecord(const std::string& path, const std::string& description, int errnum,
                                     const std::string& step);
