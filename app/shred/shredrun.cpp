@@ -44,23 +44,42 @@ bool outOfDescriptors(int errnum, const std::string& step, bool partly)
 constexpr int kDescriptorTries = 20;
 constexpr auto kDescriptorPause = std::chrono::milliseconds(10);
 
-} // namespace
-
+// A folder whose contents could not be read when the list was made: what
+// the run finds in it was never chosen, and the listing's error says why.
 std::string NotListedDescription(const std::string& systemMessage)
 {
     return "its contents could not be read when the list was made (" + systemMessage +
            "); what it holds was never listed, and it was left alone with the folder";
 }
 
-std::string HoldsHiddenDescription(const std::vector<std::string>& names)
+// Names as a line gives them: 'a', 'b'.
+std::string quotedNames(const std::vector<std::string>& names)
 {
     std::string quoted;
     for (const std::string& name : names)
         quoted += (quoted.empty() ? "'" : ", '") + EscapeControlCharacters(name) + "'";
-    return std::string(names.size() == 1 ? "it still holds the chosen file that could not be removed, now named "
-                                         : "it still holds the chosen files that could not be removed, now named ") +
-           quoted + "; the folder was left";
+    return quoted;
 }
+
+// A folder kept for the run's own files left under their hiding names.
+std::string HoldsHiddenDescription(const std::vector<std::string>& names)
+{
+    return (names.size() == 1 ? "it still holds the chosen file that could not be removed, now named "
+                              : "it still holds the chosen files that could not be removed, now named ") +
+           quotedNames(names) + "; the folder was left";
+}
+
+// The entries made to overwrite removed names that stayed, for the warning.
+std::string LeftScrubEntries(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    return names.size() == 1
+               ? "; the empty file " + quotedNames(names) + " made to overwrite them could not be removed and is still there"
+               : "; the empty files " + quotedNames(names) + " made to overwrite them could not be removed and are still there";
+}
+
+} // namespace
 
 ShredRun::ShredRun(cFiles& list, RunEvents& events) : m_files(list), m_events(events)
 {
@@ -791,7 +810,7 @@ void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder,
     r.path = fullPath;
     r.reason = "the names of the items removed from '" + EscapeControlCharacters(fullPath) +
                "' could not all be overwritten (" + SystemMessage(result.errnum) +
-               "); they may remain in the folder's blocks";
+               "); they may remain in the folder's blocks" + LeftScrubEntries(result.left);
     r.errnum = result.errnum;
     r.namesRemain = true;
     log(std::move(r));

@@ -37,11 +37,6 @@ inline constexpr char kPartlyOverwrittenNote[] =
     "; the file was left partly overwritten: some passes reached it, and it was not removed";
 inline constexpr char kNewcomersDescription[] =
     "it holds items that appeared after the list was made; they and the folder were left alone";
-// A folder whose contents could not be read when the list was made: what
-// the run finds in it was never chosen, and the listing's error says why.
-std::string NotListedDescription(const std::string& systemMessage);
-// A folder kept for the run's own files left under their hiding names.
-std::string HoldsHiddenDescription(const std::vector<std::string>& names);
 
 // One run over the shred list: every checked file is wiped, every checked
 // folder emptied of its checked contents and removed when empty; progress

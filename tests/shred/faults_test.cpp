@@ -232,7 +232,7 @@ public:
         m_beside = treeOf(m_outside);
         for (const auto& [path, item] : m_chosen)
             if (item.type == 'f')
-                m_byInode[item.inode] = path;
+                m_byInode[item.inode].insert(path);
     }
 
     std::vector<std::string> args() const
@@ -287,7 +287,8 @@ public:
                     v.push_back("an item the run made is left in the selection: " + path);
                     continue;
                 }
-                was = it->second;
+                if (!it->second.count(path))
+                    was = *it->second.begin();
             }
             const auto original = m_chosen.find(was);
             if (original == m_chosen.end()) {
@@ -304,6 +305,9 @@ public:
             std::copy_if(lines.begin(), lines.end(), std::back_inserter(told), names);
             // A folder may stay for what is still in it, each of which has its line.
             if (item.type == 'd' && told.empty() && !fs::is_empty(path))
+                continue;
+            // What a folder left alone as a whole holds is told by the folder's line.
+            if (told.empty() && !renamed && leftAloneAbove(lines, path))
                 continue;
             if (told.empty()) {
                 v.push_back(renamed ? "left under a hiding name that no line gives: " + path + " (was " + was + ")"
@@ -331,6 +335,20 @@ public:
     }
 
 private:
+    // Whether a folder above `path` in the selection has a line saying that
+    // it was left alone with what it holds.
+    bool leftAloneAbove(const std::vector<std::string>& lines, const std::string& path) const
+    {
+        for (fs::path above = fs::path(path).parent_path(); above.string().size() >= m_sel.size();
+             above = above.parent_path()) {
+            const std::string shown = "'" + above.string() + "'";
+            for (const std::string& line : lines)
+                if (line.find(shown) != std::string::npos && line.find("left alone") != std::string::npos)
+                    return true;
+        }
+        return false;
+    }
+
     static std::vector<std::string> linesOf(const std::string& text)
     {
         std::vector<std::string> lines;
@@ -398,7 +416,7 @@ private:
     std::string m_root, m_sel, m_lone, m_outside, m_records;
     Tree m_chosen;
     Tree m_beside;
-    std::map<std::uint64_t, std::string> m_byInode;
+    std::map<std::uint64_t, std::set<std::string>> m_byInode; // a file's chosen names
 };
 
 // The kinds of call the sweep fails, as the shim names them.
