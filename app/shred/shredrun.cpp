@@ -133,15 +133,28 @@ std::uint64_t ShredRun::chosenNamesLeadingTo(ItemIdentity identity)
     if (!m_namesWalk)
         m_namesWalk = std::make_unique<RunFolders>(m_files);
     std::uint64_t leading = 0;
+    // A name that cannot be looked at is not taken for one that leads
+    // elsewhere: the wipe fails with the system's error instead.
     for (const std::string& path : it->second) {
         const auto [folder, name] = SplitFullPath(FullPath(path));
         try {
             const OpenFolder& open = m_namesWalk->Open(folder);
             struct stat st {};
-            if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && IdentityOf(st) == identity)
-                ++leading;
-        } catch (const std::exception&) {
+            if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (IdentityOf(st) == identity)
+                    ++leading;
+            } else if (errno != ENOENT) {
+                const int err = errno;
+                throw WipeError("cannot examine its chosen name '" + EscapeControlCharacters(path) +
+                                    "': " + SystemMessage(err),
+                                err);
+            }
+        } catch (const WalkError& e) {
             // Its folder is gone or replaced: the name no longer leads there.
+            if (e.kind() == WalkError::Kind::Failed)
+                throw WipeError("cannot examine its chosen name '" + EscapeControlCharacters(path) +
+                                    "': " + e.description(),
+                                e.errnum());
         }
     }
     return leading;
@@ -192,6 +205,7 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     m_tally = {};
     m_destroyed.clear();
     m_failed.clear();
+    m_linkFailed.clear();
     countNames();
     bool wasStopped = false;
     m_freedNames = {};
@@ -558,6 +572,19 @@ void ShredRun::shredFile(const std::string& path)
     m_events.Current(path);
     checkpoint();
     const ItemIdentity identity = listedIdentity(path);
+    // Another chosen name of the file failed: wiping it through this one
+    // would leave that name's line untrue.
+    if (const auto failed = m_linkFailed.find(identity); identity.known() && failed != m_linkFailed.end()) {
+        const LinkFailure& other = failed->second;
+        std::string why = "not shredded: its other chosen name '" + EscapeControlCharacters(other.path) +
+                          "' could not be shredded";
+        if (!other.changed)
+            why += "; the file was left as it was";
+        else if (!other.passesMissing)
+            why += "; the file's content was overwritten, but its name remains";
+        fileFailed(path, identity, why, 0, {}, other.changed && other.passesMissing);
+        return;
+    }
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
     std::optional<OverwriteCheck> check;
@@ -624,6 +651,9 @@ void ShredRun::shredFile(const std::string& path)
         return;
     }
     if (lastError) {
+        if (identity.known() && m_linkedNames.count(identity))
+            m_linkFailed.try_emplace(identity, LinkFailure{path, m_wiper.LeftPartlyOverwritten(),
+                                                           m_wiper.LeftWithPassesMissing()});
         fileFailed(path, identity, *lastError, errnum, failedStep, m_wiper.LeftWithPassesMissing(), remainsAs);
         return;
     }

@@ -405,6 +405,8 @@ struct ReasonCase {
     const char* call;  // the shim's name of the call
     const char* name;  // the item the call fails on ("": whichever comes)
     int at;            // which such call fails
+    const char* after; // counted only after the first call of this kind ("": from the start)
+    int errnum;
     const char* whose; // the item whose line gives the reason, under the root
     const char* says;  // in that line, the log and the report
 };
@@ -449,8 +451,8 @@ TEST_P(FaultReasonTest, TheLineGivesTheRealCause)
     writeFile(sel + "/sub/g", "g");
     const std::string report = root + "/run.json";
     const std::string log = root + "/run.log";
-    const Outcome r = runShredWithShim(c.call, c.name, c.at, EIO,
-                                       {"--yes", "-j", "1", "--report=" + report, "--log=" + log, sel});
+    const Outcome r = runShredWithShim(c.call, c.name, c.at, c.errnum,
+                                       {"--yes", "-j", "1", "--report=" + report, "--log=" + log, sel}, c.after);
     EXPECT_EQ(r.status, 1) << r.output;
     const std::string whose = root + "/" + c.whose;
     std::string says = c.says;
@@ -473,15 +475,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FaultReasonTest,
     ::testing::Values(
         // The folder cannot be read, or the sub-folder opened, while the list is made.
-        ReasonCase{"getdents64", "sel", 1, "sel",
+        ReasonCase{"getdents64", "sel", 1, "", EIO, "sel",
                    "its contents could not be read when the list was made (Input/output error)"},
-        ReasonCase{"openat2", "sub", 1, "sel/sub",
+        ReasonCase{"openat2", "sub", 1, "", EIO, "sel/sub",
                    "its contents could not be read when the list was made (Input/output error)"},
         // The overwritten file cannot be removed under its hiding name.
-        ReasonCase{"unlinkat", "", 1, "sel/sub",
+        ReasonCase{"unlinkat", "", 1, "", EIO, "sel/sub",
                    "it still holds the chosen file that could not be removed, now named 'HIDDEN'"},
         // The overwritten file cannot be emptied: it keeps its name.
-        ReasonCase{"ftruncate", "f", 1, "sel/f",
-                   "cannot truncate: Input/output error; the file's content was overwritten, but its name remains"}),
+        ReasonCase{"ftruncate", "f", 1, "", EIO, "sel/f",
+                   "cannot truncate: Input/output error; the file's content was overwritten, but its name remains"},
+        // The hiding name seems empty right after the rename: what is given
+        // its name back is the overwritten file itself, not another item.
+        ReasonCase{"fstatat", "", 1, "renameat2", ENOENT, "sel/sub/g",
+                   "cannot examine the file under its hiding name: No such file or directory; the file's content was "
+                   "overwritten, but its name remains"}),
     [](const auto& info) { return std::string(info.param.call) + "_" + std::to_string(info.index); });
 #endif // FAULT_SHIM

@@ -279,8 +279,9 @@ public:
         bool anyLeft = false;
         for (const auto& [path, item] : now) {
             anyLeft = true;
-            // A file is itself under any name: a hiding name is a rename.
-            std::string was = path;
+            // A file is itself under any name: a hiding name is a rename
+            // of one of its chosen names (a hard-linked file has several).
+            std::set<std::string> was{path};
             if (item.type == 'f') {
                 const auto it = m_byInode.find(item.inode);
                 if (it == m_byInode.end()) {
@@ -288,29 +289,33 @@ public:
                     continue;
                 }
                 if (!it->second.count(path))
-                    was = *it->second.begin();
+                    was = it->second;
             }
-            const auto original = m_chosen.find(was);
+            const auto original = m_chosen.find(*was.begin());
             if (original == m_chosen.end()) {
                 v.push_back("an item the run made is left in the selection: " + path);
                 continue;
             }
-            const std::string shown = "'" + was + "'";
-            const bool renamed = was != path;
+            const bool renamed = !was.count(path);
             const std::string hiding = "'" + fs::path(path).filename().string() + "'";
-            auto names = [&](const std::string& line) {
-                return line.find(shown) != std::string::npos && (!renamed || line.find(hiding) != std::string::npos);
+            auto namesIt = [&](const std::string& text) {
+                return std::any_of(was.begin(), was.end(),
+                                   [&](const std::string& name) { return text.find("'" + name + "'") != std::string::npos; });
             };
             std::vector<std::string> told;
-            std::copy_if(lines.begin(), lines.end(), std::back_inserter(told), names);
+            std::copy_if(lines.begin(), lines.end(), std::back_inserter(told), [&](const std::string& line) {
+                return namesIt(line) && (!renamed || line.find(hiding) != std::string::npos);
+            });
             // A folder may stay for what is still in it, each of which has its line.
             if (item.type == 'd' && told.empty() && !fs::is_empty(path))
                 continue;
-            // What a folder left alone as a whole holds is told by the folder's line.
-            if (told.empty() && !renamed && leftAloneAbove(lines, path))
+            // What a folder left alone as a whole holds is told by the
+            // folder's line, and so is what a path not taken in holds.
+            if (told.empty() && !renamed && (leftAloneAbove(lines, path) || notTakenAbove(json, path)))
                 continue;
             if (told.empty()) {
-                v.push_back(renamed ? "left under a hiding name that no line gives: " + path + " (was " + was + ")"
+                v.push_back(renamed ? "left under a hiding name that no line gives: " + path + " (was " +
+                                          *was.begin() + ")"
                                     : "left without a line: " + path);
                 continue;
             }
@@ -322,8 +327,8 @@ public:
                 if (!said)
                     v.push_back("changed but not said to be overwritten: " + path);
             }
-            if (logWritten && logText.find(shown) == std::string::npos)
-                v.push_back("named on standard error but not in the log: " + was);
+            if (logWritten && !namesIt(logText))
+                v.push_back("named on standard error but not in the log: " + path);
             if (json)
                 checkReportItem(*json, was, renamed ? path : std::string{}, v);
         }
@@ -345,6 +350,20 @@ private:
             for (const std::string& line : lines)
                 if (line.find(shown) != std::string::npos && line.find("left alone") != std::string::npos)
                     return true;
+        }
+        return false;
+    }
+
+    // Whether the item or a folder above it is a path the report says was
+    // not taken in (the run never listed what it holds).
+    static bool notTakenAbove(const std::optional<QJsonObject>& report, const std::string& path)
+    {
+        if (!report)
+            return false;
+        for (const QJsonValue& value : (*report)["notTaken"].toArray()) {
+            const std::string top = value.toObject()["path"].toString().toStdString();
+            if (!top.empty() && (path == top || path.rfind(top + "/", 0) == 0))
+                return true;
         }
         return false;
     }
@@ -383,22 +402,23 @@ private:
         return {};
     }
 
-    // An item still there is not called shredded; one under a hiding name is
-    // given by it.
-    static void checkReportItem(const QJsonObject& report, const std::string& was, const std::string& hiddenAs,
-                                std::vector<std::string>& v)
+    // An item still there is not called shredded under any of its names
+    // that is still there; one under a hiding name is given by it.
+    static void checkReportItem(const QJsonObject& report, const std::set<std::string>& was,
+                                const std::string& hiddenAs, std::vector<std::string>& v)
     {
-        const QJsonObject item = itemAt(report, was);
-        const std::string outcome = item["outcome"].toString().toStdString();
-        if (outcome == "shredded" || outcome == "warning")
-            v.push_back("the report calls an item that is still there " + outcome + ": " + was);
-        if (hiddenAs.empty())
-            return;
         bool given = false;
-        for (const QJsonValue& record : item["records"].toArray())
-            given = given || record.toObject()["remainsAs"].toString().toStdString() == hiddenAs;
-        if (!given)
-            v.push_back("the report does not give the hiding name " + hiddenAs + " of " + was);
+        for (const std::string& name : was) {
+            const QJsonObject item = itemAt(report, name);
+            const std::string outcome = item["outcome"].toString().toStdString();
+            std::error_code ec;
+            if ((outcome == "shredded" || outcome == "warning") && fs::exists(fs::symlink_status(name, ec)))
+                v.push_back("the report calls an item that is still there " + outcome + ": " + name);
+            for (const QJsonValue& record : item["records"].toArray())
+                given = given || record.toObject()["remainsAs"].toString().toStdString() == hiddenAs;
+        }
+        if (!hiddenAs.empty() && !given)
+            v.push_back("the report does not give the hiding name " + hiddenAs);
     }
 
     static void checkShreddedGone(const QJsonObject& report, std::vector<std::string>& v)

@@ -9,6 +9,8 @@
 //   TESSIVANE_FAULT_NAME   when set, only calls on an item of that name
 //                          count towards TESSIVANE_FAULT_AT (the last part of
 //                          the path given, or of the descriptor's path)
+//   TESSIVANE_FAULT_AFTER  when set, only calls made after the first call of
+//                          this kind count towards TESSIVANE_FAULT_AT
 //   TESSIVANE_FAULT_TALLY  a file the counts are written to at exit, one
 //                          "name count" line per kind
 //
@@ -61,6 +63,8 @@ static int g_target = -1;      // the kind that fails, -1 for none
 static unsigned long g_at = 0; // the call of that kind that fails
 static unsigned long g_aimed = 0; // calls of that kind on the named item so far
 static const char* g_name = NULL;
+static int g_after = -1;   // the kind whose first call opens the count, -1 for none
+static int g_opened = 0;   // whether that call was made
 static int g_errno = EIO;
 
 __attribute__((constructor)) static void configure(void)
@@ -77,6 +81,10 @@ __attribute__((constructor)) static void configure(void)
     if (err)
         g_errno = atoi(err);
     g_name = getenv("TESSIVANE_FAULT_NAME");
+    const char* after = getenv("TESSIVANE_FAULT_AFTER");
+    for (int k = 0; after && k < kKinds; ++k)
+        if (strcmp(after, kCalls[k]) == 0)
+            g_after = k;
 }
 
 // The tally goes out with a plain write: stdio may be shut down already.
@@ -132,10 +140,14 @@ static int onNamedItem(const char* path, int fd)
 static int failsOn(enum Kind kind, const char* path, int fd)
 {
     const unsigned long n = __atomic_add_fetch(&g_counts[kind], 1, __ATOMIC_SEQ_CST);
+    if ((int)kind == g_after)
+        __atomic_store_n(&g_opened, 1, __ATOMIC_SEQ_CST);
     if ((int)kind != g_target)
         return 0;
-    if (!g_name)
+    if (!g_name && g_after < 0)
         return n == g_at;
+    if (g_after >= 0 && !__atomic_load_n(&g_opened, __ATOMIC_SEQ_CST))
+        return 0;
     return onNamedItem(path, fd) && __atomic_add_fetch(&g_aimed, 1, __ATOMIC_SEQ_CST) == g_at;
 }
 
