@@ -251,6 +251,16 @@ public:
         : m_wiper(wiper), m_folder(folder), m_name(name), m_expected(expected)
     {}
 
+    // What run() would do, found without changing anything: a refusal or
+    // a failure before the first change is thrown as run() throws it.
+    OverwriteCheck look(std::uint64_t namesChosen)
+    {
+        m_namesChosen = namesChosen;
+        m_lookOnly = true;
+        const auto finished = examine();
+        return finished ? *finished : OverwriteCheck{};
+    }
+
     OverwriteCheck run(std::int32_t passes, std::uint64_t namesChosen)
     {
         m_wiper.m_partly = false;
@@ -362,6 +372,8 @@ private:
         if (S_ISLNK(m_st.st_mode) || S_ISFIFO(m_st.st_mode) || S_ISSOCK(m_st.st_mode)) {
             // No data of their own: removing the name is all there is to do,
             // and opening them would reach a link's target or block on a FIFO.
+            if (m_lookOnly)
+                return OverwriteCheck{};
             if (::unlinkat(dir, m_name.c_str(), 0) != 0)
                 fail("cannot remove", errno);
             m_wiper.m_freedNames.push_back({m_name.size(), false});
@@ -380,9 +392,13 @@ private:
             const OverlayLayers layers = OverlayLayersOf(dir, m_name);
             m_layersKnown = layers.known;
             if (layers.known && layers.inLower && !layers.inUpper)
-                return removeLowerLayerName();
+                return m_lookOnly ? OverwriteCheck{OverwriteCheck::Result::NameOnly, kLowerLayerOnly}
+                                  : removeLowerLayerName();
             m_layersNote = !layers.known ? kLayersUnknown : layers.inLower ? kLowerLayerToo : "";
         }
+
+        if (m_lookOnly)
+            return lookedAt();
 
         // O_NONBLOCK keeps a FIFO swapped in meanwhile from blocking the open.
         constexpr int kWriteFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -406,6 +422,28 @@ private:
         m_st = now;
         checkNames();
         return std::nullopt;
+    }
+
+    // The rest of the checks, without the open for writing (on overlay it
+    // copies the file up) and without making an owned read-only file
+    // writable: whether the file could be opened for writing, from its flags
+    // and the access the caller has.
+    OverwriteCheck lookedAt() const
+    {
+        const Fd item(OpenBeneath(m_folder.fd.get(), m_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        int flags = 0;
+        if (item && ::ioctl(item.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
+            fail("cannot open for writing", EPERM);
+        const bool own = m_st.st_uid == ::geteuid();
+        const std::string at = DescriptorPath(m_folder.fd.get()) + "/" + m_name;
+        if (::faccessat(AT_FDCWD, at.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+            (errno != EACCES || !own))
+            fail("cannot open for writing", errno);
+        checkNames();
+        if (!m_layersNote.empty())
+            return {m_layersKnown ? OverwriteCheck::Result::NotInPlace : OverwriteCheck::Result::NotVerifiable,
+                    m_layersNote};
+        return OverwriteCheck{};
     }
 
     // On overlay, opening a lower-layer file for writing copies it up, and
@@ -474,18 +512,21 @@ private:
         return std::nullopt;
     }
 
-    // A file with several names: every one of them must still be a chosen
-    // name, or overwriting it changes what a name outside the selection
-    // shows. Asked before the first pass and before each further one.
+    // Every name of the file must still be a chosen name, or overwriting it
+    // changes what a name outside the selection shows: a file with one name
+    // may gain another meanwhile. Asked before the first pass, before each
+    // further one and before the file is emptied and removed.
     void checkNames() const
     {
-        if (m_st.st_nlink <= 1 || !m_wiper.m_namesCheck)
+        if (!m_file && m_st.st_nlink <= 1)
             return;
         struct stat now {};
         if (m_file && ::fstat(m_file.get(), &now) != 0)
             fail(kExamineStep, errno);
         const nlink_t links = m_file ? now.st_nlink : m_st.st_nlink;
-        const std::uint64_t chosen = m_wiper.m_namesCheck();
+        if (links <= 1)
+            return;
+        const std::uint64_t chosen = m_wiper.m_namesCheck ? m_wiper.m_namesCheck() : m_namesChosen;
         if (links <= chosen)
             return;
         throw WipeError("refused: the file has " + std::to_string(links) + " hard links, and only " +
@@ -751,6 +792,7 @@ private:
         // Appended during the passes: overwritten too.
         const bool grew = overwriteAppended(passes);
         const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
+        checkNames();
         // Emptied before the rename: the entry that the rename leaves behind
         // (FAT and exFAT keep the size beside the name) and the hiding name's
         // entry never carry the real size.
@@ -793,6 +835,7 @@ private:
     std::string m_layersNote; // why a shredded file's old data may remain in an overlay's lower layer
     bool m_inMemory = false;  // tmpfs, ramfs: no device behind the file or its folder
     bool m_withinLength = false; // the last block's slack past the end is not written
+    bool m_lookOnly = false;     // a dry run: examine, change nothing
     int m_last = -1;
 };
 
@@ -804,6 +847,14 @@ OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail(kExamineStep, EINVAL);
     return Job(*this, folder, name, expected).run(passes, namesChosen);
+}
+
+OverwriteCheck EDCrypt::LookAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
+                               std::uint64_t namesChosen)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        fail(kExamineStep, EINVAL);
+    return Job(*this, folder, name, expected).look(namesChosen);
 }
 
 void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected)

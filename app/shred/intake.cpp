@@ -187,8 +187,10 @@ void Intake::AddToList(const std::string& sFile)
     }
 }
 
-TakeResult Intake::TakePath(const std::string& path)
+TakeResult Intake::TakePath(const std::string& typed)
 {
+    // Listed, shown and recorded as the system finds it, not as typed.
+    const std::string path = ResolvedPath(typed);
     if (auto reason = ProtectedPathReason(path, m_allowSystemFolders))
         return {TakeResult::Kind::Refused, std::move(*reason)};
     struct stat st {};

@@ -50,7 +50,8 @@ public:
     // stands there.
     void AddToList(const std::string& sFile);
     // One path: a folder is walked, a file added, anything else dropped.
-    TakeResult TakePath(const std::string& path);
+    // Its entries carry the path resolved (ResolvedPath), not as typed.
+    TakeResult TakePath(const std::string& typed);
     // The program's arguments, each one path used as it is; one result each.
     std::vector<TakeResult> TakeArguments(const std::vector<std::string>& arguments);
     // One command-line text: split by SplitCommandLine, then each piece taken.

@@ -305,6 +305,24 @@ TEST_F(CliOutcomeTest, APathThatCannotBeTakenInIsInTheLogAndTheReportAndFailsThe
     }
 }
 
+// One random pass, as current guidance asks of modern disks; a relative
+// path is recorded as the absolute path it names.
+TEST_F(CliOutcomeTest, OnePassIsAllowedAndTheReportRecordsAbsolutePaths)
+{
+    makeDir(root + "/data");
+    writeFile(root + "/data/a", std::string(5000, 'a'));
+    const std::string report = root + "/run.json";
+    const Outcome o = runPiped({"--yes", "-n", "1", "--report=" + report, "data/../data/a"}, root);
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_FALSE(exists(root + "/data/a"));
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    EXPECT_EQ(json.value("passes").toInt(), 1);
+    EXPECT_EQ(json.value("patterns").toArray(), QJsonArray{"random"});
+    const QJsonArray items = json.value("items").toArray();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].toObject().value("path").toString().toStdString(), root + "/data/a");
+}
+
 TEST_F(CliOutcomeTest, AReportOrLogThatCannotBeWrittenStopsTheRunBeforeAnythingChanges)
 {
     const std::string a = root + "/sel/a";

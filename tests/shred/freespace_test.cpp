@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <string>
 
 using namespace clirunner;
 using namespace tessivane;
@@ -242,6 +244,18 @@ TEST_F(FreeSpaceTest, OnBtrfsTheOldDataAShredWarnedAboutIsGoneAfterTheWipe)
     EXPECT_EQ(markersIn(fs.image()), 0U) << wipe.output;
 }
 
+namespace {
+
+// A start of the front end (one that shreds a file of the test's own): it
+// removes what earlier wipes left behind, or says why not.
+Outcome startAgain(const std::string& root)
+{
+    writeFile(root + "/listed", "x");
+    return runPiped({"--yes", root + "/listed"});
+}
+
+} // namespace
+
 // Stop signals halfway through the fill: the fill is removed first, and a
 // second signal waits for that instead of leaving the file system full.
 class FreeSpaceSignalTest : public FreeSpaceExt4Test, public ::testing::WithParamInterface<StopSignalCase> {};
@@ -276,6 +290,43 @@ INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSignalTest,
                                            // Under nohup a hang-up goes unnoticed; Ctrl-C still stops.
                                            StopSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
 
+namespace {
+
+// Whether the process no longer has `signal` pending (taken by it), polled
+// for up to a few seconds.
+bool signalTaken(pid_t pid, int signal)
+{
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    for (int look = 0; look < 500; ++look) {
+        std::istringstream in(readFile(status));
+        bool pending = false;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0)
+                pending = pending || (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1U);
+        if (!pending)
+            return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+} // namespace
+
+// SIGTERM, then Ctrl-C while the fill is removed: the line names the first.
+TEST_F(FreeSpaceExt4Test, TheFirstOfTwoStopSignalsIsTheOneNamed)
+{
+    int master = -1;
+    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master);
+    ASSERT_GT(pid, 0);
+    std::string output = readUntilPercent(master, 30, 99);
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(signalTaken(pid, SIGTERM));
+    const int status = stopWith({SIGINT}, pid, master, output);
+    EXPECT_EQ(status, 143) << output;
+    EXPECT_NE(output.find("tessivane-shred: interrupted by SIGTERM after "), std::string::npos) << output;
+    EXPECT_FALSE(holdsFillFolder(mnt));
+}
+
 TEST_F(FreeSpaceExt4Test, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
 {
     int master = -1;
@@ -289,9 +340,16 @@ TEST_F(FreeSpaceExt4Test, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
     ASSERT_TRUE(holdsFillFolder(mnt));
     ASSERT_EQ(fillrecords::Read(stateFile()).size(), 1U);
 
-    // Any start of the front end: here one that only lists.
+    // A dry run changes nothing: it says what the next start will do.
     writeFile(root + "/listed", "x");
-    const Outcome next = runPiped({"--dry-run", root + "/listed"});
+    const Outcome dry = runPiped({"--dry-run", root + "/listed"});
+    EXPECT_EQ(dry.status, 0) << dry.output;
+    EXPECT_NE(dry.output.find("is removed at the next start that is not a dry run"), std::string::npos) << dry.output;
+    EXPECT_TRUE(holdsFillFolder(mnt));
+    EXPECT_EQ(fillrecords::Read(stateFile()).size(), 1U);
+
+    // Any other start of the front end.
+    const Outcome next = startAgain(root);
     EXPECT_EQ(next.status, 0) << next.output;
     EXPECT_NE(next.output.find("removed the free-space fill '"), std::string::npos) << next.output;
     EXPECT_FALSE(holdsFillFolder(mnt));
@@ -446,13 +504,7 @@ std::vector<std::string> fillFoldersIn(const std::string& folder)
     return out;
 }
 
-// A start of the front end that only lists: it removes what earlier wipes
-// left behind, or says why not.
-Outcome startAgain(const std::string& root)
-{
-    writeFile(root + "/listed", "x");
-    return runPiped({"--dry-run", root + "/listed"});
-}
+
 
 struct FaultCase {
     const char* call;
