@@ -467,6 +467,8 @@ TEST_P(FaultReasonTest, TheLineGivesTheRealCause)
     makeDir(sel + "/sub");
     writeFile(sel + "/f", std::string(64 << 10, 'f'));
     writeFile(sel + "/sub/g", "g");
+    // Two chosen names of one file: g's turn comes first.
+    ASSERT_EQ(::link((sel + "/sub/g").c_str(), (sel + "/h").c_str()), 0);
     const std::string report = root + "/run.json";
     const std::string log = root + "/run.log";
     const Outcome r = runShredWithShim(c.call, c.name, c.at, c.errnum,
@@ -474,6 +476,8 @@ TEST_P(FaultReasonTest, TheLineGivesTheRealCause)
     EXPECT_EQ(r.status, 1) << r.output;
     const std::string whose = root + "/" + c.whose;
     std::string says = c.says;
+    if (const std::size_t at = says.find("ROOT"); at != std::string::npos)
+        says.replace(at, 4, root);
     // The hiding name is the one item left in the folder.
     if (const std::size_t at = says.find("HIDDEN"); at != std::string::npos) {
         const std::vector<std::string> left = itemsIn(whose);
@@ -503,6 +507,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The overwritten file cannot be emptied: it keeps its name.
         ReasonCase{"ftruncate", "f", 1, "", EIO, "sel/f",
                    "cannot truncate: Input/output error; the file's content was overwritten, but its name remains"},
+        // One name of a file with two cannot be opened: the file is not
+        // wiped through the other, whose line says why.
+        ReasonCase{"openat2", "g", 1, "", EIO, "sel/h",
+                   "not shredded: its other chosen name 'ROOT/sel/sub/g' could not be shredded; the file was left as "
+                   "it was"},
         // The hiding name seems empty right after the rename: what is given
         // its name back is the overwritten file itself, not another item.
         ReasonCase{"fstatat", "", 1, "renameat2", ENOENT, "sel/sub/g",
