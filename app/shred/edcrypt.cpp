@@ -522,7 +522,7 @@ private:
             return;
         struct stat now {};
         if (m_file && ::fstat(m_file.get(), &now) != 0)
-            fail(kExamineStep, errno);
+            failToExamine(errno);
         const nlink_t links = m_file ? now.st_nlink : m_st.st_nlink;
         if (links <= 1)
             return;
@@ -649,12 +649,8 @@ private:
         bool grew = false;
         for (int round = 0;; ++round) {
             struct stat now {};
-            if (::fstat(m_file.get(), &now) != 0) {
-                // After the passes the line says what they did.
-                if (m_wiper.m_allPasses)
-                    failKeepingName(kExamineStep, errno);
-                fail(kExamineStep, errno);
-            }
+            if (::fstat(m_file.get(), &now) != 0)
+                failToExamine(errno);
             const auto size = static_cast<std::uint64_t>(now.st_size);
             if (size <= m_coveredEnd)
                 return grew;
@@ -778,6 +774,15 @@ private:
                         EscapeControlCharacters(hidden) + "'",
                     errnum);
         throw e.remainingAs(hidden);
+    }
+
+    // The open file cannot be looked at; after the passes the line says
+    // what they did.
+    [[noreturn]] void failToExamine(int errnum) const
+    {
+        if (m_wiper.m_allPasses)
+            failKeepingName(kExamineStep, errnum);
+        fail(kExamineStep, errnum);
     }
 
     // A step after the passes failed: the content is gone, the name is not.
