@@ -314,23 +314,26 @@ private:
 public:
     // Removes one more name of a file overwritten already: the same checks
     // that the name is the file's, then hidden and removed like the first.
+    // Whatever fails here, the file behind the name was overwritten already.
     void removeName()
     {
         ItemStat item;
-        if (const int err = StatItem(m_folder, m_name, item); err != 0)
-            fail(kExamineStep, err);
+        if (const int err = StatItem(m_folder, m_name, item); err != 0) {
+            if (err == ENOENT)
+                fail(kExamineStep, err);
+            failKeepingName(kExamineStep, err);
+        }
         m_st = item.st;
         if (item.mountedHere)
             throw WipeError(kOtherFileSystemDescription);
         if (m_expected.known() && IdentityOf(m_st) != m_expected)
             replaced();
         m_inMemory = InMemoryFileSystem(m_folder.fd.get(), m_folder.st.st_dev);
-        refuseUnlessRemovable();
+        if (const auto refusal = whyNameCannotGo())
+            throw WipeError("cannot remove: " + refusal->why + kNameStays, refusal->errnum);
         const std::string hidden = renameToShortName();
-        if (!nameIsOurFile(hidden)) {
-            ::renameat2(m_folder.fd.get(), hidden.c_str(), m_folder.fd.get(), m_name.c_str(), RENAME_NOREPLACE);
-            throw WipeError("cannot rename: the item was replaced meanwhile; it was put back and left alone");
-        }
+        if (!nameIsOurFile(hidden))
+            putBack(hidden, "cannot rename: the item was replaced meanwhile; it was put back and left alone");
         m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
             failUnderHiddenName("cannot remove", errno, hidden);
@@ -519,7 +522,7 @@ private:
             return;
         struct stat now {};
         if (m_file && ::fstat(m_file.get(), &now) != 0)
-            fail(kExamineStep, errno);
+            failToExamine(errno);
         const nlink_t links = m_file ? now.st_nlink : m_st.st_nlink;
         if (links <= 1)
             return;
@@ -647,7 +650,7 @@ private:
         for (int round = 0;; ++round) {
             struct stat now {};
             if (::fstat(m_file.get(), &now) != 0)
-                fail(kExamineStep, errno);
+                failToExamine(errno);
             const auto size = static_cast<std::uint64_t>(now.st_size);
             if (size <= m_coveredEnd)
                 return grew;
@@ -704,6 +707,27 @@ private:
         return IdentityOf(now) == IdentityOf(m_st);
     }
 
+    // The hiding name did not show the file just renamed to it: the name
+    // held another item by then, which is given its name back and left
+    // alone. When looking at the hiding name failed, what goes back may be
+    // the file itself; the line says which it was.
+    [[noreturn]] void putBack(const std::string& hidden, const char* replacedLine) const
+    {
+        const int dir = m_folder.fd.get();
+        if (::renameat2(dir, hidden.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE) != 0) {
+            const int err = errno;
+            throw WipeError("cannot rename: the item was replaced or moved during its wipe, and its name could not "
+                            "be given back from the hiding name '" +
+                                EscapeControlCharacters(hidden) + "': " + SystemMessage(err),
+                            err);
+        }
+        // Only a hiding name that seemed empty can have been the file's own.
+        struct stat back {};
+        if (::fstatat(dir, m_name.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0 && IdentityOf(back) == IdentityOf(m_st))
+            failKeepingName("cannot examine the file under its hiding name", ENOENT);
+        throw WipeError(replacedLine);
+    }
+
     // A short random name hides the old one and tells nothing of its
     // length; RENAME_NOREPLACE keeps the rename from replacing another item
     // of that name. When the short names are all taken, longer ones.
@@ -752,6 +776,15 @@ private:
         throw e.remainingAs(hidden);
     }
 
+    // The open file cannot be looked at; after the passes the line says
+    // what they did.
+    [[noreturn]] void failToExamine(int errnum) const
+    {
+        if (m_wiper.m_allPasses)
+            failKeepingName(kExamineStep, errnum);
+        fail(kExamineStep, errnum);
+    }
+
     // A step after the passes failed: the content is gone, the name is not.
     [[noreturn]] void failKeepingName(const char* step, int errnum) const
     {
@@ -774,13 +807,9 @@ private:
         const std::string newName = renameToShortName();
         m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (!nameIsOurFile(newName)) {
-            // The name held another item by the time it was renamed: put it
-            // back and leave it alone.
-            ::renameat2(dir, newName.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE);
             m_wiper.m_freedNames.pop_back();
-            throw WipeError(
-                "cannot rename: the item was replaced during its wipe; the other item was put back "
-                "and left alone");
+            putBack(newName, "cannot rename: the item was replaced during its wipe; the other item was put back "
+                             "and left alone");
         }
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
             failUnderHiddenName("cannot remove", errno, newName);

@@ -581,6 +581,49 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.call) + "_" + when;
     });
 
+#ifdef FAULT_SHIM
+namespace {
+
+// A failing call on the reserve's own setting, the nth of its kind there.
+struct ReserveFaultCase {
+    const char* call;
+    int at; // 1: while the reserve is lowered, 2: while it is given back
+};
+
+class FreeSpaceReserveFaultTest : public FreeSpaceExt4Test,
+                                  public ::testing::WithParamInterface<ReserveFaultCase> {};
+
+} // namespace
+
+// Lowering or giving back ext4's reserve fails: the reserve is back as it
+// was by the end of the run, or the run says it is not and the next start
+// gives it back; the fill is gone either way.
+TEST_P(FreeSpaceReserveFaultTest, TheReserveIsBackAfterEveryFault)
+{
+    const ReserveFaultCase& c = GetParam();
+    if (::geteuid() != 0 || reserve.empty() || reserve == "0")
+        GTEST_SKIP() << "only root lowers ext4's reserve";
+    const Outcome run = runShredWithShim(c.call, "reserved_clusters", c.at, EIO, {"--yes", "--free-space", mnt});
+    EXPECT_NE(run.status, 134) << run.output;
+    EXPECT_TRUE(fillFoldersIn(mnt).empty()) << run.output;
+    if (reserveOf(mnt) != reserve) {
+        EXPECT_NE(run.output.find("warning: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("reserve"), std::string::npos) << run.output;
+        EXPECT_NE(run.status, 0) << run.output;
+    }
+    const Outcome next = startAgain(root);
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(reserveOf(mnt), reserve) << run.output << next.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceReserveFaultTest,
+                         ::testing::Values(ReserveFaultCase{"openat", 1}, ReserveFaultCase{"write", 1},
+                                           ReserveFaultCase{"openat", 2}, ReserveFaultCase{"write", 2}),
+                         [](const auto& info) {
+                             return std::string(info.param.call) + "_" + std::to_string(info.param.at);
+                         });
+#endif
+
 // A wipe killed halfway leaves its fill; the disk is then unmounted and
 // comes back on another device number at another place. Starts in between
 // say the fill is pending and keep its record; the first start after the
