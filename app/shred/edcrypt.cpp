@@ -516,7 +516,8 @@ private:
     // changes what a name outside the selection shows: a file with one name
     // may gain another meanwhile. Asked before the first pass, before each
     // further one and before the file is emptied and removed.
-    void checkNames() const
+    // `what` is the step it guards, as the refusal says it ("overwriting it").
+    void checkNames(const char* what = "overwriting it") const
     {
         if (!m_file && m_st.st_nlink <= 1)
             return;
@@ -531,7 +532,7 @@ private:
             return;
         throw WipeError("refused: the file has " + std::to_string(links) + " hard links, and only " +
                         std::to_string(chosen) +
-                        " of them are chosen names now; overwriting it would change files outside the selection");
+                        " of them are chosen names now; " + what + " would change files outside the selection");
     }
 
     [[noreturn]] static void refuseHardLinks(nlink_t links)
@@ -797,7 +798,7 @@ private:
         // Appended during the passes: overwritten too.
         const bool grew = overwriteAppended(passes);
         const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
-        checkNames();
+        checkNames("emptying and removing it");
         // Emptied before the rename: the entry that the rename leaves behind
         // (FAT and exFAT keep the size beside the name) and the hiding name's
         // entry never carry the real size.
