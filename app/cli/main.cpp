@@ -508,10 +508,10 @@ bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessiv
 
 // --report: written after the run, whole or not at all (a name of its own
 // renamed into place); its name was checked before the run.
-bool writeReport(const Options& options, tessivane::ReportFile& file, const std::string& text)
+bool writeReport(const Options& options, const std::optional<std::string>& notWritten)
 {
-    if (const auto why = file.Commit(text)) {
-        say("cannot write the report to '" + options.reportFile + "': " + *why);
+    if (notWritten) {
+        say("cannot write the report to '" + options.reportFile + "': " + *notWritten);
         return false;
     }
     return true;
@@ -577,14 +577,14 @@ struct RunOutcome {
     tessivane::RunSummary summary;
     tessivane::ErrorLog log;
     KindCounts destroyed;
-    std::string report; // the erasure report's text, with --report
+    std::optional<std::string> reportNotWritten; // why, with --report
     int lateSignal = 0; // a stop signal that came when the run had done all its work
 };
 
 // The run on a thread of its own; this thread waits for it and turns a stop
 // signal into a stop request, which the run meets within one buffer.
 RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const tessivane::ErrorLog& notTaken,
-                      const Options& options, StandardOutput& out)
+                      const Options& options, tessivane::ReportFile& reportFile, StandardOutput& out)
 {
     constexpr auto kSignalLook = std::chrono::milliseconds(50);
     RunOutcome outcome;
@@ -605,7 +605,8 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         // With --report the recorder sees every event before the terminal.
         std::optional<tessivane::ReportRecorder> recorder;
         if (!options.reportFile.empty()) {
-            recorder.emplace(list, &shown);
+            // Its entries wait beside the report, on the storage chosen for it.
+            recorder.emplace(list, &shown, reportFile.Folder());
             for (const tessivane::FailureRecord& record : notTaken)
                 recorder->NotTaken(record);
         }
@@ -663,9 +664,10 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         outcome.lateSignal = outcome.summary.stopped ? 0 : StopSignals::received();
         outcome.log = run.Log();
         outcome.destroyed = report.destroyed();
-        if (recorder)
-            outcome.report =
-                recorder->Json(tessivane::CurrentContext(kProgram, TESSIVANE_VERSION, options.passes));
+        if (recorder) {
+            const auto context = tessivane::CurrentContext(kProgram, TESSIVANE_VERSION, options.passes);
+            outcome.reportNotWritten = reportFile.Commit([&](int fd) { return recorder->WriteTo(fd, context); });
+        }
     }
     shown.Finish();
     return outcome;
@@ -757,13 +759,13 @@ int run(int argc, char** argv, StandardOutput& out)
             return kExitUsage;
         }
     }
-    const RunOutcome outcome = shredList(list, std::move(kinds), notTaken, options, out);
+    const RunOutcome outcome = shredList(list, std::move(kinds), notTaken, options, reportFile, out);
     printLog(outcome.log);
     // The paths not taken in first: they were met first.
     tessivane::ErrorLog logged = notTaken;
     logged.insert(logged.end(), outcome.log.begin(), outcome.log.end());
     const bool logWritten = !logFile || writeLogFile(logFile, options.logFile, logged);
-    const bool reportWritten = options.reportFile.empty() || writeReport(options, reportFile, outcome.report);
+    const bool reportWritten = options.reportFile.empty() || writeReport(options, outcome.reportNotWritten);
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);
     if (outcome.lateSignal == SIGPIPE)

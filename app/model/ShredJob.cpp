@@ -87,7 +87,7 @@ void ShredJob::drain()
 
 ShredJob::ShredJob(cFiles& list, int passes, QObject* parent)
     : QObject(parent), m_relay(std::make_unique<Relay>(*this)),
-      m_recorder(std::make_unique<ReportRecorder>(list, m_relay.get())),
+      m_recorder(std::make_shared<ReportRecorder>(list, m_relay.get())),
       m_run(std::make_unique<ShredRun>(list, *m_recorder))
 {
     // The window that chose the count is hidden while the run works.
@@ -116,5 +116,12 @@ void ShredJob::stop() { m_stop.request_stop(); }
 const ErrorLog& ShredJob::log() const { return m_run->Log(); }
 
 std::string ShredJob::report(const ReportContext& context) const { return m_recorder->Json(context); }
+
+ReportWriter ShredJob::reportWriter(const ReportContext& context) const
+{
+    // The recorder reads the list's paths as it writes: the list outlives
+    // every window that may save the report.
+    return [recorder = m_recorder, context](int fd) { return recorder->WriteTo(fd, context); };
+}
 
 } // namespace tessivane::model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shred/erasurereport.h"
 #include "shred/runevents.h"
 #include "shred/runrecord.h"
 
@@ -50,6 +51,8 @@ public:
     const ErrorLog& log() const;
     // The run's erasure report (JSON), once `finished` has come.
     std::string report(const ReportContext& context) const;
+    // Writes it, read from what the run kept; it may outlive the job.
+    ReportWriter reportWriter(const ReportContext& context) const;
 
     // Called on the run's thread with each per cent, before it is passed on:
     // tests hold the run at a chosen point with it.
@@ -77,7 +80,7 @@ private:
     std::unique_ptr<Relay> m_relay;
     // Keeps what the erasure report needs, on the run's thread, and passes
     // every event on to the relay.
-    std::unique_ptr<ReportRecorder> m_recorder;
+    std::shared_ptr<ReportRecorder> m_recorder;
     std::unique_ptr<ShredRun> m_run;
     std::function<void(int)> m_hook;
     std::stop_source m_stop;

@@ -89,7 +89,12 @@ std::optional<std::string> ShredModel::writeReport() const
 {
     if (m_reportFile.empty())
         return std::nullopt;
-    return WriteReportFile(m_reportFile, m_report, m_replaceReport);
+    return WriteReportFile(m_reportFile, m_report ? m_report : WriterOf({}), m_replaceReport);
+}
+
+std::string ShredModel::report() const
+{
+    return m_report ? ReportText(m_report) : std::string();
 }
 
 } // namespace tessivane::model

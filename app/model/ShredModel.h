@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shred/cfiles.h"
+#include "shred/erasurereport.h"
 #include "shred/intake.h"
 #include "shred/runevents.h"
 #include "shred/runrecord.h"
@@ -47,8 +48,10 @@ public:
     std::optional<std::string> reportRefusal() const;
     // The last run's report, and writing it to the report file; the reason
     // when it could not be written.
-    const std::string& report() const { return m_report; }
-    void setReport(std::string text) { m_report = std::move(text); }
+    // The text is made when asked for, from what the run kept.
+    std::string report() const;
+    const ReportWriter& reportWriter() const { return m_report; }
+    void setReport(ReportWriter write) { m_report = std::move(write); }
     std::optional<std::string> writeReport() const;
 
 signals:
@@ -64,7 +67,7 @@ private:
     RunSummary m_lastRun;
     std::string m_reportFile;
     bool m_replaceReport = false;
-    std::string m_report;
+    ReportWriter m_report;
 };
 
 } // namespace tessivane::model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,13 @@ struct ItemIdentity {
 
     bool known() const { return device != 0 || inode != 0; }
     bool operator==(const ItemIdentity&) const = default;
+};
+
+struct ItemIdentityHash {
+    std::size_t operator()(const ItemIdentity& id) const noexcept
+    {
+        return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+    }
 };
 
 // One target of the shred list: its path, whether it is checked for

@@ -266,6 +266,7 @@ public:
         m_wiper.m_partly = false;
         m_wiper.m_allPasses = false;
         m_wiper.m_notDurable.clear();
+        m_wiper.m_flushOwed = false;
         m_wiper.m_freedNames.clear();
         m_namesChosen = namesChosen;
         if (auto finished = examine())
@@ -305,6 +306,11 @@ private:
     {
         if (m_inMemory)
             return;
+        // The caller flushes the folder once for a batch of removals.
+        if (m_wiper.m_deferFolderFlush) {
+            m_wiper.m_flushOwed = true;
+            return;
+        }
         if (::fsync(m_folder.fd.get()) != 0 && m_wiper.m_notDurable.empty())
             m_wiper.m_notDurable = "cannot sync the folder: " + SystemMessage(errno);
     }
@@ -801,8 +807,10 @@ private:
         checkNames("emptying and removing it");
         // Emptied before the rename: the entry that the rename leaves behind
         // (FAT and exFAT keep the size beside the name) and the hiding name's
-        // entry never carry the real size.
-        if (::ftruncate(m_file.get(), 0) != 0)
+        // entry never carry the real size. A file found empty after its
+        // passes has no size to hide.
+        const bool empty = m_st.st_size == 0 && !grew;
+        if (!empty && ::ftruncate(m_file.get(), 0) != 0)
             failKeepingName("cannot truncate", errno);
         m_extended = false;
         const std::string newName = renameToShortName();
@@ -869,6 +877,7 @@ void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, Item
         fail(kExamineStep, EINVAL);
     m_partly = false;
     m_notDurable.clear();
+    m_flushOwed = false;
     m_freedNames.clear();
     Job(*this, folder, name, expected).removeName();
 }

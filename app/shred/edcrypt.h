@@ -93,6 +93,13 @@ public:
     // After a removal whose flush (or the file's close) failed: why the
     // removal may not have reached the storage; empty when it did.
     const std::string& RemovalNotDurable() const { return m_notDurable; }
+    // Leaves the folder's flush after a removal to the caller, who makes a
+    // batch of removals from one folder durable with one flush before any
+    // of them is reported gone.
+    void setFolderFlushDeferred(bool deferred) { m_deferFolderFlush = deferred; }
+    // After the last call, with the flush deferred: a name was removed from
+    // the folder and the folder still needs its flush.
+    bool FolderFlushOwed() const { return m_flushOwed; }
     // The names the last call removed from the folder (the item's own and
     // its hiding name): their bytes stay in the folder's blocks until the
     // space is used again.
@@ -114,6 +121,8 @@ private:
     bool m_partly = false;
     bool m_allPasses = false;
     std::string m_notDurable;
+    bool m_deferFolderFlush = false;
+    bool m_flushOwed = false;
     std::vector<FreedName> m_freedNames;
 };
 

@@ -8,12 +8,16 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <ctime>
 #include <map>
 #include <random>
@@ -231,35 +235,6 @@ struct Counts {
     std::size_t shredded = 0, warned = 0, failed = 0, unchecked = 0, kept = 0, notReached = 0;
 };
 
-Counts countEntries(const std::vector<ReportRecorder::Entry>& entries)
-{
-    Counts c;
-    for (const auto& e : entries) {
-        if (!e.reached) {
-            ++c.notReached;
-            continue;
-        }
-        switch (e.result.outcome) {
-        case EntryOutcome::Shredded:
-            ++c.shredded;
-            break;
-        case EntryOutcome::Warned:
-            ++c.warned;
-            break;
-        case EntryOutcome::Failed:
-            ++c.failed;
-            break;
-        case EntryOutcome::Unchecked:
-            ++c.unchecked;
-            break;
-        case EntryOutcome::Kept:
-            ++c.kept;
-            break;
-        }
-    }
-    return c;
-}
-
 std::string plural(std::size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -396,58 +371,235 @@ ReportContext CurrentContext(std::string program, std::string version, int passe
     return c;
 }
 
+// An unnamed file that is appended to and read back once: in a folder
+// (O_TMPFILE, gone with its descriptor) or in memory. Written through a
+// buffer; a failure is kept and told when the report is written.
+class ReportRecorder::Spool {
+public:
+    explicit Spool(int folder)
+    {
+        if (folder >= 0)
+            m_fd = Fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kReportMode));
+        // A file system without unnamed files (FAT, some FUSE drivers): a
+        // name of its own, removed at once.
+        std::random_device random;
+        for (int i = 0; folder >= 0 && !m_fd && i < kTemporaryNameTries; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, ".tessivane-report.%08x.tmp", static_cast<unsigned>(random()));
+            m_fd = Fd(::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReportMode));
+            if (m_fd)
+                ::unlinkat(folder, name, 0);
+            else if (errno != EEXIST)
+                break;
+        }
+        // Nowhere in the folder: in memory.
+        if (!m_fd)
+            m_fd = Fd(::memfd_create("tessivane-report", MFD_CLOEXEC));
+        if (!m_fd)
+            m_error = errno;
+    }
+
+    void append(std::string_view data)
+    {
+        m_buffer.append(data);
+        if (m_buffer.size() >= kBufferBytes)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_error == 0 && !writeAll(m_fd.get(), m_buffer))
+            m_error = errno ? errno : EIO;
+        m_buffer.clear();
+    }
+
+    int error() const { return m_error; }
+
+    // Reads the spool from its start, a piece at a time.
+    class Reader {
+    public:
+        explicit Reader(const Spool& spool) : m_fd(spool.m_fd.get()) {}
+        // The next `size` bytes; false at the end (or on a failure, kept).
+        bool read(void* out, std::size_t size)
+        {
+            while (m_buffer.size() - m_at < size) {
+                if (!fill())
+                    return false;
+            }
+            std::memcpy(out, m_buffer.data() + m_at, size);
+            m_at += size;
+            return true;
+        }
+        // The next line, without its end.
+        bool line(std::string& out)
+        {
+            for (;;) {
+                const std::size_t end = m_buffer.find('\n', m_at);
+                if (end != std::string::npos) {
+                    out.assign(m_buffer, m_at, end - m_at);
+                    m_at = end + 1;
+                    return true;
+                }
+                if (!fill())
+                    return false;
+            }
+        }
+        int error() const { return m_error; }
+
+    private:
+        bool fill()
+        {
+            m_buffer.erase(0, m_at);
+            m_at = 0;
+            char chunk[kBufferBytes];
+            for (;;) {
+                const ssize_t n = ::pread(m_fd, chunk, sizeof chunk, m_offset);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    if (n < 0)
+                        m_error = errno;
+                    return false;
+                }
+                m_offset += n;
+                m_buffer.append(chunk, static_cast<std::size_t>(n));
+                return true;
+            }
+        }
+
+        int m_fd;
+        off_t m_offset = 0;
+        std::string m_buffer;
+        std::size_t m_at = 0;
+        int m_error = 0;
+    };
+
+private:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    Fd m_fd;
+    std::string m_buffer;
+    int m_error = 0;
+};
+
+namespace {
+
+// What the report says of an entry as it was found before the run, kept
+// as a fixed-size record in a spool.
+struct EntryBefore {
+    std::uint64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t storage = 0; // index into the recorder's storage list
+    std::uint8_t kind = 0;     // into kKinds
+    std::uint8_t hasSize = 0;
+    std::uint8_t checked = 0;
+};
+
+constexpr const char* kKinds[] = {"file", "folder", "link", "special"};
+
+std::uint8_t kindIndex(const std::string& kind)
+{
+    for (std::uint8_t i = 0; i < std::size(kKinds); ++i)
+        if (kind == kKinds[i])
+            return i;
+    return 0;
+}
+
+// An entry's line in the results spool: its index, its outcome, then the
+// JSON of its check, its records and its time, parted by tabs (which JSON
+// text never holds raw).
+constexpr char kField = '\t';
+
+std::vector<std::string_view> fields(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = line.find(kField, at);
+        out.push_back(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        if (end == std::string_view::npos)
+            return out;
+        at = end + 1;
+    }
+}
+
+std::string joined(const std::vector<std::string>& records)
+{
+    std::string out;
+    for (const std::string& r : records)
+        out += (out.empty() ? "" : ",") + r;
+    return out;
+}
+
+} // namespace
+
+ReportRecorder::ReportRecorder(const cFiles& list, RunEvents* next, int spoolFolder)
+    : m_list(list), m_next(next), m_before(std::make_unique<Spool>(spoolFolder)),
+      m_results(std::make_unique<Spool>(spoolFolder))
+{}
+
+ReportRecorder::~ReportRecorder() = default;
+
 void ReportRecorder::lookAtEntries()
 {
     // Each device is classified once, through the first entry met on it.
-    std::map<std::uint64_t, StorageInfo> byDevice;
-    m_entries.clear();
-    m_byPath.clear();
-    m_entries.reserve(m_list.Count());
+    std::map<std::uint64_t, std::uint32_t> byDevice;
+    m_storage.clear();
+    m_count = 0;
     for (const cFile& item : m_list) {
-        Entry e;
-        e.path = item.File();
+        EntryBefore e;
         e.checked = item.Delete();
-        e.identity = item.Identity();
-        e.kind = item.IsFolder() ? "folder" : "file";
+        ItemIdentity identity = item.Identity();
+        std::string kind = item.IsFolder() ? "folder" : "file";
         struct stat st {};
         if (::lstat(WithoutTrailingSeparators(item.File()).c_str(), &st) == 0) {
-            e.kind = kindOf(st);
-            if (!S_ISDIR(st.st_mode))
+            kind = kindOf(st);
+            if (!S_ISDIR(st.st_mode)) {
                 e.size = static_cast<std::uint64_t>(st.st_size);
-            if (!e.identity.known())
-                e.identity = identityOf(st);
+                e.hasSize = 1;
+            }
+            if (!identity.known())
+                identity = identityOf(st);
         }
-        auto it = byDevice.find(e.identity.device);
-        if (it == byDevice.end())
-            it = byDevice.emplace(e.identity.device, ClassifyStorage(item.File())).first;
+        e.kind = kindIndex(kind);
+        e.device = identity.device;
+        e.inode = identity.inode;
+        auto it = byDevice.find(identity.device);
+        if (it == byDevice.end()) {
+            it = byDevice.emplace(identity.device, static_cast<std::uint32_t>(m_storage.size())).first;
+            m_storage.push_back(ClassifyStorage(item.File()));
+        }
         e.storage = it->second;
-        const std::size_t index = m_entries.size();
-        m_byPath.emplace_back(e.path, index);
-        if (const std::string full = FullPath(e.path); full != e.path)
-            m_byPath.emplace_back(full, index);
-        m_entries.push_back(std::move(e));
+        m_before->append(std::string_view(reinterpret_cast<const char*>(&e), sizeof e));
+        ++m_count;
     }
-    // The first entry of a path wins: keep the order stable.
-    std::stable_sort(m_byPath.begin(), m_byPath.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_before->flush();
 }
 
-std::size_t ReportRecorder::entryFor(const std::string& path) const
+std::pair<std::size_t, bool> ReportRecorder::entryFor(const std::string& path) const
 {
-    for (const std::string& key : {path, FullPath(path)}) {
-        const auto it = std::lower_bound(m_byPath.begin(), m_byPath.end(), key,
-                                         [](const auto& a, const std::string& k) { return a.first < k; });
-        if (it != m_byPath.end() && it->first == key)
-            return it->second;
+    const std::string full = FullPath(path);
+    auto names = [&](const cFile& entry) { return entry.File() == path || FullPath(entry.File()) == full; };
+    // Most records are about the entry whose turn it is.
+    if (m_turn >= 1 && m_turn <= m_count && names(m_list.Item(m_turn)))
+        return {m_turn, true};
+    if (m_list.Contains(path) || m_list.Contains(full)) {
+        std::size_t index = 0;
+        for (const cFile& entry : m_list) {
+            ++index;
+            if (names(entry))
+                return {index, true};
+        }
     }
     // Not on the list (a folder's remainder): the entry whose turn it is.
-    return m_turn == 0 ? m_entries.size() : m_turn - 1;
+    return {m_turn, false};
 }
 
 void ReportRecorder::Started(std::size_t count)
 {
     m_started = Clock::now();
     m_turn = 0;
+    m_counts = {};
+    m_records.clear();
     lookAtEntries();
     if (m_next)
         m_next->Started(count);
@@ -456,19 +608,53 @@ void ReportRecorder::Started(std::size_t count)
 void ReportRecorder::Item(std::size_t index, const cFile& entry)
 {
     m_turn = index;
-    if (index >= 1 && index <= m_entries.size())
-        m_entries[index - 1].begun = Clock::now();
+    m_turnBegun = Clock::now();
     if (m_next)
         m_next->Item(index, entry);
 }
 
 void ReportRecorder::ItemEnded(std::size_t index, const cFile& entry, const EntryResult& result)
 {
-    if (index >= 1 && index <= m_entries.size()) {
-        Entry& e = m_entries[index - 1];
-        e.reached = true;
-        e.result = result;
-        e.ended = Clock::now();
+    if (index >= 1 && index <= m_count) {
+        ++m_counts.reached;
+        switch (result.outcome) {
+        case EntryOutcome::Shredded:
+            ++m_counts.shredded;
+            break;
+        case EntryOutcome::Warned:
+            ++m_counts.warned;
+            break;
+        case EntryOutcome::Failed:
+            ++m_counts.failed;
+            break;
+        case EntryOutcome::Unchecked:
+            ++m_counts.unchecked;
+            break;
+        case EntryOutcome::Kept:
+            ++m_counts.kept;
+            break;
+        }
+        std::string check;
+        if (result.check) {
+            Object o;
+            o.add("verdict", JsonString(verdictName(*result.check)));
+            if (!result.check->reason.empty())
+                o.add("reason", text(result.check->reason));
+            check = o.str();
+        }
+        std::string records;
+        if (const auto it = m_records.find(index); it != m_records.end()) {
+            records = joined(it->second);
+            m_records.erase(it);
+        }
+        // Entries worked ahead end after the turn of another has begun.
+        const Clock::time_point begun = index == m_turn ? m_turnBegun : Clock::now();
+        const std::string time = Object()
+                                     .add("started", JsonString(Rfc3339(begun)))
+                                     .add("seconds", number(secondsBetween(begun, Clock::now())))
+                                     .str();
+        m_results->append(std::to_string(index) + kField + std::to_string(static_cast<int>(result.outcome)) + kField +
+                          check + kField + records + kField + time + "\n");
     }
     if (m_next)
         m_next->ItemEnded(index, entry, result);
@@ -492,11 +678,9 @@ void ReportRecorder::Failure(const FailureRecord& record)
         m_namesKeptIn.insert(record.path);
     // A file system's or an unlisted folder's names are told in the file
     // systems' list and each item's traces, not as the current entry's.
-    const std::size_t i = entryFor(record.path);
-    const bool listed = i < m_entries.size() && (m_entries[i].path == record.path ||
-                                                 FullPath(m_entries[i].path) == FullPath(record.path));
-    if (i < m_entries.size() && (!record.namesRemain || listed))
-        m_entries[i].records.push_back(record);
+    const auto [index, listed] = entryFor(record.path);
+    if (index >= 1 && index <= m_count && (!record.namesRemain || listed))
+        m_records[index].push_back(recordJson(record));
     if (m_next)
         m_next->Failure(record);
 }
@@ -506,75 +690,31 @@ void ReportRecorder::Finished(const RunSummary& summary)
     m_finished = Clock::now();
     m_summary = summary;
     m_finishedSeen = true;
+    m_results->flush();
     if (m_next)
         m_next->Finished(summary);
 }
 
-std::string ReportRecorder::Json(const ReportContext& context) const
+std::optional<std::string> ReportRecorder::WriteTo(int fd, const ReportContext& context) const
 {
-    const Counts counts = countEntries(m_entries);
+    m_results->flush();
+    if (const int err = m_before->error() ? m_before->error() : m_results->error())
+        return "cannot keep its entries during the run: " + SystemMessage(err);
+    ::tessivane::Counts counts;
+    counts.shredded = m_counts.shredded;
+    counts.warned = m_counts.warned;
+    counts.failed = m_counts.failed;
+    counts.unchecked = m_counts.unchecked;
+    counts.kept = m_counts.kept;
+    counts.notReached = m_count - std::min(m_count, m_counts.reached);
     const std::set<std::string> partly(m_summary.partlyOverwritten.begin(), m_summary.partlyOverwritten.end());
 
     std::vector<std::string> patterns;
     for (const WipePass& pass : EDCrypt::PassSchedule(context.passes))
         patterns.push_back(JsonString(passName(pass)));
 
-    std::vector<std::string> items;
-    items.reserve(m_entries.size());
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& e = m_entries[i];
-        Object o;
-        o.add("index", std::to_string(i + 1));
-        pathMembers(o, e.path);
-        o.add("kind", JsonString(e.kind));
-        o.add("checked", boolean(e.checked));
-        if (e.size)
-            o.add("size", std::to_string(*e.size));
-        o.add("device", std::to_string(e.identity.device));
-        o.add("inode", std::to_string(e.identity.inode));
-        o.add("outcome", JsonString(e.reached ? outcomeName(e.result.outcome) : "not-reached"));
-        if (!e.reached && partly.count(e.path))
-            o.add("partlyOverwritten", "true");
-        o.add("storage", Object()
-                             .add("kind", JsonString(storageName(e.storage.kind)))
-                             .add("fileSystem", text(e.storage.fileSystem))
-                             .str());
-        if (e.reached && e.checked &&
-            (e.result.outcome == EntryOutcome::Shredded || e.result.outcome == EntryOutcome::Warned)) {
-            // What may remain of the item beside its data: its name and its
-            // size live in folder blocks, file records and the journal.
-            const FileSystemTraces* fs = tracesOn(m_summary.fileSystems, e.identity.device);
-            const bool folderKeepsNames = m_namesKeptIn.count(SplitFullPath(FullPath(e.path)).first) != 0;
-            const char* verdict = folderKeepsNames ? NamesVerdict(FileSystemTraces::Names::MayRemain)
-                                  : fs             ? NamesVerdict(fs->names)
-                                                   : NamesVerdict(FileSystemTraces::Names::Gone);
-            o.add("traces", Object()
-                                .add("name", JsonString(verdict))
-                                .add("size", JsonString(verdict))
-                                .add("contentInJournal", boolean(fs && fs->contentsInJournal && e.kind == "file"))
-                                .str());
-        }
-        if (e.result.check) {
-            Object check;
-            check.add("verdict", JsonString(verdictName(*e.result.check)));
-            if (!e.result.check->reason.empty())
-                check.add("reason", text(e.result.check->reason));
-            o.add("check", check.str());
-        }
-        std::vector<std::string> records;
-        for (const FailureRecord& r : e.records)
-            records.push_back(recordJson(r));
-        o.add("records", array(records));
-        if (e.reached)
-            o.add("time", Object()
-                              .add("started", JsonString(Rfc3339(e.begun)))
-                              .add("seconds", number(secondsBetween(e.begun, e.ended)))
-                              .str());
-        items.push_back(o.str());
-    }
-
     Object doc;
-    std::string summary = humanSummary(counts, m_entries.size(), context.passes, m_summary.stopped);
+    std::string summary = humanSummary(counts, m_count, context.passes, m_summary.stopped);
     if (!m_notTaken.empty())
         summary += " " + plural(m_notTaken.size(), "path", "paths") + " could not be taken in.";
     doc.add("summary", text(summary));
@@ -590,7 +730,7 @@ std::string ReportRecorder::Json(const ReportContext& context) const
     doc.add("passes", std::to_string(context.passes));
     doc.add("patterns", array(patterns));
     doc.add("counts", Object()
-                          .add("items", std::to_string(m_entries.size()))
+                          .add("items", std::to_string(m_count))
                           .add("shredded", std::to_string(counts.shredded))
                           .add("warning", std::to_string(counts.warned))
                           .add("failed", std::to_string(counts.failed))
@@ -628,15 +768,115 @@ std::string ReportRecorder::Json(const ReportContext& context) const
         fileSystemsJson.push_back(o.str());
     }
     doc.add("fileSystems", array(fileSystemsJson));
-    // The items one a line: readable with a pager, easy to pick apart with
-    // line tools.
+
+    // The items one a line, last: readable with a pager, easy to pick apart
+    // with line tools, and written one at a time from the spools.
     std::string out = doc.str();
-    out.pop_back(); // the closing brace: the items come last
+    out.pop_back(); // the closing brace
     out += ",\"items\":[\n";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += items[i] + (i + 1 < items.size() ? ",\n" : "\n");
+    constexpr std::size_t kWriteBytes = 256 * 1024;
+    auto put = [&]() { return writeAll(fd, out) ? (out.clear(), true) : false; };
+
+    Spool::Reader before(*m_before);
+    Spool::Reader results(*m_results);
+    std::string line;
+    bool haveLine = results.line(line);
+    for (std::size_t i = 1; i <= m_count; ++i) {
+        EntryBefore e;
+        if (!before.read(&e, sizeof e))
+            return "cannot read its entries back: " + SystemMessage(before.error() ? before.error() : EIO);
+        // The entry's line, if its turn ended; lines come in turn order.
+        std::vector<std::string_view> parts;
+        while (haveLine) {
+            parts = fields(line);
+            const std::size_t at = parts.size() == 5 ? std::strtoull(std::string(parts[0]).c_str(), nullptr, 10) : 0;
+            if (at >= i) {
+                if (at != i)
+                    parts.clear();
+                break;
+            }
+            haveLine = results.line(line);
+            parts.clear();
+        }
+        const bool reached = !parts.empty();
+        EntryOutcome outcome = EntryOutcome::Kept;
+        if (reached)
+            outcome = static_cast<EntryOutcome>(std::atoi(std::string(parts[1]).c_str()));
+        const std::string& path = m_list.Item(i).File();
+        const std::string kind = kKinds[e.kind < std::size(kKinds) ? e.kind : 0];
+        Object o;
+        o.add("index", std::to_string(i));
+        pathMembers(o, path);
+        o.add("kind", JsonString(kind));
+        o.add("checked", boolean(e.checked));
+        if (e.hasSize)
+            o.add("size", std::to_string(e.size));
+        o.add("device", std::to_string(e.device));
+        o.add("inode", std::to_string(e.inode));
+        o.add("outcome", JsonString(reached ? outcomeName(outcome) : "not-reached"));
+        if (!reached && partly.count(path))
+            o.add("partlyOverwritten", "true");
+        const StorageInfo storage = e.storage < m_storage.size() ? m_storage[e.storage] : StorageInfo{};
+        o.add("storage", Object()
+                             .add("kind", JsonString(storageName(storage.kind)))
+                             .add("fileSystem", text(storage.fileSystem))
+                             .str());
+        if (reached && e.checked && (outcome == EntryOutcome::Shredded || outcome == EntryOutcome::Warned)) {
+            // What may remain of the item beside its data: its name and its
+            // size live in folder blocks, file records and the journal.
+            const FileSystemTraces* fs = tracesOn(m_summary.fileSystems, e.device);
+            const bool folderKeepsNames = m_namesKeptIn.count(SplitFullPath(FullPath(path)).first) != 0;
+            const char* verdict = folderKeepsNames ? NamesVerdict(FileSystemTraces::Names::MayRemain)
+                                  : fs             ? NamesVerdict(fs->names)
+                                                   : NamesVerdict(FileSystemTraces::Names::Gone);
+            o.add("traces", Object()
+                                .add("name", JsonString(verdict))
+                                .add("size", JsonString(verdict))
+                                .add("contentInJournal", boolean(fs && fs->contentsInJournal && kind == "file"))
+                                .str());
+        }
+        if (reached && !parts[2].empty())
+            o.add("check", std::string(parts[2]));
+        std::string records = reached ? std::string(parts[3]) : std::string();
+        if (const auto late = m_records.find(i); late != m_records.end())
+            records += (records.empty() ? "" : ",") + joined(late->second);
+        o.add("records", "[" + records + "]");
+        if (reached)
+            o.add("time", std::string(parts[4]));
+        out += o.str() + (i < m_count ? ",\n" : "\n");
+        if (out.size() >= kWriteBytes && !put())
+            return "cannot write it: " + SystemMessage(errno);
+    }
+    if (results.error())
+        return "cannot read its entries back: " + SystemMessage(results.error());
     out += "]}\n";
-    return out;
+    if (!put())
+        return "cannot write it: " + SystemMessage(errno);
+    return std::nullopt;
+}
+
+std::string ReportRecorder::Json(const ReportContext& context) const
+{
+    return ReportText([this, &context](int fd) { return WriteTo(fd, context); });
+}
+
+std::string ReportText(const ReportWriter& write)
+{
+    const Fd memory(::memfd_create("tessivane-report-text", MFD_CLOEXEC));
+    if (!memory || write(memory.get()))
+        return {};
+    std::string text;
+    char chunk[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(memory.get(), chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        at += n;
+    }
+    return text;
 }
 
 std::optional<std::string> ReportPathRefusal(const std::string& path, const cFiles& list, bool replace)
@@ -649,13 +889,11 @@ std::optional<std::string> ReportPathRefusal(const std::string& path, const cFil
     Fd dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
         return "cannot use its folder: " + SystemMessage(errno);
-    std::set<std::pair<std::uint64_t, std::uint64_t>> listed;
-    for (const cFile& entry : list)
-        if (entry.Identity().known())
-            listed.emplace(entry.Identity().device, entry.Identity().inode);
+    // Asked a few times (the name, then each folder above it): a pass over
+    // the list each time costs less than a copy of a long list's identities.
     auto isListed = [&](const struct stat& st) {
         const ItemIdentity id = identityOf(st);
-        return listed.count({id.device, id.inode}) != 0;
+        return std::any_of(list.begin(), list.end(), [&id](const cFile& entry) { return entry.Identity() == id; });
     };
     struct stat st {};
     if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -738,6 +976,15 @@ void ReportFile::discard()
 
 std::optional<std::string> ReportFile::Commit(std::string_view text)
 {
+    return Commit([text](int fd) -> std::optional<std::string> {
+        if (!writeAll(fd, text))
+            return "cannot write it: " + SystemMessage(errno);
+        return std::nullopt;
+    });
+}
+
+std::optional<std::string> ReportFile::Commit(const std::function<std::optional<std::string>(int fd)>& write)
+{
     if (!m_fd)
         return std::string("it was not opened");
     const int dir = m_dir.get();
@@ -745,8 +992,10 @@ std::optional<std::string> ReportFile::Commit(std::string_view text)
         discard();
         return step + ": " + SystemMessage(err);
     };
-    if (!writeAll(m_fd.get(), text))
-        return fail("cannot write it", errno);
+    if (auto why = write(m_fd.get())) {
+        discard();
+        return why;
+    }
     if (::fsync(m_fd.get()) != 0)
         return fail("cannot flush it", errno);
     m_fd.reset();
@@ -779,6 +1028,23 @@ std::optional<std::string> WriteReportFile(const std::string& path, std::string_
     if (auto why = file.Open(path, replace))
         return why;
     return file.Commit(text);
+}
+
+std::optional<std::string> WriteReportFile(const std::string& path, const ReportWriter& write, bool replace)
+{
+    ReportFile file;
+    if (auto why = file.Open(path, replace))
+        return why;
+    return file.Commit(write);
+}
+
+ReportWriter WriterOf(std::string text)
+{
+    return [text = std::move(text)](int fd) -> std::optional<std::string> {
+        if (!writeAll(fd, text))
+            return "cannot write it: " + SystemMessage(errno);
+        return std::nullopt;
+    };
 }
 
 } // namespace tessivane

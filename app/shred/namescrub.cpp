@@ -73,16 +73,22 @@ std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t lo
     std::sort(lengths.begin(), lengths.end(), std::greater<>());
     std::vector<std::string> made;
     made.reserve(lengths.size());
+    // Sorted longest first: a length found full is behind the loop for good.
+    std::size_t full = 0;
     for (std::size_t length : lengths) {
         length = std::min(length, longest);
+        if (length == full)
+            continue;
         // Short lengths run out of free names in a crowded folder; the
         // space such a name would cover is small, and the others go on.
+        bool madeOne = false;
         for (int attempt = 0; attempt < kNameTries; ++attempt) {
             std::string name = RandomName(random, length);
             const int fd = ::openat(dir, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 ::close(fd);
                 made.push_back(std::move(name));
+                madeOne = true;
                 break;
             }
             if (errno != EEXIST && errno != EINTR) {
@@ -92,6 +98,10 @@ std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t lo
         }
         if (errnum != 0)
             break;
+        // Every try taken: the length counts as full, and its other names
+        // are not tried again one by one.
+        if (!madeOne)
+            full = length;
     }
     for (const std::string& name : made) {
         // An entry of ours left behind would be a file the user never had:

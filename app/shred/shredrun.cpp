@@ -174,15 +174,19 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     m_folders = &folders;
     // Work ahead: a second walk of its own, so the run's stays where it is.
     std::optional<RunFolders> aheadFolders;
+    // The workers' removals, made durable a folder's batch at a time; it
+    // outlives the workers, who number their removals in it.
+    FolderFlushes flushes;
     std::optional<WorkAhead> ahead;
     // Within the process's limits on descriptors and memory.
     if (const int workers = WorkAhead::WorkersWithinLimits(m_jobs); m_jobs > 1 && workers >= 1)
-        ahead.emplace(workers);
+        ahead.emplace(workers, &flushes);
     if (ahead && ahead->workers() == 0)
         ahead.reset(); // no thread could be made: each file at its turn
     if (ahead) {
         aheadFolders.emplace(m_files);
         m_aheadFolders = &*aheadFolders;
+        m_flushes = &flushes;
         const std::lock_guard lock(m_pauseMutex);
         m_ahead = &*ahead;
         m_ahead->setPaused(m_paused);
@@ -194,6 +198,8 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
         {
             run->m_folders = nullptr;
             run->m_aheadFolders = nullptr;
+            run->m_flushes = nullptr;
+            run->m_aheadFolder.reset();
             const std::lock_guard lock(run->m_pauseMutex);
             run->m_ahead = nullptr;
         }
@@ -253,10 +259,14 @@ void ShredRun::stopped()
         if (job->partly) {
             m_partly.push_back(job->path);
         } else if (job->done && !job->error && !job->gone) {
+            makeDurable(*job);
             fileDone(job->identity);
             EntryResult result;
-            result.outcome = job->check.warning() ? EntryOutcome::Warned : EntryOutcome::Shredded;
+            const bool warned = job->check.warning() || !job->notDurable.empty();
+            result.outcome = warned ? EntryOutcome::Warned : EntryOutcome::Shredded;
             result.check = job->check;
+            if (!job->notDurable.empty())
+                logNotDurable(job->path, job->notDurable);
             if (job->check.warning())
                 logWarning(job->path, job->check);
             m_events.ItemEnded(job->position, m_files.Item(job->position), result);
@@ -351,15 +361,18 @@ void ShredRun::tick(int percent)
 
 void ShredRun::workAhead(std::size_t position)
 {
-    // A window of the list ahead of the run, as many jobs pending as there
-    // are workers and again as many queued, and no more bytes than the
-    // budget: many tiny files and a few medium ones are in flight together.
-    constexpr std::size_t kWindowPerWorker = 16;
-    const auto workers = static_cast<std::size_t>(m_ahead->workers());
-    const std::size_t last = std::min(m_files.Count(), position + workers * kWindowPerWorker);
+    // A window of the list ahead of the run, no more bytes than the budget
+    // and no more jobs than kJobsAhead: many tiny files and a few medium ones
+    // are in flight together, and one flush of a folder covers the removals
+    // of as many of its files as the workers got through meanwhile.
+    // Topped up in bursts: the workers then take one job after another
+    // without a wake-up for each.
+    if (m_scanned > position && m_ahead->pending() > WorkAhead::kJobsAhead / 2)
+        return;
+    const std::size_t last = std::min(m_files.Count(), position + WorkAhead::kJobsAhead);
     if (m_scanned < position)
         m_scanned = position;
-    while (m_scanned < last && m_ahead->pending() < 2 * workers) {
+    while (m_scanned < last && m_ahead->pending() < WorkAhead::kJobsAhead) {
         const std::size_t j = ++m_scanned;
         try {
             const cFile& entry = m_files.Item(j);
@@ -385,13 +398,16 @@ void ShredRun::workAhead(std::size_t position)
                 --m_scanned;
                 break;
             }
+            auto shared = aheadFolder(open);
+            if (!shared) {
+                // As many folders held as the workers may: looked at again next time.
+                --m_scanned;
+                break;
+            }
             auto job = std::make_shared<WorkAhead::Job>();
             job->path = entry.File();
             job->name = name;
-            job->folder.fd = Fd(::fcntl(open.fd.get(), F_DUPFD_CLOEXEC, 0));
-            job->folder.st = open.st;
-            if (!job->folder.fd)
-                continue;
+            job->folder = std::move(shared);
             job->identity = entry.Identity();
             job->passes = passes();
             job->size = size;
@@ -402,6 +418,28 @@ void ShredRun::workAhead(std::size_t position)
     }
 }
 
+std::shared_ptr<const OpenFolder> ShredRun::aheadFolder(const OpenFolder& open)
+{
+    if (m_aheadFolder && IdentityOf(m_aheadFolder->st) == IdentityOf(open.st))
+        return m_aheadFolder;
+    // Each held folder is a descriptor: as many as two jobs per worker had
+    // when each job held its own.
+    if (m_aheadFoldersHeld->load() >= 2 * m_ahead->mostWorkers())
+        return nullptr;
+    auto copy = std::make_unique<OpenFolder>();
+    copy->fd = Fd(::fcntl(open.fd.get(), F_DUPFD_CLOEXEC, 0));
+    copy->st = open.st;
+    if (!copy->fd)
+        return nullptr;
+    m_aheadFoldersHeld->fetch_add(1);
+    // The last job of the folder may end on a worker's thread.
+    m_aheadFolder = std::shared_ptr<const OpenFolder>(copy.release(), [held = m_aheadFoldersHeld](const OpenFolder* f) {
+        held->fetch_sub(1);
+        delete f;
+    });
+    return m_aheadFolder;
+}
+
 void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
 {
     const std::string& path = entry.File();
@@ -409,9 +447,10 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     checkpoint();
     m_ahead->wait(job, [this](int p) { tick(p); });
     m_ahead->release();
+    makeDurable(job);
     const std::string folder = SplitFullPath(FullPath(path)).first;
-    m_freedNames.Add(folder, IdentityOf(job.folder.st), job.freedNames);
-    if (!job.freedNames.empty() && !m_fileSystems.count(static_cast<std::uint64_t>(job.folder.st.st_dev)))
+    m_freedNames.Add(folder, IdentityOf(job.folder->st), job.freedNames);
+    if (!job.freedNames.empty() && !m_fileSystems.count(static_cast<std::uint64_t>(job.folder->st.st_dev)))
         guarded([&] { touched(folders().Open(folder)); });
     if (job.error && outOfDescriptors(job.errnum, job.step, job.partly)) {
         // The worker could not open it: the file's own turn does.
@@ -431,6 +470,18 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     }
     if (job.check.warning())
         logWarning(path, job.check);
+}
+
+void ShredRun::makeDurable(WorkAhead::Job& job)
+{
+    if (job.removal == 0)
+        return;
+    // One flush of the folder covers the removals of its batch: every file
+    // of it removed before the flush began.
+    std::string why = m_flushes->Durable(job.folder->fd.get(), IdentityOf(job.folder->st), job.removal);
+    job.removal = 0;
+    if (job.notDurable.empty())
+        job.notDurable = std::move(why);
 }
 
 void ShredRun::fileDone(ItemIdentity identity)

@@ -2,12 +2,14 @@
 
 #include "shred/cfiles.h"
 #include "shred/edcrypt.h"
+#include "shred/folderflushes.h"
 #include "shred/namescrub.h"
 #include "shred/runevents.h"
 #include "shred/runfolders.h"
 #include "shred/runrecord.h"
 #include "shred/workahead.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -22,13 +24,6 @@
 #include <vector>
 
 namespace tessivane {
-
-struct ItemIdentityHash {
-    std::size_t operator()(const ItemIdentity& id) const noexcept
-    {
-        return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-    }
-};
 
 // Why a checked item was not shredded although nothing failed on it.
 inline constexpr char kGoneDescription[] =
@@ -109,6 +104,12 @@ private:
     void runLoop(std::size_t count);
     void workAhead(std::size_t position);
     void takeResult(const cFile& entry, WorkAhead::Job& job);
+    // A worker's removal made durable before the file is reported gone;
+    // why it may not be goes to the job's notDurable.
+    void makeDurable(WorkAhead::Job& job);
+    // The folder a job ahead works in, shared by the jobs of one folder;
+    // null when as many folders are held as allowed.
+    std::shared_ptr<const OpenFolder> aheadFolder(const OpenFolder& open);
     void tick(int percent);
     void checkpoint();
     int passes();
@@ -150,6 +151,10 @@ private:
     bool m_paused = false;
     WorkAhead* m_ahead = nullptr; // under m_pauseMutex where another thread may read it
     RunFolders* m_aheadFolders = nullptr;
+    FolderFlushes* m_flushes = nullptr; // the workers' removals, during ShredAll
+    std::shared_ptr<const OpenFolder> m_aheadFolder; // the last one handed to a job
+    // Folders held by jobs ahead, each a descriptor.
+    std::shared_ptr<std::atomic<int>> m_aheadFoldersHeld = std::make_shared<std::atomic<int>>(0);
     std::size_t m_scanned = 0; // the last list position considered for work ahead
     std::vector<std::string> m_partly;
     std::string m_wiping; // the file the run's own wiper is on, while it is

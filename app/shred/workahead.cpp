@@ -16,6 +16,10 @@ namespace {
 
 // How often a waiting run hears of its job's progress.
 constexpr auto kTick = std::chrono::milliseconds(10);
+// A run kept waiting this long for a job doubles the workers (up to the
+// most allowed): tiny files keep a few busy without waiting for the device,
+// files whose passes are flushed need many in flight.
+constexpr auto kGrowAfter = std::chrono::milliseconds(2);
 
 // Descriptors a worker may hold at once: its file, the folder of its job and
 // of the jobs queued behind it, and one the wiper may open besides.
@@ -34,15 +38,21 @@ struct Cancelled {};
 
 } // namespace
 
-WorkAhead::WorkAhead(int workers)
+WorkAhead::WorkAhead(int workers, FolderFlushes* flushes) : m_flushes(flushes), m_most(std::max(workers, 0))
 {
-    m_threads.reserve(static_cast<std::size_t>(workers));
+    m_threads.reserve(static_cast<std::size_t>(m_most));
+    grow(std::min(m_most, kWorkersAtStart));
+}
+
+void WorkAhead::grow(int count)
+{
     // As many as the system lets the program have (its limits on threads and
     // memory may allow none): the run does what the workers do not.
     try {
-        for (int i = 0; i < workers; ++i)
+        for (int i = 0; i < count && workers() < m_most; ++i)
             m_threads.emplace_back([this](std::stop_token stop) { work(stop); });
     } catch (const std::system_error&) {
+        m_most = workers();
     }
 }
 
@@ -119,9 +129,19 @@ std::shared_ptr<WorkAhead::Job> WorkAhead::take(std::size_t position)
 void WorkAhead::wait(Job& job, const std::function<void(int percent)>& tick)
 {
     int shown = -1;
+    bool grown = false;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
+            // A job that keeps the run waiting this long: its workers wait
+            // for the device, and more of them keep more flushes in flight.
+            if (!grown && workers() < m_most &&
+                !m_finished.wait_for(lock, kGrowAfter, [&job] { return job.done.load(std::memory_order_acquire); })) {
+                lock.unlock();
+                grow(workers());
+                grown = true;
+                continue;
+            }
             m_finished.wait_for(lock, kTick, [&job] { return job.done.load(std::memory_order_acquire); });
         }
         const bool done = job.done.load(std::memory_order_acquire);
@@ -148,6 +168,7 @@ void WorkAhead::waitInside(const std::string& folderFullPath, const std::functio
 void WorkAhead::work(std::stop_token stop)
 {
     EDCrypt wiper;
+    wiper.setFolderFlushDeferred(m_flushes != nullptr);
     std::shared_ptr<Job> current;
     wiper.setChunkHandler([this, &stop] {
         // Held here while the user is asked whether to stop.
@@ -164,7 +185,16 @@ void WorkAhead::work(std::stop_token stop)
     wiper.setProgressHandler([&current](int percent) { current->percent.store(percent, std::memory_order_relaxed); });
     for (;;) {
         {
+            // One lock to hand back a result and take the next job: the
+            // workers of many tiny files meet here for every file.
             std::unique_lock lock(m_mutex);
+            if (current) {
+                current->done.store(true, std::memory_order_release);
+                --m_active;
+                current.reset();
+                m_finished.notify_all();
+                m_idle.notify_all();
+            }
             if (!m_wake.wait(lock, stop, [this] { return !m_queue.empty() && !m_paused; }))
                 return;
             current = std::move(m_queue.front());
@@ -172,7 +202,7 @@ void WorkAhead::work(std::stop_token stop)
             ++m_active;
         }
         try {
-            current->check = wiper.WipeAt(current->folder, current->name, current->identity, current->passes);
+            current->check = wiper.WipeAt(*current->folder, current->name, current->identity, current->passes);
         } catch (const WipeError& e) {
             // Nothing by that name any more: passed over, as at the run's own turn.
             current->gone = NothingThere(e);
@@ -191,15 +221,8 @@ void WorkAhead::work(std::stop_token stop)
         current->passesMissing = wiper.LeftWithPassesMissing();
         current->notDurable = wiper.RemovalNotDurable();
         current->freedNames = wiper.FreedNameLengths();
-        current->folder.fd.reset(); // its identity stays for the run
-        {
-            const std::lock_guard lock(m_mutex);
-            current->done.store(true, std::memory_order_release);
-            --m_active;
-        }
-        m_finished.notify_all();
-        m_idle.notify_all();
-        current.reset();
+        if (wiper.FolderFlushOwed())
+            current->removal = m_flushes->Removed(); // the run flushes the folder
     }
 }
 

@@ -3,6 +3,7 @@
 #include "shred/cfile.h"
 #include "shred/descriptors.h"
 #include "shred/edcrypt.h"
+#include "shred/folderflushes.h"
 #include "shred/storage.h"
 
 #include <atomic>
@@ -31,7 +32,7 @@ public:
         std::size_t position = 0; // on the list
         std::string path;         // as on the list
         std::string name;         // in its folder
-        OpenFolder folder;        // a descriptor of its own
+        std::shared_ptr<const OpenFolder> folder; // shared by the jobs of one folder
         ItemIdentity identity;
         std::int32_t passes = 0;
         std::uint64_t size = 0; // when handed out
@@ -47,6 +48,9 @@ public:
         std::string step; // the step the system refused
         std::string remainsAs; // the name it stays under in its folder, when not its own
         std::string notDurable; // removed, but why the removal may not have reached the storage
+        // With the folder's flush left to the run: the removal's number
+        // (FolderFlushes), 0 when no flush is owed.
+        std::uint64_t removal = 0;
         OverwriteCheck check;
         std::vector<FreedName> freedNames; // the names removed from the folder
     };
@@ -54,18 +58,27 @@ public:
     // Files larger than this are wiped at their turn, one at a time: a big
     // file keeps the device busy by itself.
     static constexpr std::uint64_t kLargestFileAhead = std::uint64_t(1) << 20;
+    // Jobs handed out and not yet taken back, at most: tiny files cost a
+    // worker little, and the more of a folder's removals are done when the
+    // run flushes it, the fewer flushes in all.
+    static constexpr std::size_t kJobsAhead = 2048;
     // The bytes of the files handed out and not yet taken back, at most.
     static constexpr std::uint64_t kBytesInFlight = std::uint64_t(32) << 20;
 
     // Up to `workers` threads, fewer (down to none) when the system will not
-    // make more.
-    explicit WorkAhead(int workers);
+    // make more: kWorkersAtStart at first, doubled whenever the run is kept
+    // waiting for a job. With `flushes`, a worker does not flush the folder after a
+    // removal: it numbers the removal, and the run makes it durable.
+    explicit WorkAhead(int workers, FolderFlushes* flushes = nullptr);
     // Stops the workers between two chunks and waits for them.
     ~WorkAhead();
     WorkAhead(const WorkAhead&) = delete;
     WorkAhead& operator=(const WorkAhead&) = delete;
 
+    // The workers started so far, and the most there may be.
     int workers() const { return static_cast<int>(m_threads.size()); }
+    int mostWorkers() const { return m_most; }
+    static constexpr int kWorkersAtStart = 4;
 
     // How many of `wanted` workers the process's limits leave room for: each
     // holds descriptors (its file, its folder and those of the jobs queued
@@ -101,6 +114,8 @@ public:
 
 private:
     void work(std::stop_token stop);
+    // Starts up to `count` more workers, within the most.
+    void grow(int count);
 
     std::unordered_map<std::size_t, std::shared_ptr<Job>> m_jobs; // by list position
     std::shared_ptr<Job> m_waiting;                               // taken, result not yet taken in
@@ -113,6 +128,8 @@ private:
     std::condition_variable_any m_wake; // workers: a job is queued
     std::condition_variable m_finished; // the run: a job is done
     std::deque<std::shared_ptr<Job>> m_queue;
+    FolderFlushes* m_flushes;
+    int m_most;
     std::vector<std::jthread> m_threads;
 };
 

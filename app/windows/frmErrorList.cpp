@@ -139,11 +139,11 @@ void frmErrorList::btnCopy_Click()
         clipboard->setText(listedText());
 }
 
-void frmErrorList::setReport(std::string report)
+void frmErrorList::setReport(ReportWriter report)
 {
     m_report = std::move(report);
     if (QWidget* save = control(QStringLiteral("btnSave")))
-        save->setVisible(!m_report.empty());
+        save->setVisible(static_cast<bool>(m_report));
 }
 
 std::optional<std::string> frmErrorList::saveReportTo(const std::string& path) const
@@ -154,7 +154,7 @@ std::optional<std::string> frmErrorList::saveReportTo(const std::string& path) c
 
 void frmErrorList::btnSave_Click()
 {
-    if (m_report.empty() || !m_chooseReportPlace)
+    if (!m_report || !m_chooseReportPlace)
         return;
     const QString place = m_chooseReportPlace();
     if (place.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/windows/FormWindow.h"
+#include "shred/erasurereport.h"
 #include "shred/runrecord.h"
 
 #include <QRect>
@@ -26,7 +27,8 @@ public:
     // Fills the label and the list from the run's records.
     void Fill(const ErrorLog& vErrors);
     // The run's erasure report: "Save report…" shows while there is one.
-    void setReport(std::string report);
+    void setReport(ReportWriter report);
+    void setReport(std::string report) { setReport(report.empty() ? ReportWriter() : WriterOf(std::move(report))); }
     // Writes the report to a file chosen by the user (replacing one the
     // user agreed to replace); the reason when it could not.
     std::optional<std::string> saveReportTo(const std::string& path) const;
@@ -66,7 +68,7 @@ private:
     QRect m_layoutCopy;
     QRect m_layoutClose;
     QRect m_layoutSave;
-    std::string m_report;
+    ReportWriter m_report;
     std::function<QString()> m_chooseReportPlace;
 };
 

@@ -10,6 +10,9 @@
 #include "shred/cfiles.h"
 #include "shred/protectedpaths.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace tessivane::windows {
 
 const QString frmFileList::ProtectedPathMessage =
@@ -41,14 +44,22 @@ void frmFileList::Populate(const cFiles& files)
     if (!list)
         return;
     setAddFilesEnabled(false);
-    list->Clear();
-    // No row is current while the rows are made, so the check handler
-    // passes nothing back.
-    int row = 0;
-    for (const cFile& entry : files) {
-        list->AddItem(displayPath(entry.File()), QByteArray::fromStdString(entry.Key()));
-        list->SetSelected(row++, entry.Delete());
-    }
+    // The rows are the list's entries, read as the view shows them: nothing
+    // is copied, whatever the list's length.
+    CheckListModel::Source rows;
+    rows.count = [&files] { return static_cast<int>(std::min<std::size_t>(files.Count(), INT_MAX)); };
+    rows.text = [&files](int row) { return displayPath(files.Item(static_cast<std::size_t>(row) + 1).File()); };
+    rows.key = [&files](int row) {
+        return QByteArray::fromStdString(files.Item(static_cast<std::size_t>(row) + 1).Key());
+    };
+    rows.checked = [&files](int row) { return files.Item(static_cast<std::size_t>(row) + 1).Delete(); };
+    // The check is the entry's: changed through the model, which tells the
+    // windows; a picture of the window has none, and its checks stay.
+    rows.setChecked = [this, &files](int row, bool on) {
+        if (m_model)
+            m_model->setChecked(files.Item(static_cast<std::size_t>(row) + 1).Key(), on);
+    };
+    list->ShowRows(std::move(rows));
     // The first row becomes current, its check left as its entry has it:
     // checking it here would bring back an entry the user had unchecked.
     if (list->ListCount() > 0)

@@ -90,7 +90,7 @@ frmMain::frmMain(model::ShredModel* model, QWidget* parent)
     m_showErrors = [this](const ErrorLog& log) {
         frmErrorList list(this);
         list.Fill(log);
-        list.setReport(m_model->report());
+        list.setReport(m_model->reportWriter());
         list.showModal();
     };
     m_showHelp = [] {
@@ -378,7 +378,7 @@ void frmMain::runShred()
     job.start();
     loop.exec();
     m_model->setRunResult(job.log(), summary);
-    m_model->setReport(job.report(CurrentContext("tessivane", TESSIVANE_VERSION, passCount())));
+    m_model->setReport(job.reportWriter(CurrentContext("tessivane", TESSIVANE_VERSION, passCount())));
     const auto reportNotWritten = m_model->writeReport();
     if (reportNotWritten)
         tellReportNotWritten(*reportNotWritten);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,104 @@ TEST_F(CliOutcomeTest, ARemovalWhoseFlushFailedIsToldAsDoneButNotDurable)
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("cannot shred"), std::string::npos) << r.output;
+}
+
+// Many small files of one folder: their removals are made durable by a few
+// flushes of the folder, not one each, and every file is still gone.
+TEST_F(CliOutcomeTest, TheSmallFilesOfAFolderShareItsFlushes)
+{
+    if (!haveStrace())
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    constexpr int kFiles = 400;
+    const std::string sel = root + "/sel";
+    makeDir(sel);
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(sel + "/f" + std::to_string(i), i % 2 ? "" : "x");
+    const std::string counts = root + "/counts";
+    const CommandRun r = shell(std::string(kStrace) + " -f -c -e trace=fsync -o '" + counts + "' " +
+                               TESSIVANE_SHRED_BIN " --yes '" + sel + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(exists(sel));
+    const std::string table = readFile(counts);
+    const auto line = table.rfind(" fsync\n");
+    ASSERT_NE(line, std::string::npos) << table;
+    // "% time seconds usecs/call calls [errors] syscall": the calls column.
+    std::istringstream fields(table.substr(table.rfind('\n', line - 1) + 1, line));
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;)
+        words.push_back(w);
+    ASSERT_GE(words.size(), 5u) << table;
+    const int calls = std::stoi(words[3]);
+    EXPECT_LT(calls, kFiles / 4) << table;
+}
+
+// The first flush of a batch fails: every file of it is removed and told
+// as removed, with the warning that its removal may not have reached the
+// storage; none is told as shredded outright by a later flush's success.
+TEST_F(CliOutcomeTest, AFailedBatchFlushIsToldToTheFilesOfTheBatch)
+{
+    if (!haveStrace())
+        GTEST_SKIP() << "strace is not installed (scripts/setup test)";
+    constexpr int kFiles = 40;
+    const std::string sel = root + "/sel";
+    makeDir(sel);
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(sel + "/f" + std::to_string(i), "");
+    const Outcome r = runShredWithFault("fsync", "1", {"--yes", sel});
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_FALSE(exists(sel)) << r.output;
+    const std::string warning = "was removed, but the removal may not have reached the storage: cannot sync the folder";
+    std::size_t told = 0;
+    for (auto at = r.output.find(warning); at != std::string::npos; at = r.output.find(warning, at + 1))
+        ++told;
+    EXPECT_GE(told, 1u) << r.output;
+    EXPECT_LE(told, static_cast<std::size_t>(kFiles)) << r.output;
+    EXPECT_EQ(r.output.find("cannot shred"), std::string::npos) << r.output;
+}
+
+// The report's entries wait in unnamed files beside it during the run and
+// are read back one at a time: a list larger than their buffers comes out
+// whole, in list order, with each entry's own record, and nothing else is
+// left in the report's folder.
+TEST_F(CliOutcomeTest, AReportOfManyEntriesIsWholeAndLeavesNothingBesideIt)
+{
+    constexpr int kFiles = 3000;
+    const std::string sel = root + "/sel";
+    const std::string out = root + "/out";
+    makeDir(sel);
+    makeDir(out);
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(sel + "/f" + std::to_string(i), "");
+    // One that fails at its turn: its record goes with its entry.
+    writeFile(root + "/outside", "o");
+    ASSERT_EQ(::link((root + "/outside").c_str(), (sel + "/linked").c_str()), 0);
+    const std::string report = out + "/report.json";
+    const Outcome r = runPiped({"--yes", "--report=" + report, sel});
+    EXPECT_EQ(r.status, 1) << r.output;
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    const QJsonArray items = doc["items"].toArray();
+    ASSERT_EQ(items.size(), kFiles + 2) << r.output; // the files, the link, the folder
+    EXPECT_EQ(doc["counts"].toObject()["items"].toInt(), kFiles + 2);
+    EXPECT_EQ(doc["counts"].toObject()["failed"].toInt(), 1); // the linked file
+    EXPECT_EQ(doc["counts"].toObject()["kept"].toInt(), 1);   // its folder
+    int failedWithRecord = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const QJsonObject item = items[i].toObject();
+        EXPECT_EQ(item["index"].toInt(), i + 1);
+        const QString outcome = item["outcome"].toString();
+        if (item["path"].toString().endsWith(QStringLiteral("/linked"))) {
+            EXPECT_EQ(outcome, QStringLiteral("failed"));
+            failedWithRecord += item["records"].toArray().size() == 1;
+        } else if (item["kind"].toString() == QStringLiteral("file")) {
+            EXPECT_EQ(outcome, QStringLiteral("shredded")) << i;
+            EXPECT_TRUE(item["records"].toArray().isEmpty()) << i;
+        }
+    }
+    EXPECT_EQ(failedWithRecord, 1);
+    EXPECT_EQ(QDir(QString::fromStdString(out))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
+              1);
 }
 
 TEST_F(CliOutcomeTest, WriteErrorsOnStandardOutputAreToldAndEndWithStatusOne)

@@ -231,9 +231,11 @@ TEST_F(FileListTest, AddFilesIsDisabledWhileTheRowsAreRebuilt)
         });
     });
     QMetaObject::invokeMethod(w->control(QStringLiteral("qelBUTTON1")), "Click");
-    // One change by hand (enabled), then the rebuild's own checks (disabled).
-    ASSERT_GE(enabledDuringFill.size(), 2u);
+    // One change by hand (enabled); the rebuild reads the rows from the list
+    // and checks none itself, and any check it did make would come disabled.
+    ASSERT_GE(enabledDuringFill.size(), 1u);
     EXPECT_TRUE(enabledDuringFill.front());
+    EXPECT_FALSE(w->model().list().Item(std::size_t(2)).Delete()) << "the change by hand stands";
     for (std::size_t i = 1; i < enabledDuringFill.size(); ++i)
         EXPECT_FALSE(enabledDuringFill[i]);
     EXPECT_TRUE(enabledAfter);

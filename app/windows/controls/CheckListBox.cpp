@@ -63,22 +63,16 @@ void CheckListBox::setListIndex(int index)
     m_view->setCurrentIndex(index < 0 ? QModelIndex() : m_model->index(index));
 }
 
-QString CheckListBox::List(int index) const
-{
-    const auto* r = m_model->row(index);
-    return r ? r->text : QString();
-}
+QString CheckListBox::List(int index) const { return m_model->text(index); }
 
-QByteArray CheckListBox::ItemKey(int index) const
-{
-    const auto* r = m_model->row(index);
-    return r ? r->key : QByteArray();
-}
+QByteArray CheckListBox::ItemKey(int index) const { return m_model->key(index); }
 
-bool CheckListBox::Selected(int index) const
+bool CheckListBox::Selected(int index) const { return m_model->checked(index); }
+
+void CheckListBox::ShowRows(CheckListModel::Source source)
 {
-    const auto* r = m_model->row(index);
-    return r && r->checked;
+    m_showTimer.stop();
+    m_model->setSource(std::move(source));
 }
 
 void CheckListBox::SetSelected(int index, bool checked) { m_model->setChecked(index, checked); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/windows/controls/CheckListModel.h"
 #include "app/windows/controls/ColourControl.h"
 
 #include <QTimer>
@@ -8,7 +9,6 @@ class QListView;
 
 namespace tessivane::windows {
 
-class CheckListModel;
 
 // A list box with a check box on every row, rows in the order they were
 // added. Each row may carry a key (the exact bytes the host finds its item
@@ -41,6 +41,9 @@ public:
     Q_INVOKABLE QByteArray ItemKey(int index) const;
     Q_INVOKABLE bool Selected(int index) const;
     Q_INVOKABLE void SetSelected(int index, bool checked);
+    // Shows rows read on demand from a list the host keeps, in place of
+    // the added ones; Clear or AddItem goes back to rows of its own.
+    void ShowRows(CheckListModel::Source source);
 
     QListView* view() const { return m_view; }
 

@@ -4,17 +4,61 @@ namespace tessivane::windows {
 
 CheckListModel::CheckListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void CheckListModel::append(Row row) { m_pending.push_back(std::move(row)); }
+void CheckListModel::append(Row row)
+{
+    if (m_source) {
+        // Back to rows of its own.
+        beginResetModel();
+        m_source.reset();
+        endResetModel();
+    }
+    m_pending.push_back(std::move(row));
+}
 
 void CheckListModel::clear()
 {
     m_pending.clear();
-    if (m_rows.empty())
+    if (m_rows.empty() && !m_source)
         return;
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_source.reset();
     endResetModel();
+}
+
+void CheckListModel::setSource(Source source)
+{
+    beginResetModel();
+    m_pending.clear();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_source = std::move(source);
+    endResetModel();
+}
+
+QString CheckListModel::text(int index) const
+{
+    if (m_source)
+        return index >= 0 && index < count() ? m_source->text(index) : QString();
+    const Row* r = row(index);
+    return r ? r->text : QString();
+}
+
+QByteArray CheckListModel::key(int index) const
+{
+    if (m_source)
+        return index >= 0 && index < count() ? m_source->key(index) : QByteArray();
+    const Row* r = row(index);
+    return r ? r->key : QByteArray();
+}
+
+bool CheckListModel::checked(int index) const
+{
+    if (m_source)
+        return index >= 0 && index < count() && m_source->checked(index);
+    const Row* r = row(index);
+    return r && r->checked;
 }
 
 bool CheckListModel::flushPending()
@@ -52,6 +96,15 @@ const CheckListModel::Row* CheckListModel::row(int index) const
 
 bool CheckListModel::setChecked(int index, bool checked)
 {
+    if (m_source) {
+        if (index < 0 || index >= count() || m_source->checked(index) == checked)
+            return false;
+        m_source->setChecked(index, checked);
+        const QModelIndex mi = createIndex(index, 0);
+        emit dataChanged(mi, mi, {Qt::CheckStateRole});
+        emit checkChanged(index);
+        return true;
+    }
     Row* r = mutableRow(index);
     if (!r || r->checked == checked)
         return false;
@@ -66,11 +119,26 @@ bool CheckListModel::setChecked(int index, bool checked)
 
 int CheckListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return m_source ? count() : static_cast<int>(m_rows.size());
 }
 
 QVariant CheckListModel::data(const QModelIndex& index, int role) const
 {
+    if (m_source) {
+        if (!index.isValid() || index.row() >= count())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return m_source->text(index.row());
+        case Qt::CheckStateRole:
+            return m_source->checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        default:
+            return {};
+        }
+    }
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_rows.size())
         return {};
     const Row& r = m_rows[static_cast<std::size_t>(index.row())];

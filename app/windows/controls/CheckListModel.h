@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tessivane::windows {
@@ -14,6 +16,10 @@ namespace tessivane::windows {
 // insertion (flushPending), so filling 100,000 rows costs one layout of the
 // view rather than one per row. Everything the control offers works on kept
 // rows as on shown ones.
+//
+// Or the rows are read on demand from a list the host keeps (setSource):
+// nothing is copied, and a view asks only for the rows it shows, so a list
+// of a million entries opens as fast as one of ten.
 class CheckListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -25,14 +31,32 @@ public:
         bool checked = false;
     };
 
+    // Rows read from the host's list: how many, each one's text, key and
+    // check, and the change of a check (made there before checkChanged).
+    struct Source {
+        std::function<int()> count;
+        std::function<QString(int)> text;
+        std::function<QByteArray(int)> key;
+        std::function<bool(int)> checked;
+        std::function<void(int, bool)> setChecked;
+    };
+    // Shows the source's rows instead of the model's own, which go.
+    void setSource(Source source);
+
     // Rows shown and kept aside.
-    int count() const { return static_cast<int>(m_rows.size() + m_pending.size()); }
+    int count() const
+    {
+        return m_source ? m_source->count() : static_cast<int>(m_rows.size() + m_pending.size());
+    }
     void append(Row row);
     void clear();
     // Shows the rows kept aside; returns true when there were any.
     bool flushPending();
 
-    const Row* row(int index) const;
+    // A row's text, key and check; empty or false out of range.
+    QString text(int index) const;
+    QByteArray key(int index) const;
+    bool checked(int index) const;
     // Sets a row's check; returns true when it changed.
     bool setChecked(int index, bool checked);
 
@@ -48,10 +72,12 @@ signals:
     void checkChanged(int index);
 
 private:
+    const Row* row(int index) const;
     Row* mutableRow(int index);
 
     std::vector<Row> m_rows;    // what the views know
     std::vector<Row> m_pending; // appended since, not yet shown
+    std::optional<Source> m_source;
 };
 
 } // namespace tessivane::windows
