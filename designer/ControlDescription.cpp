@@ -36,24 +36,25 @@ std::vector<ControlDescription> libraryControls()
          tr("Bevel button"),
          tr("A push button with a lit, bevelled face drawn from one base colour: rectangular, round, rounded "
             "or capsule, with a caption, a picture, and command, check or option behaviour."),
-         QSize(100, 32), designTime<qelBUTTON>},
+         QSize(100, 32), {{QStringLiteral("Caption"), QStringLiteral("OK")}}, designTime<qelBUTTON>},
         {QStringLiteral("qelNUMERIC"), QStringLiteral("facetkit/qelNUMERIC.h"), QStringLiteral("numericDisplay"),
          tr("Numeric display"),
          tr("A bevelled display of a number in a chosen base, format and function, with a status line."),
-         QSize(160, 48), designTime<qelNUMERIC>},
+         QSize(160, 48), {{QStringLiteral("Value"), 42}}, designTime<qelNUMERIC>},
         {QStringLiteral("qelWHEEL"), QStringLiteral("facetkit/qelWHEEL.h"), QStringLiteral("wheel"),
          tr("Wheel"),
          tr("A spin wheel that steps a value between its minimum and maximum, dragged or by its arrow buttons."),
-         QSize(120, 24), designTime<qelWHEEL>},
+         QSize(120, 24), {}, designTime<qelWHEEL>},
         {QStringLiteral("labelctl::rkLABEL"), QStringLiteral("labelctl/rkLABEL.h"), QStringLiteral("markupLabel"),
          tr("Markup label"),
          tr("A label whose caption carries bold, italic, underline, strikethrough, colour and line-break tags. "
             "Its Caption and About pages are in the task menu."),
-         QSize(160, 40), designTime<labelctl::rkLABEL>},
+         QSize(160, 40), {{QStringLiteral("Caption"), QStringLiteral("<b>Markup</b> <i>label</i>")}},
+         designTime<labelctl::rkLABEL>},
         {QStringLiteral("sliderctl::rkSLIDER"), QStringLiteral("sliderctl/rkSLIDER.h"), QStringLiteral("slider"),
          tr("Slider"),
          tr("A horizontal slider with a groove, tick marks and a draggable arrow picture."),
-         QSize(160, 32), designTime<sliderctl::rkSLIDER>},
+         QSize(160, 32), {}, designTime<sliderctl::rkSLIDER>},
     };
 }
 

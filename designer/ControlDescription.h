@@ -1,6 +1,7 @@
 #pragma once
 #include <QSize>
 #include <QString>
+#include <QVariantHash>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct ControlDescription {
     QString toolTip;
     QString whatsThis;
     QSize defaultSize;
+    QVariantHash iconLook; // properties the widget box's icon is drawn with
     std::function<QWidget*(QWidget* parent)> create;
 };
 

@@ -33,6 +33,8 @@ QIcon ControlInterface::icon() const
         return m_icon;
     std::unique_ptr<QWidget> control(m_description.create(nullptr));
     control->resize(m_description.defaultSize);
+    for (auto it = m_description.iconLook.cbegin(); it != m_description.iconLook.cend(); ++it)
+        control->setProperty(it.key().toLatin1().constData(), it.value());
     const QPixmap drawn = control->grab();
     QPixmap square(IconSize, IconSize);
     square.fill(Qt::transparent);

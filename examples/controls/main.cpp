@@ -65,9 +65,9 @@ int runChecks()
          [] {
              qelWHEEL wheel;
              wheel.resize(120, 24);
-             wheel.setMax(20);
+             wheel.setMax(200);
              wheel.setValue(7);
-             return wheel.Max() == 20 && wheel.Value() == 7 && drewSomething(wheel);
+             return wheel.Max() == 200 && wheel.Value() == 7 && drewSomething(wheel);
          }},
         {"markup label",
          [] {
@@ -92,7 +92,7 @@ int runChecks()
              ui.setupUi(&form);
              return ui.markupLabel->Caption() == QLatin1String("Type <b>Confirm Delete</b> to go on") &&
                     ui.bevelButton->Caption() == QLatin1String("Delete") && ui.bevelButton->BackColour() == 0xC0C0C0 &&
-                    ui.numericDisplay->Value() == 42.5 && ui.wheel->Max() == 20 && ui.slider->Min() == 8 &&
+                    ui.numericDisplay->Value() == 42.5 && ui.wheel->Max() == 200 && ui.slider->Min() == 8 &&
                     ui.slider->Max() == 50 && ui.slider->Value() == 12 && drewSomething(*ui.bevelButton) &&
                     drewSomething(*ui.markupLabel) && drewSomething(*ui.slider);
          }},

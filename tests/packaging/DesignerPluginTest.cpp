@@ -4,6 +4,8 @@
 
 #include "PackagingTestSupport.h"
 
+#include "host/MessageBoxService.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -52,12 +54,19 @@ const std::vector<StoredProperty>& storedProperties()
     static const std::vector<StoredProperty> cases = {
         {"qelBUTTON", "Caption", QStringLiteral("Delete")},
         {"qelNUMERIC", "Value", 42.5},
-        {"qelWHEEL", "Max", QVariant::fromValue<short>(20)},
+        {"qelWHEEL", "HideNotches", true},
         {"labelctl::rkLABEL", "Caption", QStringLiteral("<b>bold</b> text")},
         {"sliderctl::rkSLIDER", "Max", 50},
     };
     return cases;
 }
+
+// What Designer hands a plugin when it starts: its core, with the manager
+// that extensions register with.
+class DesignerCore : public QDesignerFormEditorInterface {
+public:
+    DesignerCore() { setExtensionManager(new QExtensionManager(this)); }
+};
 
 } // namespace
 
@@ -125,6 +134,12 @@ TEST(DesignerPluginTest, PropertiesAreStoredInTheFormReadBackAndCompiledByUic)
         ASSERT_TRUE(widget->setProperty(c.property, c.value)) << c.className;
     }
 
+    // A value the controls refuse would show a message box: none may.
+    QStringList messages;
+    host::setMessageInterceptor([&messages](const host::MessageRequest& request) {
+        messages << request.text;
+        return QMessageBox::Ok;
+    });
     QFormBuilder builder;
     builder.setPluginPath({PluginFolder});
     QBuffer saved;
@@ -135,7 +150,9 @@ TEST(DesignerPluginTest, PropertiesAreStoredInTheFormReadBackAndCompiledByUic)
     saved.close();
     saved.open(QIODevice::ReadOnly);
     std::unique_ptr<QWidget> loaded(builder.load(&saved));
+    host::setMessageInterceptor({});
     ASSERT_NE(loaded, nullptr) << builder.errorString().toStdString();
+    EXPECT_EQ(messages, QStringList()) << ui.toStdString();
     for (const StoredProperty& c : storedProperties()) {
         SCOPED_TRACE(c.className);
         QWidget* match = nullptr;
@@ -158,10 +175,12 @@ TEST(DesignerPluginTest, PropertiesAreStoredInTheFormReadBackAndCompiledByUic)
     file.close();
     const Outcome compiled = runTool(uic, {file.fileName()});
     ASSERT_EQ(compiled.status, 0) << compiled.output.toStdString();
-    for (const char* line : {"#include \"facetkit/qelBUTTON.h\"", "#include \"labelctl/rkLABEL.h\"",
-                             "new qelBUTTON(", "new labelctl::rkLABEL(", "new sliderctl::rkSLIDER(",
+    // (The headers it includes are the ones Designer writes from the plugin;
+    // the example's form, built against the installed headers, checks those.)
+    for (const char* line : {"new qelBUTTON(", "new labelctl::rkLABEL(", "new sliderctl::rkSLIDER(",
                              "new qelNUMERIC(", "new qelWHEEL(", "->setMax(50)", "->setValue(42.5",
-                             "->setCaption(QString::fromUtf8(\"Delete\"))"})
+                             "->setHideNotches(true)", "->setCaption(QCoreApplication::translate(\"TestForm\", \"Delete\"",
+                             "->setCaption(QCoreApplication::translate(\"TestForm\", \"<b>bold</b> text\""})
         EXPECT_TRUE(compiled.output.contains(line)) << line << "\n" << compiled.output.toStdString();
 }
 
@@ -171,8 +190,7 @@ TEST(DesignerPluginTest, TheLabelsTaskMenuOpensItsCaptionAndAboutPages)
     QDesignerCustomWidgetCollectionInterface* collection = loadCollection(loader);
     ASSERT_NE(collection, nullptr) << loader.errorString().toStdString();
 
-    QDesignerFormEditorInterface core;
-    core.setExtensionManager(new QExtensionManager(&core));
+    DesignerCore core;
     for (QDesignerCustomWidgetInterface* control : collection->customWidgets())
         control->initialize(&core);
 
