@@ -64,6 +64,9 @@ function(tessivane_public_library target)
     LIBRARY DESTINATION ${TESSIVANE_INSTALL_LIBDIR}
       COMPONENT ${TESSIVANE_RUNTIME_COMPONENT}
       NAMELINK_COMPONENT ${TESSIVANE_DEVELOPMENT_COMPONENT})
+  # The reference is made from the same headers.
+  list(TRANSFORM arg_HEADERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE public_headers)
+  set_target_properties(${target} PROPERTIES TESSIVANE_PUBLIC_HEADERS "${public_headers}")
   install(FILES ${arg_HEADERS} ${export_header}
     DESTINATION ${include_dir}/${arg_HEADER_FOLDER}
     COMPONENT ${TESSIVANE_DEVELOPMENT_COMPONENT})
