@@ -20,7 +20,8 @@ struct ControlDescription {
     QString whatsThis;
     QSize defaultSize;
     QVariantHash iconLook; // properties the widget box's icon is drawn with
-    std::function<QWidget*(QWidget* parent)> create;
+    std::function<QWidget*(QWidget* parent)> create;    // a new control, as Designer places it
+    std::function<QWidget*(QWidget* parent)> construct; // only constructed, as a form's code makes it
 };
 
 // The five library controls, in the order the widget box lists them.

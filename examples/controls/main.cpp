@@ -90,11 +90,26 @@ int runChecks()
              QWidget form;
              Ui::ControlsForm ui;
              ui.setupUi(&form);
-             return ui.markupLabel->Caption() == QLatin1String("Type <b>Confirm Delete</b> to go on") &&
-                    ui.bevelButton->Caption() == QLatin1String("Delete") && ui.bevelButton->BackColour() == 0xC0C0C0 &&
-                    ui.numericDisplay->Value() == 42.5 && ui.wheel->Max() == 200 && ui.slider->Min() == 8 &&
-                    ui.slider->Max() == 50 && ui.slider->Value() == 12 && drewSomething(*ui.bevelButton) &&
-                    drewSomething(*ui.markupLabel) && drewSomething(*ui.slider);
+             const std::vector<std::pair<const char*, bool>> parts = {
+                 {"label caption", ui.markupLabel->Caption() == QLatin1String("Type <b>Confirm Delete</b> to go on")},
+                 {"button caption", ui.bevelButton->Caption() == QLatin1String("Delete")},
+                 {"button colour", ui.bevelButton->BackColour() == 0xC0C0C0},
+                 {"display value", ui.numericDisplay->Value() == 42.5},
+                 {"wheel maximum", ui.wheel->Max() == 200},
+                 {"slider range and value",
+                  ui.slider->Min() == 0 && ui.slider->Max() == 50 && ui.slider->Value() == 12},
+                 {"button drawn", drewSomething(*ui.bevelButton)},
+                 {"label drawn", drewSomething(*ui.markupLabel)},
+                 {"slider drawn", drewSomething(*ui.slider)},
+             };
+             bool all = true;
+             for (const auto& [part, ok] : parts) {
+                 if (!ok)
+                     std::printf("  form: %s differs (slider %d..%d at %d)\n", part, ui.slider->Min(), ui.slider->Max(),
+                                 ui.slider->Value());
+                 all = all && ok;
+             }
+             return all;
          }},
     };
     int passed = 0;

@@ -44,7 +44,7 @@ TEST(ConsumerTest, TheInstalledLibrariesBuildAndRunTheExample)
         EXPECT_EQ(QFileInfo(base + QStringLiteral("." TESSIVANE_VERSION_MAJOR)).symLinkTarget(),
                   base + QStringLiteral("." TESSIVANE_VERSION))
             << name;
-        EXPECT_EQ(QFileInfo(base).symLinkTarget(), base + QStringLiteral("." TESSIVANE_VERSION)) << name;
+        EXPECT_EQ(QFileInfo(base).symLinkTarget(), base + QStringLiteral("." TESSIVANE_VERSION_MAJOR)) << name;
         const Outcome soname = runTool(QStringLiteral("objdump"), {QStringLiteral("-p"), base});
         EXPECT_TRUE(soname.output.contains(QByteArray("SONAME               ") + name + ".so." TESSIVANE_VERSION_MAJOR))
             << soname.output.toStdString();

@@ -106,6 +106,12 @@ TEST(DesignerPluginTest, OffersTheFiveControlsInTheirGroup)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(QString::fromLatin1(made->metaObject()->className()), control->name());
     }
+    // A new control's defaults travel with it onto the form, so that the
+    // form's code, which only constructs the control, sets them too.
+    EXPECT_TRUE(findControl(collection, QStringLiteral("sliderctl::rkSLIDER"))
+                    ->domXml()
+                    .contains(QStringLiteral("<property name=\"Max\"><number>100</number></property>")))
+        << findControl(collection, QStringLiteral("sliderctl::rkSLIDER"))->domXml().toStdString();
     EXPECT_EQ(names, (QStringList{QStringLiteral("qelBUTTON"), QStringLiteral("qelNUMERIC"), QStringLiteral("qelWHEEL"),
                                   QStringLiteral("labelctl::rkLABEL"), QStringLiteral("sliderctl::rkSLIDER")}));
     // Each names the header it is declared in, as installed.
