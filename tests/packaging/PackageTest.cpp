@@ -131,6 +131,14 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
         EXPECT_FALSE(QFileInfo(usr + multiarch + base).isSymLink()) << name;
         EXPECT_TRUE(QFileInfo(devUsr + multiarch + base).isSymLink()) << name;
     }
+    // Each package has its own synopsis.
+    for (const auto& [package, synopsis] :
+         {std::pair{deb, "delete files and folders for good"}, std::pair{libraries, "Tessivane's control libraries"},
+          std::pair{development, "development files of Tessivane's control libraries"}}) {
+        const Outcome description =
+            runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Description")});
+        EXPECT_TRUE(description.output.startsWith(synopsis)) << description.output.toStdString();
+    }
     const Outcome shlibs = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), libraries, QStringLiteral("shlibs")});
     EXPECT_TRUE(shlibs.output.contains("libfacetkit " TESSIVANE_VERSION_MAJOR " libtessivane-host" TESSIVANE_VERSION_MAJOR))
         << shlibs.output.toStdString();
