@@ -1,8 +1,4 @@
 #pragma once
-#include <QtCore/qglobal.h>
-
-#if defined(FACETKIT_BUILD)
-#define FACETKIT_EXPORT Q_DECL_EXPORT
-#else
-#define FACETKIT_EXPORT Q_DECL_IMPORT
-#endif
+// The export macro (FACETKIT_EXPORT) comes from the header the build
+// generates: it marks what the library exports, everything else is hidden.
+#include "facetkit/facetkit_export.h"

@@ -1,8 +1,4 @@
 #pragma once
-#include <QtCore/qglobal.h>
-
-#if defined(TESSIVANE_HOST_BUILD)
-#define HOST_EXPORT Q_DECL_EXPORT
-#else
-#define HOST_EXPORT Q_DECL_IMPORT
-#endif
+// The export macro (HOST_EXPORT) comes from the header the build
+// generates: it marks what the library exports, everything else is hidden.
+#include "host/host_export.h"

@@ -25,7 +25,7 @@ struct ControlLayout {
 };
 
 // A window's layout as kept in its JSON layout file.
-struct FormLayout {
+struct HOST_EXPORT FormLayout {
     QString name;
     QString caption;
     int widthTwips = 0;

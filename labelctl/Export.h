@@ -1,8 +1,4 @@
 #pragma once
-#include <QtCore/qglobal.h>
-
-#if defined(LABELCTL_BUILD)
-#define LABELCTL_EXPORT Q_DECL_EXPORT
-#else
-#define LABELCTL_EXPORT Q_DECL_IMPORT
-#endif
+// The export macro (LABELCTL_EXPORT) comes from the header the build
+// generates: it marks what the library exports, everything else is hidden.
+#include "labelctl/labelctl_export.h"

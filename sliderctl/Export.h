@@ -1,8 +1,4 @@
 #pragma once
-#include <QtCore/qglobal.h>
-
-#if defined(TESSIVANE_SLIDERCTL_BUILD)
-#define SLIDERCTL_EXPORT Q_DECL_EXPORT
-#else
-#define SLIDERCTL_EXPORT Q_DECL_IMPORT
-#endif
+// The export macro (SLIDERCTL_EXPORT) comes from the header the build
+// generates: it marks what the library exports, everything else is hidden.
+#include "sliderctl/sliderctl_export.h"

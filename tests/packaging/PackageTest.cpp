@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -59,18 +60,32 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
         return o;
     }();
     ASSERT_EQ(built.status, 0) << built.output.toStdString();
-    const QStringList debs = QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files);
-    ASSERT_EQ(debs.size(), 1) << built.output.toStdString();
-    const QString deb = QDir(out).filePath(debs.first());
+    // The program's package, the control libraries' and the development one.
+    const QStringList debs = QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(debs.size(), 3) << built.output.toStdString();
+    const auto named = [&](const QString& package) {
+        const QStringList found = debs.filter(QRegularExpression(
+            QStringLiteral("^%1_%2_[a-z0-9]+\\.deb$").arg(QRegularExpression::escape(package), QStringLiteral(TESSIVANE_VERSION))));
+        return found.size() == 1 ? QDir(out).filePath(found.first()) : QString();
+    };
+    const QString deb = named(QStringLiteral("tessivane"));
+    const QString libraries = named(QStringLiteral("libtessivane-host" TESSIVANE_VERSION_MAJOR));
+    const QString development = named(QStringLiteral("libtessivane-controls-dev"));
+    ASSERT_FALSE(deb.isEmpty() || libraries.isEmpty() || development.isEmpty()) << debs.join(' ').toStdString();
 
-    // What a distribution's reviewer runs first: lintian finds no error. Its
-    // warnings are shown here and justified in the README.
-    const Outcome lintian = runTool(QStringLiteral("lintian"),
-                                    {QStringLiteral("--no-tag-display-limit"), QStringLiteral("--display-info"), deb},
-                                    env, LintianTimeoutMs);
-    ASSERT_NE(lintian.status, -1) << lintian.output.toStdString();
-    std::cout << "lintian:\n" << lintian.output.toStdString();
-    EXPECT_EQ(lintianFindings(lintian.output, 'E'), QStringList()) << lintian.output.toStdString();
+    // What a distribution's reviewer runs first: lintian finds no error in
+    // any of them. Its warnings are shown here and justified in the README.
+    for (const QString& package : {deb, libraries, development}) {
+        const Outcome lintian = runTool(QStringLiteral("lintian"),
+                                        {QStringLiteral("--no-tag-display-limit"), QStringLiteral("--display-info"), package},
+                                        env, LintianTimeoutMs);
+        ASSERT_NE(lintian.status, -1) << lintian.output.toStdString();
+        std::cout << "lintian " << QFileInfo(package).fileName().toStdString() << ":\n" << lintian.output.toStdString();
+        EXPECT_EQ(lintianFindings(lintian.output, 'E'), QStringList()) << lintian.output.toStdString();
+        // The libraries' packages are clean of warnings too.
+        if (package != deb)
+            EXPECT_EQ(lintianFindings(lintian.output, 'W'), QStringList()) << lintian.output.toStdString();
+    }
 
     const Outcome maintainer =
         runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Maintainer")});
@@ -79,6 +94,9 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     // Dependencies are Debian's own package names.
     const Outcome depends = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     EXPECT_TRUE(depends.output.contains("libqt6widgets6")) << depends.output.toStdString();
+    // The control libraries come from their own package, of the same version.
+    EXPECT_TRUE(depends.output.contains("libtessivane-host" TESSIVANE_VERSION_MAJOR " (= " TESSIVANE_VERSION ")"))
+        << depends.output.toStdString();
     // And the faces the fonts resolve to, which no library names.
     for (const char* face : {"fonts-liberation2", "fonts-dejavu-core", "fonts-wine"})
         EXPECT_TRUE(depends.output.contains(face)) << face << " in " << depends.output.toStdString();
@@ -87,10 +105,59 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
         runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Recommends")});
     EXPECT_TRUE(recommends.output.contains("qt6-wayland")) << recommends.output.toStdString();
 
+    // The program's package with the libraries' beside it, as installing it
+    // brings them; the development package on its own.
     const QString root = tmp.filePath(QStringLiteral("root"));
-    const Outcome unpacked = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root});
-    ASSERT_EQ(unpacked.status, 0) << unpacked.output.toStdString();
+    for (const QString& package : {deb, libraries}) {
+        const Outcome unpacked = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package, root});
+        ASSERT_EQ(unpacked.status, 0) << unpacked.output.toStdString();
+    }
     const QString usr = root + QStringLiteral("/usr");
+    const QString devRoot = tmp.filePath(QStringLiteral("dev"));
+    const Outcome devUnpacked = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), development, devRoot});
+    ASSERT_EQ(devUnpacked.status, 0) << devUnpacked.output.toStdString();
+    const QString devUsr = devRoot + QStringLiteral("/usr");
+
+    // The libraries' package: the versioned libraries and their SONAME
+    // links, no development links; the development package: those links,
+    // headers, CMake and pkg-config files, the Designer plugin.
+    const QString multiarch = QStringLiteral("/lib/" LIBRARY_ARCHITECTURE "/");
+    for (const char* name : {"libtessivane_host", "libfacetkit", "liblabelctl", "libsliderctl"}) {
+        const QString base = QLatin1String(name) + QStringLiteral(".so");
+        EXPECT_TRUE(QFileInfo(usr + multiarch + base + QStringLiteral("." TESSIVANE_VERSION)).isFile()) << name;
+        EXPECT_EQ(QFileInfo(usr + multiarch + base + QStringLiteral("." TESSIVANE_VERSION_MAJOR)).symLinkTarget(),
+                  usr + multiarch + base + QStringLiteral("." TESSIVANE_VERSION))
+            << name;
+        EXPECT_FALSE(QFileInfo(usr + multiarch + base).isSymLink()) << name;
+        EXPECT_TRUE(QFileInfo(devUsr + multiarch + base).isSymLink()) << name;
+    }
+    // Each package has its own synopsis.
+    for (const auto& [package, synopsis] :
+         {std::pair{deb, "delete files and folders for good"}, std::pair{libraries, "Tessivane's control libraries"},
+          std::pair{development, "development files of Tessivane's control libraries"}}) {
+        const Outcome description =
+            runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Description")});
+        EXPECT_TRUE(description.output.startsWith(synopsis)) << description.output.toStdString();
+    }
+    const Outcome shlibs = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), libraries, QStringLiteral("shlibs")});
+    EXPECT_TRUE(shlibs.output.contains("libfacetkit " TESSIVANE_VERSION_MAJOR " libtessivane-host" TESSIVANE_VERSION_MAJOR))
+        << shlibs.output.toStdString();
+    const Outcome triggers = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), libraries, QStringLiteral("triggers")});
+    EXPECT_TRUE(triggers.output.contains("activate-noawait ldconfig")) << triggers.output.toStdString();
+    for (const char* file :
+         {"include/facetkit/qelBUTTON.h", "include/facetkit/facetkit_export.h", "include/labelctl/rkLABEL.h",
+          "include/sliderctl/rkSLIDER.h", "include/tessivane-host/host/HostedControl.h",
+          "lib/" LIBRARY_ARCHITECTURE "/cmake/Facetkit/FacetkitConfig.cmake",
+          "lib/" LIBRARY_ARCHITECTURE "/cmake/rkLABELCTL/rkLABELCTLConfigVersion.cmake",
+          "lib/" LIBRARY_ARCHITECTURE "/cmake/rkSLIDERCTL/rkSLIDERCTLTargets.cmake",
+          "lib/" LIBRARY_ARCHITECTURE "/cmake/TessivaneHost/TessivaneHostConfig.cmake",
+          "lib/" LIBRARY_ARCHITECTURE "/pkgconfig/facetkit.pc",
+          "lib/" LIBRARY_ARCHITECTURE "/qt6/plugins/designer/libtessivane_designer.so",
+          "share/doc/libtessivane-controls-dev/copyright"})
+        EXPECT_TRUE(QFileInfo::exists(devUsr + QLatin1Char('/') + QLatin1String(file))) << file;
+    QFile pc(devUsr + QStringLiteral("/lib/" LIBRARY_ARCHITECTURE "/pkgconfig/facetkit.pc"));
+    ASSERT_TRUE(pc.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pc.readAll().startsWith("prefix=/usr\n"));
 
     for (const char* file :
          {"bin/tessivane", "bin/tessivane-shred", "share/tessivane/gears.gif",
@@ -145,7 +212,10 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
         EXPECT_FALSE(ldd.output.contains("not found")) << ldd.output.toStdString();
         EXPECT_FALSE(ldd.output.contains(BUILD_FOLDER)) << ldd.output.toStdString();
         if (QLatin1String(program) == QLatin1String("tessivane")) {
-            EXPECT_TRUE(ldd.output.contains((usr + QStringLiteral("/bin/../lib/tessivane/libfacetkit.so")).toUtf8()))
+            EXPECT_TRUE(ldd.output.contains((usr + QStringLiteral("/bin/../lib/tessivane/libtessivane_controls.so")).toUtf8()))
+                << ldd.output.toStdString();
+            EXPECT_TRUE(ldd.output.contains(
+                (usr + QStringLiteral("/bin/../lib/" LIBRARY_ARCHITECTURE "/libfacetkit.so." TESSIVANE_VERSION_MAJOR)).toUtf8()))
                 << ldd.output.toStdString();
         }
     }
