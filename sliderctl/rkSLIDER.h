@@ -29,8 +29,10 @@ class SLIDERCTL_EXPORT rkSLIDER : public host::HostedControl {
     Q_PROPERTY(int hwnd READ windowHandle)
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
     Q_PROPERTY(short MousePointer READ MousePointer WRITE setMousePointer)
-    Q_PROPERTY(int Min READ Min WRITE setMin)
+    // Max before Min: a form's code sets them in this order, and each keeps
+    // Min below Max, so a Min above the constructed Max of 0 would be cut.
     Q_PROPERTY(int Max READ Max WRITE setMax)
+    Q_PROPERTY(int Min READ Min WRITE setMin)
     Q_PROPERTY(int Value READ Value WRITE setValue)
     Q_PROPERTY(int Ticks READ Ticks WRITE setTicks)
     Q_PROPERTY(QImage ArrowPicture READ ArrowPicture WRITE setArrowPicture)
