@@ -12,8 +12,10 @@
 
 namespace tessivane::windows {
 
-const QString frmFileList::ProtectedPathMessage =
-    QStringLiteral("This was not added to the list and will not be shredded:\n");
+QString frmFileList::ProtectedPathMessage()
+{
+    return tr("This was not added to the list and will not be shredded:\n");
+}
 
 frmFileList::frmFileList(model::ShredModel* model, QWidget* parent)
     : FormWindow(QStringLiteral("frmFileList"), parent), m_model(model),
@@ -89,7 +91,7 @@ void frmFileList::qelBUTTON1_Click()
     if (const auto reason = picked.empty() ? std::nullopt : ProtectedPathReason(picked)) {
         host::showMessage(
             {this, QMessageBox::Warning, host::applicationTitle(),
-             ProtectedPathMessage + QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
+             ProtectedPathMessage() + QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
              QMessageBox::Ok});
     } else if (!picked.empty()) {
         // A folder is walked, a file added; anything else (it vanished
