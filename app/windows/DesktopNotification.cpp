@@ -1,5 +1,7 @@
 #include "app/windows/DesktopNotification.h"
 
+#include "host/MessageBoxService.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -68,7 +70,7 @@ bool DesktopNotification::send(const QString& summary, const QString& body) cons
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(Service), QLatin1String(Path),
                                                        QLatin1String(Interface), QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QLatin1String(DesktopEntry)}};
-    call << QCoreApplication::applicationName() // app_name
+    call << host::applicationTitle()             // app_name
          << 0u                                  // replaces_id: a new notification
          << QLatin1String(DesktopEntry)         // app_icon: the program's icon by its theme name
          << summary << body << QStringList()    // no actions

@@ -725,30 +725,38 @@ TEST_F(RunTest, StopTellsWhatWasDestroyedBegunAndLeftAlone)
 {
     QTemporaryDir disk(onADisk());
     const QString root = disk.path();
+    // Written out, not sparse: a hole has no data to overwrite.
     const auto make = [&](const QString& name, qint64 bytes) {
         QFile f(root + QLatin1Char('/') + name);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.resize(bytes);
+        EXPECT_EQ(f.write(QByteArray(bytes, 'x')), bytes);
         return (root + QLatin1Char('/') + name).toStdString();
     };
     const std::string linked = make(QStringLiteral("linked"), 100);
     ASSERT_EQ(::link(linked.c_str(), (root + QStringLiteral("/other-name")).toLocal8Bit().constData()), 0);
-    const std::string big = make(QStringLiteral("big"), 8 << 20);
-    constexpr int kSmallFiles = 12;
+    // Big enough that its passes take far longer than STOP takes to come.
+    const std::string big = make(QStringLiteral("big"), 16 << 20);
+    // Many small files: the workers wipe some ahead before STOP comes, and
+    // the list goes on beyond how far ahead they may go.
+    constexpr int kSmallFiles = 60;
     std::vector<std::string> smalls;
     for (int i = 0; i < kSmallFiles; ++i)
-        smalls.push_back(make(QStringLiteral("small%1").arg(i), 256 << 10));
+        smalls.push_back(make(QStringLiteral("small%1").arg(i), 4 << 10));
+    // Files too big to be wiped ahead: the stopped run never reaches them.
+    for (int i = 0; i < 3; ++i)
+        smalls.push_back(make(QStringLiteral("medium%1").arg(i), 2 << 20));
     std::vector<std::string> arguments{linked, big};
     arguments.insert(arguments.end(), smalls.begin(), smalls.end());
 
-    holdAtTheFirstFile();
     auto w = load(arguments);
     QStringList notices;
     w->setEndNotifier([&](const QString& text) { notices << text; });
     MessageLog boxes(QMessageBox::Yes);
     bool clicked = false;
+    // STOP once the big file's overwriting has begun.
     onChange = [&](const Change& c) {
-        if (c.control == QLatin1String("ProgressBar.Value") && c.value.toInt() > 0 && !clicked) {
+        if (c.control == QLatin1String("ProgressBar.Value") && c.value.toInt() > 0 && !clicked &&
+            controlProperty(busy->control(QStringLiteral("txtFile")), "Text") == fileText(big)) {
             clicked = true;
             QTimer::singleShot(0, busy, [this] { busy->dxColorBtn1_Click(); });
         }
@@ -761,10 +769,12 @@ TEST_F(RunTest, StopTellsWhatWasDestroyedBegunAndLeftAlone)
     int gone = 0;
     for (const std::string& s : smalls)
         gone += QFile::exists(QString::fromStdString(s)) ? 0 : 1;
-    const int left = kSmallFiles - gone;
+    const int left = static_cast<int>(smalls.size()) - gone;
     const auto files = [](int n) { return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n); };
-    ASSERT_EQ(boxes.requests.size(), 2);
-    const QString told = boxes.requests[1].text;
+    // The question, then the account (a storage notice may come first where
+    // the disk is such storage).
+    ASSERT_GE(boxes.requests.size(), 2);
+    const QString told = boxes.requests.last().text;
     EXPECT_TRUE(told.startsWith(QStringLiteral("Shredding was stopped.\n\n"))) << told.toStdString();
     EXPECT_TRUE(told.contains(gone == 0 ? QStringLiteral("Nothing was shredded before the stop.")
                                         : QStringLiteral("Shredded before the stop: %1.").arg(files(gone))))
@@ -778,12 +788,9 @@ TEST_F(RunTest, StopTellsWhatWasDestroyedBegunAndLeftAlone)
     int begun = 0;
     for (const std::string& s : smalls)
         begun += told.contains(QString::fromStdString(s) + QLatin1Char('\n')) ? 1 : 0;
-    if (left - begun > 0) {
-        EXPECT_TRUE(told.contains(QStringLiteral("Not touched, left as they were: %1.").arg(files(left - begun))))
-            << told.toStdString();
-    } else {
-        EXPECT_FALSE(told.contains(QStringLiteral("Not touched"))) << told.toStdString();
-    }
+    ASSERT_GE(left - begun, 3) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Not touched, left as they were: %1.").arg(files(left - begun))))
+        << told.toStdString();
     EXPECT_TRUE(told.endsWith(QStringLiteral("Could not be shredded: 1 item, listed next."))) << told.toStdString();
     // The failure met before the stop is listed after the box.
     ASSERT_EQ(shownErrors.size(), 1u);
