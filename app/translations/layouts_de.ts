@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>Save report…</source>
-        <translation>Bericht speichern…</translation>
+        <translation>Speichern…</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>Listed below are the file(s) you wish to shred. If you do not wish to shred a file in the list simply &lt;b&gt;uncheck&lt;/b&gt; it. &lt;u&gt;Only&lt;/u&gt; the items checked will be shredded. If you wish to add files then click the &lt;b&gt;Add Files&lt;/b&gt; button.</source>
-        <translation>Unten stehen die Dateien, die Sie schreddern möchten. Soll eine Datei der Liste nicht geschreddert werden, nehmen Sie einfach ihr &lt;b&gt;Häkchen&lt;/b&gt; weg. &lt;u&gt;Nur&lt;/u&gt; die angehakten Einträge werden geschreddert. Um Dateien hinzuzufügen, klicken Sie auf &lt;b&gt;Hinzufügen&lt;/b&gt;.</translation>
+        <translation>Unten stehen die Dateien, die Sie schreddern möchten. Soll eine davon bleiben, nehmen Sie ihr &lt;b&gt;Häkchen&lt;/b&gt; weg: &lt;u&gt;Nur&lt;/u&gt; angehakte Einträge werden geschreddert. Weitere Dateien fügen Sie mit &lt;b&gt;Hinzufügen&lt;/b&gt; hinzu.</translation>
     </message>
     <message>
         <source>Add Files</source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Files deleted without shredding leave their old data in the free space of the drive. This fills the free space of the drive that holds the folder below with random data, flushes it to the storage and &lt;u&gt;removes it again&lt;/u&gt;.</source>
-        <translation>Dateien, die ohne Schreddern gelöscht wurden, lassen ihre alten Daten im freien Speicherplatz des Laufwerks zurück. Dies füllt den freien Speicherplatz des Laufwerks, auf dem der unten genannte Ordner liegt, mit Zufallsdaten, schreibt sie auf den Datenträger und &lt;u&gt;entfernt sie wieder&lt;/u&gt;.</translation>
+        <translation>Ohne Schreddern gelöschte Dateien lassen ihre Daten im freien Speicherplatz zurück. Dies füllt ihn auf dem Laufwerk des Ordners unten mit Zufallsdaten, schreibt sie auf den Datenträger und &lt;u&gt;entfernt sie wieder&lt;/u&gt;.</translation>
     </message>
     <message>
         <source>CHOOSE...</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>You will shred files &lt;b&gt;8&lt;/b&gt; times.</source>
-        <translation>Die Dateien werden &lt;b&gt;8&lt;/b&gt;-mal überschrieben.</translation>
+        <translation>&lt;b&gt;8&lt;/b&gt; Durchgänge pro Datei.</translation>
     </message>
     <message>
         <source>Add\View Files</source>
@@ -171,7 +171,7 @@
     </message>
     <message>
         <source>In order to shred the file(s) please type in the words &lt;b&gt;Confirm Delete&lt;/b&gt; in the same case (with capitals.) Otherwise, click Cancel if you do not wish to delete the files.</source>
-        <translation>Um die Dateien zu schreddern, geben Sie bitte die Wörter &lt;b&gt;Löschen bestätigen&lt;/b&gt; genau so ein (mit großem L). Wenn Sie die Dateien nicht löschen möchten, klicken Sie auf ABBRECHEN.</translation>
+        <translation>Zum Schreddern tippen Sie bitte die Wörter &lt;b&gt;Löschen bestätigen&lt;/b&gt; genau so ein (mit großem L). Sonst klicken Sie auf ABBRECHEN.</translation>
     </message>
     <message>
         <source>&lt;b&gt;WARNING:&lt;/b&gt; Please be aware that once these files are deleted you will &lt;u&gt;not&lt;/u&gt; be able to retreive them - &lt;i&gt;ever&lt;/i&gt;!</source>

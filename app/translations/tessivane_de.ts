@@ -245,11 +245,11 @@ Möchten Sie die Hilfe ansehen?</translation>
     </message>
     <message>
         <source>View the %1 File(s)</source>
-        <translation>Die %1 Datei(en) ansehen</translation>
+        <translation>%1 Datei(en) ansehen</translation>
     </message>
     <message>
         <source>You will shred files &lt;b&gt;%1&lt;/b&gt; times.</source>
-        <translation>Die Dateien werden &lt;b&gt;%1&lt;/b&gt;-mal überschrieben.</translation>
+        <translation>&lt;b&gt;%1&lt;/b&gt; Durchgänge pro Datei.</translation>
     </message>
     <message>
         <source>You entered '%1'.</source>

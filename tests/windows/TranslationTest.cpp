@@ -10,11 +10,13 @@
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmMain.h"
+#include "facetkit/qelBUTTON.h"
 #include "host/FormLayout.h"
 #include "labelctl/Markup.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QTranslator>
 
@@ -77,8 +79,8 @@ TEST_F(TranslationTest, AGermanLocaleGivesGermanWindowsAndTheGermanPhrase)
     ASSERT_TRUE(w.Load({file}));
     EXPECT_EQ(caption(w, "btnDelete"), QStringLiteral("LÖSCHEN"));
     EXPECT_EQ(caption(w, "btnCancel"), QStringLiteral("ABBRECHEN"));
-    EXPECT_EQ(caption(w, "qelBUTTON1"), QStringLiteral("Die 1 Datei(en) ansehen"));
-    EXPECT_EQ(caption(w, "lblShredTimes"), QStringLiteral("Die Dateien werden <b>8</b>-mal überschrieben."));
+    EXPECT_EQ(caption(w, "qelBUTTON1"), QStringLiteral("1 Datei(en) ansehen"));
+    EXPECT_EQ(caption(w, "lblShredTimes"), QStringLiteral("<b>8</b> Durchgänge pro Datei."));
     // The label names the phrase the check takes.
     EXPECT_EQ(frmMain::ConfirmPhrase(), QStringLiteral("Löschen bestätigen"));
     EXPECT_TRUE(labelctl::plainText(caption(w, "rkLABEL1")).contains(frmMain::ConfirmPhrase()));
@@ -141,4 +143,32 @@ TEST_F(TranslationTest, EveryWindowIsGermanUnderAGermanLocaleAndEnglishUnderC)
             EXPECT_EQ(caption(*form, c.control), QString::fromUtf8(german ? c.german : c.english)) << c.window;
         }
     }
+}
+
+// The German captions are longer than the English ones: every button's
+// caption still fits inside its bevels, on every window.
+TEST_F(TranslationTest, GermanButtonCaptionsFitTheirButtons)
+{
+    ASSERT_TRUE(installTranslations(*QCoreApplication::instance(), QLocale(QLocale::German, QLocale::Germany)));
+    int buttons = 0;
+    for (const char* name :
+         {"frmMain", "frmBusy", "frmFileList", "frmFileSelect", "frmErrorList", "frmFreeSpace", "frmHelp"}) {
+        std::unique_ptr<QWidget> w(createWindowWithoutStartup(QLatin1String(name)));
+        ASSERT_NE(w, nullptr) << name;
+        for (const qelBUTTON* button : w->findChildren<qelBUTTON*>()) {
+            const QString text = controlProperty(button, "Caption").toString().remove(QLatin1Char('&'));
+            const int room = button->width() - 2 * controlProperty(button, "BevelHeight").toInt();
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(text), room)
+                << name << "." << button->objectName().toStdString() << ": " << text.toStdString();
+            ++buttons;
+        }
+    }
+    EXPECT_GT(buttons, 15);
+    // Made longer by the run: the list button with a count of two figures.
+    frmMain w;
+    QWidget* list = w.control(QStringLiteral("qelBUTTON1"));
+    const QString caption = QCoreApplication::translate("tessivane::windows::frmMain", "View the %1 File(s)").arg(99);
+    EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(caption),
+              list->width() - 2 * controlProperty(list, "BevelHeight").toInt())
+        << caption.toStdString();
 }
