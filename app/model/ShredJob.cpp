@@ -104,8 +104,7 @@ void ShredJob::drain()
 
 ShredJob::ShredJob(cFiles& list, int passes, QObject* parent)
     : QObject(parent), m_list(list), m_files(FilesToShred(list)), m_turnEnded(list.Count() + 1, false),
-      m_relay(std::make_unique<Relay>(*this)),
-      m_recorder(std::make_unique<ReportRecorder>(list, m_relay.get())),
+      m_relay(std::make_unique<Relay>(*this)), m_recorder(std::make_unique<ReportRecorder>(list, m_relay.get())),
       m_run(std::make_unique<ShredRun>(list, *m_recorder))
 {
     // The window that chose the count is hidden while the run works.

@@ -70,10 +70,10 @@ bool DesktopNotification::send(const QString& summary, const QString& body) cons
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(Service), QLatin1String(Path),
                                                        QLatin1String(Interface), QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QLatin1String(DesktopEntry)}};
-    call << host::applicationTitle()             // app_name
-         << 0u                                  // replaces_id: a new notification
-         << QLatin1String(DesktopEntry)         // app_icon: the program's icon by its theme name
-         << summary << body << QStringList()    // no actions
+    call << host::applicationTitle()         // app_name
+         << 0u                               // replaces_id: a new notification
+         << QLatin1String(DesktopEntry)      // app_icon: the program's icon by its theme name
+         << summary << body << QStringList() // no actions
          << hints << ServerDefaultExpiry;
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, ReplyTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;

@@ -26,7 +26,8 @@ namespace tessivane::windows {
 QString frmErrorList::Explanation()
 {
     return tr(
-        "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the reason.");
+        "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the "
+        "reason.");
 }
 
 QString frmErrorList::WarningExplanation()

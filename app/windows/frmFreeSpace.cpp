@@ -18,10 +18,7 @@
 
 namespace tessivane::windows {
 
-QString frmFreeSpace::Caption()
-{
-    return tr("Wipe Free Space");
-}
+QString frmFreeSpace::Caption() { return tr("Wipe Free Space"); }
 
 QString frmFreeSpace::StartQuestion()
 {
@@ -98,8 +95,7 @@ void frmFreeSpace::setRunning(bool running)
     // START and CHOOSE... keep their faces (a disabled bevel button shows
     // none) and do nothing while a wipe runs.
     setControlProperty(control(QStringLiteral("txtFolder")), "Enabled", !running);
-    setControlProperty(control(QStringLiteral("btnClose")), "Caption",
-                       running ? tr("STOP") : tr("CLOSE"));
+    setControlProperty(control(QStringLiteral("btnClose")), "Caption", running ? tr("STOP") : tr("CLOSE"));
 }
 
 void frmFreeSpace::btnChoose_Click()
@@ -126,18 +122,18 @@ void frmFreeSpace::btnStart_Click()
     auto wipe = std::make_unique<FreeSpaceWipe>(chosen, m_stateFile);
     const FreeSpacePlan& plan = wipe->Plan();
     if (plan.refused) {
-        host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                           tr("The free space cannot be wiped there:") + QStringLiteral("\n\n") +
-                               displayPath(plan.reason),
-                           QMessageBox::Ok});
+        host::showMessage(
+            {this, QMessageBox::Warning, host::applicationTitle(),
+             tr("The free space cannot be wiped there:") + QStringLiteral("\n\n") + displayPath(plan.reason),
+             QMessageBox::Ok});
         return;
     }
-    QString question = StartQuestion().arg(quotedPath(chosen), displayPath(DescribeTarget(plan)),
-                                         text(ReadableBytes(plan.freeBytes)));
+    QString question =
+        StartQuestion().arg(quotedPath(chosen), displayPath(DescribeTarget(plan)), text(ReadableBytes(plan.freeBytes)));
     if (plan.insideMount)
         question += QStringLiteral("\n\n") + tr("Note: %1 is not a mount point: the free space filled is that of the "
-                                                  "file system mounted at %2.")
-                                                   .arg(quotedPath(chosen), quotedPath(plan.mountPoint));
+                                                "file system mounted at %2.")
+                                                 .arg(quotedPath(chosen), quotedPath(plan.mountPoint));
     for (const std::string& note : plan.notes)
         question += QStringLiteral("\n\n") + tr("Note: %1.").arg(text(note));
     if (host::showMessage({this, QMessageBox::Question, host::applicationTitle(), question,
@@ -177,10 +173,10 @@ void frmFreeSpace::showProgress()
 
 QString frmFreeSpace::outcomeText(const FreeSpacePlan& plan, const FreeSpaceOutcome& out)
 {
-    const QString fill = out.removalError.empty()
-                             ? tr("The fill was removed; the free space is back.")
-                             : tr("The fill could not be removed (%1); it is removed at the next start.")
-                                   .arg(text(out.removalError));
+    const QString fill =
+        out.removalError.empty()
+            ? tr("The fill was removed; the free space is back.")
+            : tr("The fill could not be removed (%1); it is removed at the next start.").arg(text(out.removalError));
     if (out.stopped)
         return tr("Stopped after %1. ").arg(text(ReadableBytes(out.written))) + fill;
     if (!out.error.empty())

@@ -16,15 +16,9 @@
 
 namespace tessivane::windows {
 
-QString frmHelp::WebSiteTip()
-{
-    return tr("Click here to visit the web site.");
-}
+QString frmHelp::WebSiteTip() { return tr("Click here to visit the web site."); }
 
-QString frmHelp::NoWebSiteTip()
-{
-    return tr("No web site was configured when this copy was built.");
-}
+QString frmHelp::NoWebSiteTip() { return tr("No web site was configured when this copy was built."); }
 
 QString frmHelp::NoBrowserMessage()
 {

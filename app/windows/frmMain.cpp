@@ -33,20 +33,11 @@ QString frmMain::FirstRunQuestion()
     return tr("It appears to be your first time running this application.\nWould you like to view the help?");
 }
 
-QString frmMain::ConfirmPhrase()
-{
-    return tr("Confirm Delete");
-}
+QString frmMain::ConfirmPhrase() { return tr("Confirm Delete"); }
 
-QString frmMain::PassesName()
-{
-    return tr("Number of passes");
-}
+QString frmMain::PassesName() { return tr("Number of passes"); }
 
-QString frmMain::ConfirmationName()
-{
-    return tr("Confirmation");
-}
+QString frmMain::ConfirmationName() { return tr("Confirmation"); }
 
 QString frmMain::NoFilesWarning()
 {
@@ -60,10 +51,7 @@ QString frmMain::EnterPhraseWarning()
         .arg(ConfirmPhrase());
 }
 
-QString frmMain::NotTakenMessage()
-{
-    return tr("These were not added to the list and will not be shredded:\n");
-}
+QString frmMain::NotTakenMessage() { return tr("These were not added to the list and will not be shredded:\n"); }
 
 QString frmMain::notTakenLine(const std::string& path, const TakeResult& result)
 {
@@ -385,15 +373,13 @@ QString frmMain::stoppedText(const model::StopAccount& account)
 
 void frmMain::tellStopped(const model::StopAccount& account)
 {
-    host::showMessage(
-        {this, QMessageBox::Warning, host::applicationTitle(), stoppedText(account), QMessageBox::Ok});
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(), stoppedText(account), QMessageBox::Ok});
 }
 
 void frmMain::tellReportNotWritten(const std::string& why, bool beforeTheRun)
 {
-    const QString text = beforeTheRun
-                             ? tr("The erasure report cannot be written to '%1': %2; nothing was changed.")
-                             : tr("The erasure report cannot be written to '%1': %2.");
+    const QString text = beforeTheRun ? tr("The erasure report cannot be written to '%1': %2; nothing was changed.")
+                                      : tr("The erasure report cannot be written to '%1': %2.");
     host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
                        text.arg(displayPath(m_model->reportFile()), displayPath(why)), QMessageBox::Ok});
 }

@@ -46,10 +46,9 @@ TEST(MetainfoTest, IsValidAndNamedAfterTheDesktopEntry)
         GTEST_SKIP() << "appstreamcli is not installed (scripts/setup package installs it)";
     // The id is the desktop entry's name, which is not a reverse domain name:
     // the validator's one remark, kept as information (see the README).
-    const Outcome valid =
-        runTool(QStringLiteral("appstreamcli"),
-                {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                 QStringLiteral("--override=cid-desktopapp-is-not-rdns=info"), Metainfo});
+    const Outcome valid = runTool(QStringLiteral("appstreamcli"),
+                                  {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+                                   QStringLiteral("--override=cid-desktopapp-is-not-rdns=info"), Metainfo});
     EXPECT_EQ(valid.status, 0) << valid.output.toStdString();
     EXPECT_FALSE(valid.output.contains("\nW:") || valid.output.startsWith("W:")) << valid.output.toStdString();
 

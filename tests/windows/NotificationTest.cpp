@@ -68,12 +68,11 @@ public:
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
             return;
-        file.write(QStringLiteral(
-                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                       "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>\n"
-                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>\n"
+                                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
                        .arg(folder)
                        .toUtf8());
         file.close();
@@ -107,9 +106,9 @@ public:
         m_thread.start();
         m_service.moveToThread(&m_thread);
         QDBusConnection bus = QDBusConnection::connectToBus(address, QLatin1String(Connection));
-        m_registered = bus.registerObject(QLatin1String(DesktopNotification::Path), &m_service,
-                                          QDBusConnection::ExportAllSlots) &&
-                       bus.registerService(QLatin1String(DesktopNotification::Service));
+        m_registered =
+            bus.registerObject(QLatin1String(DesktopNotification::Path), &m_service, QDBusConnection::ExportAllSlots) &&
+            bus.registerService(QLatin1String(DesktopNotification::Service));
     }
     ~ServiceOnBus()
     {

@@ -780,8 +780,8 @@ TEST_F(RunTest, StopTellsWhatWasDestroyedBegunAndLeftAlone)
                                         : QStringLiteral("Shredded before the stop: %1.").arg(files(gone))))
         << told.toStdString();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(big)));
-    EXPECT_TRUE(told.contains(QStringLiteral("Left partly overwritten and not deleted:\n") +
-                              QString::fromStdString(big)))
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("Left partly overwritten and not deleted:\n") + QString::fromStdString(big)))
         << told.toStdString();
     // A worker may have been inside a small file at the stop: that one is
     // named as begun, not counted as untouched.
