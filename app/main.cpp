@@ -56,7 +56,7 @@ ReportOptions reportOptions(const std::vector<std::string>& arguments)
         else
             break;
     }
-    if (i > 0 && i < arguments.size() && arguments[i] == "--")
+    if (i < arguments.size() && arguments[i] == "--")
         ++i;
     o.firstPath = i;
     return o;

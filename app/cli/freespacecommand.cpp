@@ -7,25 +7,31 @@
 
 #include "shred/errors.h"
 #include "shred/freespace.h"
+#include "shred/freespacestate.h"
 #include "shred/reserve.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 constexpr char kYes[] = "yes";
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Ctrl-C, SIGTERM and SIGHUP are held for the whole wipe and looked for at
-// every checkpoint: the first ends the fill, which is then removed; any
-// further one waits, held, until the removal is done, and the program then
-// ends as the first asked. (Caught the way a run catches them, a second
-// signal would end the program at once and leave the file system full.) A
-// signal ignored when the program started (nohup) stays ignored.
+// Ctrl-C, SIGTERM and SIGHUP are held for the whole wipe: the first ends the
+// fill, which is then removed; any further one is taken and dropped, and the
+// program ends as the first asked once the removal is done. (Caught the way
+// a run catches them, a second signal would end the program at once and
+// leave the file system full.) One thread of its own waits for them and
+// takes each as it comes, so that the first is known even when a second
+// follows before the wipe looks; the wipe's own calls are never interrupted.
+// A signal ignored when the program started (nohup) stays ignored.
 class HeldStopSignals {
 public:
     HeldStopSignals()
@@ -37,11 +43,25 @@ public:
                 action.sa_handler == SIG_IGN)
                 continue;
             sigaddset(&m_held, signal);
+            if (m_wake == 0)
+                m_wake = signal;
         }
         ::pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
+        if (m_wake == 0)
+            return;
+        try {
+            m_waiter = std::thread([this] { take(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the wipe's checkpoints look for them.
+        }
     }
     ~HeldStopSignals()
     {
+        if (m_waiter.joinable()) {
+            m_ending = true;
+            ::pthread_kill(m_waiter.native_handle(), m_wake);
+            m_waiter.join();
+        }
         // What is still held was answered already: taken, not delivered.
         const timespec now{};
         while (::sigtimedwait(&m_held, nullptr, &now) > 0) {
@@ -54,7 +74,7 @@ public:
     // The first stop signal that came, or 0.
     int received()
     {
-        if (m_first == 0) {
+        if (m_first == 0 && !m_waiter.joinable()) {
             sigset_t pending;
             ::sigpending(&pending);
             for (const int signal : kStopSignals)
@@ -65,9 +85,24 @@ public:
     }
 
 private:
+    void take()
+    {
+        for (;;) {
+            const int signal = ::sigwaitinfo(&m_held, nullptr);
+            if (m_ending)
+                return;
+            int none = 0;
+            if (signal > 0)
+                m_first.compare_exchange_strong(none, signal);
+        }
+    }
+
     sigset_t m_held{};
     sigset_t m_before{};
-    int m_first = 0;
+    int m_wake = 0; // a held signal, sent to the waiting thread to end it
+    std::atomic<int> m_first{0};
+    std::atomic<bool> m_ending{false};
+    std::thread m_waiter;
 };
 
 void sayLeftovers(const std::vector<std::string>& paths)
@@ -126,11 +161,18 @@ int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSp
 
 } // namespace
 
-void RemoveLeftoverFillsAtStart()
+void RemoveLeftoverFillsAtStart(bool changeNothing)
 {
     const std::string stateFile = tessivane::FreeSpaceWipe::DefaultStateFile();
-    for (const std::string& line : tessivane::RestoreLoweredReserves(tessivane::FreeSpaceWipe::ReserveRecordFile(stateFile)))
+    for (const std::string& line :
+         tessivane::RestoreLoweredReserves(tessivane::FreeSpaceWipe::ReserveRecordFile(stateFile), changeNothing))
         say(line);
+    if (changeNothing) {
+        for (const tessivane::fillrecords::Entry& fill : tessivane::fillrecords::Read(stateFile))
+            say("the free-space fill '" + fill.path +
+                "' that an earlier wipe left behind is removed at the next start that is not a dry run");
+        return;
+    }
     for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(stateFile)) {
         if (left.removed)
             sayLeftovers({left.path});

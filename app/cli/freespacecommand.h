@@ -8,5 +8,7 @@
 int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun);
 
 // At every start: removes the fill folders that an earlier wipe could not
-// remove itself (it was killed, or the system went down), and says so.
-void RemoveLeftoverFillsAtStart();
+// remove itself (it was killed, or the system went down), and gives back a
+// reserve one left lowered, and says so. With `changeNothing` (a dry run) it
+// only says what the next start will do.
+void RemoveLeftoverFillsAtStart(bool changeNothing);

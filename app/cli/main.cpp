@@ -10,6 +10,7 @@
 #include "shred/descriptors.h"
 #include "shred/erasurereport.h"
 #include "shred/errors.h"
+#include "shred/foresight.h"
 #include "shred/intake.h"
 #include "shred/paths.h"
 #include "shred/protectedpaths.h"
@@ -42,7 +43,9 @@
 
 namespace {
 
-constexpr int kMinPasses = 8;
+// One pass is what current guidance asks of modern disks; the window's
+// slider keeps to 8 and more.
+constexpr int kMinPasses = 1;
 constexpr int kMaxPasses = 50;
 constexpr int kMinJobs = 1;
 constexpr int kMaxJobs = 64;
@@ -57,7 +60,7 @@ constexpr char kHelp[] =
     "to the storage, then delete it; remove the emptied folders. Links are\n"
     "removed, never followed. Asks for the words \"Confirm Delete\" first.\n"
     "\n"
-    "  -n, --passes=N   overwrite every file N times (8 to 50; default 8)\n"
+    "  -n, --passes=N   overwrite every file N times (1 to 50; default 8)\n"
     "  -y, --yes        do not ask for the confirmation (needed without a terminal)\n"
     "  -j, --jobs=N     wipe up to N small files at once (1 to 64; default 64);\n"
     "                   1 wipes one file at a time\n"
@@ -73,8 +76,8 @@ constexpr char kHelp[] =
     "      --allow-system-folder  let a PATH be one of the system's own top-level\n"
     "                   folders (/etc, /home, /usr, ...) or your home folder,\n"
     "                   which are refused otherwise\n"
-    "      --dry-run    list what would be shredded, one item a line in the order\n"
-    "                   of the run, and change nothing\n"
+    "      --dry-run    list what the run would destroy, one item a line in its\n"
+    "                   order, name what it would refuse, and change nothing\n"
     "      --free-space=DIR  overwrite the free space of the file system that holds\n"
     "                   DIR: fill it with random data in a folder of its own in DIR,\n"
     "                   flush it, and remove it again\n"
@@ -251,7 +254,7 @@ int applyOption(int c, Options& options, StandardOutput& out)
     switch (c) {
     case 'n':
         if (!parsePasses(optarg, options.passes))
-            return usageError("the pass count must be a whole number from 8 to 50, not '" + std::string(optarg) + "'");
+            return usageError("the pass count must be a whole number from 1 to 50, not '" + std::string(optarg) + "'");
         break;
     case 'y':
         options.yes = true;
@@ -535,13 +538,39 @@ std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary
     return text + ".";
 }
 
-// --dry-run: the checked entries in the order the run would take them, one
-// a line, escaped as every path is shown.
-void listRun(const tessivane::cFiles& list, StandardOutput& out)
+// --dry-run: the entries the run would destroy, in the order it would take
+// them, one a line, escaped as every path is shown; on standard error what
+// it would refuse or warn about, found by its own checks; and the status
+// the run would end with.
+int listRun(const tessivane::cFiles& list, bool allFound, StandardOutput& out)
 {
+    const tessivane::Foresight foresight = tessivane::ForeseeRun(list);
+    std::size_t at = 0;
     for (const tessivane::cFile& entry : list)
-        if (entry.Delete() && out.write(tessivane::EscapeControlCharacters(entry.File()) + "\n") != 0)
-            return;
+        if (foresight.destroyed[at++] && out.write(tessivane::EscapeControlCharacters(entry.File()) + "\n") != 0)
+            break;
+    for (const tessivane::FailedItem& item : tessivane::FailedItems(foresight.log)) {
+        const tessivane::FailureRecord& r = item.last;
+        if (r.severity == tessivane::Severity::Failure)
+            say("the run would not shred '" + r.path + "': " + r.reason);
+        else
+            say("warning: the run would shred '" + r.path + "', but " +
+                (r.nameOnly ? "its data would remain on the storage: " : "its old data may remain on the storage: ") +
+                r.reason);
+        if (const std::string hint = tessivane::ExplainCause(r.cause); !hint.empty())
+            say("hint: " + hint);
+    }
+    if (!allFound)
+        return kExitFailed;
+    switch (tessivane::OutcomeOf(foresight.log)) {
+    case tessivane::RunOutcome::Clean:
+        return kExitClean;
+    case tessivane::RunOutcome::Failed:
+        return kExitFailed;
+    case tessivane::RunOutcome::Warned:
+        break;
+    }
+    return kExitWarned;
 }
 
 struct RunOutcome {
@@ -659,7 +688,7 @@ int run(int argc, char** argv, StandardOutput& out)
     Options options;
     if (const int status = parseArguments(argc, argv, options, out); status >= 0)
         return status;
-    RemoveLeftoverFillsAtStart();
+    RemoveLeftoverFillsAtStart(options.dryRun);
     if (options.freeSpace)
         return WipeFreeSpace(*options.freeSpace, options.yes, options.dryRun);
     if (!noneProtected(options.paths, options.allowSystemFolders))
@@ -696,10 +725,8 @@ int run(int argc, char** argv, StandardOutput& out)
         say("the log and the report must be two files; nothing was changed");
         return kExitUsage;
     }
-    if (options.dryRun) {
-        listRun(list, out);
-        return allFound ? kExitClean : kExitFailed;
-    }
+    if (options.dryRun)
+        return listRun(list, allFound, out);
     std::vector<EntryKind> kinds = KindsOf(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {

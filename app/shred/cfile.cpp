@@ -15,4 +15,9 @@ void cFile::setFile(std::string vData)
     m_file = std::move(vData);
 }
 
+void cFile::setNotListed(ListingFailure failure)
+{
+    m_notListed = std::make_unique<const ListingFailure>(std::move(failure));
+}
+
 } // namespace tessivane

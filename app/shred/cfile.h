@@ -43,9 +43,20 @@ public:
     // The key the entry was added under; it stays even if File is changed.
     const std::string& Key() const { return m_addedAs ? *m_addedAs : m_file; }
 
+    // A folder whose contents could not be read when it was listed: the
+    // system's message and error number, so that the run can give that as
+    // the reason it leaves what it finds there. Null when it was read.
+    struct ListingFailure {
+        std::string message;
+        int errnum = 0;
+    };
+    const ListingFailure* NotListed() const { return m_notListed.get(); }
+    void setNotListed(ListingFailure failure);
+
 private:
     std::string m_file;
     std::unique_ptr<const std::string> m_addedAs; // set only once File is changed
+    std::unique_ptr<const ListingFailure> m_notListed; // rare: kept out of the entry's size
     ItemIdentity m_identity;
     ItemIdentity m_folder;
     bool m_delete;

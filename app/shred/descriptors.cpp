@@ -316,8 +316,12 @@ std::vector<ListedItem> ListFolder(const OpenFolder& folder)
             item.identity = {device, static_cast<std::uint64_t>(d->d_ino)};
             if (d->d_type == DT_UNKNOWN || askEach) {
                 ItemStat is;
-                if (StatItem(folder, item.name, is) != 0)
-                    continue; // gone meanwhile
+                if (const int err = StatItem(folder, item.name, is); err != 0) {
+                    if (err == ENOENT)
+                        continue; // gone meanwhile
+                    // An item that cannot be examined is not left out unsaid.
+                    throw WalkError::FromErrno(err);
+                }
                 // A mount over the entry: the item seen is the mounted one,
                 // which is not part of this folder. Listed, never entered.
                 item.mountedHere = is.mountedHere;

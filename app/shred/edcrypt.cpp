@@ -251,6 +251,16 @@ public:
         : m_wiper(wiper), m_folder(folder), m_name(name), m_expected(expected)
     {}
 
+    // What run() would do, found without changing anything: a refusal or
+    // a failure before the first change is thrown as run() throws it.
+    OverwriteCheck look(std::uint64_t namesChosen)
+    {
+        m_namesChosen = namesChosen;
+        m_lookOnly = true;
+        const auto finished = examine();
+        return finished ? *finished : OverwriteCheck{};
+    }
+
     OverwriteCheck run(std::int32_t passes, std::uint64_t namesChosen)
     {
         m_wiper.m_partly = false;
@@ -304,23 +314,26 @@ private:
 public:
     // Removes one more name of a file overwritten already: the same checks
     // that the name is the file's, then hidden and removed like the first.
+    // Whatever fails here, the file behind the name was overwritten already.
     void removeName()
     {
         ItemStat item;
-        if (const int err = StatItem(m_folder, m_name, item); err != 0)
-            fail(kExamineStep, err);
+        if (const int err = StatItem(m_folder, m_name, item); err != 0) {
+            if (err == ENOENT)
+                fail(kExamineStep, err);
+            failKeepingName(kExamineStep, err);
+        }
         m_st = item.st;
         if (item.mountedHere)
             throw WipeError(kOtherFileSystemDescription);
         if (m_expected.known() && IdentityOf(m_st) != m_expected)
             replaced();
         m_inMemory = InMemoryFileSystem(m_folder.fd.get(), m_folder.st.st_dev);
-        refuseUnlessRemovable();
+        if (const auto refusal = whyNameCannotGo())
+            throw WipeError("cannot remove: " + refusal->why + kNameStays, refusal->errnum);
         const std::string hidden = renameToShortName();
-        if (!nameIsOurFile(hidden)) {
-            ::renameat2(m_folder.fd.get(), hidden.c_str(), m_folder.fd.get(), m_name.c_str(), RENAME_NOREPLACE);
-            throw WipeError("cannot rename: the item was replaced meanwhile; it was put back and left alone");
-        }
+        if (!nameIsOurFile(hidden))
+            putBack(hidden, "cannot rename: the item was replaced meanwhile; it was put back and left alone");
         m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
             failUnderHiddenName("cannot remove", errno, hidden);
@@ -359,6 +372,8 @@ private:
         if (S_ISLNK(m_st.st_mode) || S_ISFIFO(m_st.st_mode) || S_ISSOCK(m_st.st_mode)) {
             // No data of their own: removing the name is all there is to do,
             // and opening them would reach a link's target or block on a FIFO.
+            if (m_lookOnly)
+                return OverwriteCheck{};
             if (::unlinkat(dir, m_name.c_str(), 0) != 0)
                 fail("cannot remove", errno);
             m_wiper.m_freedNames.push_back({m_name.size(), false});
@@ -377,9 +392,13 @@ private:
             const OverlayLayers layers = OverlayLayersOf(dir, m_name);
             m_layersKnown = layers.known;
             if (layers.known && layers.inLower && !layers.inUpper)
-                return removeLowerLayerName();
+                return m_lookOnly ? OverwriteCheck{OverwriteCheck::Result::NameOnly, kLowerLayerOnly}
+                                  : removeLowerLayerName();
             m_layersNote = !layers.known ? kLayersUnknown : layers.inLower ? kLowerLayerToo : "";
         }
+
+        if (m_lookOnly)
+            return lookedAt();
 
         // O_NONBLOCK keeps a FIFO swapped in meanwhile from blocking the open.
         constexpr int kWriteFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -403,6 +422,28 @@ private:
         m_st = now;
         checkNames();
         return std::nullopt;
+    }
+
+    // The rest of the checks, without the open for writing (on overlay it
+    // copies the file up) and without making an owned read-only file
+    // writable: whether the file could be opened for writing, from its flags
+    // and the access the caller has.
+    OverwriteCheck lookedAt() const
+    {
+        const Fd item(OpenBeneath(m_folder.fd.get(), m_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        int flags = 0;
+        if (item && ::ioctl(item.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
+            fail("cannot open for writing", EPERM);
+        const bool own = m_st.st_uid == ::geteuid();
+        const std::string at = DescriptorPath(m_folder.fd.get()) + "/" + m_name;
+        if (::faccessat(AT_FDCWD, at.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+            (errno != EACCES || !own))
+            fail("cannot open for writing", errno);
+        checkNames();
+        if (!m_layersNote.empty())
+            return {m_layersKnown ? OverwriteCheck::Result::NotInPlace : OverwriteCheck::Result::NotVerifiable,
+                    m_layersNote};
+        return OverwriteCheck{};
     }
 
     // On overlay, opening a lower-layer file for writing copies it up, and
@@ -471,23 +512,27 @@ private:
         return std::nullopt;
     }
 
-    // A file with several names: every one of them must still be a chosen
-    // name, or overwriting it changes what a name outside the selection
-    // shows. Asked before the first pass and before each further one.
-    void checkNames() const
+    // Every name of the file must still be a chosen name, or overwriting it
+    // changes what a name outside the selection shows: a file with one name
+    // may gain another meanwhile. Asked before the first pass, before each
+    // further one and before the file is emptied and removed.
+    // `what` is the step it guards, as the refusal says it ("overwriting it").
+    void checkNames(const char* what = "overwriting it") const
     {
-        if (m_st.st_nlink <= 1 || !m_wiper.m_namesCheck)
+        if (!m_file && m_st.st_nlink <= 1)
             return;
         struct stat now {};
         if (m_file && ::fstat(m_file.get(), &now) != 0)
-            fail(kExamineStep, errno);
+            failToExamine(errno);
         const nlink_t links = m_file ? now.st_nlink : m_st.st_nlink;
-        const std::uint64_t chosen = m_wiper.m_namesCheck();
+        if (links <= 1)
+            return;
+        const std::uint64_t chosen = m_wiper.m_namesCheck ? m_wiper.m_namesCheck() : m_namesChosen;
         if (links <= chosen)
             return;
         throw WipeError("refused: the file has " + std::to_string(links) + " hard links, and only " +
                         std::to_string(chosen) +
-                        " of them are chosen names now; overwriting it would change files outside the selection");
+                        " of them are chosen names now; " + what + " would change files outside the selection");
     }
 
     [[noreturn]] static void refuseHardLinks(nlink_t links)
@@ -606,7 +651,7 @@ private:
         for (int round = 0;; ++round) {
             struct stat now {};
             if (::fstat(m_file.get(), &now) != 0)
-                fail(kExamineStep, errno);
+                failToExamine(errno);
             const auto size = static_cast<std::uint64_t>(now.st_size);
             if (size <= m_coveredEnd)
                 return grew;
@@ -663,6 +708,27 @@ private:
         return IdentityOf(now) == IdentityOf(m_st);
     }
 
+    // The hiding name did not show the file just renamed to it: the name
+    // held another item by then, which is given its name back and left
+    // alone. When looking at the hiding name failed, what goes back may be
+    // the file itself; the line says which it was.
+    [[noreturn]] void putBack(const std::string& hidden, const char* replacedLine) const
+    {
+        const int dir = m_folder.fd.get();
+        if (::renameat2(dir, hidden.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE) != 0) {
+            const int err = errno;
+            throw WipeError("cannot rename: the item was replaced or moved during its wipe, and its name could not "
+                            "be given back from the hiding name '" +
+                                EscapeControlCharacters(hidden) + "': " + SystemMessage(err),
+                            err);
+        }
+        // Only a hiding name that seemed empty can have been the file's own.
+        struct stat back {};
+        if (::fstatat(dir, m_name.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0 && IdentityOf(back) == IdentityOf(m_st))
+            failKeepingName("cannot examine the file under its hiding name", ENOENT);
+        throw WipeError(replacedLine);
+    }
+
     // A short random name hides the old one and tells nothing of its
     // length; RENAME_NOREPLACE keeps the rename from replacing another item
     // of that name. When the short names are all taken, longer ones.
@@ -711,6 +777,15 @@ private:
         throw e.remainingAs(hidden);
     }
 
+    // The open file cannot be looked at; after the passes the line says
+    // what they did.
+    [[noreturn]] void failToExamine(int errnum) const
+    {
+        if (m_wiper.m_allPasses)
+            failKeepingName(kExamineStep, errnum);
+        fail(kExamineStep, errnum);
+    }
+
     // A step after the passes failed: the content is gone, the name is not.
     [[noreturn]] void failKeepingName(const char* step, int errnum) const
     {
@@ -723,6 +798,7 @@ private:
         // Appended during the passes: overwritten too.
         const bool grew = overwriteAppended(passes);
         const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
+        checkNames("emptying and removing it");
         // Emptied before the rename: the entry that the rename leaves behind
         // (FAT and exFAT keep the size beside the name) and the hiding name's
         // entry never carry the real size.
@@ -732,13 +808,9 @@ private:
         const std::string newName = renameToShortName();
         m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (!nameIsOurFile(newName)) {
-            // The name held another item by the time it was renamed: put it
-            // back and leave it alone.
-            ::renameat2(dir, newName.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE);
             m_wiper.m_freedNames.pop_back();
-            throw WipeError(
-                "cannot rename: the item was replaced during its wipe; the other item was put back "
-                "and left alone");
+            putBack(newName, "cannot rename: the item was replaced during its wipe; the other item was put back "
+                             "and left alone");
         }
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
             failUnderHiddenName("cannot remove", errno, newName);
@@ -769,6 +841,7 @@ private:
     std::string m_layersNote; // why a shredded file's old data may remain in an overlay's lower layer
     bool m_inMemory = false;  // tmpfs, ramfs: no device behind the file or its folder
     bool m_withinLength = false; // the last block's slack past the end is not written
+    bool m_lookOnly = false;     // a dry run: examine, change nothing
     int m_last = -1;
 };
 
@@ -780,6 +853,14 @@ OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail(kExamineStep, EINVAL);
     return Job(*this, folder, name, expected).run(passes, namesChosen);
+}
+
+OverwriteCheck EDCrypt::LookAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
+                               std::uint64_t namesChosen)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        fail(kExamineStep, EINVAL);
+    return Job(*this, folder, name, expected).look(namesChosen);
 }
 
 void EDCrypt::RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected)

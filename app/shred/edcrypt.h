@@ -75,6 +75,12 @@ public:
     // be written where its data is: its name is removed and the check says so.
     OverwriteCheck WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected, std::int32_t passes,
                           std::uint64_t namesChosen = 1);
+    // What WipeAt would do with the item, found without changing anything
+    // (a dry run): a refusal, or a failure it would meet before its first
+    // change, is thrown as WipeAt throws it; otherwise the check says how
+    // the file would be overwritten (a link, FIFO or socket: its name goes).
+    OverwriteCheck LookAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
+                          std::uint64_t namesChosen = 1);
     // Hides and removes one more name of a file that has been overwritten
     // already (a hard link whose every name was chosen): nothing is written.
     void RemoveName(const OpenFolder& folder, const std::string& name, ItemIdentity expected);

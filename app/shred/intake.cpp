@@ -71,23 +71,37 @@ bool Intake::insideNamedFolder(const std::string& path) const
     }
 }
 
-void Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder)
+cFile* Intake::addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder)
 {
     // Items found in a walk are checked by the walk itself; only the items
     // named directly carry their place.
     if (m_files.Contains(path) || (folder.known() && m_files.ItemAt(folder, LastName(path))))
-        return;
-    m_files.Add(path, true, isFolder, identity, folder);
+        return nullptr;
+    return &m_files.Add(path, true, isFolder, identity, folder);
 }
 
-void Intake::walk(const OpenFolder& folder, const std::string& path)
+void Intake::addFolderEntry(const std::string& path, ItemIdentity identity, ItemIdentity folder,
+                            std::optional<cFile::ListingFailure> notListed)
+{
+    try {
+        cFile* entry = addEntry(path, true, identity, folder);
+        if (entry && notListed)
+            entry->setNotListed(std::move(*notListed));
+    } catch (const std::exception&) {
+    }
+}
+
+std::optional<cFile::ListingFailure> Intake::walk(const OpenFolder& folder, const std::string& path)
 {
     std::vector<ListedItem> items;
     try {
         items = ListFolder(folder);
-    } catch (const std::exception&) {
-        // A folder that cannot be listed contributes nothing but its own entry.
-        return;
+    } catch (const Error& e) {
+        // A folder that cannot be listed contributes nothing but its own
+        // entry, which keeps the reason.
+        return cFile::ListingFailure{e.description(), e.errnum()};
+    } catch (const std::exception& e) {
+        return cFile::ListingFailure{e.what(), 0};
     }
     // Only a folder that holds an item named before needs each name looked up.
     const ItemIdentity self = IdentityOf(folder.st);
@@ -104,6 +118,7 @@ void Intake::walk(const OpenFolder& folder, const std::string& path)
         } catch (const std::exception&) {
         }
     }
+    return std::nullopt;
 }
 
 void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path, bool holdsNamed)
@@ -111,42 +126,43 @@ void Intake::walkSubFolder(const OpenFolder& parent, const ListedItem& item, con
     // Listed already, with its contents (it was named before its folder).
     if (holdsNamed && m_files.ItemAt(IdentityOf(parent.st), item.name))
         return;
+    std::optional<cFile::ListingFailure> notListed;
     try {
         mode_t original = 0;
         const OpenFolder sub = OpenSubFolder(parent, item.name, item.identity, listingAccess(), &original);
-        walk(sub, path);
+        notListed = walk(sub, path);
         RestoreMode(sub, original);
     } catch (const WalkError& e) {
         if (e.kind() == WalkError::Kind::Gone)
             return;
         // Another file system, a folder that cannot be opened, or one just
         // replaced: listed without its contents, so the run reports it.
+        if (e.kind() == WalkError::Kind::Failed)
+            notListed = cFile::ListingFailure{e.description(), e.errnum()};
     } catch (const std::exception&) {
     }
-    try {
-        addEntry(path, true, item.identity, {});
-    } catch (const std::exception&) {
-    }
+    addFolderEntry(path, item.identity, {}, std::move(notListed));
 }
 
 void Intake::enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above)
 {
     if (listed(sDirectory, above))
         return;
+    std::optional<cFile::ListingFailure> notListed;
     try {
         mode_t original = 0;
         const OpenFolder folder = OpenFolderByPath(sDirectory, listingAccess(), &original);
         if (IdentityOf(folder.st) == IdentityOf(st)) {
-            walk(folder, FullPath(sDirectory));
+            notListed = walk(folder, FullPath(sDirectory));
         }
         RestoreMode(folder, original);
+    } catch (const WalkError& e) {
+        if (e.kind() == WalkError::Kind::Failed)
+            notListed = cFile::ListingFailure{e.description(), e.errnum()};
     } catch (const std::exception&) {
     }
-    try {
-        // The folder's own entry keeps the path as it was given.
-        addEntry(sDirectory, true, IdentityOf(st), above);
-    } catch (const std::exception&) {
-    }
+    // The folder's own entry keeps the path as it was given.
+    addFolderEntry(sDirectory, IdentityOf(st), above, std::move(notListed));
 }
 
 void Intake::EnumerateFolder(const std::string& sDirectory)
@@ -171,8 +187,13 @@ void Intake::AddToList(const std::string& sFile)
     }
 }
 
-TakeResult Intake::TakePath(const std::string& path)
+TakeResult Intake::TakePath(const std::string& typed)
 {
+    // As typed first: "." and ".." are refused for how they name a folder.
+    if (auto reason = ProtectedPathReason(typed, m_allowSystemFolders))
+        return {TakeResult::Kind::Refused, std::move(*reason)};
+    // Listed, shown and recorded as the system finds it, not as typed.
+    const std::string path = ResolvedPath(typed);
     if (auto reason = ProtectedPathReason(path, m_allowSystemFolders))
         return {TakeResult::Kind::Refused, std::move(*reason)};
     struct stat st {};

@@ -4,6 +4,7 @@
 #include "shred/descriptors.h"
 #include "shred/paths.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,8 @@ public:
     // stands there.
     void AddToList(const std::string& sFile);
     // One path: a folder is walked, a file added, anything else dropped.
-    TakeResult TakePath(const std::string& path);
+    // Its entries carry the path resolved (ResolvedPath), not as typed.
+    TakeResult TakePath(const std::string& typed);
     // The program's arguments, each one path used as it is; one result each.
     std::vector<TakeResult> TakeArguments(const std::vector<std::string>& arguments);
     // One command-line text: split by SplitCommandLine, then each piece taken.
@@ -64,9 +66,14 @@ public:
 
 private:
     void enumerate(const std::string& sDirectory, const struct stat& st, ItemIdentity above);
-    void walk(const OpenFolder& folder, const std::string& path);
+    // Lists the folder's contents; returns why they could not be read.
+    std::optional<cFile::ListingFailure> walk(const OpenFolder& folder, const std::string& path);
     void walkSubFolder(const OpenFolder& parent, const ListedItem& item, const std::string& path, bool holdsNamed);
-    void addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder);
+    // The new entry, or null when the item is on the list already.
+    cFile* addEntry(const std::string& path, bool isFolder, ItemIdentity identity, ItemIdentity folder);
+    // A folder's entry, with the reason its contents are not on the list.
+    void addFolderEntry(const std::string& path, ItemIdentity identity, ItemIdentity folder,
+                        std::optional<cFile::ListingFailure> notListed);
     // Whether the item a path names is on the list already: by the path, by
     // its place, or inside a folder named before (walked with it).
     bool listed(const std::string& path, ItemIdentity folder) const;

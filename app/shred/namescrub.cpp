@@ -65,9 +65,11 @@ std::vector<std::string> FreedNames::Folders() const
 namespace {
 
 // One round: an entry of each length made, then all removed. Returns the
-// entries made; `errnum` takes the first failure.
-std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t longest, Keystream& random, int& errnum)
+// entries made; `result` takes the first failure and the entries left.
+std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t longest, Keystream& random,
+                       NameScrubResult& result)
 {
+    int& errnum = result.errnum;
     std::sort(lengths.begin(), lengths.end(), std::greater<>());
     std::vector<std::string> made;
     made.reserve(lengths.size());
@@ -91,9 +93,15 @@ std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t lo
         if (errnum != 0)
             break;
     }
-    for (const std::string& name : made)
-        if (::unlinkat(dir, name.c_str(), 0) != 0 && errnum == 0)
+    for (const std::string& name : made) {
+        // An entry of ours left behind would be a file the user never had:
+        // a failed removal is tried once more before it is reported.
+        if (::unlinkat(dir, name.c_str(), 0) == 0 || ::unlinkat(dir, name.c_str(), 0) == 0)
+            continue;
+        if (errnum == 0)
             errnum = errno;
+        result.left.push_back(name);
+    }
     return made.size();
 }
 
@@ -109,7 +117,7 @@ NameScrubResult ScrubFreedNames(const OpenFolder& folder, const std::vector<Free
         (name.hiding ? hiding : own).push_back(name.length);
     for (auto* round : {&own, &hiding})
         if (result.errnum == 0 && !round->empty())
-            result.entries += scrubRound(dir, std::move(*round), longest, random, result.errnum);
+            result.entries += scrubRound(dir, std::move(*round), longest, random, result);
     if (result.entries != 0 && ::fsync(dir) != 0 && result.errnum == 0)
         result.errnum = errno;
     return result;

@@ -45,6 +45,7 @@ private:
 struct NameScrubResult {
     std::size_t entries = 0; // made and removed again
     int errnum = 0;          // the first failure; 0 when every entry was made
+    std::vector<std::string> left; // entries made that could not be removed again
 };
 
 // Makes an entry with a random name of each length (the longest first, so

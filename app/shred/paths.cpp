@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -42,6 +43,30 @@ std::string ChildPath(std::string_view folder, std::string_view name)
         p += '/';
     p += name;
     return p;
+}
+
+std::string ResolvedPath(std::string_view path)
+{
+    const std::string item = WithoutTrailingSeparators(path);
+    if (item.empty())
+        return std::string(path);
+    const auto resolved = [](const std::string& p) -> std::optional<std::string> {
+        std::unique_ptr<char, decltype(&::free)> real(::realpath(p.c_str(), nullptr), &::free);
+        if (!real)
+            return std::nullopt;
+        return std::string(real.get());
+    };
+    const std::string_view last = LastName(item);
+    if (last == "." || last == ".." || item == "/")
+        return resolved(item).value_or(std::string(path));
+    const std::size_t slash = item.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
+                                                                                          : item.substr(0, slash);
+    const auto real = resolved(folder);
+    if (!real)
+        return std::string(path);
+    // A trailing separator stays: the entry keeps saying a folder was meant.
+    return ChildPath(*real, last) + (item.size() < path.size() ? "/" : "");
 }
 
 std::string FullPath(std::string_view path)

@@ -226,7 +226,7 @@ std::string LoweredReserve::Restore()
     return {};
 }
 
-std::vector<std::string> RestoreLoweredReserves(const std::string& recordFile)
+std::vector<std::string> RestoreLoweredReserves(const std::string& recordFile, bool changeNothing)
 {
     std::vector<std::string> out;
     if (recordFile.empty() || ::access(recordFile.c_str(), F_OK) != 0)
@@ -240,6 +240,11 @@ std::vector<std::string> RestoreLoweredReserves(const std::string& recordFile)
         // each mount, nothing to give back.
         if (!mountedFrom(r.device) || ::access(r.setting.c_str(), F_OK) != 0)
             continue;
+        if (changeNothing) {
+            out.push_back("a free-space wipe left a reserve lowered (" + r.setting + "; it was " + r.value +
+                          "): it is given back at the next start that is not a dry run");
+            continue;
+        }
         if (const int e = writeSetting(r.setting, r.value); e != 0) {
             out.push_back("cannot give back the reserve a free-space wipe lowered (" + r.setting + " = " + r.value +
                           "): " + SystemMessage(e));
@@ -248,7 +253,8 @@ std::vector<std::string> RestoreLoweredReserves(const std::string& recordFile)
             out.push_back("gave back the reserve a free-space wipe left lowered (" + r.setting + " = " + r.value + ")");
         }
     }
-    file.write(kept);
+    if (!changeNothing)
+        file.write(kept);
     return out;
 }
 

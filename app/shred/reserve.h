@@ -47,7 +47,8 @@ private:
 // Gives back the reserves a crashed or killed fill left lowered, recorded
 // in `recordFile`: on file systems still mounted from the same device (one
 // mounted again has its reserve anew). Returns a line per reserve given
-// back, or why not.
-std::vector<std::string> RestoreLoweredReserves(const std::string& recordFile);
+// back, or why not. With `changeNothing` (a dry run) nothing is given back:
+// the lines say what the next start will give back.
+std::vector<std::string> RestoreLoweredReserves(const std::string& recordFile, bool changeNothing = false);
 
 } // namespace tessivane

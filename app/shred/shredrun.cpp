@@ -44,6 +44,41 @@ bool outOfDescriptors(int errnum, const std::string& step, bool partly)
 constexpr int kDescriptorTries = 20;
 constexpr auto kDescriptorPause = std::chrono::milliseconds(10);
 
+// A folder whose contents could not be read when the list was made: what
+// the run finds in it was never chosen, and the listing's error says why.
+std::string NotListedDescription(const std::string& systemMessage)
+{
+    return "its contents could not be read when the list was made (" + systemMessage +
+           "); what it holds was never listed, and it was left alone with the folder";
+}
+
+// Names as a line gives them: 'a', 'b'.
+std::string quotedNames(const std::vector<std::string>& names)
+{
+    std::string quoted;
+    for (const std::string& name : names)
+        quoted += (quoted.empty() ? "'" : ", '") + EscapeControlCharacters(name) + "'";
+    return quoted;
+}
+
+// A folder kept for the run's own files left under their hiding names.
+std::string HoldsHiddenDescription(const std::vector<std::string>& names)
+{
+    return (names.size() == 1 ? "it still holds the chosen file that could not be removed, now named "
+                              : "it still holds the chosen files that could not be removed, now named ") +
+           quotedNames(names) + "; the folder was left";
+}
+
+// The entries made to overwrite removed names that stayed, for the warning.
+std::string LeftScrubEntries(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    return names.size() == 1
+               ? "; the empty file " + quotedNames(names) + " made to overwrite them could not be removed and is still there"
+               : "; the empty files " + quotedNames(names) + " made to overwrite them could not be removed and are still there";
+}
+
 } // namespace
 
 ShredRun::ShredRun(cFiles& list, RunEvents& events) : m_files(list), m_events(events)
@@ -98,15 +133,28 @@ std::uint64_t ShredRun::chosenNamesLeadingTo(ItemIdentity identity)
     if (!m_namesWalk)
         m_namesWalk = std::make_unique<RunFolders>(m_files);
     std::uint64_t leading = 0;
+    // A name that cannot be looked at is not taken for one that leads
+    // elsewhere: the wipe fails with the system's error instead.
     for (const std::string& path : it->second) {
         const auto [folder, name] = SplitFullPath(FullPath(path));
         try {
             const OpenFolder& open = m_namesWalk->Open(folder);
             struct stat st {};
-            if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && IdentityOf(st) == identity)
-                ++leading;
-        } catch (const std::exception&) {
+            if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (IdentityOf(st) == identity)
+                    ++leading;
+            } else if (errno != ENOENT) {
+                const int err = errno;
+                throw WipeError("cannot examine its chosen name '" + EscapeControlCharacters(path) +
+                                    "': " + SystemMessage(err),
+                                err);
+            }
+        } catch (const WalkError& e) {
             // Its folder is gone or replaced: the name no longer leads there.
+            if (e.kind() == WalkError::Kind::Failed)
+                throw WipeError("cannot examine its chosen name '" + EscapeControlCharacters(path) +
+                                    "': " + e.description(),
+                                e.errnum());
         }
     }
     return leading;
@@ -157,6 +205,7 @@ RunSummary ShredRun::ShredAll(std::stop_token stop)
     m_tally = {};
     m_destroyed.clear();
     m_failed.clear();
+    m_linkFailed.clear();
     countNames();
     bool wasStopped = false;
     m_freedNames = {};
@@ -481,6 +530,15 @@ RunFolders& ShredRun::folders()
     return *m_folders;
 }
 
+const cFile::ListingFailure* ShredRun::listingFailure(const std::string& path) const
+{
+    try {
+        return m_files.Item(path).NotListed();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 ItemIdentity ShredRun::listedIdentity(const std::string& path) const
 {
     try {
@@ -514,6 +572,19 @@ void ShredRun::shredFile(const std::string& path)
     m_events.Current(path);
     checkpoint();
     const ItemIdentity identity = listedIdentity(path);
+    // Another chosen name of the file failed: wiping it through this one
+    // would leave that name's line untrue.
+    if (const auto failed = m_linkFailed.find(identity); identity.known() && failed != m_linkFailed.end()) {
+        const LinkFailure& other = failed->second;
+        std::string why = "not shredded: its other chosen name '" + EscapeControlCharacters(other.path) +
+                          "' could not be shredded";
+        if (!other.changed)
+            why += "; the file was left as it was";
+        else if (!other.passesMissing)
+            why += "; the file's content was overwritten, but its name remains";
+        fileFailed(path, identity, why, 0, {}, other.changed && other.passesMissing);
+        return;
+    }
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
     std::optional<OverwriteCheck> check;
@@ -580,6 +651,9 @@ void ShredRun::shredFile(const std::string& path)
         return;
     }
     if (lastError) {
+        if (identity.known() && m_linkedNames.count(identity))
+            m_linkFailed.try_emplace(identity, LinkFailure{path, m_wiper.LeftPartlyOverwritten(),
+                                                           m_wiper.LeftWithPassesMissing()});
         fileFailed(path, identity, *lastError, errnum, failedStep, m_wiper.LeftWithPassesMissing(), remainsAs);
         return;
     }
@@ -634,16 +708,22 @@ void ShredRun::shredFolder(const std::string& path)
         const std::vector<ListedItem> items = ListFolder(open);
         const ItemIdentity self = IdentityOf(open.st);
         std::size_t newcomers = 0;
+        // This run's own files that failed after their hiding rename: under
+        // a name the list does not have, but nothing that appeared.
+        std::vector<std::string> hidden;
         std::vector<std::pair<std::string, const cFile*>> subFolders, files;
         for (const ListedItem& item : items) {
             const cFile* entry = listedEntry(open, full, item);
+            // An item that failed has its line: it is not tried again.
+            if (m_failed.count(item.identity)) {
+                if (!entry)
+                    hidden.push_back(item.name);
+                continue;
+            }
             if (!entry) {
                 ++newcomers;
                 continue;
             }
-            // An item that failed has its line: it is not tried again.
-            if (m_failed.count(item.identity))
-                continue;
             (item.folder ? subFolders : files).emplace_back(ChildPath(full, item.name), entry);
         }
         // Every listed sub-folder is entered, checked or not.
@@ -666,13 +746,19 @@ void ShredRun::shredFolder(const std::string& path)
             removeFolderTree(full);
             ++m_tally.folders;
             m_destroyed.insert(self);
-        } else if (newcomers != 0) {
+        } else if (newcomers != 0 || !hidden.empty()) {
             // Nothing that was not listed is touched: the folder stays with it.
             std::size_t files = 0;
             std::size_t subs = 0;
             for (const ListedItem& item : left)
                 ++(item.folder ? subs : files);
-            logFolder(full, files, subs, kNewcomersDescription, 0);
+            const cFile::ListingFailure* notListed = listingFailure(path);
+            if (newcomers == 0)
+                logFolder(full, files, subs, HoldsHiddenDescription(hidden), 0);
+            else if (notListed)
+                logFolder(full, files, subs, NotListedDescription(notListed->message), notListed->errnum);
+            else
+                logFolder(full, files, subs, kNewcomersDescription, 0);
             m_failed.insert(self);
         }
         // A folder still holding unchecked items, or items that failed with
@@ -754,7 +840,7 @@ void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder,
     r.path = fullPath;
     r.reason = "the names of the items removed from '" + EscapeControlCharacters(fullPath) +
                "' could not all be overwritten (" + SystemMessage(result.errnum) +
-               "); they may remain in the folder's blocks";
+               "); they may remain in the folder's blocks" + LeftScrubEntries(result.left);
     r.errnum = result.errnum;
     r.namesRemain = true;
     log(std::move(r));

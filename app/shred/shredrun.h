@@ -113,6 +113,7 @@ private:
     void checkpoint();
     int passes();
     ItemIdentity listedIdentity(const std::string& path) const;
+    const cFile::ListingFailure* listingFailure(const std::string& path) const;
     void log(FailureRecord record);
     static FailureRecord fileRecord(const std::string& path, const std::string& description, int errnum,
                                     const std::string& step);
@@ -165,6 +166,14 @@ private:
     std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash> m_names; // checked names per file
     // The checked names of the files that have several.
     std::unordered_map<ItemIdentity, std::vector<std::string>, ItemIdentityHash> m_linkedNames;
+    // Of those files, the ones one of whose names failed: that name, and
+    // what the failure left of the file.
+    struct LinkFailure {
+        std::string path;
+        bool changed = false;       // its bytes had begun to change
+        bool passesMissing = false; // and not every pass was written
+    };
+    std::unordered_map<ItemIdentity, LinkFailure, ItemIdentityHash> m_linkFailed;
     std::unique_ptr<RunFolders> m_namesWalk;
     RunFolders* m_folders = nullptr;
     std::unique_ptr<RunFolders> m_ownFolders;

@@ -305,6 +305,24 @@ TEST_F(CliOutcomeTest, APathThatCannotBeTakenInIsInTheLogAndTheReportAndFailsThe
     }
 }
 
+// One random pass, as current guidance asks of modern disks; a relative
+// path is recorded as the absolute path it names.
+TEST_F(CliOutcomeTest, OnePassIsAllowedAndTheReportRecordsAbsolutePaths)
+{
+    makeDir(root + "/data");
+    writeFile(root + "/data/a", std::string(5000, 'a'));
+    const std::string report = root + "/run.json";
+    const Outcome o = runPiped({"--yes", "-n", "1", "--report=" + report, "data/../data/a"}, root);
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_FALSE(exists(root + "/data/a"));
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    EXPECT_EQ(json.value("passes").toInt(), 1);
+    EXPECT_EQ(json.value("patterns").toArray(), QJsonArray{"random"});
+    const QJsonArray items = json.value("items").toArray();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].toObject().value("path").toString().toStdString(), root + "/data/a");
+}
+
 TEST_F(CliOutcomeTest, AReportOrLogThatCannotBeWrittenStopsTheRunBeforeAnythingChanges)
 {
     const std::string a = root + "/sel/a";
@@ -396,3 +414,108 @@ TEST_F(CliOutcomeTest, AMountPointDeepInsideAChosenFolderHasOneLineTriedOnce)
 }
 
 } // namespace
+
+#ifdef FAULT_SHIM
+namespace {
+
+// One call failing on one item, and what the run must then say of it.
+struct ReasonCase {
+    const char* call;  // the shim's name of the call
+    const char* name;  // the item the call fails on ("": whichever comes)
+    int at;            // which such call fails
+    const char* after; // counted only after the first call of this kind ("": from the start)
+    int errnum;
+    const char* whose; // the item whose line gives the reason, under the root
+    const char* says;  // in that line, the log and the report
+};
+
+class FaultReasonTest : public TempFolderTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+// The names of a folder's items, as they are now.
+std::vector<std::string> itemsIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const QString& name : QDir(QString::fromStdString(folder))
+                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+// The reasons of the report's records about one path.
+std::string reportedReasons(const std::string& report, const std::string& path)
+{
+    std::string reasons;
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object();
+    for (const QJsonValue& item : doc["items"].toArray())
+        if (item.toObject()["path"].toString().toStdString() == path)
+            for (const QJsonValue& record : item.toObject()["records"].toArray())
+                reasons += record.toObject()["reason"].toString().toStdString() + "\n";
+    return reasons;
+}
+
+} // namespace
+
+// A failure on the way gives its own cause: a folder that could not be read
+// when the list was made is not said to hold newcomers, the run's own file
+// left under its hiding name is not something that appeared, and a file
+// whose last steps failed is not said to be something else.
+TEST_P(FaultReasonTest, TheLineGivesTheRealCause)
+{
+    const ReasonCase& c = GetParam();
+    const std::string sel = root + "/sel";
+    makeDir(sel);
+    makeDir(sel + "/sub");
+    writeFile(sel + "/f", std::string(64 << 10, 'f'));
+    writeFile(sel + "/sub/g", "g");
+    // Two chosen names of one file: g's turn comes first.
+    ASSERT_EQ(::link((sel + "/sub/g").c_str(), (sel + "/h").c_str()), 0);
+    const std::string report = root + "/run.json";
+    const std::string log = root + "/run.log";
+    const Outcome r = runShredWithShim(c.call, c.name, c.at, c.errnum,
+                                       {"--yes", "-j", "1", "--report=" + report, "--log=" + log, sel}, c.after);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::string whose = root + "/" + c.whose;
+    std::string says = c.says;
+    if (const std::size_t at = says.find("ROOT"); at != std::string::npos)
+        says.replace(at, 4, root);
+    // The hiding name is the one item left in the folder.
+    if (const std::size_t at = says.find("HIDDEN"); at != std::string::npos) {
+        const std::vector<std::string> left = itemsIn(whose);
+        ASSERT_EQ(left.size(), 1U) << r.output;
+        says.replace(at, 6, left.front());
+    }
+    const std::string line = "'" + whose + "': " + says;
+    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+    EXPECT_NE(readFile(log).find(says), std::string::npos) << readFile(log);
+    EXPECT_NE(reportedReasons(report, whose).find(says), std::string::npos) << readFile(report);
+    for (const char* wrong : {"appeared after the list was made", "replaced", "put back"}) {
+        EXPECT_EQ(r.output.find(wrong), std::string::npos) << r.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaultReasonTest,
+    ::testing::Values(
+        // The folder cannot be read, or the sub-folder opened, while the list is made.
+        ReasonCase{"getdents64", "sel", 1, "", EIO, "sel",
+                   "its contents could not be read when the list was made (Input/output error)"},
+        ReasonCase{"openat2", "sub", 1, "", EIO, "sel/sub",
+                   "its contents could not be read when the list was made (Input/output error)"},
+        // The overwritten file cannot be removed under its hiding name.
+        ReasonCase{"unlinkat", "", 1, "", EIO, "sel/sub",
+                   "it still holds the chosen file that could not be removed, now named 'HIDDEN'"},
+        // The overwritten file cannot be emptied: it keeps its name.
+        ReasonCase{"ftruncate", "f", 1, "", EIO, "sel/f",
+                   "cannot truncate: Input/output error; the file's content was overwritten, but its name remains"},
+        // One name of a file with two cannot be opened: the file is not
+        // wiped through the other, whose line says why.
+        ReasonCase{"openat2", "g", 1, "", EIO, "sel/h",
+                   "not shredded: its other chosen name 'ROOT/sel/sub/g' could not be shredded; the file was left as "
+                   "it was"},
+        // The hiding name seems empty right after the rename: what is given
+        // its name back is the overwritten file itself, not another item.
+        ReasonCase{"fstatat", "", 1, "renameat2", ENOENT, "sel/sub/g",
+                   "cannot examine the file under its hiding name: No such file or directory; the file's content was "
+                   "overwritten, but its name remains"}),
+    [](const auto& info) { return std::string(info.param.call) + "_" + std::to_string(info.index); });
+#endif // FAULT_SHIM

@@ -9,6 +9,8 @@
 #include <ftw.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,7 +93,7 @@ TEST_P(CliUsageTest, IsAUsageErrorAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CliUsageTest,
-    ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "7", "DIR"}},
+    ::testing::Values(UsageCase{{}}, UsageCase{{"--yes"}}, UsageCase{{"--passes", "0", "DIR"}},
                       UsageCase{{"--passes", "51", "DIR"}}, UsageCase{{"--passes=8x", "DIR"}}, UsageCase{{"--passes"}},
                       UsageCase{{"--force", "DIR"}}, UsageCase{{"--force-rep", "DIR"}}, UsageCase{{"-x", "DIR"}},
                       UsageCase{{"-n", "DIR"}}, UsageCase{{"--report", "DIR"}},
@@ -130,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionErrorCase{{"DIR", "-yn"}, "option '-n' needs a value"},
         OptionErrorCase{{"DIR", "--yes=1"}, "option '--yes' takes no value"},
         OptionErrorCase{{"DIR", "--ver"}, "option '--ver' is ambiguous"},
-        OptionErrorCase{{"DIR", "--passes=7"}, "the pass count must be a whole number from 8 to 50, not '7'"},
+        OptionErrorCase{{"DIR", "--passes=0"}, "the pass count must be a whole number from 1 to 50, not '0'"},
         OptionErrorCase{{"DIR", "--new\nline=\xff"}, "unknown option '--new\\nline'"},
-        OptionErrorCase{{"-n", "9x\xff", "DIR"}, "the pass count must be a whole number from 8 to 50, not '9x\\xFF'"}));
+        OptionErrorCase{{"-n", "9x\xff", "DIR"}, "the pass count must be a whole number from 1 to 50, not '9x\\xFF'"}));
 
 TEST_F(CliTest, WithoutTerminalOrYesItRefuses)
 {
@@ -356,7 +359,9 @@ TEST_F(CliTest, CtrlDOrCtrlCAtTheQuestionEndsItsLineFirst)
 }
 
 // -v names each item as its turn destroys it, in the run's order, as
-// --dry-run listed them; a failed item is not named.
+// --dry-run listed them; what the run refuses the dry run names with the
+// run's own reason on standard error, keeps off its list (and the folder
+// that would still hold it), and ends with the run's status.
 TEST_F(CliTest, DryRunListsWhatTheRunThenShredsAndChangesNothing)
 {
     makeDir(A + "/B");
@@ -366,35 +371,56 @@ TEST_F(CliTest, DryRunListsWhatTheRunThenShredsAndChangesNothing)
     writeFile(root + "/loose", "loose");
     writeFile(root + "/other", "x");
     ::link((root + "/other").c_str(), (A + "/linked").c_str());
-    const std::vector<std::string> args{A, root + "/loose"};
+    makeDir(root + "/C");
+    writeFile(root + "/C/c1", "c1");
+    // As root: a device node and an immutable file, each refused by the run.
+    std::vector<std::string> refused{A + "/linked"};
+    if (::mknod((root + "/C/null").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0)
+        refused.push_back(root + "/C/null");
+    writeFile(root + "/C/fixed", "fixed");
+    const bool immutable = std::system(("chattr +i " + root + "/C/fixed 2>/dev/null").c_str()) == 0;
+    if (immutable)
+        refused.push_back(root + "/C/fixed");
+    const bool cHoldsRefused = refused.size() > 1;
+    const std::vector<std::string> args{A, root + "/loose", root + "/C"};
 
     const auto before = snapshot(root);
     std::vector<std::string> dry{"--dry-run"};
     dry.insert(dry.end(), args.begin(), args.end());
     const Outcome listed = runPiped(dry);
-    EXPECT_EQ(listed.status, 0) << listed.output;
+    EXPECT_EQ(listed.status, 1) << listed.output;
     EXPECT_EQ(snapshot(root), before);
     std::vector<std::string> lines;
-    std::istringstream in(listed.output);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    // Every entry once: the contents of a folder before the folder, the
-    // typed paths in their order, names escaped.
-    ASSERT_EQ(lines.size(), 8u) << listed.output;
-    EXPECT_EQ(lines[6], A);
-    EXPECT_EQ(lines[7], root + "/loose");
+    for (const std::string& line : linesAfter(listed.output, ""))
+        if (line.rfind("tessivane-shred: ", 0) != 0)
+            lines.push_back(line);
+    for (const std::string& path : refused) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), path), 0) << path;
+        EXPECT_NE(listed.output.find("tessivane-shred: the run would not shred '" + path + "': "), std::string::npos)
+            << listed.output;
+    }
+    EXPECT_NE(listed.output.find("hard links"), std::string::npos) << listed.output;
+    // Every other entry once: the contents of a folder before the folder,
+    // the typed paths in their order, names escaped; A and C hold what stays.
+    ASSERT_EQ(lines.size(), cHoldsRefused ? 7u : 8u) << listed.output;
+    EXPECT_EQ(lines[5], root + "/loose");
     const auto at = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) - lines.begin();
     };
-    for (const char* inside : {"/a1", "/B", "/new\\nline\\xFF", "/linked"})
-        EXPECT_LT(at(A + inside), 6) << inside;
+    EXPECT_EQ(at(A), static_cast<long>(lines.size()));
+    EXPECT_EQ(at(root + "/C") == static_cast<long>(lines.size()), cHoldsRefused);
+    for (const char* inside : {"/a1", "/B", "/new\\nline\\xFF"})
+        EXPECT_LT(at(A + inside), 5) << inside;
     for (const char* inside : {"/B/b1", "/B/to-hostname"})
         EXPECT_LT(at(A + inside), at(A + "/B")) << inside;
 
-    // The run takes them in the same order; the refused hard link is not named.
+    // The run takes them in the same order, names each one the dry run
+    // listed and nothing else, and leaves what the dry run said it would.
     std::vector<std::string> run{"--yes", "-v"};
     run.insert(run.end(), args.begin(), args.end());
     const Outcome shredded = runPiped(run);
+    if (immutable)
+        std::system(("chattr -i " + root + "/C/fixed").c_str());
     EXPECT_EQ(shredded.status, 1) << shredded.output;
     std::vector<std::string> named;
     for (const std::string& line : linesAfter(shredded.output, "")) {
@@ -402,14 +428,33 @@ TEST_F(CliTest, DryRunListsWhatTheRunThenShredsAndChangesNothing)
             if (line.rfind(verb, 0) == 0 && line.back() == '\'')
                 named.push_back(line.substr(std::strlen(verb), line.size() - std::strlen(verb) - 1));
     }
-    std::vector<std::string> expected;
-    for (const std::string& line : lines)
-        if (line != A + "/linked" && line != A)
-            expected.push_back(line);
-    EXPECT_EQ(named, expected) << shredded.output;
+    EXPECT_EQ(named, lines) << shredded.output;
     EXPECT_NE(shredded.output.find("removed link '" + A + "/B/to-hostname'"), std::string::npos);
     EXPECT_NE(shredded.output.find("removed folder '" + A + "/B'"), std::string::npos);
-    EXPECT_TRUE(exists(A + "/linked"));
+    for (const std::string& path : refused)
+        EXPECT_TRUE(exists(path)) << path;
+}
+
+// A dry run as an ordinary user: what it cannot remove is named with the
+// run's reason, and no folder's mode is touched to list it.
+TEST_F(CliTest, DryRunAsAnOrdinaryUserNamesWhatTheRunCouldNotRemove)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    makeDir(A + "/locked");
+    writeFile(A + "/locked/l1", "l1");
+    ::chmod((A + "/locked").c_str(), 0);
+    ::chmod(root.c_str(), 0755);
+    const auto before = snapshot(root);
+    const Outcome o = runPiped({"--reuid=65534", "--regid=65534", "--clear-groups", TESSIVANE_SHRED_BIN, "--dry-run", A},
+                               {}, "/usr/bin/setpriv");
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find("the run would not shred '" + A + "/a1': refused before overwriting: there is no "
+                            "permission to remove names from its folder"),
+              std::string::npos)
+        << o.output;
+    EXPECT_EQ(snapshot(root), before);
+    ::chmod((A + "/locked").c_str(), 0700);
 }
 
 // A stop signal in the middle of a wipe: the run stops at its next

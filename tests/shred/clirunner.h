@@ -212,6 +212,27 @@ inline Outcome runShredWithFault(const std::string& call, const std::string& whe
     return runPiped(std::move(all), {}, kStrace);
 }
 
+#ifdef FAULT_SHIM
+// Runs tessivane-shred with the test's fault shim loaded: the `at`-th call
+// of the kind `call` on an item named `name` (on any item when empty) fails
+// with `errnum`, whichever thread makes it; with `after`, only calls made
+// after the first call of that kind count.
+inline Outcome runShredWithShim(const std::string& call, const std::string& name, int at, int errnum,
+                                std::vector<std::string> args, const std::string& after = {})
+{
+    std::vector<std::string> all{std::string("LD_PRELOAD=") + FAULT_SHIM, "TESSIVANE_FAULT_CALL=" + call,
+                                 "TESSIVANE_FAULT_AT=" + std::to_string(at),
+                                 "TESSIVANE_FAULT_ERRNO=" + std::to_string(errnum)};
+    if (!name.empty())
+        all.push_back("TESSIVANE_FAULT_NAME=" + name);
+    if (!after.empty())
+        all.push_back("TESSIVANE_FAULT_AFTER=" + after);
+    all.push_back(TESSIVANE_SHRED_BIN);
+    all.insert(all.end(), args.begin(), args.end());
+    return runPiped(std::move(all), {}, "/usr/bin/env");
+}
+#endif
+
 struct CommandRun {
     int status = -1;
     std::string output;

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <string>
 
 using namespace clirunner;
 using namespace tessivane;
@@ -242,6 +244,18 @@ TEST_F(FreeSpaceTest, OnBtrfsTheOldDataAShredWarnedAboutIsGoneAfterTheWipe)
     EXPECT_EQ(markersIn(fs.image()), 0U) << wipe.output;
 }
 
+namespace {
+
+// A start of the front end (one that shreds a file of the test's own): it
+// removes what earlier wipes left behind, or says why not.
+Outcome startAgain(const std::string& root)
+{
+    writeFile(root + "/listed", "x");
+    return runPiped({"--yes", root + "/listed"});
+}
+
+} // namespace
+
 // Stop signals halfway through the fill: the fill is removed first, and a
 // second signal waits for that instead of leaving the file system full.
 class FreeSpaceSignalTest : public FreeSpaceExt4Test, public ::testing::WithParamInterface<StopSignalCase> {};
@@ -276,6 +290,43 @@ INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceSignalTest,
                                            // Under nohup a hang-up goes unnoticed; Ctrl-C still stops.
                                            StopSignalCase{{SIGHUP, SIGINT}, SIGHUP, 130, "SIGINT"}));
 
+namespace {
+
+// Whether the process no longer has `signal` pending (taken by it), polled
+// for up to a few seconds.
+bool signalTaken(pid_t pid, int signal)
+{
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    for (int look = 0; look < 500; ++look) {
+        std::istringstream in(readFile(status));
+        bool pending = false;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0)
+                pending = pending || (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1U);
+        if (!pending)
+            return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+} // namespace
+
+// SIGTERM, then Ctrl-C while the fill is removed: the line names the first.
+TEST_F(FreeSpaceExt4Test, TheFirstOfTwoStopSignalsIsTheOneNamed)
+{
+    int master = -1;
+    const pid_t pid = startOnTerminal({"--yes", "--free-space", mnt}, master);
+    ASSERT_GT(pid, 0);
+    std::string output = readUntilPercent(master, 30, 99);
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(signalTaken(pid, SIGTERM));
+    const int status = stopWith({SIGINT}, pid, master, output);
+    EXPECT_EQ(status, 143) << output;
+    EXPECT_NE(output.find("tessivane-shred: interrupted by SIGTERM after "), std::string::npos) << output;
+    EXPECT_FALSE(holdsFillFolder(mnt));
+}
+
 TEST_F(FreeSpaceExt4Test, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
 {
     int master = -1;
@@ -289,9 +340,16 @@ TEST_F(FreeSpaceExt4Test, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
     ASSERT_TRUE(holdsFillFolder(mnt));
     ASSERT_EQ(fillrecords::Read(stateFile()).size(), 1U);
 
-    // Any start of the front end: here one that only lists.
+    // A dry run changes nothing: it says what the next start will do.
     writeFile(root + "/listed", "x");
-    const Outcome next = runPiped({"--dry-run", root + "/listed"});
+    const Outcome dry = runPiped({"--dry-run", root + "/listed"});
+    EXPECT_EQ(dry.status, 0) << dry.output;
+    EXPECT_NE(dry.output.find("is removed at the next start that is not a dry run"), std::string::npos) << dry.output;
+    EXPECT_TRUE(holdsFillFolder(mnt));
+    EXPECT_EQ(fillrecords::Read(stateFile()).size(), 1U);
+
+    // Any other start of the front end.
+    const Outcome next = startAgain(root);
     EXPECT_EQ(next.status, 0) << next.output;
     EXPECT_NE(next.output.find("removed the free-space fill '"), std::string::npos) << next.output;
     EXPECT_FALSE(holdsFillFolder(mnt));
@@ -446,13 +504,7 @@ std::vector<std::string> fillFoldersIn(const std::string& folder)
     return out;
 }
 
-// A start of the front end that only lists: it removes what earlier wipes
-// left behind, or says why not.
-Outcome startAgain(const std::string& root)
-{
-    writeFile(root + "/listed", "x");
-    return runPiped({"--dry-run", root + "/listed"});
-}
+
 
 struct FaultCase {
     const char* call;
@@ -528,6 +580,49 @@ INSTANTIATE_TEST_SUITE_P(
             when = when.substr(0, when.size() - 1) + "on";
         return std::string(info.param.call) + "_" + when;
     });
+
+#ifdef FAULT_SHIM
+namespace {
+
+// A failing call on the reserve's own setting, the nth of its kind there.
+struct ReserveFaultCase {
+    const char* call;
+    int at; // 1: while the reserve is lowered, 2: while it is given back
+};
+
+class FreeSpaceReserveFaultTest : public FreeSpaceExt4Test,
+                                  public ::testing::WithParamInterface<ReserveFaultCase> {};
+
+} // namespace
+
+// Lowering or giving back ext4's reserve fails: the reserve is back as it
+// was by the end of the run, or the run says it is not and the next start
+// gives it back; the fill is gone either way.
+TEST_P(FreeSpaceReserveFaultTest, TheReserveIsBackAfterEveryFault)
+{
+    const ReserveFaultCase& c = GetParam();
+    if (::geteuid() != 0 || reserve.empty() || reserve == "0")
+        GTEST_SKIP() << "only root lowers ext4's reserve";
+    const Outcome run = runShredWithShim(c.call, "reserved_clusters", c.at, EIO, {"--yes", "--free-space", mnt});
+    EXPECT_NE(run.status, 134) << run.output;
+    EXPECT_TRUE(fillFoldersIn(mnt).empty()) << run.output;
+    if (reserveOf(mnt) != reserve) {
+        EXPECT_NE(run.output.find("warning: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("reserve"), std::string::npos) << run.output;
+        EXPECT_NE(run.status, 0) << run.output;
+    }
+    const Outcome next = startAgain(root);
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(reserveOf(mnt), reserve) << run.output << next.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreeSpaceReserveFaultTest,
+                         ::testing::Values(ReserveFaultCase{"openat", 1}, ReserveFaultCase{"write", 1},
+                                           ReserveFaultCase{"openat", 2}, ReserveFaultCase{"write", 2}),
+                         [](const auto& info) {
+                             return std::string(info.param.call) + "_" + std::to_string(info.param.at);
+                         });
+#endif
 
 // A wipe killed halfway leaves its fill; the disk is then unmounted and
 // comes back on another device number at another place. Starts in between

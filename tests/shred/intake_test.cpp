@@ -1,9 +1,13 @@
 #include "shred/intake.h"
+#include "shred/paths.h"
 #include "treefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 
 using namespace tessivane;
 using namespace treehelpers;
@@ -53,6 +57,24 @@ TEST_F(IntakeTest, TrailingSeparatorStaysOnTheFolderEntryOnly)
 {
     intake.TakePath(root + "/A/B/");
     EXPECT_EQ(entries(list, root), (std::vector<std::string>{"/A/B/b1", "/A/B/"}));
+}
+
+// "data/../data/A" is listed, shown and recorded as the folder it names;
+// the last component is never followed.
+TEST_F(IntakeTest, ATypedPathIsTakenAsTheSystemResolvesIt)
+{
+    ::symlink((root + "/A").c_str(), (root + "/toA").c_str());
+    intake.TakeArguments({root + "/A/B/../B/b1", root + "/toA/B/../../toA"});
+    EXPECT_EQ(entries(list, root), (std::vector<std::string>{"/A/B/b1", "/toA"}));
+
+    // A relative path, from the working folder.
+    cFiles typed;
+    Intake fromHere(typed);
+    const std::unique_ptr<char, decltype(&::free)> before(::getcwd(nullptr, 0), &::free);
+    ASSERT_EQ(::chdir((root + "/A").c_str()), 0);
+    fromHere.TakePath("../../" + std::string(LastName(root)) + "/A/../A/B");
+    ASSERT_EQ(::chdir(before.get()), 0);
+    EXPECT_EQ(entries(typed, root), (std::vector<std::string>{"/A/B/b1", "/A/B"}));
 }
 
 TEST_F(IntakeTest, ArgumentsAreUsedAsTheyAre)

@@ -126,6 +126,26 @@ TEST_P(HardLinkTradeTest, AChosenNameTradedForOneOutsideStopsTheWipe)
     }
 }
 
+// A file chosen by its only name that gains a name outside during its
+// passes: the wipe stops before the next pass and never empties it.
+TEST_F(SafetyTest, AFileThatGainsANameOutsideDuringItsPassesStopsTheWipe)
+{
+    const std::string a1 = A + "/a1", outsideName = outside + "/c";
+    take(a1);
+    surface.onPercent = [&, linked = false](const std::string& item, int percent) mutable {
+        if (item == a1 && percent > 0 && !linked) {
+            linked = true;
+            ASSERT_EQ(::link(a1.c_str(), outsideName.c_str()), 0);
+        }
+    };
+    run();
+    EXPECT_TRUE(exists(a1));
+    EXPECT_EQ(readFile(outsideName).size(), readFile(a1).size());
+    EXPECT_FALSE(readFile(outsideName).empty());
+    EXPECT_NE(allLines().find("only 1 of them are chosen names now"), std::string::npos) << allLines();
+    EXPECT_NE(allLines().find("left partly overwritten"), std::string::npos) << allLines();
+}
+
 INSTANTIATE_TEST_SUITE_P(Moments, HardLinkTradeTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "DuringThePasses" : "BeforeItsTurn"); });
 

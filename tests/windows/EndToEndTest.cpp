@@ -255,7 +255,8 @@ TEST_F(EndToEnd, ConfirmedDeleteShredsTheTreeAndNothingElse)
 {
     const QString tree = makeTree();
     const QByteArray beside = contents(tmp.filePath(QStringLiteral("beside.txt")));
-    start({tree});
+    // A "--" first only ends the options: it is not a path of its own.
+    start({QStringLiteral("--"), tree});
     typeAndClick(QStringLiteral("Confirm Delete"), DeleteX);
     ASSERT_TRUE(poll([&] { return ended(); })) << "the program did not end after DELETE";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
