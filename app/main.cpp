@@ -9,6 +9,7 @@
 //   tessivane [--report=FILE [--force-report] [--]] [PATH]...
 
 #include "app/model/ShredModel.h"
+#include "app/windows/Translations.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
 #include "host/MessageBoxService.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv)
     // run must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     registerAllControls();
+    // The windows speak the user's language where there is a translation.
+    tessivane::windows::installTranslations(app);
     // A walk holds a descriptor per folder level of a deep tree.
     tessivane::RaiseOpenFileLimit();
     // A free-space fill that a crash or a kill left behind is removed first,

@@ -7,9 +7,9 @@ namespace tessivane::model {
 
 // One event of the run, as it waits to be passed on.
 struct ShredJob::Event {
-    enum class Kind { Started, Item, Current, Progress, Failure, Finished };
+    enum class Kind { Started, Item, FileTurn, ItemEnded, Current, Progress, Failure, Finished };
     Kind kind{};
-    qulonglong number = 0; // the count, the index or the per cent
+    qulonglong number = 0; // the count, the index, the file's ordinal or the per cent
     QByteArray path{};
     FailureRecord record{};
     RunSummary summary{};
@@ -21,7 +21,16 @@ public:
     explicit Relay(ShredJob& job) : m_job(job) {}
 
     void Started(std::size_t count) override { m_job.post({.kind = Event::Kind::Started, .number = count}); }
-    void Item(std::size_t index, const cFile&) override { m_job.post({.kind = Event::Kind::Item, .number = index}); }
+    void Item(std::size_t index, const cFile& entry) override
+    {
+        m_job.post({.kind = Event::Kind::Item, .number = index});
+        if (entry.Delete() && !entry.IsFolder())
+            m_job.post({.kind = Event::Kind::FileTurn, .number = ++m_fileOrdinal});
+    }
+    void ItemEnded(std::size_t index, const cFile&, const EntryResult&) override
+    {
+        m_job.post({.kind = Event::Kind::ItemEnded, .number = index});
+    }
     void Current(const std::string& path) override
     {
         m_job.post({.kind = Event::Kind::Current, .path = QByteArray::fromStdString(path)});
@@ -40,6 +49,7 @@ public:
 
 private:
     ShredJob& m_job;
+    qulonglong m_fileOrdinal = 0;
 };
 
 void ShredJob::post(Event event)
@@ -69,6 +79,13 @@ void ShredJob::drain()
         case Event::Kind::Item:
             emit item(e.number);
             break;
+        case Event::Kind::FileTurn:
+            emit fileTurn(e.number, m_files);
+            break;
+        case Event::Kind::ItemEnded:
+            if (e.number < m_turnEnded.size())
+                m_turnEnded[e.number] = true;
+            break;
         case Event::Kind::Current:
             emit current(e.path);
             break;
@@ -86,8 +103,8 @@ void ShredJob::drain()
 }
 
 ShredJob::ShredJob(cFiles& list, int passes, QObject* parent)
-    : QObject(parent), m_relay(std::make_unique<Relay>(*this)),
-      m_recorder(std::make_shared<ReportRecorder>(list, m_relay.get())),
+    : QObject(parent), m_list(list), m_files(FilesToShred(list)), m_turnEnded(list.Count() + 1, false),
+      m_relay(std::make_unique<Relay>(*this)), m_recorder(std::make_shared<ReportRecorder>(list, m_relay.get())),
       m_run(std::make_unique<ShredRun>(list, *m_recorder))
 {
     // The window that chose the count is hidden while the run works.
@@ -112,6 +129,11 @@ void ShredJob::start()
 void ShredJob::setPaused(bool paused) { m_run->SetPaused(paused); }
 
 void ShredJob::stop() { m_stop.request_stop(); }
+
+StopAccount ShredJob::stopAccount(const RunSummary& summary) const
+{
+    return AccountForStop(m_list, m_turnEnded, summary);
+}
 
 const ErrorLog& ShredJob::log() const { return m_run->Log(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/RunCounts.h"
 #include "shred/erasurereport.h"
 #include "shred/runevents.h"
 #include "shred/runrecord.h"
@@ -47,6 +48,12 @@ public:
     // left partly overwritten.
     void stop();
 
+    // The files the run overwrites (see FilesToShred).
+    std::size_t files() const { return m_files; }
+    // After a stop, once `finished` has come: what was destroyed, begun and
+    // never begun.
+    StopAccount stopAccount(const RunSummary& summary) const;
+
     // The run's records, complete once `finished` has come.
     const ErrorLog& log() const;
     // The run's erasure report (JSON), once `finished` has come.
@@ -61,6 +68,8 @@ public:
 signals:
     void started(qulonglong count);
     void item(qulonglong index);
+    // The turn of a file the run overwrites: the `ordinal`th of `files()`.
+    void fileTurn(qulonglong ordinal, qulonglong files);
     void current(const QByteArray& path);
     void progress(int percent);
     void failure(const tessivane::FailureRecord& record);
@@ -75,6 +84,10 @@ private:
     // On the job's thread: emits every queued event in order.
     void drain();
 
+    const cFiles& m_list;
+    const std::size_t m_files;
+    // Entries whose turn the run told as ended, by position (1-based).
+    std::vector<bool> m_turnEnded;
     std::mutex m_queueMutex;
     std::vector<Event> m_queue;
     std::unique_ptr<Relay> m_relay;

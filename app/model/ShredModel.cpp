@@ -1,5 +1,6 @@
 #include "app/model/ShredModel.h"
 
+#include "app/model/RunCounts.h"
 #include "shred/erasurereport.h"
 
 #include "shred/errors.h"
@@ -58,13 +59,7 @@ bool ShredModel::setChecked(std::string_view key, bool checked)
     return true;
 }
 
-std::size_t ShredModel::filesToShred() const
-{
-    std::size_t n = 0;
-    for (const cFile& entry : m_list)
-        n += entry.Delete() && !entry.IsFolder() ? 1 : 0;
-    return n;
-}
+std::size_t ShredModel::filesToShred() const { return FilesToShred(m_list); }
 
 void ShredModel::setRunResult(ErrorLog log, RunSummary summary)
 {

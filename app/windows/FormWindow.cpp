@@ -5,6 +5,7 @@
 #include "host/Twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
@@ -16,6 +17,30 @@ namespace tessivane::windows {
 
 namespace {
 QString layoutPath(const QString& formName) { return QStringLiteral(":/layouts/%1.json").arg(formName); }
+
+// The texts of a layout a person reads: the window's caption, and each
+// control's caption and tool tip. Translated under the form's name, so that
+// the same words on two windows may read differently where they need to.
+const char* const TranslatedProperties[] = {"Caption", "ToolTipText"};
+
+void translateLayout(host::FormLayout& layout, const QString& formName)
+{
+    const QByteArray context = formName.toUtf8();
+    const auto translated = [&](const QString& text) {
+        return text.isEmpty() ? text : QCoreApplication::translate(context.constData(), text.toUtf8().constData());
+    };
+    layout.caption = translated(layout.caption);
+    for (host::ControlLayout& c : layout.controls)
+        for (const char* name : TranslatedProperties) {
+            const QString key = QLatin1String(name);
+            if (!c.properties.contains(key))
+                continue;
+            const QString text = c.properties.read(key, QString());
+            const QString shown = translated(text);
+            if (shown != text)
+                c.properties.set(key, host::PropertyValue(shown));
+        }
+}
 } // namespace
 
 FormWindow::FormWindow(const QString& formName, QWidget* parent) : QWidget(parent, Qt::Window)
@@ -29,6 +54,7 @@ FormWindow::FormWindow(const QString& formName, QWidget* parent) : QWidget(paren
         return;
     }
     m_layout = *layout;
+    translateLayout(m_layout, formName);
     applyWindowSettings();
     auto controls = host::buildForm(m_layout, this, true, &m_error);
     if (!controls) {

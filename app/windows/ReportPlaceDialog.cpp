@@ -1,5 +1,6 @@
 #include "app/windows/ReportPlaceDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QSettings>
@@ -35,8 +36,8 @@ QString reportStartFolder()
 QString askReportPlace(QWidget* parent)
 {
     keepNoToolkitSettings();
-    QFileDialog dialog(parent, QStringLiteral("Save Report"), reportStartFolder(),
-                       QStringLiteral("JSON documents (*.json)"));
+    QFileDialog dialog(parent, QCoreApplication::translate("ReportPlaceDialog", "Save Report"), reportStartFolder(),
+                       QCoreApplication::translate("ReportPlaceDialog", "JSON documents (*.json)"));
     dialog.setObjectName(QStringLiteral("reportPlace"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

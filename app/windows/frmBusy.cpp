@@ -43,29 +43,29 @@ void frmBusy::follow(model::ShredJob& job)
     m_job = &job;
     connect(&job, &model::ShredJob::started, this, &frmBusy::started);
     connect(&job, &model::ShredJob::item, this, &frmBusy::item);
+    connect(&job, &model::ShredJob::fileTurn, this, &frmBusy::fileTurn);
     connect(&job, &model::ShredJob::current, this, &frmBusy::current);
     connect(&job, &model::ShredJob::progress, this, &frmBusy::progress);
 }
 
 model::ShredJob* frmBusy::job() const { return m_job.data(); }
 
-void frmBusy::started(qulonglong count)
-{
-    m_count = count;
-    setControlProperty(m_overallBar, "Max", count);
-}
+void frmBusy::started(qulonglong count) { setControlProperty(m_overallBar, "Max", count); }
 
-void frmBusy::item(qulonglong index)
+// The bar moves with every entry of the list; the counter names only the
+// files that are overwritten, the same files the main window counted.
+void frmBusy::item(qulonglong index) { setControlProperty(m_overallBar, "Value", index); }
+
+void frmBusy::fileTurn(qulonglong ordinal, qulonglong files)
 {
-    setControlProperty(m_overallBar, "Value", index);
-    setControlProperty(m_counter, "Caption", QStringLiteral("File %1 of %2").arg(index).arg(m_count));
+    setControlProperty(m_counter, "Caption", tr("File %1 of %2").arg(ordinal).arg(files));
 }
 
 void frmBusy::current(const QByteArray& path)
 {
     // Paths are bytes as on disk; shown as every window shows a path.
     setControlProperty(m_currentItem, "Text",
-                       QStringLiteral("File: ") + displayPath(std::string_view(path.constData(), path.size())));
+                       tr("File: %1").arg(displayPath(std::string_view(path.constData(), path.size()))));
 }
 
 void frmBusy::progress(int percent) { setControlProperty(m_fileBar, "Value", percent); }
@@ -80,7 +80,7 @@ void frmBusy::dxColorBtn1_Click()
     if (m_job)
         m_job->setPaused(true);
     const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
-                                           QStringLiteral("Are you sure you wish to cancel shredding the file(s)?"),
+                                           tr("Are you sure you wish to cancel shredding the file(s)?"),
                                            QMessageBox::Yes | QMessageBox::No});
     m_asking = false;
     if (answer == QMessageBox::Yes) {

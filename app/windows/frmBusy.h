@@ -44,6 +44,7 @@ protected:
 private:
     void started(qulonglong count);
     void item(qulonglong index);
+    void fileTurn(qulonglong ordinal, qulonglong files);
     void current(const QByteArray& path);
     void progress(int percent);
 
@@ -53,7 +54,6 @@ private:
     QWidget* m_fileBar;
     QWidget* m_currentItem;
     QPointer<model::ShredJob> m_job;
-    qulonglong m_count = 0;
     bool m_stopRequested = false;
     bool m_asking = false;
 };

@@ -23,12 +23,19 @@
 
 namespace tessivane::windows {
 
-const QString frmErrorList::Explanation = QStringLiteral(
-    "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the reason.");
+QString frmErrorList::Explanation()
+{
+    return tr(
+        "Some items could not be shredded and are <b>still there</b>. Each line below names one of them and the "
+        "reason.");
+}
 
-const QString frmErrorList::WarningExplanation = QStringLiteral(
-    "Lines that begin with <b>Warning</b> name files that were shredded and are gone, but whose old data may still "
-    "be on the storage.");
+QString frmErrorList::WarningExplanation()
+{
+    return tr(
+        "Lines that begin with <b>Warning</b> name files that were shredded and are gone, but whose old data may still "
+        "be on the storage.");
+}
 
 namespace {
 // Rows wrapped at the list's visible width, at blanks where it can and
@@ -162,8 +169,7 @@ void frmErrorList::btnSave_Click()
     const std::string path = QFile::encodeName(place).toStdString();
     if (const auto why = saveReportTo(path))
         host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                           QStringLiteral("The report cannot be saved to '") + displayPath(path) +
-                               QStringLiteral("': ") + displayPath(*why) + QLatin1Char('.'),
+                           tr("The report cannot be saved to '%1': %2.").arg(displayPath(path), displayPath(*why)),
                            QMessageBox::Ok});
 }
 
@@ -174,7 +180,7 @@ QString frmErrorList::rowText(const FailedItem& item)
     if (!item.last.reason.empty())
         row += QStringLiteral(" \u2014 ") + displayPath(item.last.reason);
     if (item.attempts > 1)
-        row += QStringLiteral(" (%1 attempts)").arg(item.attempts);
+        row += QLatin1Char(' ') + tr("(%1 attempts)").arg(item.attempts);
     if (const std::string hint = ExplainCause(item.last.cause); !hint.empty())
         row += QStringLiteral(" \u2014 ") + QString::fromStdString(hint);
     return row;
@@ -186,9 +192,9 @@ void frmErrorList::Fill(const ErrorLog& vErrors)
     bool warnings = false;
     for (const FailureRecord& record : vErrors)
         (record.severity == Severity::Warning ? warnings : errors) = true;
-    QString caption = errors ? Explanation : QString();
+    QString caption = errors ? Explanation() : QString();
     if (warnings)
-        caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation;
+        caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation();
     setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", caption);
     QWidget* list = control(QStringLiteral("List1"));
     if (!list)

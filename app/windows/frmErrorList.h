@@ -39,8 +39,8 @@ public:
     // Shows the window modally and returns when it has been closed.
     void showModal();
 
-    static const QString Explanation;
-    static const QString WarningExplanation;
+    static QString Explanation();
+    static QString WarningExplanation();
     // "message — reason", then " (N attempts)" when there was more than one,
     // then what a person can do about a common cause. The path is shown
     // escaped, as every window shows one.

@@ -15,8 +15,7 @@
 
 namespace tessivane::windows {
 
-const QString frmFileList::ProtectedPathMessage =
-    QStringLiteral("This was not added to the list and will not be shredded:\n");
+QString frmFileList::ProtectedPathMessage() { return tr("This was not added to the list and will not be shredded:\n"); }
 
 frmFileList::frmFileList(model::ShredModel* model, QWidget* parent)
     : FormWindow(QStringLiteral("frmFileList"), parent), m_model(model),
@@ -98,10 +97,10 @@ void frmFileList::qelBUTTON1_Click()
     // The root folder, a mount point (a drive row hands over its mount
     // point) or the system's own file systems are never taken in.
     if (const auto reason = picked.empty() ? std::nullopt : ProtectedPathReason(picked)) {
-        host::showMessage(
-            {this, QMessageBox::Warning, host::applicationTitle(),
-             ProtectedPathMessage + QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
-             QMessageBox::Ok});
+        host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
+                           ProtectedPathMessage() +
+                               QStringLiteral("'%1' %2").arg(displayPath(picked), QString::fromStdString(*reason)),
+                           QMessageBox::Ok});
     } else if (!picked.empty()) {
         // A folder is walked, a file added; anything else (it vanished
         // meanwhile) adds nothing and the rows stay as they are.

@@ -39,7 +39,7 @@ public:
 
     // Begins the message that refuses a protected path; the path and the
     // reason follow.
-    static const QString ProtectedPathMessage;
+    static QString ProtectedPathMessage();
 
 signals:
     // The rows have been made again from the list.

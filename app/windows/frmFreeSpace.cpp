@@ -18,14 +18,24 @@
 
 namespace tessivane::windows {
 
-const QString frmFreeSpace::Caption = QStringLiteral("Wipe Free Space");
-const QString frmFreeSpace::StartQuestion = QStringLiteral(
-    "Fill the free space of %1 (%2, %3) with random data, flush it to the storage and remove it again?\n\n"
-    "While it runs, programs that write to this drive may find it full.");
-const QString frmFreeSpace::Prompt =
-    QStringLiteral("Type or choose a folder on the drive whose free space is to be wiped, then press START.");
-const QString frmFreeSpace::StopQuestion =
-    QStringLiteral("Are you sure you wish to stop wiping the free space? The fill is removed either way.");
+QString frmFreeSpace::Caption() { return tr("Wipe Free Space"); }
+
+QString frmFreeSpace::StartQuestion()
+{
+    return tr(
+        "Fill the free space of %1 (%2, %3) with random data, flush it to the storage and remove it again?\n\n"
+        "While it runs, programs that write to this drive may find it full.");
+}
+
+QString frmFreeSpace::Prompt()
+{
+    return tr("Type or choose a folder on the drive whose free space is to be wiped, then press START.");
+}
+
+QString frmFreeSpace::StopQuestion()
+{
+    return tr("Are you sure you wish to stop wiping the free space? The fill is removed either way.");
+}
 
 namespace {
 
@@ -53,7 +63,7 @@ frmFreeSpace::frmFreeSpace(QWidget* parent)
     setControlProperty(control(QStringLiteral("ProgressBar")), "Max", kBarMax);
     setControlProperty(control(QStringLiteral("ProgressBar")), "Value", 0);
     setFolder(QFile::encodeName(QDir::homePath()).toStdString());
-    showStatus(Prompt);
+    showStatus(Prompt());
     m_picker = [this] {
         frmFileSelect picker(this);
         picker.showModal();
@@ -85,8 +95,7 @@ void frmFreeSpace::setRunning(bool running)
     // START and CHOOSE... keep their faces (a disabled bevel button shows
     // none) and do nothing while a wipe runs.
     setControlProperty(control(QStringLiteral("txtFolder")), "Enabled", !running);
-    setControlProperty(control(QStringLiteral("btnClose")), "Caption",
-                       running ? QStringLiteral("STOP") : QStringLiteral("CLOSE"));
+    setControlProperty(control(QStringLiteral("btnClose")), "Caption", running ? tr("STOP") : tr("CLOSE"));
 }
 
 void frmFreeSpace::btnChoose_Click()
@@ -113,20 +122,20 @@ void frmFreeSpace::btnStart_Click()
     auto wipe = std::make_unique<FreeSpaceWipe>(chosen, m_stateFile);
     const FreeSpacePlan& plan = wipe->Plan();
     if (plan.refused) {
-        host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                           QStringLiteral("The free space cannot be wiped there:\n\n") +
-                               displayPath(plan.reason),
-                           QMessageBox::Ok});
+        host::showMessage(
+            {this, QMessageBox::Warning, host::applicationTitle(),
+             tr("The free space cannot be wiped there:") + QStringLiteral("\n\n") + displayPath(plan.reason),
+             QMessageBox::Ok});
         return;
     }
-    QString question = StartQuestion.arg(quotedPath(chosen), displayPath(DescribeTarget(plan)),
-                                         text(ReadableBytes(plan.freeBytes)));
+    QString question =
+        StartQuestion().arg(quotedPath(chosen), displayPath(DescribeTarget(plan)), text(ReadableBytes(plan.freeBytes)));
     if (plan.insideMount)
-        question += QStringLiteral("\n\nNote: %1 is not a mount point: the free space filled is that of the file "
-                                   "system mounted at %2.")
-                        .arg(quotedPath(chosen), quotedPath(plan.mountPoint));
+        question += QStringLiteral("\n\n") + tr("Note: %1 is not a mount point: the free space filled is that of the "
+                                                "file system mounted at %2.")
+                                                 .arg(quotedPath(chosen), quotedPath(plan.mountPoint));
     for (const std::string& note : plan.notes)
-        question += QStringLiteral("\n\nNote: ") + text(note) + QLatin1Char('.');
+        question += QStringLiteral("\n\n") + tr("Note: %1.").arg(text(note));
     if (host::showMessage({this, QMessageBox::Question, host::applicationTitle(), question,
                            QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
         return;
@@ -134,7 +143,7 @@ void frmFreeSpace::btnStart_Click()
     m_job = std::make_unique<FreeSpaceJob>(std::move(wipe));
     setRunning(true);
     setControlProperty(control(QStringLiteral("ProgressBar")), "Value", 0);
-    showStatus(QStringLiteral("Wiping the free space of %1...").arg(quotedPath(chosen)));
+    showStatus(tr("Wiping the free space of %1...").arg(quotedPath(chosen)));
     m_job->Start();
     m_poll.start(kPollMilliseconds, this);
 }
@@ -164,27 +173,27 @@ void frmFreeSpace::showProgress()
 
 QString frmFreeSpace::outcomeText(const FreeSpacePlan& plan, const FreeSpaceOutcome& out)
 {
-    const QString fill = out.removalError.empty()
-                             ? QStringLiteral("The fill was removed; the free space is back.")
-                             : QStringLiteral("The fill could not be removed (%1); it is removed at the next start.")
-                                   .arg(text(out.removalError));
+    const QString fill =
+        out.removalError.empty()
+            ? tr("The fill was removed; the free space is back.")
+            : tr("The fill could not be removed (%1); it is removed at the next start.").arg(text(out.removalError));
     if (out.stopped)
-        return QStringLiteral("Stopped after %1. ").arg(text(ReadableBytes(out.written))) + fill;
+        return tr("Stopped after %1. ").arg(text(ReadableBytes(out.written))) + fill;
     if (!out.error.empty())
-        return QStringLiteral("The wipe failed: %1. ").arg(text(out.error)) + fill;
+        return tr("The wipe failed: %1. ").arg(text(out.error)) + fill;
     QStringList lines;
-    lines << QStringLiteral("Filled %1 of free space with random data, flushed it and removed it again.")
+    lines << tr("Filled %1 of free space with random data, flushed it and removed it again.")
                  .arg(text(ReadableBytes(out.written)));
     if (!out.removalError.empty())
         lines << fill;
     if (out.unreachedBytes > 0)
-        lines << QStringLiteral("%1 of free space could not be reached: the file system keeps it in reserve, and "
-                                "old data there may remain.")
+        lines << tr("%1 of free space could not be reached: the file system keeps it in reserve, and old data "
+                    "there may remain.")
                      .arg(text(ReadableBytes(out.unreachedBytes)));
     else
-        lines << QStringLiteral("Every free block the file system counted was reached.");
+        lines << tr("Every free block the file system counted was reached.");
     for (const std::string& note : plan.notes)
-        lines << QStringLiteral("Note: ") + text(note) + QLatin1Char('.');
+        lines << tr("Note: %1.").arg(text(note));
     return lines.join(QLatin1Char(' '));
 }
 
@@ -200,7 +209,7 @@ void frmFreeSpace::finish()
             setControlProperty(control(QStringLiteral("ProgressBar")), "Value", kBarMax);
         showStatus(outcomeText(*m_plan, *outcome));
     } else {
-        showStatus(QStringLiteral("The free space could not be wiped: %1.").arg(text(failure)));
+        showStatus(tr("The free space could not be wiped: %1.").arg(text(failure)));
     }
     emit wipeEnded();
     if (m_closeWhenDone)
@@ -209,7 +218,7 @@ void frmFreeSpace::finish()
 
 bool frmFreeSpace::askToStop()
 {
-    return host::showMessage({this, QMessageBox::Question, host::applicationTitle(), StopQuestion,
+    return host::showMessage({this, QMessageBox::Question, host::applicationTitle(), StopQuestion(),
                               QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
 }
 

@@ -40,10 +40,10 @@ public:
     // The text the window shows under its bar.
     QString statusText() const;
 
-    static const QString Caption;
-    static const QString Prompt;
-    static const QString StartQuestion;
-    static const QString StopQuestion;
+    static QString Caption();
+    static QString Prompt();
+    static QString StartQuestion();
+    static QString StopQuestion();
 
 signals:
     // A wipe has ended (stopped or not) and its fill was dealt with.

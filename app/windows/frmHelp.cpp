@@ -16,10 +16,14 @@
 
 namespace tessivane::windows {
 
-const QString frmHelp::WebSiteTip = QStringLiteral("Click here to visit the web site.");
-const QString frmHelp::NoWebSiteTip = QStringLiteral("No web site was configured when this copy was built.");
-const QString frmHelp::NoBrowserMessage =
-    QStringLiteral("No web browser could be started to open %1.\nOpen the address in a browser of your choice.");
+QString frmHelp::WebSiteTip() { return tr("Click here to visit the web site."); }
+
+QString frmHelp::NoWebSiteTip() { return tr("No web site was configured when this copy was built."); }
+
+QString frmHelp::NoBrowserMessage()
+{
+    return tr("No web browser could be started to open %1.\nOpen the address in a browser of your choice.");
+}
 
 frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent)
 {
@@ -52,12 +56,12 @@ void frmHelp::showWebSiteButton()
         return;
     const bool configured = !m_webSite.isEmpty();
     setControlProperty(button, "Enabled", configured);
-    button->setToolTip(configured ? WebSiteTip : NoWebSiteTip);
+    button->setToolTip(configured ? WebSiteTip() : NoWebSiteTip());
 }
 
 QString frmHelp::versionLine()
 {
-    return QStringLiteral("Tessivane Version %1.%2.%3")
+    return tr("Tessivane Version %1.%2.%3")
         .arg(TESSIVANE_VERSION_MAJOR)
         .arg(TESSIVANE_VERSION_MINOR)
         .arg(TESSIVANE_VERSION_PATCH);
@@ -84,7 +88,7 @@ void frmHelp::qelBUTTON1_Click()
     const bool opened = m_openUrl ? m_openUrl(m_webSite) : QDesktopServices::openUrl(m_webSite);
     if (!opened)
         host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                           NoBrowserMessage.arg(m_webSite.toString()), QMessageBox::Ok});
+                           NoBrowserMessage().arg(m_webSite.toString()), QMessageBox::Ok});
 }
 
 void frmHelp::dxColorBtn1_Click() { close(); }

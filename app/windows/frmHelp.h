@@ -26,9 +26,9 @@ public:
     // empty or unopenable one disables the button, with a tip saying why.
     void setWebSite(const QUrl& url);
 
-    static const QString WebSiteTip;
-    static const QString NoWebSiteTip;
-    static const QString NoBrowserMessage;
+    static QString WebSiteTip();
+    static QString NoWebSiteTip();
+    static QString NoBrowserMessage();
     // Only http and https addresses with a host are ever opened.
     static bool isOpenableAddress(const QUrl& url);
 

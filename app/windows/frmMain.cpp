@@ -1,6 +1,8 @@
 #include "app/windows/frmMain.h"
 
 #include "app/model/ShredJob.h"
+#include "app/windows/CountedWords.h"
+#include "app/windows/DesktopNotification.h"
 #include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/TextBox.h"
@@ -26,18 +28,30 @@
 namespace tessivane::windows {
 
 const QString frmMain::FirstRunWord = QStringLiteral("firstrun");
-const QString frmMain::FirstRunQuestion =
-    QStringLiteral("It appears to be your first time running this application.\nWould you like to view the help?");
-const QString frmMain::ConfirmPhrase = QStringLiteral("Confirm Delete");
-const QString frmMain::PassesName = QStringLiteral("Number of passes");
-const QString frmMain::ConfirmationName = QStringLiteral("Confirmation");
-const QString frmMain::NoFilesWarning =
-    QStringLiteral("There are no files to delete. In order to add files click the 'Add\\View Files' button.");
-const QString frmMain::EnterPhraseWarning = QStringLiteral(
-    "Please enter the words 'Confirm Delete' in order to shred these files. Otherwise, click 'Cancel' to not delete "
-    "these files.");
+QString frmMain::FirstRunQuestion()
+{
+    return tr("It appears to be your first time running this application.\nWould you like to view the help?");
+}
 
-const QString frmMain::NotTakenMessage = QStringLiteral("These were not added to the list and will not be shredded:\n");
+QString frmMain::ConfirmPhrase() { return tr("Confirm Delete"); }
+
+QString frmMain::PassesName() { return tr("Number of passes"); }
+
+QString frmMain::ConfirmationName() { return tr("Confirmation"); }
+
+QString frmMain::NoFilesWarning()
+{
+    return tr("There are no files to delete. In order to add files click the 'Add\\View Files' button.");
+}
+
+QString frmMain::EnterPhraseWarning()
+{
+    return tr("Please enter the words '%1' in order to shred these files. Otherwise, click 'Cancel' to not delete "
+              "these files.")
+        .arg(ConfirmPhrase());
+}
+
+QString frmMain::NotTakenMessage() { return tr("These were not added to the list and will not be shredded:\n"); }
 
 QString frmMain::notTakenLine(const std::string& path, const TakeResult& result)
 {
@@ -80,7 +94,7 @@ frmMain::frmMain(model::ShredModel* model, QWidget* parent)
     // Return starts DELETE only with the phrase exactly right; otherwise it
     // does nothing at all (no warning: it may have been pressed by mistake).
     setDefaultAction([this] {
-        if (typedPhrase() == ConfirmPhrase)
+        if (typedPhrase() == ConfirmPhrase())
             btnDelete_Click();
     });
     setCancelAction([this] { btnCancel_Click(); });
@@ -97,6 +111,7 @@ frmMain::frmMain(model::ShredModel* model, QWidget* parent)
         frmHelp help;
         help.showModal();
     };
+    m_notifyEnd = [](const QString& text) { DesktopNotification::sendToSession(text); };
 }
 
 frmMain::~frmMain() = default;
@@ -118,7 +133,7 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     m_firstUse.markUsed();
     if (firstRun) {
         const auto answer = host::showMessage({nullptr, QMessageBox::Question, host::applicationTitle(),
-                                               FirstRunQuestion, QMessageBox::Yes | QMessageBox::No});
+                                               FirstRunQuestion(), QMessageBox::Yes | QMessageBox::No});
         if (answer == QMessageBox::Yes && m_showHelp)
             m_showHelp();
     }
@@ -137,7 +152,7 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
             notTaken << notTakenLine(arguments[i], results[i]);
     if (!notTaken.isEmpty())
         host::showMessage({nullptr, QMessageBox::Warning, host::applicationTitle(),
-                           NotTakenMessage + notTaken.join(QLatin1Char('\n')), QMessageBox::Ok});
+                           NotTakenMessage() + notTaken.join(QLatin1Char('\n')), QMessageBox::Ok});
 
     // 3. The list button.
     updateListButton();
@@ -159,8 +174,8 @@ QString frmMain::listButtonCaption() const
     // The files that will be shredded: checked, and not folders (a folder is
     // removed once emptied, nothing in it is overwritten).
     if (m_model->list().Count() == 0)
-        return QStringLiteral("Add\\View Files");
-    return QStringLiteral("View the ") + QString::number(m_model->filesToShred()) + QStringLiteral(" File(s)");
+        return tr("Add\\View Files");
+    return tr("View the %1 File(s)").arg(m_model->filesToShred());
 }
 
 void frmMain::updateListButton()
@@ -178,9 +193,9 @@ void frmMain::nameForAssistiveTechnology()
     // The slider and the phrase's field have no caption of their own: the
     // labels beside them say what they are for.
     if (QWidget* slider = control(QStringLiteral("slTimes")))
-        slider->setAccessibleName(PassesName);
+        slider->setAccessibleName(PassesName());
     if (auto* box = qobject_cast<TextBox*>(control(QStringLiteral("txtConfirm")))) {
-        box->editor()->setAccessibleName(ConfirmationName);
+        box->editor()->setAccessibleName(ConfirmationName());
         box->editor()->setAccessibleDescription(
             labelctl::plainText(controlProperty(control(QStringLiteral("rkLABEL1")), "Caption").toString()));
     }
@@ -197,8 +212,7 @@ int frmMain::passCount() const { return controlProperty(control(QStringLiteral("
 void frmMain::slTimes_Change()
 {
     setControlProperty(control(QStringLiteral("lblShredTimes")), "Caption",
-                       QStringLiteral("You will shred files <b>") + QString::number(passCount()) +
-                           QStringLiteral("</b> times."));
+                       tr("You will shred files <b>%1</b> times.").arg(passCount()));
 }
 
 void frmMain::slTimes_MouseUp(short&, short&, float&, float&)
@@ -287,16 +301,16 @@ void frmMain::btnDelete_Click()
 {
     const QString typed = typedPhrase();
     if (m_model->list().Count() == 0)
-        warn(NoFilesWarning);
+        warn(NoFilesWarning());
     else if (withoutOuterBlanks(typed).isEmpty())
-        warn(EnterPhraseWarning);
-    else if (typed == ConfirmPhrase) {
+        warn(EnterPhraseWarning());
+    else if (typed == ConfirmPhrase()) {
         if (shredOnThisStorage())
             runShred();
         else
             focusConfirm();
     } else
-        warn(QStringLiteral("You entered '") + typed + QStringLiteral("'.\n") + EnterPhraseWarning);
+        warn(tr("You entered '%1'.").arg(typed) + QLatin1Char('\n') + EnterPhraseWarning());
 }
 
 bool frmMain::shredOnThisStorage()
@@ -311,7 +325,7 @@ bool frmMain::shredOnThisStorage()
     if (lines.isEmpty())
         return true;
     const auto answer = host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                                           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nShred anyway?"),
+                                           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Shred anyway?"),
                                            QMessageBox::Yes | QMessageBox::No});
     return answer == QMessageBox::Yes;
 }
@@ -329,32 +343,52 @@ int frmMain::exitStatusFor(RunOutcome outcome)
     return ExitWarned;
 }
 
-void frmMain::tellPartlyOverwritten(const std::vector<std::string>& files)
+QString frmMain::shreddedNotice(const ShredTally& shredded)
 {
-    QStringList names;
-    for (const std::string& file : files)
-        names << QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(file)));
-    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                       QStringLiteral("Shredding was stopped. These files were left partly overwritten and were "
-                                      "not deleted:\n\n") +
-                           names.join(QLatin1Char('\n')),
-                       QMessageBox::Ok});
+    const QString what = countedFilesAndFolders(shredded);
+    return what.isEmpty() ? tr("Nothing was shredded") : tr("%1 shredded").arg(what);
 }
 
-void frmMain::tellReportNotWritten(const std::string& why)
+QString frmMain::stoppedText(const model::StopAccount& account)
 {
+    QStringList parts{tr("Shredding was stopped.")};
+    const QString destroyed = countedFilesAndFolders(account.destroyed);
+    parts << (destroyed.isEmpty() ? tr("Nothing was shredded before the stop.")
+                                  : tr("Shredded before the stop: %1.").arg(destroyed));
+    if (account.partlyOverwritten.empty()) {
+        parts << tr("No file was left partly overwritten.");
+    } else {
+        QStringList names;
+        for (const std::string& file : account.partlyOverwritten)
+            names << QFile::decodeName(QByteArray::fromStdString(EscapeControlCharacters(file)));
+        parts << tr("Left partly overwritten and not deleted:") + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    }
+    const QString untouched = countedFilesAndFolders(account.untouched);
+    if (!untouched.isEmpty())
+        parts << tr("Not touched, left as they were: %1.").arg(untouched);
+    if (account.failed > 0)
+        parts << tr("Could not be shredded: %1, listed next.").arg(countedItems(account.failed));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void frmMain::tellStopped(const model::StopAccount& account)
+{
+    host::showMessage({this, QMessageBox::Warning, host::applicationTitle(), stoppedText(account), QMessageBox::Ok});
+}
+
+void frmMain::tellReportNotWritten(const std::string& why, bool beforeTheRun)
+{
+    const QString text = beforeTheRun ? tr("The erasure report cannot be written to '%1': %2; nothing was changed.")
+                                      : tr("The erasure report cannot be written to '%1': %2.");
     host::showMessage({this, QMessageBox::Warning, host::applicationTitle(),
-                       QStringLiteral("The erasure report cannot be written to '") +
-                           displayPath(m_model->reportFile()) + QStringLiteral("': ") + displayPath(why) +
-                           QLatin1Char('.'),
-                       QMessageBox::Ok});
+                       text.arg(displayPath(m_model->reportFile()), displayPath(why)), QMessageBox::Ok});
 }
 
 void frmMain::runShred()
 {
     // Files added since the start may have brought the report's file into the list.
     if (const auto why = m_model->reportRefusal()) {
-        tellReportNotWritten(*why + "; nothing was changed");
+        tellReportNotWritten(*why, true);
         return;
     }
     m_running = true;
@@ -381,22 +415,24 @@ void frmMain::runShred()
     m_model->setReport(job.reportWriter(CurrentContext("tessivane", TESSIVANE_VERSION, passCount())));
     const auto reportNotWritten = m_model->writeReport();
     if (reportNotWritten)
-        tellReportNotWritten(*reportNotWritten);
+        tellReportNotWritten(*reportNotWritten, false);
     busy->hide();
-    if (summary.stopped) {
-        // Ended at once: nothing further is touched; what was left half
-        // done is named before the program ends.
-        if (!summary.partlyOverwritten.empty())
-            tellPartlyOverwritten(summary.partlyOverwritten);
-        emit ended(ExitStopped);
-        return;
-    }
+    if (summary.stopped)
+        // Ended at once: nothing further is touched. What was destroyed,
+        // begun and left alone is said before the failures are listed.
+        tellStopped(job.stopAccount(summary));
     busy.reset();
     // What failed is shown before the program ends, rather than lost.
     if (!m_model->log().empty() && m_showErrors)
         m_showErrors(m_model->log());
+    else if (!summary.stopped && !reportNotWritten && m_notifyEnd)
+        // An end that shows no window: the desktop is told what was done.
+        m_notifyEnd(shreddedNotice(summary.shredded));
+    if (summary.stopped)
+        emit ended(ExitStopped);
     // A report that was asked for and not written is a failure of its own.
-    emit ended(reportNotWritten ? ExitErrors : exitStatusFor(summary.outcome));
+    else
+        emit ended(reportNotWritten ? ExitErrors : exitStatusFor(summary.outcome));
 }
 
 } // namespace tessivane::windows

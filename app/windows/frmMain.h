@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/RunCounts.h"
 #include "app/model/ShredModel.h"
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/FormWindow.h"
@@ -57,6 +58,9 @@ public:
     void setFirstUseRecord(FirstUseRecord record) { m_firstUse = std::move(record); }
     // How the error log is shown after a run (modally by default).
     void setErrorListPresenter(std::function<void(const ErrorLog&)> presenter) { m_showErrors = std::move(presenter); }
+    // How the desktop is told that a run ended well (by default a desktop
+    // notification, where the session has a notification service).
+    void setEndNotifier(std::function<void(const QString&)> notifier) { m_notifyEnd = std::move(notifier); }
     // How the help is shown from the first-run prompt (modally by default).
     void setHelpPresenter(std::function<void()> presenter) { m_showHelp = std::move(presenter); }
     // Called with the progress window just before the run starts (tests
@@ -75,17 +79,22 @@ public:
     static int exitStatusFor(RunOutcome outcome);
 
     static const QString FirstRunWord;
-    static const QString FirstRunQuestion;
-    static const QString ConfirmPhrase;
+    static QString FirstRunQuestion();
+    static QString ConfirmPhrase();
     // The accessible names of the slider and of the phrase's field.
-    static const QString PassesName;
-    static const QString ConfirmationName;
-    static const QString NoFilesWarning;
-    static const QString EnterPhraseWarning;
+    static QString PassesName();
+    static QString ConfirmationName();
+    static QString NoFilesWarning();
+    static QString EnterPhraseWarning();
     // Heads the message that names the paths not taken in.
-    static const QString NotTakenMessage;
+    static QString NotTakenMessage();
     // One line of it: the path as the windows show it, and why.
     static QString notTakenLine(const std::string& path, const TakeResult& result);
+    // What a run that ended well destroyed: "12 files and 3 folders shredded".
+    static QString shreddedNotice(const ShredTally& shredded);
+    // The box after STOP: what was destroyed, what was left partly
+    // overwritten, what was not touched, and what failed before the stop.
+    static QString stoppedText(const model::StopAccount& account);
 
 signals:
     // The program is to end with this exit status.
@@ -107,15 +116,16 @@ protected:
 
 private:
     bool firstRunTest(const std::vector<std::string>& arguments) const;
-    void tellReportNotWritten(const std::string& why);
+    // The report's file cannot be written; before the run nothing was changed.
+    void tellReportNotWritten(const std::string& why, bool beforeTheRun);
     void updateListButton();
     void focusConfirm();
     QString typedPhrase() const;
     void nameForAssistiveTechnology();
     void warn(const QString& text);
     void runShred();
-    // After STOP: names the files left partly overwritten.
-    void tellPartlyOverwritten(const std::vector<std::string>& files);
+    // After STOP: how the run left the user's choice.
+    void tellStopped(const model::StopAccount& account);
     // Asks before a run on storage that overwriting cannot clear; true to go on.
     bool shredOnThisStorage();
     int passCount() const;
@@ -126,6 +136,7 @@ private:
     bool m_running = false;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;
+    std::function<void(const QString&)> m_notifyEnd;
     std::function<void(frmBusy&)> m_runObserver;
     std::function<void(frmFileList&)> m_fileListObserver;
     std::unique_ptr<frmFileList> m_fileList;

@@ -104,6 +104,8 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     const Outcome recommends =
         runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Recommends")});
     EXPECT_TRUE(recommends.output.contains("qt6-wayland")) << recommends.output.toStdString();
+    // The toolkit's own buttons and dialogs in the user's language.
+    EXPECT_TRUE(recommends.output.contains("qt6-translations-l10n")) << recommends.output.toStdString();
 
     // The program's package with the libraries' beside it, as installing it
     // brings them; the development package on its own.
@@ -166,7 +168,7 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
           "share/man/man1/tessivane.1.gz", "share/man/man1/tessivane-shred.1.gz",
           "share/nemo/actions/tessivane-shred-file.nemo_action",
           "share/file-manager/actions/tessivane-shred-folder.desktop", "share/doc/tessivane/copyright",
-          "share/doc/tessivane/changelog.gz"})
+          "share/doc/tessivane/changelog.gz", "share/metainfo/tessivane.metainfo.xml"})
         EXPECT_TRUE(QFileInfo::exists(usr + QLatin1Char('/') + QLatin1String(file))) << file;
     for (const char* file : {"share/man/man1/tessivane.1", "share/man/man1/tessivane-shred.1"})
         EXPECT_FALSE(QFileInfo::exists(usr + QLatin1Char('/') + QLatin1String(file))) << file << " is not compressed";
@@ -196,6 +198,15 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     // The windows' class, so that the window manager groups them under the entry.
     EXPECT_EQ(desktop.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("StartupWMClass")),
               QStringLiteral("Tessivane"));
+
+    // The software centres' entry and the desktop entry it names agree, as
+    // the validator reads them together from the installed tree.
+    if (haveTool(QStringLiteral("appstreamcli"))) {
+        const Outcome tree = runTool(QStringLiteral("appstreamcli"),
+                                     {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
+                                      QStringLiteral("--override=cid-desktopapp-is-not-rdns=info"), root});
+        EXPECT_EQ(tree.status, 0) << tree.output.toStdString();
+    }
 
     // Removing the package says how to remove the per-user actions.
     const Outcome postrm = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), deb, QStringLiteral("postrm")});

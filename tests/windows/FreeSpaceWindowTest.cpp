@@ -83,7 +83,7 @@ TEST_F(FreeSpaceWindowTest, TheMainWindowOpensItFromItsOwnButton)
     QTimer::singleShot(0, [&] {
         waitUntil([&] { return qobject_cast<frmFreeSpace*>(QApplication::activeModalWidget()) != nullptr; });
         if (auto* w = qobject_cast<frmFreeSpace*>(QApplication::activeModalWidget())) {
-            shown = w->windowTitle() == frmFreeSpace::Caption;
+            shown = w->windowTitle() == frmFreeSpace::Caption();
             w->btnClose_Click();
         }
     });
@@ -132,7 +132,7 @@ TEST_F(FreeSpaceWipeTest, StopEndsTheWipeAndTheFillIsRemoved)
     ASSERT_TRUE(w->running());
     w->btnClose_Click(); // STOP, answered Yes, before the first buffer is written
     ASSERT_EQ(boxes->requests.size(), 2);
-    EXPECT_EQ(boxes->requests[1].text, frmFreeSpace::StopQuestion);
+    EXPECT_EQ(boxes->requests[1].text, frmFreeSpace::StopQuestion());
     ASSERT_TRUE(waitUntil([&] { return !w->running(); }, kWipeTimeoutMs));
     EXPECT_TRUE(w->statusText().startsWith(QStringLiteral("Stopped after "))) << w->statusText().toStdString();
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("The fill was removed"))) << w->statusText().toStdString();

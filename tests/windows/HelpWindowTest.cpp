@@ -145,7 +145,7 @@ TEST_F(HelpWindowTest, WebButtonOpensOnlyTheProjectsOwnHttpAddress)
     press(help, "qelBUTTON1");
     ASSERT_EQ(boxes.requests.size(), 1);
     EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes.requests.first().text, frmHelp::NoBrowserMessage.arg(site.toString()));
+    EXPECT_EQ(boxes.requests.first().text, frmHelp::NoBrowserMessage().arg(site.toString()));
 
     // No address (none configured, or one that may not be opened): the
     // button is disabled, its tip says why, and a press opens nothing.
@@ -160,7 +160,7 @@ TEST_F(HelpWindowTest, WebButtonOpensOnlyTheProjectsOwnHttpAddress)
     }
     // This build's own address, when it has one, is the button's.
     EXPECT_EQ(frmHelp().control(QStringLiteral("qelBUTTON1"))->toolTip(),
-              frmHelp::webSite().isEmpty() ? frmHelp::NoWebSiteTip : frmHelp::WebSiteTip);
+              frmHelp::webSite().isEmpty() ? frmHelp::NoWebSiteTip() : frmHelp::WebSiteTip());
 
     const struct {
         const char* address;

@@ -177,10 +177,10 @@ TEST_F(KeyboardTest, MainWindowSliderButtonsReturnAndEscape)
 
     // With it, Return is DELETE (here: the list is empty, so its warning).
     setControlProperty(w->control(QStringLiteral("txtConfirm")), "Text", QString());
-    QTest::keyClicks(QApplication::focusWidget(), frmMain::ConfirmPhrase);
+    QTest::keyClicks(QApplication::focusWidget(), frmMain::ConfirmPhrase());
     key(Qt::Key_Return);
     ASSERT_EQ(boxes.requests.size(), 1);
-    EXPECT_EQ(boxes.requests[0].text, frmMain::NoFilesWarning);
+    EXPECT_EQ(boxes.requests[0].text, frmMain::NoFilesWarning());
 
     // Space on a focused button presses it: DELETE checks as a click does.
     activate(*w, QStringLiteral("btnDelete"));
@@ -210,7 +210,7 @@ TEST_F(KeyboardTest, ReturnOnAFocusedButtonIsThatButton)
 {
     const std::string file = makeFile(QStringLiteral("keep.txt"));
     auto w = loadMain({file});
-    setControlProperty(w->control(QStringLiteral("txtConfirm")), "Text", frmMain::ConfirmPhrase);
+    setControlProperty(w->control(QStringLiteral("txtConfirm")), "Text", frmMain::ConfirmPhrase());
     activate(*w, QStringLiteral("btnCancel"));
     // The phrase is right, but the focus is on CANCEL: nothing is shredded.
     key(Qt::Key_Return);
@@ -227,7 +227,7 @@ TEST_F(KeyboardTest, KeyboardOnlyRunShredsWithThePhraseTabAndSpace)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     // Loaded with a list, the window puts the focus where the phrase goes.
     ASSERT_EQ(focusedControl(*w), QStringLiteral("txtConfirm"));
-    QTest::keyClicks(QApplication::focusWidget(), frmMain::ConfirmPhrase);
+    QTest::keyClicks(QApplication::focusWidget(), frmMain::ConfirmPhrase());
     key(Qt::Key_Tab);
     ASSERT_EQ(focusedControl(*w), QStringLiteral("btnDelete"));
     key(Qt::Key_Space);

@@ -43,13 +43,13 @@ protected:
 TEST_F(MainWindowTest, DeleteWarnsWithoutTouchingAnything)
 {
     const std::string file = makeFile(QStringLiteral("keep.txt"));
-    const QString enter = frmMain::EnterPhraseWarning;
+    const QString enter = frmMain::EnterPhraseWarning();
     const struct {
         bool withFile;
         QString typed;
         QString warning;
     } cases[] = {
-        {false, QStringLiteral("Confirm Delete"), frmMain::NoFilesWarning},
+        {false, QStringLiteral("Confirm Delete"), frmMain::NoFilesWarning()},
         {true, QString(), enter},
         {true, QStringLiteral("   "), enter},
         {true, QStringLiteral("confirm delete"), QStringLiteral("You entered 'confirm delete'.\n") + enter},
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, EveryPathNotTakenIsNamedWithItsReasonInOneBox)
     EXPECT_EQ(w->model().list().Count(), 1u);
     ASSERT_EQ(messages.requests.size(), 1) << "one box";
     const QString text = messages.requests[0].text;
-    EXPECT_TRUE(text.startsWith(frmMain::NotTakenMessage)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(frmMain::NotTakenMessage())) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("'%1': No such file or directory").arg(QString::fromStdString(missing))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("'/' refused: this is the root folder"))) << text.toStdString();
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, CopyOnWriteStorageAsksFirstAndNoChangesNothing)
     }
     auto w = load({file});
     MessageLog messages(QMessageBox::No);
-    type(*w, frmMain::ConfirmPhrase);
+    type(*w, frmMain::ConfirmPhrase());
     click(*w, "btnDelete");
     ASSERT_EQ(messages.requests.size(), 1);
     EXPECT_TRUE(messages.requests[0].text.contains(QStringLiteral("1 entry is on copy-on-write storage (btrfs)")))
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, FirstRunPromptOnlyOnceAndOnlyWhenAskedFor)
         // its own is the program's and is not reported).
         ASSERT_EQ(boxes.requests.size(), r.prompted ? 2 : 0);
         if (r.prompted) {
-            EXPECT_TRUE(boxes.requests.last().text.startsWith(frmMain::NotTakenMessage));
+            EXPECT_TRUE(boxes.requests.last().text.startsWith(frmMain::NotTakenMessage()));
             EXPECT_EQ(boxes.requests.first().text, question);
             EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Question);
             EXPECT_EQ(boxes.requests.first().buttons, QMessageBox::Yes | QMessageBox::No);
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, FirstRunNeverPromptsWithoutTheWord)
         // No question; the words themselves, naming nothing, are reported as paths not taken.
         EXPECT_EQ(boxes.requests.size(), arguments.empty() ? 0 : 1);
         for (const host::MessageRequest& r : boxes.requests)
-            EXPECT_TRUE(r.text.startsWith(frmMain::NotTakenMessage)) << r.text.toStdString();
+            EXPECT_TRUE(r.text.startsWith(frmMain::NotTakenMessage())) << r.text.toStdString();
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F(PickerTest, TheRootAndOtherProtectedPathsAreRefusedWithAMessage)
     EXPECT_EQ(w->model().list().Count(), 1u);
     ASSERT_EQ(boxes.requests.size(), 1);
     EXPECT_EQ(boxes.requests.first().icon, QMessageBox::Warning);
-    EXPECT_TRUE(boxes.requests.first().text.startsWith(frmFileList::ProtectedPathMessage + QStringLiteral("'/' ")))
+    EXPECT_TRUE(boxes.requests.first().text.startsWith(frmFileList::ProtectedPathMessage() + QStringLiteral("'/' ")))
         << boxes.requests.first().text.toStdString();
 
     // A pseudo file system, handed over by any picker.

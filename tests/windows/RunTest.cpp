@@ -140,14 +140,17 @@ TEST_F(RunTest, ProgressWindowFollowsTheRunOfASmallTree)
     const std::string outside = makeFile(QStringLiteral("outside"), 10);
     auto w = load({path(QStringLiteral("A")), c});
     MessageLog boxes;
+    // The main window counts the files to be overwritten, and so does the
+    // progress window's counter: the same three files.
+    EXPECT_EQ(w->listButtonCaption(), QStringLiteral("View the 3 File(s)"));
     confirmAndDelete(*w);
 
-    // Five entries: b1, B, a1, A, c.
+    // Five entries: b1, B, a1, A, c; the bar moves with each of them.
     EXPECT_EQ(valuesOf(QStringLiteral("dxProgressBar1.Max")), QList<QVariant>{5});
     EXPECT_EQ(valuesOf(QStringLiteral("dxProgressBar1.Value")), (QList<QVariant>{1, 2, 3, 4, 5}));
     QList<QVariant> counter;
-    for (int i = 1; i <= 5; ++i)
-        counter << QStringLiteral("File %1 of 5").arg(i);
+    for (int i = 1; i <= 3; ++i)
+        counter << QStringLiteral("File %1 of 3").arg(i);
     EXPECT_EQ(valuesOf(QStringLiteral("lblAllFiles")), counter);
     EXPECT_EQ(valuesOf(QStringLiteral("txtFile")), (QList<QVariant>{fileText(b1), fileText(a1), fileText(c)}));
     const QList<QVariant> perFile = valuesOf(QStringLiteral("ProgressBar.Value"));
@@ -162,6 +165,21 @@ TEST_F(RunTest, ProgressWindowFollowsTheRunOfASmallTree)
     EXPECT_TRUE(shownErrors.empty());
     EXPECT_EQ(endedWith, frmMain::ExitClean);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RunTest, TheCounterSkipsUncheckedEntriesAsTheListButtonDoes)
+{
+    const std::string kept = makeFile(QStringLiteral("kept"), 10);
+    const std::string a = makeFile(QStringLiteral("a"), 10);
+    const std::string b = makeFile(QStringLiteral("b"), 10);
+    auto w = load({kept, a, b});
+    ASSERT_TRUE(w->model().setChecked(kept, false));
+    EXPECT_EQ(w->listButtonCaption(), QStringLiteral("View the 2 File(s)"));
+    confirmAndDelete(*w);
+    EXPECT_EQ(valuesOf(QStringLiteral("lblAllFiles")),
+              (QList<QVariant>{QStringLiteral("File 1 of 2"), QStringLiteral("File 2 of 2")}));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(kept)));
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
 }
 
 TEST_F(RunTest, ProgressWindowShowsHostileNamesByTheirBytes)
@@ -371,7 +389,7 @@ TEST_F(RunTest, ErrorListShowsMessageThenReason)
     EXPECT_EQ(first, QStringLiteral("Error attempting to delete file '/t/a|b'. \u2014 refused: busy"));
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Some Errors Were Encountered"));
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
-              frmErrorList::Explanation);
+              frmErrorList::Explanation());
     // A name with a newline or an escape stays on its row, escaped.
     list.Fill({fileRecord("/t/x\ny\x1b", "refused: busy")});
     QString escaped;
@@ -562,10 +580,10 @@ TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
     frmErrorList list;
     list.Fill({warning});
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
-              frmErrorList::WarningExplanation);
+              frmErrorList::WarningExplanation());
     list.Fill({error, warning});
     EXPECT_EQ(controlProperty(list.control(QStringLiteral("rkLABEL1")), "Caption").toString(),
-              frmErrorList::Explanation + QStringLiteral(" ") + frmErrorList::WarningExplanation);
+              frmErrorList::Explanation() + QStringLiteral(" ") + frmErrorList::WarningExplanation());
 }
 
 namespace {
@@ -643,4 +661,138 @@ TEST_F(RunTest, NothingIsWipedAheadWhileTheStopQuestionIsOpen)
     EXPECT_EQ(endedWith, frmMain::ExitClean);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(big)));
     EXPECT_FALSE(QDir(root + QStringLiteral("/s")).exists());
+}
+
+TEST_F(RunTest, TheEndIsWordedWithTheRightNumbers)
+{
+    struct Case {
+        tessivane::ShredTally shredded;
+        QString notice;
+    };
+    const Case cases[] = {
+        {{12, 3}, QStringLiteral("12 files and 3 folders shredded")},
+        {{1, 1}, QStringLiteral("1 file and 1 folder shredded")},
+        {{1, 0}, QStringLiteral("1 file shredded")},
+        {{0, 2}, QStringLiteral("2 folders shredded")},
+        {{0, 0}, QStringLiteral("Nothing was shredded")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frmMain::shreddedNotice(c.shredded), c.notice);
+
+    tessivane::model::StopAccount account;
+    account.destroyed = {1, 0};
+    account.partlyOverwritten = {"/t/big"};
+    account.untouched = {12, 2};
+    account.failed = 1;
+    EXPECT_EQ(frmMain::stoppedText(account),
+              QStringLiteral("Shredding was stopped.\n\nShredded before the stop: 1 file.\n\n"
+                             "Left partly overwritten and not deleted:\n/t/big\n\n"
+                             "Not touched, left as they were: 12 files and 2 folders.\n\n"
+                             "Could not be shredded: 1 item, listed next."));
+    EXPECT_EQ(frmMain::stoppedText({}), QStringLiteral("Shredding was stopped.\n\nNothing was shredded before the "
+                                                       "stop.\n\nNo file was left partly overwritten."));
+}
+
+TEST_F(RunTest, ACleanRunTellsTheDesktopAndAFailingOneDoesNot)
+{
+    for (const bool withFailure : {false, true}) {
+        SCOPED_TRACE(withFailure ? "with a failure" : "clean");
+        endedWith = -1;
+        const QString folder = withFailure ? QStringLiteral("F") : QStringLiteral("C");
+        const std::string a1 = makeFile(folder + QStringLiteral("/a1"), 100);
+        makeFile(folder + QStringLiteral("/a2"), 100);
+        if (withFailure) {
+            ASSERT_EQ(::link(a1.c_str(), path(QStringLiteral("outside-name")).c_str()), 0);
+        }
+        auto w = load({path(folder)});
+        QStringList notices;
+        w->setEndNotifier([&](const QString& text) { notices << text; });
+        confirmAndDelete(*w);
+        if (withFailure) {
+            EXPECT_TRUE(notices.isEmpty()) << "the error list says how it ended";
+            EXPECT_EQ(endedWith, frmMain::ExitErrors);
+        } else {
+            EXPECT_EQ(notices, QStringList{QStringLiteral("2 files and 1 folder shredded")});
+            EXPECT_EQ(endedWith, frmMain::ExitClean);
+        }
+    }
+}
+
+// STOP answered Yes in the middle of a big file, with small files after it
+// that the workers may have wiped ahead: the box's numbers are what is on the
+// disk afterwards, and the failure met before the stop is listed after it.
+TEST_F(RunTest, StopTellsWhatWasDestroyedBegunAndLeftAlone)
+{
+    QTemporaryDir disk(onADisk());
+    const QString root = disk.path();
+    // Written out, not sparse: a hole has no data to overwrite.
+    const auto make = [&](const QString& name, qint64 bytes) {
+        QFile f(root + QLatin1Char('/') + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(QByteArray(bytes, 'x')), bytes);
+        return (root + QLatin1Char('/') + name).toStdString();
+    };
+    const std::string linked = make(QStringLiteral("linked"), 100);
+    ASSERT_EQ(::link(linked.c_str(), (root + QStringLiteral("/other-name")).toLocal8Bit().constData()), 0);
+    // Big enough that its passes take far longer than STOP takes to come.
+    const std::string big = make(QStringLiteral("big"), 16 << 20);
+    // Many small files: the workers wipe some ahead before STOP comes, and
+    // the list goes on beyond how far ahead they may go.
+    constexpr int kSmallFiles = 60;
+    std::vector<std::string> smalls;
+    for (int i = 0; i < kSmallFiles; ++i)
+        smalls.push_back(make(QStringLiteral("small%1").arg(i), 4 << 10));
+    // Files too big to be wiped ahead: the stopped run never reaches them.
+    for (int i = 0; i < 3; ++i)
+        smalls.push_back(make(QStringLiteral("medium%1").arg(i), 2 << 20));
+    std::vector<std::string> arguments{linked, big};
+    arguments.insert(arguments.end(), smalls.begin(), smalls.end());
+
+    auto w = load(arguments);
+    QStringList notices;
+    w->setEndNotifier([&](const QString& text) { notices << text; });
+    MessageLog boxes(QMessageBox::Yes);
+    bool clicked = false;
+    // STOP once the big file's overwriting has begun.
+    onChange = [&](const Change& c) {
+        if (c.control == QLatin1String("ProgressBar.Value") && c.value.toInt() > 0 && !clicked &&
+            controlProperty(busy->control(QStringLiteral("txtFile")), "Text") == fileText(big)) {
+            clicked = true;
+            QTimer::singleShot(0, busy, [this] { busy->dxColorBtn1_Click(); });
+        }
+    };
+    confirmAndDelete(*w);
+
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(endedWith, frmMain::ExitStopped);
+    EXPECT_TRUE(notices.isEmpty());
+    int gone = 0;
+    for (const std::string& s : smalls)
+        gone += QFile::exists(QString::fromStdString(s)) ? 0 : 1;
+    const int left = static_cast<int>(smalls.size()) - gone;
+    const auto files = [](int n) { return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n); };
+    // The question, then the account (a storage notice may come first where
+    // the disk is such storage).
+    ASSERT_GE(boxes.requests.size(), 2);
+    const QString told = boxes.requests.last().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Shredding was stopped.\n\n"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(gone == 0 ? QStringLiteral("Nothing was shredded before the stop.")
+                                        : QStringLiteral("Shredded before the stop: %1.").arg(files(gone))))
+        << told.toStdString();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(big)));
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("Left partly overwritten and not deleted:\n") + QString::fromStdString(big)))
+        << told.toStdString();
+    // A worker may have been inside a small file at the stop: that one is
+    // named as begun, not counted as untouched.
+    int begun = 0;
+    for (const std::string& s : smalls)
+        begun += told.contains(QString::fromStdString(s) + QLatin1Char('\n')) ? 1 : 0;
+    ASSERT_GE(left - begun, 3) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Not touched, left as they were: %1.").arg(files(left - begun))))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("Could not be shredded: 1 item, listed next."))) << told.toStdString();
+    // The failure met before the stop is listed after the box.
+    ASSERT_EQ(shownErrors.size(), 1u);
+    EXPECT_EQ(shownErrors.front().path, linked);
 }

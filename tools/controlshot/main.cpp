@@ -7,7 +7,8 @@
 //   controlshot --pages CLASSID -o FILE.png   (the class's property pages, one under another)
 //
 // Message boxes raised meanwhile go to standard error instead of waiting for a
-// click. Errors exit with status 2.
+// click. Errors exit with status 2. Windows are shown in the language of the
+// user's locale (LANG, LC_MESSAGES, LANGUAGE), as the program shows them.
 
 #include "PropertyText.h"
 
@@ -17,6 +18,7 @@
 #include "host/MessageBoxService.h"
 #include "host/PropertyPages.h"
 
+#include "app/windows/Translations.h"
 #include "app/windows/WindowFactory.h"
 
 #include <QApplication>
@@ -170,6 +172,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Tessivane"));
     host::installFontSubstitutions();
     registerAllControls(); // every library's classes and the windows' own
+    tessivane::windows::installTranslations(app);
 
     host::setMessageInterceptor([](const host::MessageRequest& r) {
         err() << "message box [" << r.title << "]: " << r.text << Qt::endl;

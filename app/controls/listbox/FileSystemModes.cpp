@@ -2,6 +2,7 @@
 
 #include "shred/paths.h"
 
+#include <QCoreApplication>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -466,24 +467,26 @@ QString driveLabel(const QString& mountPoint)
     const std::string mp = encodePath(mountPoint);
     const auto entry = mountFor(mp);
     if (!entry)
-        return mountPoint == homeFolder() ? QStringLiteral("Home") : QString();
+        return mountPoint == homeFolder() ? QCoreApplication::translate("FileSystemModes", "Home") : QString();
     if (isNetworkType(entry->type))
         return QString(); // a network label is not read: it could hang the window (the row reads " (/mnt/x)")
     const std::string device = std::string(baseName(entry->device));
     const bool blockDevice = entry->device.rfind("/dev/", 0) == 0;
     if (blockDevice && sysfsFlag(device, "removable") && device.rfind("sr", 0) != 0)
-        return QStringLiteral("Floppy");
+        return QCoreApplication::translate("FileSystemModes", "Floppy");
     const bool optical = device.rfind("sr", 0) == 0 || entry->type == "iso9660" || entry->type == "udf";
     std::optional<std::string> label = labelByIoctl(mp);
     if (!label && blockDevice)
         label = labelByUdev(entry->device);
     if (!label)
-        return optical ? QStringLiteral("CD Drive") : QStringLiteral("Local Disc");
+        return optical ? QCoreApplication::translate("FileSystemModes", "CD Drive")
+                       : QCoreApplication::translate("FileSystemModes", "Local Disc");
     const std::size_t nul = label->find('\0');
     if (nul != std::string::npos)
         label->resize(nul);
     if (label->empty())
-        return optical ? QStringLiteral("CD Drive") : QStringLiteral("Local Disc");
+        return optical ? QCoreApplication::translate("FileSystemModes", "CD Drive")
+                       : QCoreApplication::translate("FileSystemModes", "Local Disc");
     return properCase(decodeName(*label));
 }
 

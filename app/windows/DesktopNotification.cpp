@@ -1,0 +1,82 @@
+#include "app/windows/DesktopNotification.h"
+
+#include "host/MessageBoxService.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QFileInfo>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace tessivane::windows {
+
+namespace {
+constexpr char ConnectionName[] = "tessivane-session";
+// Lets the server pick how long the notification stays.
+constexpr int ServerDefaultExpiry = -1;
+} // namespace
+
+DesktopNotification::DesktopNotification(QDBusConnection bus) : m_bus(std::move(bus)) {}
+
+QString DesktopNotification::sessionBusAddress()
+{
+    // Looked up here rather than left to the bus library, which may start a
+    // bus daemon of its own (autolaunch) where none runs: a process left
+    // behind by a program that is to leave nothing.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty())
+        return address;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString socket = runtime + QStringLiteral("/bus");
+    if (!runtime.isEmpty() && QFileInfo::exists(socket))
+        return QStringLiteral("unix:path=") + socket;
+    return QString();
+}
+
+bool DesktopNotification::sendToSession(const QString& summary, const QString& body)
+{
+    const QString address = sessionBusAddress();
+    if (address.isEmpty())
+        return false;
+    const QString name = QLatin1String(ConnectionName);
+    bool sent = false;
+    {
+        const DesktopNotification notification(QDBusConnection::connectToBus(address, name));
+        sent = notification.send(summary, body);
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return sent;
+}
+
+bool DesktopNotification::serviceThere() const
+{
+    QDBusConnectionInterface* bus = m_bus.interface();
+    if (!bus)
+        return false;
+    const QString service = QLatin1String(Service);
+    if (bus->isServiceRegistered(service))
+        return true;
+    // Not running, but the bus starts it when it is called.
+    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
+bool DesktopNotification::send(const QString& summary, const QString& body) const
+{
+    if (!m_bus.isConnected() || !serviceThere())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(Service), QLatin1String(Path),
+                                                       QLatin1String(Interface), QStringLiteral("Notify"));
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QLatin1String(DesktopEntry)}};
+    call << host::applicationTitle()         // app_name
+         << 0u                               // replaces_id: a new notification
+         << QLatin1String(DesktopEntry)      // app_icon: the program's icon by its theme name
+         << summary << body << QStringList() // no actions
+         << hints << ServerDefaultExpiry;
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, ReplyTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace tessivane::windows
