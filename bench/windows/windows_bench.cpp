@@ -50,7 +50,7 @@ private:
     void confirm()
     {
         using tessivane::windows::setControlProperty;
-        setControlProperty(m_main.control(QStringLiteral("txtConfirm")), "Text", frmMain::ConfirmPhrase);
+        setControlProperty(m_main.control(QStringLiteral("txtConfirm")), "Text", frmMain::ConfirmPhrase());
         QElapsedTimer run;
         run.start();
         QMetaObject::invokeMethod(m_main.control(QStringLiteral("btnDelete")), "Click");
