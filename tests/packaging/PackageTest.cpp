@@ -83,8 +83,9 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
         std::cout << "lintian " << QFileInfo(package).fileName().toStdString() << ":\n" << lintian.output.toStdString();
         EXPECT_EQ(lintianFindings(lintian.output, 'E'), QStringList()) << lintian.output.toStdString();
         // The libraries' packages are clean of warnings too.
-        if (package != deb)
+        if (package != deb) {
             EXPECT_EQ(lintianFindings(lintian.output, 'W'), QStringList()) << lintian.output.toStdString();
+        }
     }
 
     const Outcome maintainer =
