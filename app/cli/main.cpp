@@ -538,6 +538,20 @@ std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary
     return text + ".";
 }
 
+// The status a run's outcome ends the program with, as the help lists them.
+int exitStatusFor(tessivane::RunOutcome outcome)
+{
+    switch (outcome) {
+    case tessivane::RunOutcome::Clean:
+        return kExitClean;
+    case tessivane::RunOutcome::Failed:
+        return kExitFailed;
+    case tessivane::RunOutcome::Warned:
+        break;
+    }
+    return kExitWarned;
+}
+
 // --dry-run: the entries the run would destroy, in the order it would take
 // them, one a line, escaped as every path is shown; on standard error what
 // it would refuse or warn about, found by its own checks; and the status
@@ -562,15 +576,7 @@ int listRun(const tessivane::cFiles& list, bool allFound, StandardOutput& out)
     }
     if (!allFound)
         return kExitFailed;
-    switch (tessivane::OutcomeOf(foresight.log)) {
-    case tessivane::RunOutcome::Clean:
-        return kExitClean;
-    case tessivane::RunOutcome::Failed:
-        return kExitFailed;
-    case tessivane::RunOutcome::Warned:
-        break;
-    }
-    return kExitWarned;
+    return exitStatusFor(tessivane::OutcomeOf(foresight.log));
 }
 
 struct RunOutcome {
@@ -779,15 +785,7 @@ int run(int argc, char** argv, StandardOutput& out)
         return StopSignals::exitStatusFor(StopSignals::received());
     if (!allFound || !logWritten || !reportWritten)
         return kExitFailed;
-    switch (outcome.summary.outcome) {
-    case tessivane::RunOutcome::Clean:
-        return kExitClean;
-    case tessivane::RunOutcome::Failed:
-        return kExitFailed;
-    case tessivane::RunOutcome::Warned:
-        break;
-    }
-    return kExitWarned;
+    return exitStatusFor(outcome.summary.outcome);
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "shred/errors.h"
 #include "shred/paths.h"
 #include "shred/runfolders.h"
+#include "shred/shredrun.h"
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 namespace tessivane {
 
@@ -27,11 +27,7 @@ Foresight ForeseeRun(const cFiles& list)
 {
     Foresight out;
     out.destroyed.assign(list.Count(), false);
-    // Hard links: the run overwrites a file when every name it has is chosen.
-    std::unordered_map<std::uint64_t, std::unordered_map<std::uint64_t, std::uint64_t>> names;
-    for (const cFile& entry : list)
-        if (entry.Delete() && !entry.IsFolder() && entry.Identity().known())
-            ++names[entry.Identity().device][entry.Identity().inode];
+    const ChosenNames names = CountChosenNames(list);
 
     RunFolders folders(list);
     EDCrypt wiper;
@@ -51,7 +47,8 @@ Foresight ForeseeRun(const cFiles& list)
         try {
             const auto [folder, name] = SplitFullPath(full);
             const ItemIdentity id = entry.Identity();
-            const std::uint64_t chosen = id.known() ? names[id.device][id.inode] : 1;
+            const auto chosenNames = names.find(id);
+            const std::uint64_t chosen = chosenNames == names.end() ? 1 : chosenNames->second;
             const OverwriteCheck check = wiper.LookAt(folders.Open(folder), name, id, chosen);
             out.destroyed[at] = true;
             if (!check.warning())

@@ -111,15 +111,21 @@ void ShredRun::checkpoint()
 
 int ShredRun::passes() { return m_passCount ? m_passCount() : kDefaultPasses; }
 
+ChosenNames CountChosenNames(const cFiles& list)
+{
+    ChosenNames names;
+    for (const cFile& entry : list)
+        if (entry.Delete() && !entry.IsFolder() && entry.Identity().known())
+            ++names[entry.Identity()];
+    return names;
+}
+
 void ShredRun::countNames()
 {
     // Hard links: a file may be overwritten when every name it has is among
     // the checked entries.
-    m_names.clear();
+    m_names = CountChosenNames(m_files);
     m_linkedNames.clear();
-    for (const cFile& entry : m_files)
-        if (entry.Delete() && !entry.IsFolder() && entry.Identity().known())
-            ++m_names[entry.Identity()];
     for (const cFile& entry : m_files)
         if (entry.Delete() && !entry.IsFolder() && entry.Identity().known() && m_names[entry.Identity()] > 1)
             m_linkedNames[entry.Identity()].push_back(entry.File());

@@ -25,6 +25,11 @@
 
 namespace tessivane {
 
+// How many checked names each file of the list has (files whose identity
+// is known): a file may be overwritten when every name it has is among them.
+using ChosenNames = std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash>;
+ChosenNames CountChosenNames(const cFiles& list);
+
 // Why a checked item was not shredded although nothing failed on it.
 inline constexpr char kGoneDescription[] =
     "it was no longer there when its turn came (moved or deleted since it was listed); it was not shredded";
@@ -168,7 +173,7 @@ private:
     Keystream m_nameRandom;
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;            // overwritten or removed by this run
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its record: not tried again
-    std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash> m_names; // checked names per file
+    ChosenNames m_names; // checked names per file
     // The checked names of the files that have several.
     std::unordered_map<ItemIdentity, std::vector<std::string>, ItemIdentityHash> m_linkedNames;
     // Of those files, the ones one of whose names failed: that name, and
