@@ -2,7 +2,6 @@
 
 #include "app/model/ShredJob.h"
 #include "app/windows/DataFiles.h"
-#include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/AnimatedPicture.h"
 #include "app/windows/controls/PlainLabel.h"
@@ -13,6 +12,9 @@
 
 #include <QCloseEvent>
 
+#include <algorithm>
+#include <limits>
+
 namespace tessivane::windows {
 
 frmBusy::frmBusy(QWidget* parent)
@@ -20,9 +22,9 @@ frmBusy::frmBusy(QWidget* parent)
       m_overallBar(require<appcontrols::AdvProgressBar>(QStringLiteral("dxProgressBar1"))),
       m_counter(require<PlainLabel>(QStringLiteral("lblAllFiles"))),
       m_fileBar(require<appcontrols::AdvProgressBar>(QStringLiteral("ProgressBar"))),
-      m_currentItem(require<TextBox>(QStringLiteral("txtFile")))
+      m_currentItem(require<TextBox>(QStringLiteral("txtFile"))),
+      m_animation(require<AnimatedPicture>(QStringLiteral("Gif89a1")))
 {
-    require<AnimatedPicture>(QStringLiteral("Gif89a1"));
     // The main window is hidden while a run goes on, which leaves this window
     // the program's only one: a window of its own kind with a taskbar entry,
     // not a tool window, so that a window manager that minimises it anyway
@@ -35,7 +37,8 @@ frmBusy::frmBusy(QWidget* parent)
 
 void frmBusy::Load()
 {
-    setControlProperty(control(QStringLiteral("Gif89a1")), "FileName", DataFilePath(QLatin1String(AnimationFile)));
+    if (m_animation)
+        m_animation->setFileName(DataFilePath(QLatin1String(AnimationFile)));
 }
 
 void frmBusy::follow(model::ShredJob& job)
@@ -50,25 +53,43 @@ void frmBusy::follow(model::ShredJob& job)
 
 model::ShredJob* frmBusy::job() const { return m_job.data(); }
 
-void frmBusy::started(qulonglong count) { setControlProperty(m_overallBar, "Max", count); }
+namespace {
+// The bar counts in int; a list longer than that fills it a little early.
+int barSteps(qulonglong n) { return static_cast<int>(std::min<qulonglong>(n, std::numeric_limits<int>::max())); }
+} // namespace
+
+void frmBusy::started(qulonglong count)
+{
+    if (m_overallBar)
+        m_overallBar->setMax(barSteps(count));
+}
 
 // The bar moves with every entry of the list; the counter names only the
 // files that are overwritten, the same files the main window counted.
-void frmBusy::item(qulonglong index) { setControlProperty(m_overallBar, "Value", index); }
+void frmBusy::item(qulonglong index)
+{
+    if (m_overallBar)
+        m_overallBar->setValue(barSteps(index));
+}
 
 void frmBusy::fileTurn(qulonglong ordinal, qulonglong files)
 {
-    setControlProperty(m_counter, "Caption", tr("File %1 of %2").arg(ordinal).arg(files));
+    if (m_counter)
+        m_counter->setCaption(tr("File %1 of %2").arg(ordinal).arg(files));
 }
 
 void frmBusy::current(const QByteArray& path)
 {
     // Paths are bytes as on disk; shown as every window shows a path.
-    setControlProperty(m_currentItem, "Text",
-                       tr("File: %1").arg(displayPath(std::string_view(path.constData(), path.size()))));
+    if (m_currentItem)
+        m_currentItem->setText(tr("File: %1").arg(displayPath(std::string_view(path.constData(), path.size()))));
 }
 
-void frmBusy::progress(int percent) { setControlProperty(m_fileBar, "Value", percent); }
+void frmBusy::progress(int percent)
+{
+    if (m_fileBar)
+        m_fileBar->setValue(percent);
+}
 
 void frmBusy::dxColorBtn1_Click()
 {

@@ -8,8 +8,15 @@
 namespace tessivane::model {
 class ShredJob;
 }
+namespace appcontrols {
+class AdvProgressBar;
+}
 
 namespace tessivane::windows {
+
+class AnimatedPicture;
+class PlainLabel;
+class TextBox;
 
 // The progress window: the only window on the screen while a run works, and
 // the run's view (overall bar, counter, current item, per-file bar) as its
@@ -49,10 +56,11 @@ private:
     void progress(int percent);
 
     // The controls the run's events change, once per entry or per cent.
-    QWidget* m_overallBar;
-    QWidget* m_counter;
-    QWidget* m_fileBar;
-    QWidget* m_currentItem;
+    appcontrols::AdvProgressBar* m_overallBar;
+    PlainLabel* m_counter;
+    appcontrols::AdvProgressBar* m_fileBar;
+    TextBox* m_currentItem;
+    AnimatedPicture* m_animation;
     QPointer<model::ShredJob> m_job;
     bool m_stopRequested = false;
     bool m_asking = false;

@@ -1,10 +1,10 @@
 #include "app/windows/frmErrorList.h"
 
-#include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/ReportPlaceDialog.h"
 #include "app/windows/controls/ListBox.h"
 #include "facetkit/qelBUTTON.h"
+#include "labelctl/rkLABEL.h"
 #include "host/MessageBoxService.h"
 #include "shred/report/erasurereport.h"
 
@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -93,7 +92,10 @@ private:
 };
 } // namespace
 
-frmErrorList::frmErrorList(QWidget* parent) : FormWindow(QStringLiteral("frmErrorList"), parent)
+frmErrorList::frmErrorList(QWidget* parent)
+    : FormWindow(QStringLiteral("frmErrorList"), parent),
+      m_list(require<ListBox>(QStringLiteral("List1"))),
+      m_label(require<labelctl::rkLABEL>(QStringLiteral("rkLABEL1")))
 {
     m_layoutSize = size();
     // Can be made smaller than laid out, not so small that the rows vanish.
@@ -195,13 +197,13 @@ void frmErrorList::Fill(const ErrorLog& vErrors)
     QString caption = errors ? Explanation() : QString();
     if (warnings)
         caption += (errors ? QStringLiteral(" ") : QString()) + WarningExplanation();
-    setControlProperty(control(QStringLiteral("rkLABEL1")), "Caption", caption);
-    QWidget* list = control(QStringLiteral("List1"));
-    if (!list)
+    if (m_label)
+        m_label->setCaption(caption);
+    if (!m_list)
         return;
-    QMetaObject::invokeMethod(list, "Clear");
+    m_list->Clear();
     for (const FailedItem& item : FailedItems(vErrors))
-        QMetaObject::invokeMethod(list, "AddItem", Q_ARG(QString, rowText(item)));
+        m_list->AddItem(rowText(item));
 }
 
 void frmErrorList::showModal()

@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+namespace labelctl {
+class rkLABEL;
+}
+
 namespace tessivane::windows {
+
+class ListBox;
 
 // Lists what a run could not shred: one row per failing item (however often
 // the run tried it), its message followed by the whole reason and, when it
@@ -60,6 +66,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    ListBox* m_list;
+    labelctl::rkLABEL* m_label;
     // The layout's own geometry: the list and the label grow with the window
     // from these.
     QSize m_layoutSize;

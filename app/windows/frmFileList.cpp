@@ -1,6 +1,5 @@
 #include "app/windows/frmFileList.h"
 
-#include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/CheckListBox.h"
 #include "app/model/ShredModel.h"
@@ -34,12 +33,13 @@ frmFileList::frmFileList(model::ShredModel* model, QWidget* parent)
 
 void frmFileList::setAddFilesEnabled(bool on)
 {
-    setControlProperty(control(QStringLiteral("qelBUTTON1")), "Enabled", on);
+    if (auto* addFiles = qobject_cast<qelBUTTON*>(control(QStringLiteral("qelBUTTON1"))))
+        addFiles->setEnabled(on);
 }
 
 void frmFileList::Populate(const cFiles& files)
 {
-    auto* list = qobject_cast<CheckListBox*>(m_list);
+    CheckListBox* list = m_list;
     if (!list)
         return;
     setAddFilesEnabled(false);
@@ -69,7 +69,7 @@ void frmFileList::Populate(const cFiles& files)
 
 void frmFileList::lstFiles_ItemCheck(int Item)
 {
-    auto* list = qobject_cast<CheckListBox*>(m_list);
+    CheckListBox* list = m_list;
     if (!list || list->ListIndex() == -1 || !m_model)
         return;
     // A row without an entry changes nothing.

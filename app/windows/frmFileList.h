@@ -14,6 +14,8 @@ class ShredModel;
 
 namespace tessivane::windows {
 
+class CheckListBox;
+
 // Lets the user review the shred list before a run: a row with a check box
 // per entry, in list order; unchecking a row clears its entry's Delete flag
 // at once. Add Files asks the picker for a folder or a file, adds it to the
@@ -55,7 +57,7 @@ private:
     void setAddFilesEnabled(bool on);
 
     model::ShredModel* m_model;
-    QWidget* m_list;
+    CheckListBox* m_list;
     std::function<std::string()> m_picker;
     bool m_modal = false;
     bool m_adding = false;

@@ -1,6 +1,6 @@
 #include "app/windows/frmFreeSpace.h"
 
-#include "app/windows/HostedAccess.h"
+#include "app/controls/AdvProgressBar.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/TextBox.h"
 #include "app/windows/frmFileSelect.h"
@@ -51,17 +51,21 @@ QString quotedPath(const std::string& path) { return QStringLiteral("'%1'").arg(
 } // namespace
 
 frmFreeSpace::frmFreeSpace(QWidget* parent)
-    : FormWindow(QStringLiteral("frmFreeSpace"), parent), m_stateFile(FreeSpaceWipe::DefaultStateFile())
+    : FormWindow(QStringLiteral("frmFreeSpace"), parent),
+      m_folderBox(require<TextBox>(QStringLiteral("txtFolder"))),
+      m_statusBox(require<TextBox>(QStringLiteral("txtStatus"))),
+      m_bar(require<appcontrols::AdvProgressBar>(QStringLiteral("ProgressBar"))),
+      m_closeButton(require<qelBUTTON>(QStringLiteral("btnClose"))),
+      m_stateFile(FreeSpaceWipe::DefaultStateFile())
 {
-    require<TextBox>(QStringLiteral("txtFolder"));
-    require<TextBox>(QStringLiteral("txtStatus"));
-    require<QWidget>(QStringLiteral("ProgressBar"));
     wire(QStringLiteral("btnStart"), &qelBUTTON::Click, &frmFreeSpace::btnStart_Click);
     wire(QStringLiteral("btnChoose"), &qelBUTTON::Click, &frmFreeSpace::btnChoose_Click);
     wire(QStringLiteral("btnClose"), &qelBUTTON::Click, &frmFreeSpace::btnClose_Click);
     setCancelAction([this] { btnClose_Click(); });
-    setControlProperty(control(QStringLiteral("ProgressBar")), "Max", kBarMax);
-    setControlProperty(control(QStringLiteral("ProgressBar")), "Value", 0);
+    if (m_bar) {
+        m_bar->setMax(kBarMax);
+        m_bar->setValue(0);
+    }
     setFolder(QFile::encodeName(QDir::homePath()).toStdString());
     showStatus(Prompt());
     m_picker = [this] {
@@ -75,27 +79,37 @@ frmFreeSpace::~frmFreeSpace() = default; // the job stops and removes its fill f
 
 void frmFreeSpace::setFolder(const std::string& folder)
 {
-    setControlProperty(control(QStringLiteral("txtFolder")), "Text", QFile::decodeName(QByteArray::fromStdString(folder)));
+    if (m_folderBox)
+        m_folderBox->setText(QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
 std::string frmFreeSpace::folder() const
 {
-    return QFile::encodeName(controlProperty(control(QStringLiteral("txtFolder")), "Text").toString()).toStdString();
+    return m_folderBox ? QFile::encodeName(m_folderBox->Text()).toStdString() : std::string();
 }
 
-QString frmFreeSpace::statusText() const { return controlProperty(control(QStringLiteral("txtStatus")), "Text").toString(); }
+QString frmFreeSpace::statusText() const { return m_statusBox ? m_statusBox->Text() : QString(); }
 
 void frmFreeSpace::showStatus(const QString& status)
 {
-    setControlProperty(control(QStringLiteral("txtStatus")), "Text", status);
+    if (m_statusBox)
+        m_statusBox->setText(status);
+}
+
+void frmFreeSpace::setBarValue(int value)
+{
+    if (m_bar)
+        m_bar->setValue(value);
 }
 
 void frmFreeSpace::setRunning(bool running)
 {
     // START and CHOOSE... keep their faces (a disabled bevel button shows
     // none) and do nothing while a wipe runs.
-    setControlProperty(control(QStringLiteral("txtFolder")), "Enabled", !running);
-    setControlProperty(control(QStringLiteral("btnClose")), "Caption", running ? tr("STOP") : tr("CLOSE"));
+    if (m_folderBox)
+        m_folderBox->setEnabled_(!running);
+    if (m_closeButton)
+        m_closeButton->setCaption(running ? tr("STOP") : tr("CLOSE"));
 }
 
 void frmFreeSpace::btnChoose_Click()
@@ -142,7 +156,7 @@ void frmFreeSpace::btnStart_Click()
     m_plan = std::make_unique<FreeSpacePlan>(plan);
     m_job = std::make_unique<FreeSpaceJob>(std::move(wipe));
     setRunning(true);
-    setControlProperty(control(QStringLiteral("ProgressBar")), "Value", 0);
+    setBarValue(0);
     showStatus(tr("Wiping the free space of %1...").arg(quotedPath(chosen)));
     m_job->Start();
     m_poll.start(kPollMilliseconds, this);
@@ -167,7 +181,7 @@ void frmFreeSpace::showProgress()
     const FreeSpaceProgress progress = m_job->Progress();
     if (progress.target == 0 && progress.written == 0)
         return;
-    setControlProperty(control(QStringLiteral("ProgressBar")), "Value", PercentWritten(progress));
+    setBarValue(PercentWritten(progress));
     showStatus(text(DescribeProgress(progress)));
 }
 
@@ -206,7 +220,7 @@ void frmFreeSpace::finish()
     setRunning(false);
     if (outcome) {
         if (outcome->complete())
-            setControlProperty(control(QStringLiteral("ProgressBar")), "Value", kBarMax);
+            setBarValue(kBarMax);
         showStatus(outcomeText(*m_plan, *outcome));
     } else {
         showStatus(tr("The free space could not be wiped: %1.").arg(text(failure)));

@@ -8,6 +8,11 @@
 #include <memory>
 #include <string>
 
+class qelBUTTON;
+namespace appcontrols {
+class AdvProgressBar;
+}
+
 namespace tessivane {
 class FreeSpaceJob;
 struct FreeSpaceOutcome;
@@ -15,6 +20,8 @@ struct FreeSpacePlan;
 } // namespace tessivane
 
 namespace tessivane::windows {
+
+class TextBox;
 
 // Wipes the free space of the drive that holds a chosen folder: the folder
 // is typed or picked, START asks first, the wipe runs on a thread of its own
@@ -63,9 +70,14 @@ private:
     void finish();
     void showStatus(const QString& text);
     void setRunning(bool running);
+    void setBarValue(int value);
     bool askToStop();
     static QString outcomeText(const FreeSpacePlan& plan, const FreeSpaceOutcome& outcome);
 
+    TextBox* m_folderBox;
+    TextBox* m_statusBox;
+    appcontrols::AdvProgressBar* m_bar;
+    qelBUTTON* m_closeButton;
     std::unique_ptr<FreeSpaceJob> m_job;
     std::unique_ptr<FreeSpacePlan> m_plan;
     std::string m_stateFile;

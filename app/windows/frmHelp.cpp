@@ -1,6 +1,5 @@
 #include "app/windows/frmHelp.h"
 
-#include "app/windows/HostedAccess.h"
 #include "app/windows/controls/PlainLabel.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
@@ -38,8 +37,8 @@ frmHelp::frmHelp(QWidget* parent) : FormWindow(QStringLiteral("frmHelp"), parent
     setDefaultAction([this] { dxColorBtn1_Click(); });
     setCancelAction([this] { dxColorBtn1_Click(); });
     // Window load: the version line.
-    if (QWidget* version = require<PlainLabel>(QStringLiteral("lblVersionInfo")))
-        setControlProperty(version, "Caption", versionLine());
+    if (auto* version = require<PlainLabel>(QStringLiteral("lblVersionInfo")))
+        version->setCaption(versionLine());
     setWebSite(webSite());
 }
 
@@ -51,11 +50,11 @@ void frmHelp::setWebSite(const QUrl& url)
 
 void frmHelp::showWebSiteButton()
 {
-    QWidget* button = control(QStringLiteral("qelBUTTON1"));
+    auto* button = qobject_cast<qelBUTTON*>(control(QStringLiteral("qelBUTTON1")));
     if (!button)
         return;
     const bool configured = !m_webSite.isEmpty();
-    setControlProperty(button, "Enabled", configured);
+    button->setEnabled(configured);
     button->setToolTip(configured ? WebSiteTip() : NoWebSiteTip());
 }
 

@@ -3,7 +3,6 @@
 #include "app/model/ShredJob.h"
 #include "app/windows/CountedWords.h"
 #include "app/windows/DesktopNotification.h"
-#include "app/windows/HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/TextBox.h"
 #include "app/windows/frmBusy.h"
@@ -80,11 +79,13 @@ QString withoutOuterBlanks(const QString& s)
 
 frmMain::frmMain(model::ShredModel* model, QWidget* parent)
     : FormWindow(QStringLiteral("frmMain"), parent),
-      m_ownModel(model ? nullptr : std::make_unique<model::ShredModel>()), m_model(model ? model : m_ownModel.get())
+      m_ownModel(model ? nullptr : std::make_unique<model::ShredModel>()), m_model(model ? model : m_ownModel.get()),
+      m_confirm(require<TextBox>(QStringLiteral("txtConfirm"))),
+      m_passes(require<sliderctl::rkSLIDER>(QStringLiteral("slTimes"))),
+      m_passesLine(require<labelctl::rkLABEL>(QStringLiteral("lblShredTimes"))),
+      m_instruction(require<labelctl::rkLABEL>(QStringLiteral("rkLABEL1"))),
+      m_listButton(require<qelBUTTON>(QStringLiteral("qelBUTTON1")))
 {
-    require<TextBox>(QStringLiteral("txtConfirm"));
-    for (const char* label : {"lblShredTimes", "rkLABEL1"})
-        require<labelctl::rkLABEL>(QLatin1String(label));
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::Change, &frmMain::slTimes_Change);
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::MouseUp, &frmMain::slTimes_MouseUp);
     wire(QStringLiteral("qelBUTTON1"), &qelBUTTON::Click, &frmMain::qelBUTTON1_Click);
@@ -181,45 +182,47 @@ QString frmMain::listButtonCaption() const
 
 void frmMain::updateListButton()
 {
-    setControlProperty(control(QStringLiteral("qelBUTTON1")), "Caption", listButtonCaption());
+    if (m_listButton)
+        m_listButton->setCaption(listButtonCaption());
 }
 
 QString frmMain::typedPhrase() const
 {
-    return controlProperty(control(QStringLiteral("txtConfirm")), "Text").toString();
+    return m_confirm ? m_confirm->Text() : QString();
 }
 
 void frmMain::nameForAssistiveTechnology()
 {
     // The slider and the phrase's field have no caption of their own: the
     // labels beside them say what they are for.
-    if (QWidget* slider = control(QStringLiteral("slTimes")))
-        slider->setAccessibleName(PassesName());
-    if (auto* box = qobject_cast<TextBox*>(control(QStringLiteral("txtConfirm")))) {
-        box->editor()->setAccessibleName(ConfirmationName());
-        box->editor()->setAccessibleDescription(
-            labelctl::plainText(controlProperty(control(QStringLiteral("rkLABEL1")), "Caption").toString()));
+    if (m_passes)
+        m_passes->setAccessibleName(PassesName());
+    if (m_confirm) {
+        m_confirm->editor()->setAccessibleName(ConfirmationName());
+        if (m_instruction)
+            m_confirm->editor()->setAccessibleDescription(labelctl::plainText(m_instruction->Caption()));
     }
 }
 
 void frmMain::focusConfirm()
 {
-    if (QWidget* box = control(QStringLiteral("txtConfirm")))
-        box->setFocus(Qt::OtherFocusReason);
+    if (m_confirm)
+        m_confirm->setFocus(Qt::OtherFocusReason);
 }
 
-int frmMain::passCount() const { return controlProperty(control(QStringLiteral("slTimes")), "Value").toInt(); }
+int frmMain::passCount() const { return m_passes ? m_passes->Value() : 0; }
 
 void frmMain::slTimes_Change()
 {
-    setControlProperty(control(QStringLiteral("lblShredTimes")), "Caption",
-                       tr("You will shred files <b>%1</b> times.").arg(passCount()));
+    if (m_passesLine)
+        m_passesLine->setCaption(tr("You will shred files <b>%1</b> times.").arg(passCount()));
 }
 
 void frmMain::slTimes_MouseUp(short&, short&, float&, float&)
 {
     // Re-places the arrow exactly at the value it stands for.
-    setControlProperty(control(QStringLiteral("slTimes")), "Value", passCount());
+    if (m_passes)
+        m_passes->setValue(passCount());
 }
 
 void frmMain::PopulateViewFiles()

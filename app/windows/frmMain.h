@@ -13,7 +13,17 @@
 #include <string>
 #include <vector>
 
+class qelBUTTON;
+namespace labelctl {
+class rkLABEL;
+}
+namespace sliderctl {
+class rkSLIDER;
+}
+
 namespace tessivane::windows {
+
+class TextBox;
 
 class frmBusy;
 class frmFileList;
@@ -133,6 +143,11 @@ private:
     FirstUseRecord m_firstUse;
     std::unique_ptr<model::ShredModel> m_ownModel;
     model::ShredModel* m_model;
+    TextBox* m_confirm;
+    sliderctl::rkSLIDER* m_passes;
+    labelctl::rkLABEL* m_passesLine;
+    labelctl::rkLABEL* m_instruction;
+    qelBUTTON* m_listButton;
     bool m_running = false;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;

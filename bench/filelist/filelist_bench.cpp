@@ -13,7 +13,6 @@
 // not exist): the window reads only the list.
 
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/controls/CheckListBox.h"
 #include "app/windows/frmFileList.h"

@@ -9,7 +9,7 @@
 // run's end on stderr, so the windows' share can be told from start-up.
 
 #include "FirstPaint.h"
-#include "app/windows/HostedAccess.h"
+#include "app/windows/controls/TextBox.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
 
@@ -49,8 +49,8 @@ protected:
 private:
     void confirm()
     {
-        using tessivane::windows::setControlProperty;
-        setControlProperty(m_main.control(QStringLiteral("txtConfirm")), "Text", frmMain::ConfirmPhrase());
+        if (auto* confirm = m_main.require<tessivane::windows::TextBox>(QStringLiteral("txtConfirm")))
+            confirm->setText(frmMain::ConfirmPhrase());
         QElapsedTimer run;
         run.start();
         QMetaObject::invokeMethod(m_main.control(QStringLiteral("btnDelete")), "Click");

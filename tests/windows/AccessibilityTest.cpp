@@ -6,7 +6,7 @@
 #include "WindowsTestSupport.h"
 
 #include "app/controls/listbox/McListBox.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/ControlRegistry.h"
 #include "host/HostedControl.h"

@@ -7,7 +7,7 @@
 
 #include "app/model/ShredModel.h"
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"

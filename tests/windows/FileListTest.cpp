@@ -1,7 +1,7 @@
 #include "WindowsTestSupport.h"
 
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/CheckListBox.h"
 #include "app/windows/controls/ElasticPanel.h"

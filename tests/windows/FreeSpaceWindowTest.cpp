@@ -5,7 +5,7 @@
 #include "LoopImage.h"
 #include "WindowsTestSupport.h"
 #include "app/windows/FormWindow.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmFreeSpace.h"
 #include "app/windows/frmMain.h"

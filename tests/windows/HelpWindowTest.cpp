@@ -1,7 +1,7 @@
 #include "WindowsTestSupport.h"
 
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/controls/ScrollPanel.h"
 #include "app/windows/controls/TabContainer.h"
 #include "app/windows/frmHelp.h"

@@ -5,7 +5,7 @@
 #include "WindowsTestSupport.h"
 
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"

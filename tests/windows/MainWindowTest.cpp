@@ -2,7 +2,7 @@
 #include "WindowsTestSupport.h"
 
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/frmMain.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "app/windows/DesktopNotification.h"
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/frmMain.h"
 
 #include <QDBusConnection>

@@ -3,7 +3,7 @@
 #include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/McListBox.h"
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/controls/CheckListBox.h"
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmFileSelect.h"

@@ -2,7 +2,7 @@
 
 #include "app/model/ShredJob.h"
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/frmBusy.h"
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmMain.h"

@@ -1,6 +1,6 @@
 #include "WindowsTestSupport.h"
 
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/frmBusy.h"
 
 #include <QPlainTextEdit>

@@ -5,7 +5,7 @@
 
 #include "app/model/ShredJob.h"
 #include "app/windows/FirstUseRecord.h"
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 #include "app/windows/Translations.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmBusy.h"

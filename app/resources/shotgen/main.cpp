@@ -4,12 +4,13 @@
 //
 //   tessivane_shotgen FOLDER
 
-#include "app/windows/HostedAccess.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/art/HelpArtwork.h"
 #include "app/controls/listbox/McListBox.h"
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmFileSelect.h"
+#include "app/windows/controls/TextBox.h"
+#include "facetkit/qelBUTTON.h"
 #include "host/Fonts.h"
 #include "shred/list/cfiles.h"
 #include "shred/list/protectedpaths.h"
@@ -23,8 +24,6 @@
 #include <memory>
 
 namespace {
-
-using tessivane::windows::setControlProperty;
 
 // The boxes the help window gives each screenshot (twips / 15).
 constexpr QSize MainFit(365, 313);
@@ -78,10 +77,10 @@ int main(int argc, char** argv)
     // The main window with a list taken in and the phrase typed.
     std::unique_ptr<QWidget> main(createWindowWithoutStartup(QStringLiteral("frmMain")));
     if (main) {
-        setControlProperty(main->findChild<QWidget*>(QStringLiteral("qelBUTTON1")), "Caption",
-                           QStringLiteral("View the 7 File(s)"));
-        setControlProperty(main->findChild<QWidget*>(QStringLiteral("txtConfirm")), "Text",
-                           QStringLiteral("Confirm Delete"));
+        if (auto* listButton = main->findChild<qelBUTTON*>(QStringLiteral("qelBUTTON1")))
+            listButton->setCaption(QStringLiteral("View the 7 File(s)"));
+        if (auto* confirm = main->findChild<tessivane::windows::TextBox*>(QStringLiteral("txtConfirm")))
+            confirm->setText(QStringLiteral("Confirm Delete"));
         ok = framed(*main, MainFit).save(dir.filePath(QStringLiteral("main.png"))) && ok;
     }
 

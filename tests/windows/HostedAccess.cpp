@@ -1,4 +1,4 @@
-#include "app/windows/HostedAccess.h"
+#include "HostedAccess.h"
 
 #include <QMetaProperty>
 #include <QtDebug>
