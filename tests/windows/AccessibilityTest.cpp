@@ -12,7 +12,10 @@
 #include "host/HostedControl.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <tuple>
@@ -284,4 +287,86 @@ TEST_F(AccessibilityTest, ListRowsAreChildrenWithTheirTextAndSelection)
     EXPECT_TRUE(iface->child(2)->state().focused);
     EXPECT_TRUE(iface->child(2)->state().selected);
     EXPECT_FALSE(iface->child(1)->state().selected);
+}
+
+namespace {
+
+// What the list announced while the test listened.
+struct Heard {
+    QAccessible::Event type;
+    int index;
+    QString name;
+};
+std::vector<Heard>* heard = nullptr;
+
+void listen(QAccessibleEvent* event)
+{
+    if (!heard || (event->type() != QAccessible::ObjectCreated && event->type() != QAccessible::ObjectDestroyed))
+        return;
+    QAccessibleInterface* row = event->accessibleInterface();
+    QAccessibleInterface* parent = row ? row->parent() : nullptr;
+    heard->push_back({event->type(), parent ? parent->indexOfChild(row) : -1,
+                      row && row->isValid() ? row->text(QAccessible::Name) : QString()});
+}
+
+} // namespace
+
+// An opened folder's rows are announced as they come, in the list's order;
+// a reader's place (a row's interface) follows its row when rows come
+// above it or go again.
+TEST_F(AccessibilityTest, RowsOfAnOpenedFolderAreAnnouncedAsTheyCome)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/rows-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    for (const char* name : {"two.txt", "one.txt"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The scratch folder is the home folder: the tree's first row.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    auto* list = static_cast<appcontrols::McListBox*>(make(QStringLiteral("Tessivane.McListBox")));
+    list->setGeometry(10, 10, 300, 280);
+    list->setMode(5);
+    qputenv("HOME", home);
+    ASSERT_EQ(list->List(0), dir.path());
+    ASSERT_GT(list->ListCount(), 1);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* next = iface->child(1);
+    const QString nextName = next->text(QAccessible::Name);
+
+    std::vector<Heard> events;
+    heard = &events;
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(listen);
+    list->setListIndex(0);
+    QTest::keyClick(list, Qt::Key_Right);
+    const bool read = QTest::qWaitFor([&] { return !list->readingFolders(); }, 10000);
+    const std::vector<Heard> opened = events;
+    const int movedTo = iface->indexOfChild(next);
+    const QString movedName = next->text(QAccessible::Name);
+    events.clear();
+    QTest::keyClick(list, Qt::Key_Left);
+    QAccessible::installUpdateHandler(previous);
+    QAccessible::setActive(wasActive);
+    heard = nullptr;
+
+    ASSERT_TRUE(read);
+    ASSERT_EQ(opened.size(), 3u);
+    const QStringList names{QStringLiteral("sub"), QStringLiteral("one.txt"), QStringLiteral("two.txt")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(opened[std::size_t(i)].type, QAccessible::ObjectCreated);
+        EXPECT_EQ(opened[std::size_t(i)].index, i + 1);
+        EXPECT_EQ(opened[std::size_t(i)].name, names[i]);
+    }
+    EXPECT_EQ(movedTo, 4) << "the row below moved down with its row";
+    EXPECT_EQ(movedName, nextName);
+    ASSERT_EQ(events.size(), 3u) << "closing announces the rows that go";
+    for (const Heard& h : events)
+        EXPECT_EQ(h.type, QAccessible::ObjectDestroyed);
+    EXPECT_EQ(iface->indexOfChild(next), 1) << "the row below is back in its place";
+    EXPECT_EQ(next->text(QAccessible::Name), nextName);
 }
