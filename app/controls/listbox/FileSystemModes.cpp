@@ -385,12 +385,15 @@ bool streamFolder(const QString& folder, const WalkSettings& settings, const std
     using Clock = std::chrono::steady_clock;
     const auto interval = std::chrono::milliseconds(pace.batchIntervalMs);
     auto lastHanded = Clock::now();
+    std::size_t limit = std::max<std::size_t>(pace.batchEntries, 1);
     ListedBatch batch;
     // Hands the batch over; false when the reader wants no more.
     auto handOver = [&] {
         lastHanded = Clock::now();
         if (batch.empty())
             return true;
+        if (pace.doubling && limit <= std::numeric_limits<std::size_t>::max() / 2)
+            limit *= 2;
         ListedBatch out;
         out.swap(batch);
         return take(std::move(out));
@@ -411,7 +414,7 @@ bool streamFolder(const QString& folder, const WalkSettings& settings, const std
             *anyEntry = true;
         if (keep(name))
             batch.push_back({nameOf(tessivane::ChildPath(path, name)), kind});
-        if ((batch.size() >= pace.batchEntries || Clock::now() - lastHanded >= interval) && !handOver())
+        if ((batch.size() >= limit || Clock::now() - lastHanded >= interval) && !handOver())
             return true; // no longer wanted: what was read stands
     }
     const int failure = errno;
@@ -429,7 +432,8 @@ bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntri
                 (e.kind == EntryKind::Folder ? out.folders : out.files).push_back(std::move(e.name));
             return true;
         },
-        StreamPace{std::numeric_limits<std::size_t>::max(), std::numeric_limits<int>::max()}, &out.anyMatched);
+        StreamPace{std::numeric_limits<std::size_t>::max(), std::numeric_limits<int>::max(), false},
+        &out.anyMatched);
     if (!read)
         return false;
     sortNames(out.folders);

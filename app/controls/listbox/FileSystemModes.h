@@ -85,6 +85,9 @@ using ListedBatch = std::vector<ListedEntry>;
 struct StreamPace {
     std::size_t batchEntries = 256; // a batch is handed over when it holds this many
     int batchIntervalMs = 100;      // ... or when this long has passed since the last one
+    // Each batch may hold twice as many as the one before: the first rows
+    // show at once, and a large folder comes in a few batches.
+    bool doubling = true;
 };
 // Reads a folder under readFolder's rules, handing its entries over in the
 // order the file system gives them, in batches: `take` returns false to

@@ -91,7 +91,7 @@ int TreeReader::rowOf(const Reading& r) const
 
 TreeReader::Readings::iterator TreeReader::readingAt(int index)
 {
-    if (!m_items.valid(index))
+    if (m_readings.empty() || !m_items.valid(index))
         return m_readings.end();
     const QString path = itemText(m_items.record(index));
     const int depth = m_items.depth(index);

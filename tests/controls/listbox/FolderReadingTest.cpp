@@ -110,7 +110,7 @@ TEST_F(NamedFolder, RowsArriveInTheTreesOrderAroundAnOpenedSubFolder)
     int rootRow = rowOf(*list, root);
     ASSERT_GE(rootRow, 0);
 
-    list->treeReader().setPace(StreamPace{1, std::numeric_limits<int>::max()});
+    list->treeReader().setPace(StreamPace{1, std::numeric_limits<int>::max(), false});
     // As soon as "a2" has come, the user opens it.
     bool openedA2 = false;
     int arrivals = 0;
