@@ -293,6 +293,7 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
             const int rows = controlProperty(list, "ListCount").toInt();
             key(Qt::Key_Return);
             EXPECT_TRUE(picker->isVisible());
+            EXPECT_TRUE(waitUntil([&] { return !qobject_cast<appcontrols::McListBox*>(list)->readingFolders(); }));
             EXPECT_GT(controlProperty(list, "ListCount").toInt(), rows);
             key(Qt::Key_Tab);
             ASSERT_EQ(focusedControl(*picker), QStringLiteral("btnSave"));
