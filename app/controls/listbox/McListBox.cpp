@@ -575,8 +575,7 @@ QImage McListBox::rowPicture(int index, const QString& text, int icon)
         // What a listed entry is was learnt with its folder: a row is drawn
         // without asking its file system, which may no longer answer.
         const bool drive = m_items.depth(index) == 0;
-        const std::optional<EntryKind> listed = drive ? std::nullopt : m_reader->kindOf(text);
-        return m_icons.get(text, listed ? *listed : entryKindOf(text, drive, m_mountPoints), size);
+        return m_icons.get(text, drive ? EntryKind::Drive : m_reader->kindOf(text), size);
     }
     default:
         return QImage();

@@ -6,7 +6,6 @@
 #include "host/ClassicEvents.h"
 #include "host/Rounding.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -133,10 +132,7 @@ bool McListBox::isFolderRow(int index) const
         return true; // a drive
     // A link is a row of its own that the tree never enters. What the entry
     // is was learnt with its folder, without asking its file system again.
-    if (const std::optional<EntryKind> listed = m_reader->kindOf(List(index)))
-        return *listed == EntryKind::Folder;
-    const QFileInfo info(List(index));
-    return info.isDir() && !info.isSymLink();
+    return m_reader->kindOf(List(index)) == EntryKind::Folder;
 }
 
 int McListBox::parentRow(int index) const

@@ -112,13 +112,7 @@ ReadingState TreeReader::state(int index) const
     return it == m_readings.end() ? ReadingState::None : it->second.state;
 }
 
-std::optional<EntryKind> TreeReader::kindOf(const QString& path) const
-{
-    const auto it = m_kinds.constFind(path);
-    if (it == m_kinds.cend())
-        return std::nullopt;
-    return *it;
-}
+EntryKind TreeReader::kindOf(const QString& path) const { return m_kinds.value(path, EntryKind::File); }
 
 void TreeReader::drop(Readings::iterator it)
 {
@@ -178,7 +172,8 @@ void TreeReader::take(Id id, ListedBatch batch)
         const bool folder = e.kind == EntryKind::Folder;
         if (!folder && (r.mode != ListMode::FileTree || !matchesPattern(e.name, r.filter)))
             continue;
-        m_kinds.insert(prefix + e.name, e.kind);
+        if (e.kind != EntryKind::File) // files are the many: they are what is not kept
+            m_kinds.insert(prefix + e.name, e.kind);
         (folder ? folders : files).push_back(namePlace(e.name));
     }
     if (folders.empty() && files.empty()) {

@@ -52,9 +52,10 @@ public:
     ReadingState state(int index) const;
     // Whether any reading has not finished.
     bool busy() const { return !m_readings.empty(); }
-    // What the entry at `path` is, as its folder's reading found it;
-    // nothing for a path no reading listed (a drive).
-    std::optional<EntryKind> kindOf(const QString& path) const;
+    // What the entry at `path` (a row below a drive: one a reading put in)
+    // is, as its folder's reading found it. Only folders and links are kept;
+    // any other entry is a file.
+    EntryKind kindOf(const QString& path) const;
     void setPace(StreamPace pace) { m_pace = pace; }
 
 signals:
@@ -92,7 +93,7 @@ private:
     ListItems& m_items;
     DetachedWork* m_work;
     Readings m_readings;
-    QHash<QString, EntryKind> m_kinds;
+    QHash<QString, EntryKind> m_kinds; // the folders and links listed
     StreamPace m_pace;
 };
 
