@@ -52,6 +52,17 @@
     </message>
 </context>
 <context>
+    <name>McListBox</name>
+    <message>
+        <source>reading…</source>
+        <translation>wird gelesen…</translation>
+    </message>
+    <message>
+        <source>not answering</source>
+        <translation>antwortet nicht</translation>
+    </message>
+</context>
+<context>
     <name>ReportPlaceDialog</name>
     <message>
         <source>Save Report</source>

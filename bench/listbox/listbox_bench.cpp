@@ -4,7 +4,8 @@
 // there yet, then measures, all in one run:
 //   - `ls -f` of that folder (the system's plain listing, best of 5);
 //   - the browser list in Mode 5 opening that folder (a double click on its
-//     row) and drawing the visible rows, best of 5;
+//     row) until its first rows are drawn, and until all of them are in and
+//     drawn (the folder is read off the windows' thread), best of 5;
 //   - scrolling: the mean time of a one-row scroll with its redraw;
 //   - memory: heap bytes per row the opened folder adds;
 //   - a plain list: AddItem of N and of N/2 items followed by one refresh.
@@ -85,11 +86,14 @@ int rowOf(const McListBox& list, const QString& text)
     return -1;
 }
 
+// Opens or closes the row; an opened folder's rows have all come on return.
 void doubleClick(McListBox& list, int row)
 {
     list.setListIndex(row);
     const QPoint at = list.clientRect().topLeft() + QPoint(30, int((row - list.topRow() + 0.5) * list.rowPitch()));
     QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, at);
+    while (list.readingFolders())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Opens the tree down to (not including) `path`; returns the row of `path`.
@@ -147,7 +151,7 @@ int main(int argc, char** argv)
 
     const double ls = timeLs(lb::encodePath(folder));
 
-    double openBest = 1e18, drawBest = 1e18;
+    double openBest = 1e18, firstBest = 1e18, drawBest = 1e18;
     long bytesPerRow = 0;
     double scrollMean = 0;
     for (int r = 0; r < Repeats; ++r) {
@@ -160,17 +164,24 @@ int main(int argc, char** argv)
         const int before = list->ListCount();
         const long heap = heapInUse();
         QElapsedTimer t;
+        double firstMs = -1;
+        const auto first = QObject::connect(list.get(), &McListBox::rowsInserted, list.get(), [&] {
+            if (firstMs < 0)
+                firstMs = ms(t); // the rows are put in; the refresh and draw follow at once
+        });
         t.start();
-        doubleClick(*list, row); // ExpandToggle, Refresh (with its DrawList), DbClick
+        doubleClick(*list, row); // ExpandToggle, DbClick, then the batches, each refreshed and drawn
         const double openMs = ms(t);
+        QObject::disconnect(first);
         openBest = std::min(openBest, openMs);
+        firstBest = std::min(firstBest, firstMs);
         const int added = list->ListCount() - before;
         if (added < entries) {
             std::fprintf(stderr, "only %d rows added\n", added);
             return 1;
         }
         bytesPerRow = (heapInUse() - heap) / added;
-        std::printf("round %d: open %.1f ms\n", r + 1, openMs);
+        std::printf("round %d: first rows %.1f ms, all %.1f ms\n", r + 1, firstMs, openMs);
         t.restart();
         list->DrawList();
         drawBest = std::min(drawBest, ms(t));
@@ -198,6 +209,7 @@ int main(int argc, char** argv)
 
     std::printf("entries: %d\n", entries);
     std::printf("ls -f: %.1f ms\n", ls);
+    std::printf("open in Mode 5, first rows: %.1f ms\n", firstBest);
     std::printf("open in Mode 5 (list + draw): %.1f ms (%.2fx ls -f)\n", openBest, openBest / ls);
     std::printf("one full redraw: %.2f ms\n", drawBest);
     std::printf("one-row scroll with redraw: %.2f ms\n", scrollMean);

@@ -12,7 +12,10 @@
 #include "host/HostedControl.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <tuple>
@@ -284,4 +287,46 @@ TEST_F(AccessibilityTest, ListRowsAreChildrenWithTheirTextAndSelection)
     EXPECT_TRUE(iface->child(2)->state().focused);
     EXPECT_TRUE(iface->child(2)->state().selected);
     EXPECT_FALSE(iface->child(1)->state().selected);
+}
+
+// A reader's place (a row's interface) follows its row when an opened
+// folder's rows come above it, and when they go again. (The rows are
+// announced as they come only while a screen reader listens.)
+TEST_F(AccessibilityTest, ARowsInterfaceFollowsItsRowAsAFoldersRowsComeAndGo)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/rows-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    for (const char* name : {"two.txt", "one.txt"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The scratch folder is the home folder: the tree's first row.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    auto* list = static_cast<appcontrols::McListBox*>(make(QStringLiteral("Tessivane.McListBox")));
+    list->setGeometry(10, 10, 300, 280);
+    list->setMode(5);
+    qputenv("HOME", home);
+    ASSERT_EQ(list->List(0), dir.path());
+    ASSERT_GT(list->ListCount(), 1);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* next = iface->child(1);
+    const QString nextName = next->text(QAccessible::Name);
+    list->setListIndex(0);
+    QTest::keyClick(list, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->readingFolders(); }, 10000));
+    QStringList names;
+    for (int i = 1; i <= 3; ++i)
+        names << iface->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("sub"), QStringLiteral("one.txt"), QStringLiteral("two.txt")}));
+    EXPECT_EQ(iface->indexOfChild(next), 4) << "the row below moved down with its row";
+    EXPECT_EQ(next->text(QAccessible::Name), nextName);
+    EXPECT_EQ(iface->child(4), next);
+
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_EQ(iface->indexOfChild(next), 1) << "the row below is back in its place";
+    EXPECT_EQ(next->text(QAccessible::Name), nextName);
+    EXPECT_EQ(iface->child(1), next);
 }

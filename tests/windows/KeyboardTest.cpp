@@ -3,6 +3,7 @@
 // Return and Escape do what the window says.
 
 #include "WindowsTestSupport.h"
+#include "app/controls/listbox/McListBox.h"
 
 #include "app/windows/FirstUseRecord.h"
 #include "HostedAccess.h"
@@ -292,6 +293,7 @@ TEST_F(KeyboardTest, FileListPickerAndErrorListLeaveByTheirKeys)
             const int rows = controlProperty(list, "ListCount").toInt();
             key(Qt::Key_Return);
             EXPECT_TRUE(picker->isVisible());
+            EXPECT_TRUE(waitUntil([&] { return !qobject_cast<appcontrols::McListBox*>(list)->readingFolders(); }));
             EXPECT_GT(controlProperty(list, "ListCount").toInt(), rows);
             key(Qt::Key_Tab);
             ASSERT_EQ(focusedControl(*picker), QStringLiteral("btnSave"));
@@ -371,6 +373,8 @@ TEST_F(KeyboardTest, PickerTreeOpensAndClosesByKeys)
     for (const auto& step : steps) {
         SCOPED_TRACE(static_cast<int>(step.key));
         key(step.key);
+        // An opened folder is read off the windows' thread: its rows come.
+        EXPECT_TRUE(waitUntil([&] { return !qobject_cast<appcontrols::McListBox*>(list)->readingFolders(); }));
         EXPECT_EQ(controlProperty(list, "ListIndex").toInt(), root + step.current);
         EXPECT_EQ(controlProperty(list, "ListCount").toInt() > drives, step.open);
         EXPECT_TRUE(picker->isVisible()) << "Return on a drive is not OK";

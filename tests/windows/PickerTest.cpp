@@ -59,6 +59,9 @@ protected:
             QTest::mouseDClick(
                 &list, Qt::LeftButton, Qt::NoModifier,
                 QPoint(client.left() + 30, client.top() + int((row - list.topRow() + 0.5) * list.rowPitch())));
+            // The folder is read off the windows' thread: its rows come.
+            if (!waitUntil([&] { return !list.readingFolders(); }))
+                return false;
             const int opened = row;
             row = -1;
             for (int i = opened + 1; i < list.ListCount(); ++i) {

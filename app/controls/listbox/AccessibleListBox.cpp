@@ -2,6 +2,7 @@
 
 #include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/ListMode.h"
+#include "app/controls/listbox/ListSelection.h"
 #include "app/controls/listbox/McListBox.h"
 #include "host/Accessibility.h"
 
@@ -53,6 +54,9 @@ public:
         return s;
     }
 
+    // Rows came or went above this one: it follows its row.
+    void moveTo(int index) { m_index = index; }
+
 private:
     AccessibleListBox* m_owner;
     QPointer<McListBox> m_list;
@@ -65,11 +69,24 @@ AccessibleListBox::AccessibleListBox(McListBox* list) : QAccessibleWidget(list, 
 {
     // The current row moves by the keys, the mouse or the host.
     m_selChange = QObject::connect(list, &McListBox::SelChange, list, [this] { announceCurrentRow(); });
+    // An opened folder's entries come after it is opened, while the user
+    // may be elsewhere in the list.
+    m_inserted = QObject::connect(list, &McListBox::rowsInserted, list,
+                                  [this](const QList<int>& rows) { rowsInserted(rows); });
+    m_removed = QObject::connect(list, &McListBox::rowsRemoved, list,
+                                 [this](int first, int count) { rowsRemoved(first, count); });
+    // A folder's row that stops answering says so in its name; the user is
+    // most likely on the row just opened.
+    m_reading = QObject::connect(&list->treeReader(), &listbox::TreeReader::stateChanged, list,
+                                 [this] { announceCurrentName(); });
 }
 
 AccessibleListBox::~AccessibleListBox()
 {
     QObject::disconnect(m_selChange);
+    QObject::disconnect(m_inserted);
+    QObject::disconnect(m_removed);
+    QObject::disconnect(m_reading);
     for (QAccessible::Id id : std::as_const(m_rows))
         QAccessible::deleteAccessibleInterface(id);
 }
@@ -121,13 +138,15 @@ QString AccessibleListBox::rowText(int index) const
     McListBox* l = list();
     QString text = l->List(index);
     const auto mode = static_cast<ListMode>(l->Mode());
-    if (listbox::showsDrives(mode) && l->items().depth(index) == 0)
-        return listbox::driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
-    if (listbox::isTree(mode)) {
+    if (listbox::showsDrives(mode) && l->items().depth(index) == 0) {
+        text = l->driveRowLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+    } else if (listbox::isTree(mode)) {
         int shift = 0;
         l->CheckItem(text, shift, -1); // cut to the row's own name, nothing drawn
     }
-    return text;
+    // An opened folder that is being read, or does not answer, says so.
+    const QString status = l->rowStatus(index);
+    return status.isEmpty() ? text : text + QStringLiteral(", ") + status;
 }
 
 bool AccessibleListBox::rowSelected(int index) const
@@ -147,6 +166,59 @@ QRect AccessibleListBox::rowRect(int index) const
     const int top = client.top() + static_cast<int>(std::lround((index - l->topRow()) * pitch));
     const QRect local(client.left(), top, client.width(), static_cast<int>(std::lround(pitch)));
     return QRect(l->mapToGlobal(local.topLeft()), local.size());
+}
+
+void AccessibleListBox::rowsInserted(const QList<int>& rows)
+{
+    // The rows already known keep their interfaces, at their new places.
+    QHash<int, QAccessible::Id> moved;
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+        const int to = listbox::shiftedIndex(it.key(), rows);
+        if (auto* row = static_cast<AccessibleRow*>(QAccessible::accessibleInterface(it.value())))
+            row->moveTo(to);
+        moved.insert(to, it.value());
+    }
+    m_rows = std::move(moved);
+    if (!QAccessible::isActive())
+        return; // nobody listens: no interface is made for rows no one asks about
+    for (const int row : rows)
+        if (QAccessibleInterface* iface = child(row)) {
+            QAccessibleEvent created(iface, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&created);
+        }
+}
+
+void AccessibleListBox::rowsRemoved(int first, int count)
+{
+    QHash<int, QAccessible::Id> kept;
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+        const int index = it.key();
+        if (index >= first && index < first + count) {
+            QAccessibleInterface* iface = QAccessible::accessibleInterface(it.value());
+            if (iface && QAccessible::isActive()) {
+                QAccessibleEvent gone(iface, QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&gone);
+            }
+            QAccessible::deleteAccessibleInterface(it.value());
+            continue;
+        }
+        const int to = index >= first + count ? index - count : index;
+        if (auto* row = static_cast<AccessibleRow*>(QAccessible::accessibleInterface(it.value())))
+            row->moveTo(to);
+        kept.insert(to, it.value());
+    }
+    m_rows = std::move(kept);
+}
+
+void AccessibleListBox::announceCurrentName()
+{
+    const int current = list()->ListIndex();
+    if (!QAccessible::isActive() || current < 0)
+        return;
+    if (QAccessibleInterface* row = child(current)) {
+        QAccessibleEvent renamed(row, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 void AccessibleListBox::announceCurrentRow()

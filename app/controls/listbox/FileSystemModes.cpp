@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <memory>
 #include <cctype>
+#include <chrono>
+#include <limits>
 #include <optional>
 #include <fstream>
 #include <set>
@@ -301,28 +303,46 @@ QSet<QString> mountPoints()
     return out;
 }
 
+namespace {
+
+// The user's collator, made once: sort keys are made on the windows' thread only.
+const QCollator& sharedCollator()
+{
+    static const QCollator collator = nameCollator();
+    return collator;
+}
+
+} // namespace
+
+NamePlace namePlace(const QString& name) { return NamePlace{sharedCollator().sortKey(name), name}; }
+
+bool placedBefore(const NamePlace& a, const NamePlace& b)
+{
+    const int c = a.key.compare(b.key);
+    // Names the collation calls equal ("a" and "A") keep one order.
+    return c != 0 ? c < 0 : a.name < b.name;
+}
+
 void sortNames(QStringList& names)
 {
     // Sort keys are made once per name; comparing them is cheap.
-    static const QCollator collator = nameCollator();
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(std::size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keys.emplace_back(collator.sortKey(names[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        const int c = a.first.compare(b.first);
-        // Names the collation calls equal ("a" and "A") keep one order.
-        return c != 0 ? c < 0 : names[a.second] < names[b.second];
-    });
+    std::vector<NamePlace> places;
+    places.reserve(std::size_t(names.size()));
+    for (const QString& name : std::as_const(names))
+        places.push_back(namePlace(name));
+    std::stable_sort(places.begin(), places.end(), placedBefore);
     QStringList sorted;
     sorted.reserve(names.size());
-    for (const auto& k : keys)
-        sorted.push_back(names[k.second]);
+    for (NamePlace& p : places)
+        sorted.push_back(std::move(p.name));
     names = std::move(sorted);
 }
 
-bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntries& out)
+bool streamFolder(const QString& folder, const WalkSettings& settings, const std::function<bool(ListedBatch&&)>& take,
+                  StreamPace pace, bool* anyEntry)
 {
+    if (anyEntry)
+        *anyEntry = false;
     std::string path = encodePath(folder);
     if (path.empty())
         return false;
@@ -340,7 +360,7 @@ bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntri
     }
     // Another file system met inside the tree is refused before it is touched
     // at all: asking a dead network server for the folder's attributes would
-    // hang the window.
+    // hang the reading for ever.
     if (settings.stayOnParentDevice && path != "/" && mountPoints().contains(decodeName(path)))
         return false;
     struct stat self {};
@@ -362,24 +382,59 @@ bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntri
         ::close(fd);
         return false;
     }
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::milliseconds(pace.batchIntervalMs);
+    auto lastHanded = Clock::now();
+    std::size_t limit = std::max<std::size_t>(pace.batchEntries, 1);
+    ListedBatch batch;
+    // Hands the batch over; false when the reader wants no more.
+    auto handOver = [&] {
+        lastHanded = Clock::now();
+        if (batch.empty())
+            return true;
+        if (pace.doubling && limit <= std::numeric_limits<std::size_t>::max() / 2)
+            limit *= 2;
+        ListedBatch out;
+        out.swap(batch);
+        return take(std::move(out));
+    };
     auto keep = [&](const char* name) { return settings.showHidden || name[0] != '.'; };
-    out.anyMatched = false;
     for (errno = 0; const dirent* d = ::readdir(dir.get()); errno = 0) {
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        bool isDir = d->d_type == DT_DIR;
+        EntryKind kind = d->d_type == DT_DIR ? EntryKind::Folder : d->d_type == DT_LNK ? EntryKind::Link : EntryKind::File;
         if (d->d_type == DT_UNKNOWN) {
             struct stat st {};
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue; // gone meanwhile
-            isDir = S_ISDIR(st.st_mode);
+            kind = S_ISDIR(st.st_mode) ? EntryKind::Folder : S_ISLNK(st.st_mode) ? EntryKind::Link : EntryKind::File;
         }
-        out.anyMatched = true;
+        if (anyEntry)
+            *anyEntry = true;
         if (keep(name))
-            (isDir ? out.folders : out.files).push_back(nameOf(tessivane::ChildPath(path, name)));
+            batch.push_back({nameOf(tessivane::ChildPath(path, name)), kind});
+        if ((batch.size() >= limit || Clock::now() - lastHanded >= interval) && !handOver())
+            return true; // no longer wanted: what was read stands
     }
-    if (errno != 0)
+    const int failure = errno;
+    handOver();
+    return failure == 0;
+}
+
+bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntries& out)
+{
+    out.anyMatched = false;
+    const bool read = streamFolder(
+        folder, settings,
+        [&out](ListedBatch&& batch) {
+            for (ListedEntry& e : batch)
+                (e.kind == EntryKind::Folder ? out.folders : out.files).push_back(std::move(e.name));
+            return true;
+        },
+        StreamPace{std::numeric_limits<std::size_t>::max(), std::numeric_limits<int>::max(), false},
+        &out.anyMatched);
+    if (!read)
         return false;
     sortNames(out.folders);
     sortNames(out.files);
@@ -462,6 +517,14 @@ QString properCase(const QString& text)
     return out;
 }
 
+bool labelMayHang(const QString& mountPoint)
+{
+    // A FUSE file system answers through a program of its own ("fuse",
+    // "fuseblk", "fuse.*"); a network one's label is never read at all.
+    const auto entry = mountFor(encodePath(mountPoint));
+    return entry && !isNetworkType(entry->type) && entry->type.rfind("fuse", 0) == 0;
+}
+
 QString driveLabel(const QString& mountPoint)
 {
     const std::string mp = encodePath(mountPoint);
@@ -520,6 +583,19 @@ void fillItems(ListItems& items, ListMode mode, const QString& path, const QStri
         items.append(joinItem(n, -1, false), 0);
 }
 
+int subtreeEnd(const ListItems& items, int index)
+{
+    if (!items.valid(index))
+        return index;
+    const QString text = itemText(items.record(index));
+    const QString prefix = text.endsWith(PathSeparator) ? text : text + PathSeparator;
+    const int depth = items.depth(index);
+    int end = index + 1;
+    while (end < items.count() && items.depth(end) > depth && items.record(end).startsWith(prefix))
+        ++end;
+    return end;
+}
+
 bool expandToggle(ListItems& items, int index, ListMode mode, const QString& filter, const WalkSettings& settings)
 {
     if (!items.valid(index))
@@ -529,10 +605,7 @@ bool expandToggle(ListItems& items, int index, ListMode mode, const QString& fil
     const int depth = items.depth(index);
 
     // Closing: the descendants follow the entry directly and share its path.
-    int end = index + 1;
-    while (end < items.count() && items.depth(end) > depth && items.record(end).startsWith(prefix))
-        ++end;
-    const int removed = end - index - 1;
+    const int removed = subtreeEnd(items, index) - index - 1;
     items.removeRange(index + 1, removed);
     items.replace(index, joinItem(current.text, current.icon, false));
     if (removed > 0)

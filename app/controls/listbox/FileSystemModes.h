@@ -1,13 +1,17 @@
 #pragma once
 #include "app/controls/Export.h"
+#include "app/controls/listbox/ItemIcons.h"
 #include "app/controls/listbox/ListItems.h"
 #include "app/controls/listbox/ListMode.h"
 
+#include <QCollator>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <string>
 #include <string_view>
+#include <functional>
+#include <vector>
 
 // How the browser list fills itself from the file system: the drives (mount
 // points of real file systems, "/" first), the folders or files of one folder,
@@ -61,6 +65,40 @@ struct FolderEntries {
 APPCONTROLS_EXPORT void sortNames(QStringList& names);
 APPCONTROLS_EXPORT bool readFolder(const QString& folder, const WalkSettings& settings, FolderEntries& out);
 
+// A name's place in sortNames' order, so that names that arrive in parts can
+// be merged into the ones already placed. Made on the windows' thread only
+// (the collator is shared).
+struct NamePlace {
+    QCollatorSortKey key;
+    QString name;
+};
+APPCONTROLS_EXPORT NamePlace namePlace(const QString& name);
+APPCONTROLS_EXPORT bool placedBefore(const NamePlace& a, const NamePlace& b);
+
+// One entry of a folder as it is read: its name and what it is (a folder,
+// a link, or anything else as a file), known from the listing itself.
+struct ListedEntry {
+    QString name;
+    EntryKind kind = EntryKind::File;
+};
+using ListedBatch = std::vector<ListedEntry>;
+struct StreamPace {
+    std::size_t batchEntries = 256; // a batch is handed over when it holds this many
+    int batchIntervalMs = 100;      // ... or when this long has passed since the last one
+    // Each batch may hold twice as many as the one before: the first rows
+    // show at once, and a large folder comes in a few batches.
+    bool doubling = true;
+};
+// Reads a folder under readFolder's rules, handing its entries over in the
+// order the file system gives them, in batches: `take` returns false to
+// stop the reading. Thread-safe: it sorts nothing and keeps no state. False
+// when the folder cannot be read (entries handed over before a failure
+// stay handed over); `anyEntry`, when given, tells whether the folder held
+// anything at all (hidden entries included).
+APPCONTROLS_EXPORT bool streamFolder(const QString& folder, const WalkSettings& settings,
+                                     const std::function<bool(ListedBatch&&)>& take, StreamPace pace = {},
+                                     bool* anyEntry = nullptr);
+
 // Appends the names matching `pattern` (folders as well as files); false when
 // the folder cannot be read or nothing in it matches.
 APPCONTROLS_EXPORT bool walkFolder(const QString& folder, QStringList& files, QStringList& folders,
@@ -76,6 +114,10 @@ APPCONTROLS_EXPORT QStringList topRows();
 // Every mount point in the mount table, of any file system.
 APPCONTROLS_EXPORT QSet<QString> mountPoints();
 
+// Whether reading the label of a mounted file system asks a program or a
+// server that may never answer (a FUSE file system): such a label is read
+// off the windows' thread.
+APPCONTROLS_EXPORT bool labelMayHang(const QString& mountPoint);
 // The label of a mounted file system: its volume label in proper case, "Local
 // Disc" for a disk without one, "Floppy" for a removable device, "CD Drive"
 // for an optical drive whose label cannot be read, empty for a network mount
@@ -96,6 +138,9 @@ APPCONTROLS_EXPORT void fillItems(ListItems& items, ListMode mode, const QString
 // (one followed by its descendants) is closed; otherwise it is opened with its
 // sub-folders and, in the file tree, then its files matching `filter`. The entry is
 // bold while open. Returns false when the row does not exist.
+// The row after the last descendant of row `index` (its descendants follow
+// it directly, deeper and below its path).
+APPCONTROLS_EXPORT int subtreeEnd(const ListItems& items, int index);
 APPCONTROLS_EXPORT bool expandToggle(ListItems& items, int index, ListMode mode, const QString& filter,
                                      const WalkSettings& settings);
 

@@ -335,8 +335,25 @@ int drawRow(QImage& image, const ListItems& items, const SelectionState& sel, co
     const int tx = indent + look.iconColumn;
     const int textTop = rnd32((s.rowHeight - look.letterHeight) / 2.0 + y + 1);
     const QRect textRect(tx + TextLeftPad, textTop, look.W - (tx + TextLeftPad), y + 1 + s.rowHeight - textTop);
+    QString status = sources.status ? sources.status(i) : QString();
+    if (!status.isEmpty() && alignmentFor(s.textAlignment) != Qt::AlignLeft) {
+        text += QStringLiteral("  ") + status; // centred or right: one text
+        status.clear();
+    }
     if (textRect.width() > 0 && textRect.height() > 0)
         p.drawText(textRect, look.textFlags, text);
+    int reach = fm.horizontalAdvance(text);
+    if (!status.isEmpty()) {
+        // In the plain face and the disabled colour, apart from the name.
+        const QString shown = QStringLiteral("  ") + status;
+        const int statusLeft = tx + TextLeftPad + reach;
+        const QRect statusRect(statusLeft, textTop, look.W - statusLeft, textRect.height());
+        p.setFont(look.normal);
+        p.setPen(selected ? colour(s.selForeColor) : colour(host::SysColour::GrayText));
+        if (statusRect.width() > 0 && statusRect.height() > 0)
+            p.drawText(statusRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+        reach += look.normalMetrics.horizontalAdvance(shown);
+    }
 
     if (s.showIcon && (fillsItself(s.mode) || f.icon != -1))
         drawItemIcon(p, picture, indent + IconInset, y + IconInset, rnd32(pitch - 4), rnd32(pitch - 4), s.strechIcon);
@@ -348,7 +365,7 @@ int drawRow(QImage& image, const ListItems& items, const SelectionState& sel, co
         focusRectangle(image, x1, y, rnd32(look.W + 1), rnd32(y + pitch + 1));
     }
     // The row reaches as far as its text does, the icon column and the pad before the text included.
-    return rnd32(fm.horizontalAdvance(text) + tx + TextLeftPad);
+    return rnd32(reach + tx + TextLeftPad);
 }
 
 } // namespace

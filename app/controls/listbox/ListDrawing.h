@@ -76,10 +76,12 @@ struct DrawSettings {
 };
 
 // What a drawing needs from the list's owner for a row: its picture (a null
-// image for none) and, for a drive row, its label.
+// image for none), for a drive row its label, and what the row says after
+// its name while its folder is being read (empty for nothing).
 struct RowSources {
     std::function<QImage(int index, const QString& text, int icon)> picture;
     std::function<QString(const QString& drive)> driveLabel;
+    std::function<QString(int index)> status;
 };
 
 struct DrawResult {

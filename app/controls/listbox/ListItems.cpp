@@ -64,6 +64,24 @@ void ListItems::insertMany(int i, std::vector<QString> records, int depth)
     m_sortedAs = 0;
 }
 
+void ListItems::spliceRange(int i, int n, std::vector<QString> records, const std::vector<int>& depths)
+{
+    if (i < 0 || i > count())
+        i = count();
+    n = std::clamp(n, 0, count() - i);
+    std::vector<std::uint16_t> d;
+    d.reserve(depths.size());
+    for (const int depth : depths)
+        d.push_back(static_cast<std::uint16_t>(std::clamp(depth, 0, int(std::numeric_limits<std::uint16_t>::max()))));
+    d.resize(records.size(), 0);
+    m_records.erase(m_records.begin() + i, m_records.begin() + i + n);
+    m_depths.erase(m_depths.begin() + i, m_depths.begin() + i + n);
+    m_records.insert(m_records.begin() + i, std::make_move_iterator(records.begin()),
+                     std::make_move_iterator(records.end()));
+    m_depths.insert(m_depths.begin() + i, d.begin(), d.end());
+    m_sortedAs = 0;
+}
+
 void ListItems::remove(int i) { removeRange(i, 1); }
 
 void ListItems::removeRange(int i, int n)

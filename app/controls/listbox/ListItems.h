@@ -45,6 +45,8 @@ public:
         m_records[static_cast<std::size_t>(i)] = std::move(record);
         m_sortedAs = 0;
     }
+    // Puts `records`, each with its depth, in place of the `n` rows from i on.
+    void spliceRange(int i, int n, std::vector<QString> records, const std::vector<int>& depths);
     void remove(int i);
     // Removes `n` rows from i on.
     void removeRange(int i, int n);

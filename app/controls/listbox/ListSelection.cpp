@@ -115,4 +115,15 @@ int ensureVisibleTop(int top, int index, int fullRows, int visibleRows, int barM
     return top;
 }
 
+int shiftedIndex(int index, const QList<int>& inserted)
+{
+    // Each row put in at or above where the row now stands pushes it down.
+    for (const int at : inserted) {
+        if (at > index)
+            break;
+        ++index;
+    }
+    return index;
+}
+
 } // namespace appcontrols::listbox

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/controls/Export.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -32,6 +33,10 @@ struct SelectionState {
 // What a press at an item does to the selection (the current item is set by the caller).
 APPCONTROLS_EXPORT void applyPress(SelectionState& s, int index, bool leftButton, bool ctrl, bool shift,
                                    bool multiSelect);
+
+// Where the row that stood at `index` stands after rows were put in at
+// `inserted` (their new indexes, ascending).
+APPCONTROLS_EXPORT int shiftedIndex(int index, const QList<int>& inserted);
 
 // Rows that fit: max(1, floor(height / rowHeight)).
 APPCONTROLS_EXPORT int visibleRowsFor(int clientHeight, int rowHeight);

@@ -59,6 +59,11 @@ McListBox::McListBox(QWidget* parent) : HostedControl(parent)
     });
 
     m_tip = new ItemTip(this);
+    m_reader = new TreeReader(m_items, this);
+    connect(m_reader, &TreeReader::rowsInserted, this, &McListBox::rowsArrived);
+    connect(m_reader, &TreeReader::stateChanged, this, &McListBox::DrawList);
+    m_labels = new DriveLabels(this);
+    connect(m_labels, &DriveLabels::labelRead, this, &McListBox::DrawList);
     layoutChildren();
 }
 
@@ -439,6 +444,7 @@ void McListBox::Clear()
 {
     if (fillsItself(listMode()))
         return;
+    m_reader->forgetAll();
     m_items.clear();
     m_sel.selection.clear();
     if (!m_image.isNull())
@@ -483,21 +489,66 @@ void McListBox::FillList()
     m_icons.clear();
     m_top = 0;
     m_hPos = 0;
+    m_reader->forgetAll();
     fillItems(m_items, listMode(), m_path, m_filter, walkSettings());
     m_mountPoints = mountPoints();
     if (showsDrives(listMode())) {
         m_drives.clear();
         for (int i = 0; i < m_items.count(); ++i)
             m_drives << itemText(m_items.record(i));
+        m_labels->reset(m_drives);
     }
 }
 
 void McListBox::ExpandToggle()
 {
-    if (!isTree(listMode()))
+    const int index = m_sel.listIndex;
+    if (!isTree(listMode()) || !m_items.valid(index))
         return;
-    expandToggle(m_items, m_sel.listIndex, listMode(), m_filter, walkSettings());
+    const ItemFields current = splitItem(m_items.record(index));
+    // Closing: an entry with rows below it, or one still being read.
+    const int below = subtreeEnd(m_items, index) - index - 1;
+    if (below > 0 || m_reader->isReading(index)) {
+        m_reader->forget(index, below + 1);
+        m_items.removeRange(index + 1, below);
+        m_items.replace(index, joinItem(current.text, current.icon, false));
+        if (below > 0)
+            emit rowsRemoved(index + 1, below);
+        return;
+    }
+    // Opening: the row is bold at once; its entries come as they are read.
+    m_items.replace(index, joinItem(current.text, current.icon, true));
     m_mountPoints = mountPoints();
+    m_reader->open(index, listMode(), m_filter, walkSettings());
+}
+
+void McListBox::rowsArrived(const QList<int>& rows)
+{
+    auto moved = [&rows](int index) { return shiftedIndex(index, rows); };
+    if (m_sel.listIndex >= 0)
+        m_sel.listIndex = moved(m_sel.listIndex);
+    if (m_sel.dragIndex >= 0)
+        m_sel.dragIndex = moved(m_sel.dragIndex);
+    m_sel.anchor = moved(m_sel.anchor);
+    for (int& i : m_sel.selection)
+        i = moved(i);
+    // The rows in view stay in view when rows come above them.
+    m_top = moved(m_top);
+    emit rowsInserted(rows);
+    Refresh();
+}
+
+QString McListBox::rowStatus(int index) const
+{
+    switch (m_reader->state(index)) {
+    case ReadingState::Reading:
+        return QCoreApplication::translate("McListBox", "reading…");
+    case ReadingState::NotAnswering:
+        return QCoreApplication::translate("McListBox", "not answering");
+    case ReadingState::None:
+        break;
+    }
+    return QString();
 }
 
 QImage McListBox::rowPicture(int index, const QString& text, int icon)
@@ -520,8 +571,12 @@ QImage McListBox::rowPicture(int index, const QString& text, int icon)
         return m_icons.get(path, entryKindOf(path, false, m_mountPoints), size);
     }
     case ListMode::FolderTree:
-    case ListMode::FileTree:
-        return m_icons.get(text, entryKindOf(text, m_items.depth(index) == 0, m_mountPoints), size);
+    case ListMode::FileTree: {
+        // What a listed entry is was learnt with its folder: a row is drawn
+        // without asking its file system, which may no longer answer.
+        const bool drive = m_items.depth(index) == 0;
+        return m_icons.get(text, drive ? EntryKind::Drive : m_reader->kindOf(text), size);
+    }
     default:
         return QImage();
     }
@@ -579,7 +634,8 @@ void McListBox::DrawList()
     }
     RowSources sources;
     sources.picture = [this](int i, const QString& text, int icon) { return rowPicture(i, text, icon); };
-    sources.driveLabel = [](const QString& drive) { return driveLabel(drive); };
+    sources.driveLabel = [this](const QString& drive) { return m_labels->label(drive); };
+    sources.status = [this](int i) { return rowStatus(i); };
     const DrawResult r = drawList(m_image, m_items, m_sel, drawSettings(), sources);
     m_drawing = false;
     setUpHorizontalBar(r.textExtent);

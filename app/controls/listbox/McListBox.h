@@ -1,5 +1,6 @@
 #pragma once
 #include "app/controls/Export.h"
+#include "app/controls/listbox/DriveLabels.h"
 #include "app/controls/listbox/FileSystemModes.h"
 #include "app/controls/listbox/ItemIcons.h"
 #include "app/controls/listbox/ListDrawing.h"
@@ -8,6 +9,7 @@
 #include "app/controls/listbox/McImageList.h"
 #include "app/controls/listbox/ListScrolling.h"
 #include "app/controls/listbox/ListSelection.h"
+#include "app/controls/listbox/TreeReader.h"
 #include "host/HostedControl.h"
 #include "host/PropertyTable.h"
 #include "host/SystemColours.h"
@@ -29,7 +31,9 @@ namespace appcontrols {
 // filled by the host; Modes 1 to 5 fill it from the file system (drives, the
 // folders or files of Path, a drive-folder tree, the same with files) and in
 // the tree modes a double click opens or closes an entry. In Modes 4 and 5
-// Text is the full path of the current row.
+// Text is the full path of the current row. Folders opened in the tree are
+// read off the windows' thread (TreeReader): the row says it is being read,
+// or that its file system does not answer, until its entries come.
 //
 // The model (ListItems, SelectionState), the drawing (drawList), the scroll
 // arithmetic and the file-system modes are plain code beside this class; the
@@ -219,6 +223,14 @@ public:
     // (names that are not UTF-8 survive the trip through Text).
     std::string TextPath() const;
 
+    // What an opened folder's row says after its name while its entries
+    // have not come: "reading…", "not answering"; empty otherwise.
+    QString rowStatus(int index) const;
+    // Whether any opened folder is still being read.
+    bool readingFolders() const { return m_reader->busy(); }
+    // A drive row's label ("Local Disc"), empty while it is being read.
+    QString driveRowLabel(const QString& drive) const { return m_labels->label(drive); }
+
     // --- for the host and tests ---
     const QImage& image() const { return m_image; }
     // The client area (inside the border, without the scroll bars), in widget coordinates.
@@ -238,6 +250,7 @@ public:
     int tipRow() const { return m_tipRow; }
     listbox::IconCache& iconCache() { return m_icons; }
     const listbox::ListItems& items() const { return m_items; }
+    listbox::TreeReader& treeReader() { return *m_reader; }
     // Scroll codes as the bars' messages give them (see listbox::ScrollCode).
     void scrollVertical(int code, int track = 0);
     void scrollHorizontal(int code, int track = 0);
@@ -255,6 +268,10 @@ signals:
     void MouseUp(short& Button, short& Shift, float& X, float& Y);
     void MouseMove(short& Button, short& Shift, float& X, float& Y);
     void MouseDown(short& Button, short& Shift, float& X, float& Y);
+    // Rows came in (at these indexes as they now stand, ascending), or
+    // `count` rows from `first` on went; the rows after them moved.
+    void rowsInserted(const QList<int>& rows);
+    void rowsRemoved(int first, int count);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -288,6 +305,8 @@ private:
 
     void FillList();
     void ExpandToggle();
+    // The rows of an opened folder came: what is kept by index follows its row.
+    void rowsArrived(const QList<int>& rows);
     QImage rowPicture(int index, const QString& text, int icon);
     listbox::ListMode listMode() const { return static_cast<listbox::ListMode>(m_mode); }
     listbox::DrawSettings drawSettings() const;
@@ -370,6 +389,8 @@ private:
     listbox::IconCache m_icons;
     QStringList m_drives;
     QSet<QString> m_mountPoints; // read with the rows: drawing never asks a mount point's file system
+    listbox::TreeReader* m_reader = nullptr;
+    listbox::DriveLabels* m_labels = nullptr;
     QPointer<McImageList> m_imageList;
 
     QImage m_image;

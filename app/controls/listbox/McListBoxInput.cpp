@@ -6,7 +6,6 @@
 #include "host/ClassicEvents.h"
 #include "host/Rounding.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -121,7 +120,8 @@ void McListBox::toggleCurrent()
 
 bool McListBox::isOpen(int index) const
 {
-    return m_items.valid(index + 1) && m_items.depth(index + 1) > m_items.depth(index);
+    // A folder still being read is open, with or without entries yet.
+    return (m_items.valid(index + 1) && m_items.depth(index + 1) > m_items.depth(index)) || m_reader->isReading(index);
 }
 
 bool McListBox::isFolderRow(int index) const
@@ -130,9 +130,9 @@ bool McListBox::isFolderRow(int index) const
         return false;
     if (m_items.depth(index) == 0)
         return true; // a drive
-    // A link is a row of its own that the tree never enters.
-    const QFileInfo info(List(index));
-    return info.isDir() && !info.isSymLink();
+    // A link is a row of its own that the tree never enters. What the entry
+    // is was learnt with its folder, without asking its file system again.
+    return m_reader->kindOf(List(index)) == EntryKind::Folder;
 }
 
 int McListBox::parentRow(int index) const
@@ -342,7 +342,7 @@ QString McListBox::typeAheadName(int index) const
     // a tree row by its last part.
     QString text = List(index);
     if (showsDrives(listMode()) && m_items.depth(index) == 0)
-        text = driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+        text = driveRowLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
     else if (isTree(listMode()))
         text = text.mid(text.lastIndexOf(PathSeparator) + 1);
     return fillsItself(listMode()) ? listbox::displayName(text) : text;
@@ -385,7 +385,7 @@ void McListBox::updateItemTip(int row)
     if (isTree(listMode()) && m_items.valid(index))
         checkItemLevels(nullptr, text, m_items.depth(index), indent, -1, m_rowHeight);
     if (showsDrives(listMode()) && m_items.valid(index) && m_items.depth(index) == 0 && !text.isEmpty())
-        text = driveLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
+        text = driveRowLabel(text) + QStringLiteral(" (") + text + QLatin1Char(')');
     if (fillsItself(listMode()))
         text = listbox::displayName(text);
     QFont font = m_font;

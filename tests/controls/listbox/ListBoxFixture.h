@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -65,12 +66,17 @@ inline int rowOf(const McListBox& list, const QString& text)
     return -1;
 }
 
-// Makes row i current and double-clicks it, as a user opens a tree entry.
+// How long a test waits for a folder of a few entries to be read.
+inline constexpr int ReadingTimeoutMs = 10000;
+
+// Makes row i current and double-clicks it, as a user opens a tree entry;
+// waits until what it opened has been read.
 inline void doubleClickRow(McListBox& list, int i)
 {
     list.setListIndex(i);
     const int row = i - list.topRow();
     QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, rowPoint(list, row));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.readingFolders(); }, ReadingTimeoutMs));
 }
 
 } // namespace listboxtest
