@@ -74,6 +74,12 @@ void ColourControl::passLookTo(QWidget* inner) const
     pal.setColor(QPalette::Base, host::toQColor(m_backColor));
     // Text in a palette colour still reads on a fixed background.
     pal.setColor(QPalette::Text, host::toQColor(host::readableTextColour(m_foreColor, m_backColor)));
+    // A selected row's text reads on its fill: some styles' highlight is too
+    // light under white text.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Highlight,
+                     host::readableBehind(pal.color(group, QPalette::Highlight),
+                                          pal.color(group, QPalette::HighlightedText)));
     inner->setPalette(pal);
     inner->setFont(font());
 }
