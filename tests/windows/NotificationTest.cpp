@@ -10,6 +10,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QMetaObject>
 #include <QProcess>
@@ -58,6 +61,33 @@ private:
     std::vector<Received> m_calls;
 };
 
+// A notification server that takes every call and never answers one (the
+// reply is left pending for good).
+class SilentNotifications : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    std::vector<Received> calls() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+
+public slots:
+    uint Notify(const QString& appName, uint, const QString& icon, const QString& summary, const QString&,
+                const QStringList&, const QVariantMap& hints, int)
+    {
+        setDelayedReply(true);
+        const std::lock_guard lock(m_mutex);
+        m_calls.push_back({appName, icon, summary, hints});
+        return 0;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Received> m_calls;
+};
+
 // A session bus of the test's own: a dbus-daemon listening in the temporary
 // folder, with no services it could start.
 class PrivateBus {
@@ -97,6 +127,7 @@ private:
 
 // The stand-in service on its own thread (a blocking call from the test's
 // thread is answered there) and its own connection.
+template <class Service = FakeNotifications>
 class ServiceOnBus {
 public:
     static constexpr char Connection[] = "fake-notifications";
@@ -121,7 +152,7 @@ public:
 
 private:
     QThread m_thread;
-    FakeNotifications m_service;
+    Service m_service;
     bool m_registered = false;
 };
 
@@ -156,7 +187,7 @@ protected:
 // the service hears what was shredded, under the program's desktop entry.
 TEST_F(NotificationTest, ARunThatEndsWellIsAnnouncedOnTheSessionBus)
 {
-    ServiceOnBus service(bus->address());
+    ServiceOnBus<> service(bus->address());
     ASSERT_TRUE(service.registered());
     const auto restore = sessionIs(bus->address());
     makeFile(QStringLiteral("A/B/b1"), 100);
@@ -180,12 +211,43 @@ TEST_F(NotificationTest, ARunThatEndsWellIsAnnouncedOnTheSessionBus)
     EXPECT_EQ(calls[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tessivane"));
 }
 
+// A service that takes the notification and never answers holds up the end
+// of the program no longer than the notification's time allows (unbounded,
+// the bus library waits 25 s).
+TEST_F(NotificationTest, AServiceThatNeverAnswersDoesNotHoldUpTheEnd)
+{
+    ServiceOnBus<SilentNotifications> service(bus->address());
+    ASSERT_TRUE(service.registered());
+    const auto restore = sessionIs(bus->address());
+    const std::string c = makeFile(QStringLiteral("c"), 100);
+
+    frmMain w;
+    w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
+    int endedWith = -1;
+    QObject::connect(&w, &frmMain::ended, [&](int status) { endedWith = status; });
+    // The program's own notifier, timed from the run's end on.
+    QElapsedTimer sinceEnd;
+    w.setEndNotifier([&](const QString& text) {
+        sinceEnd.start();
+        EXPECT_FALSE(DesktopNotification::sendToSession(text));
+    });
+    ASSERT_TRUE(w.Load({c}));
+    setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
+    QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click", Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return endedWith != -1; }, 60000));
+    ASSERT_TRUE(sinceEnd.isValid()) << "no notification was sent";
+    EXPECT_LT(sinceEnd.elapsed(), DesktopNotification::ReplyTimeoutMs + 1500);
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    ASSERT_EQ(service.calls().size(), 1u);
+    EXPECT_EQ(service.calls()[0].summary, QStringLiteral("1 file shredded"));
+}
+
 TEST_F(NotificationTest, NoServiceOnTheBusIsSkippedQuietly)
 {
     const auto restore = sessionIs(bus->address());
     EXPECT_FALSE(DesktopNotification::sendToSession(QStringLiteral("1 file shredded")));
     // Once a service has come, the same bus carries it.
-    ServiceOnBus service(bus->address());
+    ServiceOnBus<> service(bus->address());
     ASSERT_TRUE(service.registered());
     EXPECT_TRUE(DesktopNotification::sendToSession(QStringLiteral("1 file shredded")));
     EXPECT_EQ(service.calls().size(), 1u);
