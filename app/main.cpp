@@ -13,9 +13,10 @@
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmMain.h"
 #include "host/MessageBoxService.h"
-#include "shred/descriptors.h"
-#include "shred/freespace.h"
-#include "shred/reserve.h"
+#include "shred/system/descriptors.h"
+#include "shred/system/escaping.h"
+#include "shred/freespace/freespace.h"
+#include "shred/freespace/reserve.h"
 
 #include <QApplication>
 #include <cstdio>

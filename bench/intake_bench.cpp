@@ -2,7 +2,7 @@
 // path, and reports what the list cost: entries, heap bytes per entry beyond
 // the path text, and the peak resident set of the process.
 
-#include "shred/intake.h"
+#include "shred/list/intake.h"
 
 #include <malloc.h>
 #include <sys/resource.h>

@@ -5,10 +5,11 @@
 #include "prompt.h"
 #include "stopsignals.h"
 
-#include "shred/errors.h"
-#include "shred/freespace.h"
-#include "shred/freespacestate.h"
-#include "shred/reserve.h"
+#include "shred/system/errors.h"
+#include "shred/freespace/freespace.h"
+#include "shred/freespace/freespacestate.h"
+#include "shred/freespace/reserve.h"
+#include "shred/system/escaping.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shred/freespace.h"
+#include "shred/freespace/freespace.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shred/descriptors.h"
+#include "shred/system/descriptors.h"
+#include "shred/system/escaping.h"
 
 #include <iostream>
 #include <string>

@@ -1,6 +1,6 @@
 #include "runreport.h"
 
-#include "shred/shredrun.h"
+#include "shred/run/shredrun.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shred/cfiles.h"
-#include "shred/shredrun.h"
-#include "shred/runevents.h"
+#include "shred/list/cfiles.h"
+#include "shred/run/shredrun.h"
+#include "shred/run/runevents.h"
 
 #include <cstddef>
 #include <functional>

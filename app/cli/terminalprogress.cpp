@@ -1,6 +1,7 @@
 #include "terminalprogress.h"
 
-#include "shred/descriptors.h"
+#include "shred/system/descriptors.h"
+#include "shred/system/escaping.h"
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shred/runevents.h"
+#include "shred/run/runevents.h"
 
 #include <chrono>
 #include <cstdint>

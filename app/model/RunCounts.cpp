@@ -1,6 +1,6 @@
 #include "app/model/RunCounts.h"
 
-#include "shred/cfiles.h"
+#include "shred/list/cfiles.h"
 
 namespace tessivane::model {
 

@@ -1,7 +1,7 @@
 #include "app/model/ShredJob.h"
 
-#include "shred/erasurereport.h"
-#include "shred/shredrun.h"
+#include "shred/report/erasurereport.h"
+#include "shred/run/shredrun.h"
 
 namespace tessivane::model {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/model/RunCounts.h"
-#include "shred/erasurereport.h"
-#include "shred/runevents.h"
-#include "shred/runrecord.h"
+#include "shred/report/erasurereport.h"
+#include "shred/run/runevents.h"
+#include "shred/report/runrecord.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "app/model/ShredModel.h"
 
 #include "app/model/RunCounts.h"
-#include "shred/erasurereport.h"
+#include "shred/report/erasurereport.h"
 
-#include "shred/errors.h"
+#include "shred/system/errors.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shred/cfiles.h"
-#include "shred/erasurereport.h"
-#include "shred/intake.h"
-#include "shred/runevents.h"
-#include "shred/runrecord.h"
+#include "shred/list/cfiles.h"
+#include "shred/report/erasurereport.h"
+#include "shred/list/intake.h"
+#include "shred/run/runevents.h"
+#include "shred/report/runrecord.h"
 
 #include <QObject>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "app/windows/PathText.h"
 
-#include "shred/descriptors.h"
+#include "shred/system/descriptors.h"
+#include "shred/system/escaping.h"
 
 namespace tessivane::windows {
 

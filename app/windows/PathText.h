@@ -1,4 +1,5 @@
 #pragma once
+#include "shred/system/escaping.h"
 
 #include <QString>
 #include <string_view>

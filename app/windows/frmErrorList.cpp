@@ -6,7 +6,7 @@
 #include "app/windows/controls/ListBox.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
-#include "shred/erasurereport.h"
+#include "shred/report/erasurereport.h"
 
 #include <QApplication>
 #include <QClipboard>

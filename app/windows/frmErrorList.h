@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/windows/FormWindow.h"
-#include "shred/erasurereport.h"
-#include "shred/runrecord.h"
+#include "shred/report/erasurereport.h"
+#include "shred/report/runrecord.h"
 
 #include <QRect>
 #include <QSize>

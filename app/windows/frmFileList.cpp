@@ -7,8 +7,8 @@
 #include "app/windows/frmFileSelect.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
-#include "shred/cfiles.h"
-#include "shred/protectedpaths.h"
+#include "shred/list/cfiles.h"
+#include "shred/list/protectedpaths.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,8 +6,8 @@
 #include "app/windows/frmFileSelect.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/MessageBoxService.h"
-#include "shred/freespace.h"
-#include "shred/freespacejob.h"
+#include "shred/freespace/freespace.h"
+#include "shred/freespace/freespacejob.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -15,11 +15,12 @@
 #include "host/MessageBoxService.h"
 #include "labelctl/Markup.h"
 #include "labelctl/rkLABEL.h"
-#include "shred/erasurereport.h"
-#include "shred/errors.h"
-#include "shred/intake.h"
-#include "shred/storage.h"
+#include "shred/report/erasurereport.h"
+#include "shred/system/errors.h"
+#include "shred/list/intake.h"
+#include "shred/storage/storage.h"
 #include "sliderctl/rkSLIDER.h"
+#include "shred/system/escaping.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

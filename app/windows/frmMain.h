@@ -4,8 +4,8 @@
 #include "app/model/ShredModel.h"
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/FormWindow.h"
-#include "shred/intake.h"
-#include "shred/runrecord.h"
+#include "shred/list/intake.h"
+#include "shred/report/runrecord.h"
 
 #include <QPointer>
 #include <functional>

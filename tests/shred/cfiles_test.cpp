@@ -1,5 +1,5 @@
-#include "shred/cfiles.h"
-#include "shred/errors.h"
+#include "shred/list/cfiles.h"
+#include "shred/system/errors.h"
 
 #include <gtest/gtest.h>
 

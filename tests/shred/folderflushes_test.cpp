@@ -2,8 +2,8 @@
 // removal done before it began, and a flush that failed is told to every
 // removal it was to cover, even when a later flush succeeds.
 
-#include "shred/descriptors.h"
-#include "shred/folderflushes.h"
+#include "shred/system/descriptors.h"
+#include "shred/run/folderflushes.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

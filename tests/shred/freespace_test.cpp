@@ -4,8 +4,8 @@
 
 #include "LoopImage.h"
 #include "clirunner.h"
-#include "shred/freespace.h"
-#include "shred/freespacestate.h"
+#include "shred/freespace/freespace.h"
+#include "shred/freespace/freespacestate.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

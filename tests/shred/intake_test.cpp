@@ -1,5 +1,5 @@
-#include "shred/intake.h"
-#include "shred/paths.h"
+#include "shred/list/intake.h"
+#include "shred/system/paths.h"
 #include "treefixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Records as tests expect them: what the item is, where, and why, without
 // the system's error number and its cause (tested on their own).
 
-#include "shred/runrecord.h"
+#include "shred/report/runrecord.h"
 
 #include <ostream>
 #include <string>

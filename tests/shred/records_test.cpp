@@ -3,8 +3,8 @@
 
 #include "records.h"
 #include "recordingevents.h"
-#include "shred/intake.h"
-#include "shred/shredrun.h"
+#include "shred/list/intake.h"
+#include "shred/run/shredrun.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,11 @@
 #include "LoopImage.h"
 #include "clirunner.h"
 #include "recordingevents.h"
-#include "shred/descriptors.h"
-#include "shred/erasurereport.h"
-#include "shred/intake.h"
-#include "shred/shredrun.h"
+#include "shred/system/descriptors.h"
+#include "shred/system/escaping.h"
+#include "shred/report/erasurereport.h"
+#include "shred/list/intake.h"
+#include "shred/run/shredrun.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

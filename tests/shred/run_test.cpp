@@ -1,6 +1,6 @@
-#include "shred/errors.h"
-#include "shred/intake.h"
-#include "shred/shredrun.h"
+#include "shred/system/errors.h"
+#include "shred/list/intake.h"
+#include "shred/run/shredrun.h"
 #include "treefixture.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,11 @@
 // systems inside a chosen folder, protected paths, permissions, sparse files,
 // crowded folders and deep trees.
 
-#include "shred/descriptors.h"
-#include "shred/intake.h"
-#include "shred/protectedpaths.h"
-#include "shred/shredrun.h"
+#include "shred/system/descriptors.h"
+#include "shred/system/escaping.h"
+#include "shred/list/intake.h"
+#include "shred/list/protectedpaths.h"
+#include "shred/run/shredrun.h"
 #include "treefixture.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "LoopImage.h"
 #include "clirunner.h"
 #include "recordingevents.h"
-#include "shred/edcrypt.h"
-#include "shred/intake.h"
-#include "shred/shredrun.h"
-#include "shred/storage.h"
+#include "shred/wipe/edcrypt.h"
+#include "shred/list/intake.h"
+#include "shred/run/shredrun.h"
+#include "shred/storage/storage.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The system's own folders and the home folder are never taken in by a slip.
 
-#include "shred/cfiles.h"
-#include "shred/intake.h"
-#include "shred/protectedpaths.h"
+#include "shred/list/cfiles.h"
+#include "shred/list/intake.h"
+#include "shred/list/protectedpaths.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

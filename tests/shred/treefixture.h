@@ -6,8 +6,8 @@
 
 #include "recordingevents.h"
 #include "records.h"
-#include "shred/intake.h"
-#include "shred/shredrun.h"
+#include "shred/list/intake.h"
+#include "shred/run/shredrun.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

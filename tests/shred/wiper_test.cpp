@@ -1,5 +1,5 @@
-#include "shred/edcrypt.h"
-#include "shred/errors.h"
+#include "shred/wipe/edcrypt.h"
+#include "shred/system/errors.h"
 #include "treehelpers.h"
 
 #include <gtest/gtest.h>

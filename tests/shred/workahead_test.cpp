@@ -2,9 +2,9 @@
 // same log lines in the same order, the same counter captions and items.
 
 #include "recordingevents.h"
-#include "shred/intake.h"
-#include "shred/shredrun.h"
-#include "shred/storage.h"
+#include "shred/list/intake.h"
+#include "shred/run/shredrun.h"
+#include "shred/storage/storage.h"
 #include "treehelpers.h"
 
 #include <QDir>

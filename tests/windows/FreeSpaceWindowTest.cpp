@@ -9,7 +9,7 @@
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmFreeSpace.h"
 #include "app/windows/frmMain.h"
-#include "shred/freespacestate.h"
+#include "shred/freespace/freespacestate.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmFileSelect.h"
 #include "app/windows/frmMain.h"
-#include "shred/paths.h"
+#include "shred/system/paths.h"
 
 #include <QApplication>
 #include <QMetaObject>

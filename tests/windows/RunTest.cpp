@@ -8,8 +8,8 @@
 #include "app/windows/frmMain.h"
 #include "app/windows/controls/ListBox.h"
 #include "host/HostedControl.h"
-#include "shred/descriptors.h"
-#include "shred/storage.h"
+#include "shred/system/descriptors.h"
+#include "shred/storage/storage.h"
 
 #include <QClipboard>
 #include <QFileDialog>

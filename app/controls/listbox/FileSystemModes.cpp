@@ -1,6 +1,6 @@
 #include "app/controls/listbox/FileSystemModes.h"
 
-#include "shred/paths.h"
+#include "shred/system/paths.h"
 
 #include <QCoreApplication>
 #include <QCollator>

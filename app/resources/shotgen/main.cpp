@@ -11,8 +11,8 @@
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmFileSelect.h"
 #include "host/Fonts.h"
-#include "shred/cfiles.h"
-#include "shred/protectedpaths.h"
+#include "shred/list/cfiles.h"
+#include "shred/list/protectedpaths.h"
 
 #include <QApplication>
 #include <QDir>
