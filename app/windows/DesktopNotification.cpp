@@ -1,5 +1,6 @@
 #include "app/windows/DesktopNotification.h"
 
+#include "app/windows/BusProbe.h"
 #include "host/MessageBoxService.h"
 
 #include <QCoreApplication>
@@ -38,13 +39,16 @@ QString DesktopNotification::sessionBusAddress()
 bool DesktopNotification::sendToSession(const QString& summary, const QString& body)
 {
     const QString address = sessionBusAddress();
-    if (address.isEmpty())
+    const QDeadlineTimer deadline(ReplyTimeoutMs);
+    // A bus that says nothing would hold the connection itself for many
+    // seconds.
+    if (address.isEmpty() || !busAnswers(address, deadline))
         return false;
     const QString name = QLatin1String(ConnectionName);
     bool sent = false;
     {
         const DesktopNotification notification(QDBusConnection::connectToBus(address, name));
-        sent = notification.send(summary, body);
+        sent = notification.send(summary, body, deadline);
     }
     QDBusConnection::disconnectFromBus(name);
     return sent;
@@ -80,7 +84,11 @@ bool DesktopNotification::serviceThere(const QDeadlineTimer& deadline) const
 
 bool DesktopNotification::send(const QString& summary, const QString& body) const
 {
-    const QDeadlineTimer deadline(ReplyTimeoutMs);
+    return send(summary, body, QDeadlineTimer(ReplyTimeoutMs));
+}
+
+bool DesktopNotification::send(const QString& summary, const QString& body, const QDeadlineTimer& deadline) const
+{
     if (!m_bus.isConnected() || !serviceThere(deadline) || deadline.hasExpired())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(Service), QLatin1String(Path),

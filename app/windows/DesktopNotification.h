@@ -17,9 +17,10 @@ public:
     static constexpr char Interface[] = "org.freedesktop.Notifications";
     // The desktop entry the notification belongs to (its icon and name).
     static constexpr char DesktopEntry[] = "tessivane";
-    // All that is asked of the bus for one notification (is the service
-    // there, and the notification itself) is given up on after this time:
-    // the program is about to end and must not hang on a silent service.
+    // All that is asked of the bus for one notification (does it answer,
+    // is the service there, the notification itself) is given up on after
+    // this time: the program is about to end and must not hang on a silent
+    // bus or service.
     static constexpr int ReplyTimeoutMs = 1500;
 
     explicit DesktopNotification(QDBusConnection bus);
@@ -35,6 +36,7 @@ public:
     bool send(const QString& summary, const QString& body = QString()) const;
 
 private:
+    bool send(const QString& summary, const QString& body, const QDeadlineTimer& deadline) const;
     bool serviceThere(const QDeadlineTimer& deadline) const;
     QDBusMessage ask(const QDBusMessage& call, const QDeadlineTimer& deadline) const;
 

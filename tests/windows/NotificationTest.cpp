@@ -21,6 +21,12 @@
 #include <QVariantMap>
 #include <mutex>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 using tessivane::windows::DesktopNotification;
 using tessivane::windows::FirstUseRecord;
 using tessivane::windows::frmMain;
@@ -240,6 +246,28 @@ TEST_F(NotificationTest, AServiceThatNeverAnswersDoesNotHoldUpTheEnd)
     EXPECT_EQ(endedWith, frmMain::ExitClean);
     ASSERT_EQ(service.calls().size(), 1u);
     EXPECT_EQ(service.calls()[0].summary, QStringLiteral("1 file shredded"));
+}
+
+// A bus that takes the connection and never says a word (a stopped daemon):
+// given up on as quickly (unbounded, connecting alone waits 25 s).
+TEST_F(NotificationTest, ABusThatNeverAnswersDoesNotHoldUpTheEnd)
+{
+    const QByteArray where = QFile::encodeName(QDir(tmp.path()).filePath(QStringLiteral("silent-bus")));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    const auto closeListener = qScopeGuard([listener] { ::close(listener); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(where.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, where.constData(), static_cast<std::size_t>(where.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0); // connections wait in the queue; none is taken
+
+    const auto restore = sessionIs(QStringLiteral("unix:path=") + QFile::decodeName(where));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(DesktopNotification::sendToSession(QStringLiteral("1 file shredded")));
+    EXPECT_LT(clock.elapsed(), DesktopNotification::ReplyTimeoutMs + 1500);
 }
 
 TEST_F(NotificationTest, NoServiceOnTheBusIsSkippedQuietly)
