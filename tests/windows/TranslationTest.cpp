@@ -24,6 +24,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace tessivane::windows;
@@ -208,6 +209,11 @@ TEST_F(TranslationTest, TheEngineSpeaksGermanInTheErrorListUnderAGermanLocale)
         qputenv("LANGUAGE", "de");
     }
     useEngineMessages(QCoreApplication::applicationDirPath());
+    // The numbers the engine writes (the erasure report's JSON) keep their
+    // decimal point, where the German locale has a comma.
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 1.5);
+    EXPECT_STREQ(number, "1.5");
 
     // A chosen file that a link replaced after it was listed: the run leaves
     // the link alone and says why.
