@@ -221,6 +221,8 @@ protected:
         for (QWidget* control : texts)
             if (auto* button = qobject_cast<qelBUTTON*>(control))
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !(button->state() & qelBUTTON::StateHover); }, 2000));
+        // Out of the way of the next window's pointer.
+        window.hide();
     }
 
     // Renders the window and measures the text of the given controls; the
