@@ -45,7 +45,7 @@ TEST(MetainfoTest, IsValidAndNamedAfterTheDesktopEntry)
     if (!haveTool(QStringLiteral("appstreamcli")))
         GTEST_SKIP() << "appstreamcli is not installed (scripts/setup package installs it)";
     // The id is the desktop entry's name, which is not a reverse domain name:
-    // the validator's one remark, kept as information (see the README).
+    // the validator's one remark, kept as information (see docs/manual.md).
     const Outcome valid = runTool(QStringLiteral("appstreamcli"),
                                   {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
                                    QStringLiteral("--override=cid-desktopapp-is-not-rdns=info"), Metainfo});

@@ -74,7 +74,7 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
     ASSERT_FALSE(deb.isEmpty() || libraries.isEmpty() || development.isEmpty()) << debs.join(' ').toStdString();
 
     // What a distribution's reviewer runs first: lintian finds no error in
-    // any of them. Its warnings are shown here and justified in the README.
+    // any of them. Its warnings are shown here and justified in docs/manual.md.
     for (const QString& package : {deb, libraries, development}) {
         const Outcome lintian = runTool(QStringLiteral("lintian"),
                                         {QStringLiteral("--no-tag-display-limit"), QStringLiteral("--display-info"), package},
