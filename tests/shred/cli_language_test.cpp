@@ -19,11 +19,14 @@ using namespace treehelpers;
 
 namespace {
 
+// Locale variables and their values.
+using LocaleValues = std::vector<std::pair<const char*, const char*>>;
+
 // The locale variables of the programs this test starts, set for the test
 // and given back after it.
 class LocaleFor {
 public:
-    explicit LocaleFor(const std::vector<std::pair<const char*, const char*>>& values)
+    explicit LocaleFor(const LocaleValues& values)
     {
         for (const char* name : kNames) {
             const char* before = std::getenv(name);
@@ -49,7 +52,7 @@ private:
 
 // German as a person sets it; where the system has no German locale, the
 // language list over a UTF-8 locale it always has.
-std::vector<std::pair<const char*, const char*>> german()
+LocaleValues german()
 {
     if (locale_t de = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr)) {
         ::freelocale(de);
@@ -109,7 +112,7 @@ TEST_P(CliLanguageTest, GermanUnderAGermanLocale)
 TEST_P(CliLanguageTest, EnglishUnderTheCLocale)
 {
     const SpokenCase& c = GetParam();
-    const LocaleFor locale({{"LANG", "C"}});
+    const LocaleFor locale(LocaleValues{{"LANG", "C"}});
     const Outcome o = run(c);
     EXPECT_EQ(o.status, c.status) << o.output;
     EXPECT_NE(o.output.find(c.english), std::string::npos) << o.output;
