@@ -115,8 +115,9 @@ TEST(SystemColours, FillGivesWayToTheTextOnIt)
         if (!c.changes)
             continue;
         // The same hue, and no more change than it takes.
-        if (c.back.hslHue() >= 0)
+        if (c.back.hslHue() >= 0) {
             EXPECT_NEAR(fill.hslHue(), c.back.hslHue(), 3) << what;
+        }
         const int step = fill.lightness() < c.back.lightness() ? 1 : -1;
         const QColor lessChanged =
             QColor::fromHsl(c.back.hslHue(), c.back.hslSaturation(), fill.toHsl().lightness() + step);

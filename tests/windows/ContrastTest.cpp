@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QHash>
 #include <QImage>
+#include <QListWidget>
 #include <QMetaProperty>
 #include <QStyle>
 #include <QTabBar>
@@ -218,9 +219,11 @@ protected:
         }
         // The pointer leaves the window, and no button stays lit.
         QCursor::setPos(window.mapToGlobal(QPoint(-40, -40)));
-        for (QWidget* control : texts)
-            if (auto* button = qobject_cast<qelBUTTON*>(control))
+        for (QWidget* control : texts) {
+            if (auto* button = qobject_cast<qelBUTTON*>(control)) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !(button->state() & qelBUTTON::StateHover); }, 2000));
+            }
+        }
         // Out of the way of the next window's pointer.
         window.hide();
     }
