@@ -215,16 +215,15 @@ TEST_F(TranslationTest, TheEngineSpeaksGermanInTheErrorListUnderAGermanLocale)
     std::snprintf(number, sizeof number, "%.1f", 1.5);
     EXPECT_STREQ(number, "1.5");
 
-    // A chosen file that a link replaced after it was listed: the run leaves
-    // the link alone and says why.
+    // A chosen file with a second name outside the selection: the run
+    // leaves it alone and says why.
     const std::string file = makeFile(QStringLiteral("f"), 10);
     tessivane::ErrorLog shown;
     frmMain w;
     w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
     w.setErrorListPresenter([&](const tessivane::ErrorLog& log) { shown = log; });
+    ASSERT_EQ(::link(file.c_str(), path(QStringLiteral("other")).c_str()), 0);
     ASSERT_TRUE(w.Load({file}));
-    ASSERT_EQ(::unlink(file.c_str()), 0);
-    ASSERT_EQ(::symlink("elsewhere", file.c_str()), 0);
     setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
     QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click");
     ASSERT_EQ(shown.size(), 1u);
@@ -234,7 +233,7 @@ TEST_F(TranslationTest, TheEngineSpeaksGermanInTheErrorListUnderAGermanLocale)
     QString row;
     QMetaObject::invokeMethod(list.control(QStringLiteral("List1")), "List", Q_RETURN_ARG(QString, row), Q_ARG(int, 0));
     EXPECT_TRUE(row.startsWith(QStringLiteral("Fehler beim Löschen der Datei '"))) << row.toStdString();
-    EXPECT_TRUE(row.contains(QStringLiteral("seit dem Auflisten"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("abgelehnt: die Datei hat 2 harte Verknüpfungen"))) << row.toStdString();
 
     // Under C the same line is English.
     qunsetenv("LANG");
