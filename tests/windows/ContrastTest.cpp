@@ -212,7 +212,10 @@ protected:
             auto* button = qobject_cast<qelBUTTON*>(control);
             if (!button)
                 continue;
+            // The pointer is put there, and the move is sent to the button
+            // itself: another test's window may lie over the same place.
             QCursor::setPos(button->mapToGlobal(button->rect().center()));
+            QTest::mouseMove(button, button->rect().center());
             ASSERT_TRUE(QTest::qWaitFor([&] { return button->state() & qelBUTTON::StateHover; }, 2000))
                 << what.toStdString() << ": " << button->objectName().toStdString() << " takes no hover look";
             measure(window, {button}, what + QLatin1String("-hover-") + button->objectName());
