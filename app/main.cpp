@@ -136,6 +136,7 @@ int main(int argc, char** argv)
     registerAllControls();
     // The windows speak the user's language where there is a translation.
     tessivane::windows::installTranslations(app);
+    tessivane::windows::useEngineMessages(QCoreApplication::applicationDirPath());
     // A walk holds a descriptor per folder level of a deep tree.
     tessivane::RaiseOpenFileLimit();
     // A free-space fill that a crash or a kill left behind is removed first,

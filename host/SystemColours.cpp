@@ -170,6 +170,24 @@ QColor readableOn(const QColor& text, const QColor& back)
     return contrastRatio(black, back) >= contrastRatio(white, back) ? black : white;
 }
 
+QColor readableBehind(const QColor& back, const QColor& text)
+{
+    if (contrastRatio(text, back) >= ReadableContrast)
+        return back;
+    // Away from the text's luminance, one step of lightness at a time: the
+    // first shade that reads is the one closest to what the scheme chose.
+    const bool darken = luminance(text) > luminance(back);
+    const QColor hsl = back.toHsl();
+    const int step = darken ? -1 : 1;
+    QColor shade = back;
+    for (int l = hsl.lightness() + step; l >= 0 && l <= 255; l += step) {
+        shade = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), l).toRgb();
+        if (contrastRatio(text, shade) >= ReadableContrast)
+            break;
+    }
+    return shade;
+}
+
 OleColour readableTextColour(OleColour text, OleColour back)
 {
     // Two fixed colours are the layout's, two system colours the palette's

@@ -58,6 +58,11 @@ HOST_EXPORT double contrastRatio(const QColor& a, const QColor& b);
 // else black or white, whichever reads better.
 HOST_EXPORT QColor readableOn(const QColor& text, const QColor& back);
 
+// A fill that `text` is drawn on (a selected row's highlight): `back`
+// itself where the text reads on it, else the nearest shade of it, darker
+// under light text and lighter under dark, that keeps its hue and reads.
+HOST_EXPORT QColor readableBehind(const QColor& back, const QColor& text);
+
 // A layout may fix a text's background and leave the text's colour to the
 // palette, and a dark palette then puts light text on a fixed light
 // background: where the text is a system colour on a fixed background, it

@@ -1,5 +1,7 @@
 #include "freespacecommand.h"
 
+#include "shred/system/i18n.h"
+
 #include "freespaceline.h"
 #include "messages.h"
 #include "prompt.h"
@@ -109,54 +111,56 @@ private:
 void sayLeftovers(const std::vector<std::string>& paths)
 {
     for (const std::string& path : paths)
-        say("removed the free-space fill '" + path + "' that an earlier wipe left behind");
+        say(_("removed the free-space fill '") + path + _("' that an earlier wipe left behind"));
 }
 
 bool confirmedOnTerminal(const tessivane::FreeSpacePlan& plan)
 {
     const std::optional<std::string> answer = askOnTerminal(
-        "While the fill lasts, programs that write to this file system may find it full.\n"
-        "Type yes to fill the free space of " + tessivane::EscapeControlCharacters(tessivane::DescribeTarget(plan)) +
-        " and remove the fill again: ");
+        _("While the fill lasts, programs that write to this file system may find it full.\n"
+          "Type yes to fill the free space of ") +
+        tessivane::EscapeControlCharacters(tessivane::DescribeTarget(plan)) + _(" and remove the fill again: "));
     return answer && *answer == kYes;
 }
 
 // The lines after a wipe that went its whole way; returns the exit status.
 int reportComplete(const tessivane::FreeSpacePlan& plan, const tessivane::FreeSpaceOutcome& out)
 {
-    std::string done = "filled " + tessivane::ReadableBytes(out.written) + " of free space with random data";
+    std::string done = _("filled ") + tessivane::ReadableBytes(out.written) + _(" of free space with random data");
     if (out.smallFiles > 0)
-        done += " (the last of it in " + std::to_string(out.smallFiles) + " small files" +
-                (out.inlineBytes > 0 ? ", kept inline in the file system's metadata where they fit" : "") + ")";
+        done += _(" (the last of it in ") + std::to_string(out.smallFiles) + _(" small files") +
+                (out.inlineBytes > 0 ? _(", kept inline in the file system's metadata where they fit") : "") + ")";
     char timing[96];
-    std::snprintf(timing, sizeof timing, " in %.1f s (%s/s), and removed it again in %.1f s", out.fillSeconds,
+    std::snprintf(timing, sizeof timing, _(" in %.1f s (%s/s), and removed it again in %.1f s"), out.fillSeconds,
                   tessivane::ReadableBytes(static_cast<std::uint64_t>(out.written / std::max(out.fillSeconds, 0.001)))
                       .c_str(),
                   out.removalSeconds);
-    say(done + ", flushed it to the storage" + timing);
+    say(done + _(", flushed it to the storage") + timing);
     bool warned = !plan.notes.empty();
     if (out.unreachedBytes > 0) {
-        say("warning: " + tessivane::ReadableBytes(out.unreachedBytes) +
-            " of free space could not be reached: the file system keeps it in reserve, and old data there may "
-            "remain" + (out.reserveKept.empty() ? std::string() : " (" + out.reserveKept + ")"));
+        say(_("warning: ") + tessivane::ReadableBytes(out.unreachedBytes) +
+            _(" of free space could not be reached: the file system keeps it in reserve, and old data there may "
+              "remain") +
+            (out.reserveKept.empty() ? std::string() : " (" + out.reserveKept + ")"));
         warned = true;
     } else {
-        say("every free block the file system counted was reached");
+        say(_("every free block the file system counted was reached"));
     }
     if (out.journalPushed > 0) {
         char took[64];
-        std::snprintf(took, sizeof took, " in %.1f s", out.journalSeconds);
-        say("pushed " + tessivane::ReadableBytes(out.journalPushed) +
-            " of new data through the file system's journal" + took +
-            ", so that its old copies of names, sizes and journalled contents are overwritten");
+        std::snprintf(took, sizeof took, _(" in %.1f s"), out.journalSeconds);
+        say(_("pushed ") + tessivane::ReadableBytes(out.journalPushed) +
+            _(" of new data through the file system's journal") + took +
+            _(", so that its old copies of names, sizes and journalled contents are overwritten"));
     }
     if (!out.journalKept.empty()) {
-        say("warning: the file system's journal may still hold old copies of names and sizes of removed items "
-            "(and their contents, where data is journalled): " + out.journalKept);
+        say(_("warning: the file system's journal may still hold old copies of names and sizes of removed items "
+              "(and their contents, where data is journalled): ") +
+            out.journalKept);
         warned = true;
     }
     for (const std::string& note : plan.notes)
-        say("warning: " + note);
+        say(_("warning: ") + note);
     return warned ? kExitWarned : kExitClean;
 }
 
@@ -170,19 +174,20 @@ void RemoveLeftoverFillsAtStart(bool changeNothing)
         say(line);
     if (changeNothing) {
         for (const tessivane::fillrecords::Entry& fill : tessivane::fillrecords::Read(stateFile))
-            say("the free-space fill '" + fill.path +
-                "' that an earlier wipe left behind is removed at the next start that is not a dry run");
+            say(_("the free-space fill '") + fill.path +
+                _("' that an earlier wipe left behind is removed at the next start that is not a dry run"));
         return;
     }
     for (const tessivane::LeftoverFill& left : tessivane::RemoveLeftoverFills(stateFile)) {
         if (left.removed)
             sayLeftovers({left.path});
         else if (left.pending)
-            say("the free-space fill '" + left.path + "' that an earlier wipe left behind is still pending: its disk "
-                "is not mounted here now; it is removed at the first start after that disk is mounted again");
+            say(_("the free-space fill '") + left.path +
+                _("' that an earlier wipe left behind is still pending: its disk "
+                  "is not mounted here now; it is removed at the first start after that disk is mounted again"));
         else
-            say("cannot remove the free-space fill '" + left.path + "' that an earlier wipe left behind: " + left.reason +
-                "; it is tried again at the next start");
+            say(_("cannot remove the free-space fill '") + left.path + _("' that an earlier wipe left behind: ") +
+                left.reason + _("; it is tried again at the next start"));
     }
 }
 
@@ -191,28 +196,28 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
     tessivane::FreeSpaceWipe wipe(folder);
     const tessivane::FreeSpacePlan& plan = wipe.Plan();
     if (plan.refused) {
-        say("cannot wipe the free space: " + plan.reason);
+        say(_("cannot wipe the free space: ") + plan.reason);
         if (!plan.unreachable)
-            say("nothing was changed");
+            say(_("nothing was changed"));
         return plan.unreachable ? kExitFailed : kExitUsage;
     }
     for (const std::string& note : plan.notes)
-        say("note: " + note);
-    say("the free space of '" + folder + "' (" + tessivane::DescribeTarget(plan) +
-        "): " + tessivane::ReadableBytes(plan.freeBytes) + " to fill with random data");
+        say(_("note: ") + note);
+    say(_("the free space of '") + folder + "' (" + tessivane::DescribeTarget(plan) +
+        "): " + tessivane::ReadableBytes(plan.freeBytes) + _(" to fill with random data"));
     if (plan.insideMount)
-        say("note: '" + folder + "' is not a mount point: the file system filled is the one mounted at '" +
+        say(_("note: '") + folder + _("' is not a mount point: the file system filled is the one mounted at '") +
             plan.mountPoint + "'" + (plan.device.empty() ? "" : " (" + plan.device + ")") +
-            ", whose free space is the one filled");
+            _(", whose free space is the one filled"));
     if (dryRun)
         return kExitClean;
     if (!yes) {
         if (!::isatty(STDIN_FILENO)) {
-            say("no terminal to confirm on; nothing was changed (give --yes to confirm)");
+            say(_("no terminal to confirm on; nothing was changed (give --yes to confirm)"));
             return kExitRefused;
         }
         if (!confirmedOnTerminal(plan)) {
-            say("not confirmed; nothing was changed");
+            say(_("not confirmed; nothing was changed"));
             return kExitRefused;
         }
     }
@@ -228,7 +233,7 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
         });
     } catch (const tessivane::Error& e) {
         line.Finish();
-        say("cannot wipe the free space of '" + folder + "': " + e.description());
+        say(_("cannot wipe the free space of '") + folder + "': " + e.description());
         return kExitFailed;
     }
     line.Finish();
@@ -239,23 +244,23 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
     sayLeftovers(out.leftoversRemoved);
     int status = kExitClean;
     if (!out.removalError.empty()) {
-        say("the fill could not be removed: " + out.removalError +
-            "; it is removed at the next start of tessivane-shred or tessivane");
+        say(_("the fill could not be removed: ") + out.removalError +
+            _("; it is removed at the next start of tessivane-shred or tessivane"));
         status = kExitFailed;
     }
     if (!out.reserveError.empty()) {
-        say("warning: " + out.reserveError);
+        say(_("warning: ") + out.reserveError);
         status = kExitFailed;
     }
     if (out.stopped) {
-        say(std::string("interrupted by ") + StopSignals::nameOf(signal) + " after " +
+        say(std::string(_("interrupted by ")) + StopSignals::nameOf(signal) + _(" after ") +
             tessivane::ReadableBytes(out.written) + "; " +
-            (out.removalError.empty() ? "the fill was removed and the free space is back" : "the fill remains"));
+            (out.removalError.empty() ? _("the fill was removed and the free space is back") : _("the fill remains")));
         return StopSignals::exitStatusFor(signal);
     }
     if (!out.error.empty()) {
-        say("the free-space wipe failed: " + out.error + "; " +
-            (out.removalError.empty() ? "the fill was removed" : "the fill remains"));
+        say(_("the free-space wipe failed: ") + out.error + "; " +
+            (out.removalError.empty() ? _("the fill was removed") : _("the fill remains")));
         return kExitFailed;
     }
     // A fill that remains was not "removed again": the line above said so.

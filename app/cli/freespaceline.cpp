@@ -1,4 +1,5 @@
 #include "freespaceline.h"
+#include "shred/system/i18n.h"
 
 #include <sys/ioctl.h>
 
@@ -29,7 +30,7 @@ void FreeSpaceLine::Show(const tessivane::FreeSpaceProgress& progress)
     winsize ws{};
     if (::ioctl(::fileno(m_out), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
         width = ws.ws_col;
-    std::string line = "Wiping free space: " + tessivane::DescribeProgress(progress);
+    std::string line = _("Wiping free space: ") + tessivane::DescribeProgress(progress);
     if (line.size() >= width)
         line.resize(width - 1); // plain ASCII: any cut is a whole character
     std::fprintf(m_out, "\r\033[K%s", line.c_str());

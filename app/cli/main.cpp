@@ -9,6 +9,7 @@
 #include "runreport.h"
 #include "shred/system/descriptors.h"
 #include "shred/system/escaping.h"
+#include "shred/system/i18n.h"
 #include "shred/report/erasurereport.h"
 #include "shred/system/errors.h"
 #include "shred/list/foresight.h"
@@ -26,6 +27,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <clocale>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -54,7 +57,7 @@ constexpr int kDefaultPasses = 8;
 constexpr std::string_view kConfirmation = "Confirm Delete";
 // --- options -----------------------------------------------------------------
 
-constexpr char kHelp[] =
+constexpr char kHelp[] = N_(
     "Usage: tessivane-shred [OPTION]... [--] PATH...\n"
     "  or:  tessivane-shred [--yes] [--dry-run] --free-space=DIR\n"
     "Overwrite every file at or under the PATHs several times, flushing each pass\n"
@@ -112,15 +115,15 @@ constexpr char kHelp[] =
     "Example:\n"
     "  tessivane-shred -n 12 old-letters/ draft.txt\n"
     "\n"
-    "Full documentation: man tessivane-shred\n";
+    "Full documentation: man tessivane-shred\n");
 
 // The GNU layout: name and version, copyright, licence, no warranty.
-constexpr char kVersionText[] = "tessivane-shred (Tessivane) " TESSIVANE_VERSION
-                                "\n"
-                                "Copyright (C) 2026 The Tessivane developers.\n"
-                                "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                                "This is free software: you are free to change and redistribute it.\n"
-                                "There is NO WARRANTY, to the extent permitted by law.\n";
+constexpr char kVersionLine[] = "tessivane-shred (Tessivane) " TESSIVANE_VERSION "\n";
+constexpr char kVersionNotice[] =
+    N_("Copyright (C) 2026 The Tessivane developers.\n"
+       "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+       "This is free software: you are free to change and redistribute it.\n"
+       "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Standard output as scripts read it: every write is flushed and checked, and
 // the first failure is kept, so that the program can say so and end with 1
@@ -147,7 +150,7 @@ public:
             m_error = EIO;
         if (m_error == 0 || told)
             return status;
-        say("write error on standard output: " + tessivane::SystemMessage(m_error));
+        say(_("write error on standard output: ") + tessivane::SystemMessage(m_error));
         return status == kExitClean ? kExitFailed : status;
     }
     bool closedByReader() const { return m_error == EPIPE; }
@@ -174,7 +177,7 @@ struct Options {
 int usageError(const std::string& why)
 {
     say(why);
-    std::cerr << "Try '" << kProgram << " --help'.\n";
+    std::cerr << _("Try '") << kProgram << _(" --help'.\n");
     return kExitUsage;
 }
 
@@ -241,12 +244,12 @@ std::string optionError(const std::string& word, int result)
 {
     const std::string name = optionName(word, optopt);
     if (result == ':')
-        return "option '" + name + "' needs a value";
+        return _("option '") + name + _("' needs a value");
     if (word.starts_with("--") && optopt != 0)
-        return "option '" + name + "' takes no value"; // a known long option keeps its optopt
+        return _("option '") + name + _("' takes no value"); // a known long option keeps its optopt
     if (word.starts_with("--") && longOptionsStartingWith(word) > 1)
-        return "option '" + name + "' is ambiguous";
-    return "unknown option '" + name + "'";
+        return _("option '") + name + _("' is ambiguous");
+    return _("unknown option '") + name + "'";
 }
 
 // Applies one option; returns -1 to go on, else the exit status.
@@ -255,14 +258,14 @@ int applyOption(int c, Options& options, StandardOutput& out)
     switch (c) {
     case 'n':
         if (!parsePasses(optarg, options.passes))
-            return usageError("the pass count must be a whole number from 1 to 50, not '" + std::string(optarg) + "'");
+            return usageError(_("the pass count must be a whole number from 1 to 50, not '") + std::string(optarg) + "'");
         break;
     case 'y':
         options.yes = true;
         break;
     case 'j':
         if (!parseNumber(optarg, kMinJobs, kMaxJobs, options.jobs))
-            return usageError("the number of jobs must be a whole number from 1 to 64, not '" + std::string(optarg) +
+            return usageError(_("the number of jobs must be a whole number from 1 to 64, not '") + std::string(optarg) +
                               "'");
         break;
     case 'v':
@@ -273,17 +276,17 @@ int applyOption(int c, Options& options, StandardOutput& out)
         break;
     case kLogOption:
         if (*optarg == '\0')
-            return usageError("--log needs the name of a file");
+            return usageError(_("--log needs the name of a file"));
         options.logFile = optarg;
         break;
     case kFreeSpaceOption:
         if (options.freeSpace)
-            return usageError("--free-space is given once, with one folder");
+            return usageError(_("--free-space is given once, with one folder"));
         options.freeSpace = optarg;
         break;
     case kReportOption:
         if (*optarg == '\0')
-            return usageError("--report needs the name of a file");
+            return usageError(_("--report needs the name of a file"));
         options.reportFile = optarg;
         break;
     case kForceReportOption:
@@ -293,10 +296,10 @@ int applyOption(int c, Options& options, StandardOutput& out)
         options.allowSystemFolders = true;
         break;
     case kHelpOption:
-        out.write(kHelp);
+        out.write(_(kHelp));
         return kExitClean;
     case kVersionOption:
-        out.write(kVersionText);
+        out.write(std::string(kVersionLine) + _(kVersionNotice));
         return kExitClean;
     }
     return -1;
@@ -327,18 +330,18 @@ int parseArguments(int argc, char** argv, Options& options, StandardOutput& out)
         // Written out in full: "--force" or "--allow" alone must not pass for them.
         if ((c == kForceReportOption && std::string_view(argv[word]) != "--force-report") ||
             (c == kAllowSystemFolderOption && std::string_view(argv[word]) != "--allow-system-folder"))
-            return usageError("unknown option '" + optionName(argv[word], c) + "'");
+            return usageError(_("unknown option '") + optionName(argv[word], c) + "'");
         if (const int status = applyOption(c, options, out); status >= 0)
             return status;
     }
     if (options.freeSpace && !options.paths.empty())
-        return usageError("--free-space takes no PATH: wipe the free space and shred in two runs");
+        return usageError(_("--free-space takes no PATH: wipe the free space and shred in two runs"));
     // The wipe writes neither: refused rather than silently left unwritten.
     if (options.freeSpace && (!options.reportFile.empty() || !options.logFile.empty()))
-        return usageError(std::string("--free-space writes no ") + (options.reportFile.empty() ? "--log" : "--report") +
-                          "; nothing was changed");
+        return usageError(std::string(_("--free-space writes no ")) + (options.reportFile.empty() ? "--log" : "--report") +
+                          _("; nothing was changed"));
     if (options.paths.empty() && !options.freeSpace)
-        return usageError("no PATH given");
+        return usageError(_("no PATH given"));
     return -1;
 }
 
@@ -358,9 +361,9 @@ bool noneProtected(const std::vector<std::string>& paths, bool allowSystemFolder
         }
     }
     if (systemFolder)
-        say("give --allow-system-folder to shred a system folder or your home folder all the same");
+        say(_("give --allow-system-folder to shred a system folder or your home folder all the same"));
     if (refused)
-        say("nothing was changed");
+        say(_("nothing was changed"));
     return !refused;
 }
 
@@ -374,7 +377,7 @@ tessivane::ErrorLog takeIn(const std::vector<std::string>& paths, tessivane::Int
         const tessivane::TakeResult result = intake.TakePath(path);
         if (result.kind == tessivane::TakeResult::Kind::Taken)
             continue;
-        say("cannot shred '" + path + "': " + result.reason);
+        say(_("cannot shred '") + path + "': " + result.reason);
         tessivane::FailureRecord record;
         record.path = tessivane::FullPath(path);
         record.reason = result.reason;
@@ -390,24 +393,24 @@ tessivane::ErrorLog takeIn(const std::vector<std::string>& paths, tessivane::Int
 // links and special files are only removed.
 std::string whatWillHappen(const KindCounts& counts, int passes)
 {
-    std::string text = std::to_string(counts.total()) + (counts.total() == 1 ? " entry: " : " entries: ");
+    std::string text = std::to_string(counts.total()) + P_(" entry: ", " entries: ", counts.total());
     KindCounts removed = counts;
     removed.files = 0;
     if (counts.files > 0) {
-        text += CountedKinds({counts.files, 0, 0, 0}) + " will be overwritten " + std::to_string(passes) +
-                " times and deleted";
+        text += CountedKinds({counts.files, 0, 0, 0}) + _(" will be overwritten ") + std::to_string(passes) +
+                P_(" time and deleted", " times and deleted", passes);
         if (removed.total() > 0)
             text += "; ";
     }
     if (removed.total() > 0)
-        text += CountedKinds(removed) + " will be removed";
-    return text + ". This cannot be undone.";
+        text += CountedKinds(removed) + _(" will be removed");
+    return text + _(". This cannot be undone.");
 }
 
 bool confirmed(const KindCounts& counts, int passes)
 {
     const std::optional<std::string> answer =
-        askOnTerminal(whatWillHappen(counts, passes) + "\nType the words " + std::string(kConfirmation) + " to go on: ");
+        askOnTerminal(whatWillHappen(counts, passes) + _("\nType the words ") + std::string(kConfirmation) + _(" to go on: "));
     return answer && *answer == kConfirmation;
 }
 
@@ -415,7 +418,7 @@ bool confirmed(const KindCounts& counts, int passes)
 
 std::string counted(std::size_t n, const char* one, const char* many)
 {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return std::to_string(n) + " " + P_(one, many, n);
 }
 
 // One failing item as a line: what could not be done to which path, and why.
@@ -424,22 +427,22 @@ std::string failureText(const tessivane::FailedItem& item)
     const tessivane::FailureRecord& r = item.last;
     std::string text;
     if (r.severity == tessivane::Severity::Warning && r.namesRemain)
-        text = "warning: " + r.reason;
+        text = _("warning: ") + r.reason;
     else if (r.severity == tessivane::Severity::Warning && r.removalNotDurable)
-        text = "warning: '" + r.path + "' was removed, but the removal may not have reached the storage: " + r.reason;
+        text = _("warning: '") + r.path + _("' was removed, but the removal may not have reached the storage: ") + r.reason;
     else if (r.severity == tessivane::Severity::Warning)
-        text = "warning: '" + r.path +
-               (r.nameOnly ? "' was removed, but its data remains on the storage: "
-                           : "' was overwritten, but its old data may remain on the storage: ") +
+        text = _("warning: '") + r.path +
+               (r.nameOnly ? _("' was removed, but its data remains on the storage: ")
+                           : _("' was overwritten, but its old data may remain on the storage: ")) +
                r.reason;
     else if (r.kind == tessivane::ItemKind::Folder)
-        text = "cannot remove folder '" + r.path + "': " + r.reason;
+        text = _("cannot remove folder '") + r.path + "': " + r.reason;
     else
-        text = "cannot shred '" + r.path + "': " + r.reason;
+        text = _("cannot shred '") + r.path + "': " + r.reason;
     if (r.kind == tessivane::ItemKind::Folder && r.filesLeft + r.foldersLeft > 0)
-        text += " (" + CountedKinds({r.filesLeft, r.foldersLeft, 0, 0}) + " still in it)";
+        text += " (" + CountedKinds({r.filesLeft, r.foldersLeft, 0, 0}) + _(" still in it)");
     if (item.attempts > 1)
-        text += " (tried " + std::to_string(item.attempts) + " times)";
+        text += _(" (tried ") + std::to_string(item.attempts) + _(" times)");
     return text;
 }
 
@@ -455,7 +458,7 @@ void printLog(const tessivane::ErrorLog& log)
                 continue;
             say(failureText(item));
             if (const std::string hint = tessivane::ExplainCause(item.last.cause); !hint.empty())
-                say("hint: " + hint);
+                say(_("hint: ") + hint);
         }
 }
 
@@ -466,7 +469,7 @@ tessivane::Fd createLogFile(const std::string& path)
 {
     tessivane::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd)
-        say("cannot create the log '" + path + "': " + tessivane::SystemMessage(errno) + "; nothing was changed");
+        say(_("cannot create the log '") + path + "': " + tessivane::SystemMessage(errno) + _("; nothing was changed"));
     return fd;
 }
 
@@ -499,7 +502,7 @@ bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessiv
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            say("cannot write the log to '" + path + "': " + tessivane::SystemMessage(errno));
+            say(_("cannot write the log to '") + path + "': " + tessivane::SystemMessage(errno));
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -512,7 +515,7 @@ bool writeLogFile(const tessivane::Fd& fd, const std::string& path, const tessiv
 bool writeReport(const Options& options, const std::optional<std::string>& notWritten)
 {
     if (notWritten) {
-        say("cannot write the report to '" + options.reportFile + "': " + *notWritten);
+        say(_("cannot write the report to '") + options.reportFile + "': " + *notWritten);
         return false;
     }
     return true;
@@ -522,7 +525,7 @@ bool writeReport(const Options& options, const std::optional<std::string>& notWr
 void printStorageNotice(const tessivane::cFiles& list)
 {
     for (const tessivane::StorageNotice& notice : tessivane::NoticeForList(list))
-        say("note: " + tessivane::DescribeNotice(notice));
+        say(_("note: ") + tessivane::DescribeNotice(notice));
 }
 
 // "Shredded 3 files, 1 link and 1 folder; 1 item failed; 1 warning." Only
@@ -531,9 +534,9 @@ void printStorageNotice(const tessivane::cFiles& list)
 // were some.
 std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary& summary)
 {
-    std::string text = "Shredded " + CountedKinds(destroyed, true);
+    std::string text = _("Shredded ") + CountedKinds(destroyed, true);
     if (summary.failed > 0)
-        text += "; " + counted(summary.failed, "item", "items") + " failed";
+        text += "; " + counted(summary.failed, "item", "items") + _(" failed");
     if (summary.warnings > 0)
         text += "; " + counted(summary.warnings, "warning", "warnings");
     return text + ".";
@@ -567,13 +570,13 @@ int listRun(const tessivane::cFiles& list, bool allFound, StandardOutput& out)
     for (const tessivane::FailedItem& item : tessivane::FailedItems(foresight.log)) {
         const tessivane::FailureRecord& r = item.last;
         if (r.severity == tessivane::Severity::Failure)
-            say("the run would not shred '" + r.path + "': " + r.reason);
+            say(_("the run would not shred '") + r.path + "': " + r.reason);
         else
-            say("warning: the run would shred '" + r.path + "', but " +
-                (r.nameOnly ? "its data would remain on the storage: " : "its old data may remain on the storage: ") +
+            say(_("warning: the run would shred '") + r.path + _("', but ") +
+                (r.nameOnly ? _("its data would remain on the storage: ") : _("its old data may remain on the storage: ")) +
                 r.reason);
         if (const std::string hint = tessivane::ExplainCause(r.cause); !hint.empty())
-            say("hint: " + hint);
+            say(_("hint: ") + hint);
     }
     if (!allFound)
         return kExitFailed;
@@ -631,8 +634,8 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
                 path.empty() ? std::string()
                              : std::string(kProgram) + ": " +
                                    tessivane::EscapeControlCharacters(
-                                       "ended at once by a second stop signal; '" + path +
-                                       "' may be left partly overwritten and was not deleted") +
+                                       _("ended at once by a second stop signal; '") + path +
+                                       _("' may be left partly overwritten and was not deleted")) +
                                    "\n");
         });
         tessivane::ShredRun run(list, report);
@@ -683,12 +686,12 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
 void printInterruption(const std::vector<std::string>& partlyOverwritten)
 {
     const int signal = StopSignals::received();
-    const std::string how = signal == SIGPIPE ? std::string("stopped because standard output was closed")
-                                              : std::string("interrupted by ") + StopSignals::nameOf(signal);
+    const std::string how = signal == SIGPIPE ? std::string(_("stopped because standard output was closed"))
+                                              : std::string(_("interrupted by ")) + StopSignals::nameOf(signal);
     if (partlyOverwritten.empty())
-        say(how + " between files; no file was left partly overwritten");
+        say(how + _(" between files; no file was left partly overwritten"));
     for (const std::string& file : partlyOverwritten)
-        say(how + "; '" + file + "' was left partly overwritten and was not deleted");
+        say(how + "; '" + file + _("' was left partly overwritten and was not deleted"));
 }
 
 // The whole program but for the check of standard output at its end.
@@ -711,7 +714,7 @@ int run(int argc, char** argv, StandardOutput& out)
     const tessivane::ErrorLog notTaken = takeIn(options.paths, intake);
     const bool allFound = notTaken.empty();
     if (list.Count() == 0) {
-        say("nothing to shred");
+        say(_("nothing to shred"));
         return allFound ? kExitClean : kExitFailed;
     }
 
@@ -719,19 +722,19 @@ int run(int argc, char** argv, StandardOutput& out)
     // Refused as the run would refuse them, a dry run too.
     if (!options.reportFile.empty()) {
         if (const auto why = tessivane::ReportPathRefusal(options.reportFile, list, options.forceReport)) {
-            say("cannot write the report to '" + options.reportFile + "': " + *why + "; nothing was changed");
+            say(_("cannot write the report to '") + options.reportFile + "': " + *why + _("; nothing was changed"));
             return kExitUsage;
         }
     }
     if (!options.logFile.empty()) {
         if (const auto why = tessivane::ReportPathRefusal(options.logFile, list, false)) {
-            say("cannot create the log '" + options.logFile + "': " + *why + "; nothing was changed");
+            say(_("cannot create the log '") + options.logFile + "': " + *why + _("; nothing was changed"));
             return kExitUsage;
         }
     }
     if (!options.logFile.empty() && !options.reportFile.empty() &&
         tessivane::FullPath(options.logFile) == tessivane::FullPath(options.reportFile)) {
-        say("the log and the report must be two files; nothing was changed");
+        say(_("the log and the report must be two files; nothing was changed"));
         return kExitUsage;
     }
     if (options.dryRun)
@@ -739,11 +742,11 @@ int run(int argc, char** argv, StandardOutput& out)
     std::vector<EntryKind> kinds = KindsOf(list);
     if (!options.yes) {
         if (!::isatty(STDIN_FILENO)) {
-            say("no terminal to confirm on; nothing was changed (give --yes to confirm)");
+            say(_("no terminal to confirm on; nothing was changed (give --yes to confirm)"));
             return kExitRefused;
         }
         if (!confirmed(CountChecked(list, kinds), options.passes)) {
-            say("not confirmed; nothing was changed");
+            say(_("not confirmed; nothing was changed"));
             return kExitRefused;
         }
     }
@@ -758,9 +761,9 @@ int run(int argc, char** argv, StandardOutput& out)
         std::optional<std::string> why = reportFile.Open(options.reportFile, options.forceReport);
         // The log's name written another way (a link in the path).
         if (!why && logFile && sameFile(logFile, options.reportFile))
-            why = "it is the log's file";
+            why = _("it is the log's file");
         if (why) {
-            say("cannot write the report to '" + options.reportFile + "': " + *why + "; nothing was changed");
+            say(_("cannot write the report to '") + options.reportFile + "': " + *why + _("; nothing was changed"));
             if (logFile)
                 removeUnusedLog(logFile, options.logFile);
             return kExitUsage;
@@ -776,10 +779,10 @@ int run(int argc, char** argv, StandardOutput& out)
     if (outcome.summary.stopped)
         printInterruption(outcome.summary.partlyOverwritten);
     if (outcome.lateSignal == SIGPIPE)
-        say("standard output was closed when the run had already finished");
+        say(_("standard output was closed when the run had already finished"));
     else if (outcome.lateSignal != 0)
         say(std::string(StopSignals::nameOf(outcome.lateSignal)) +
-            " came when the run had already finished: it did all its work");
+            _(" came when the run had already finished: it did all its work"));
     if (::isatty(STDOUT_FILENO))
         out.write(summaryLine(outcome.destroyed, outcome.summary) + "\n");
     if (outcome.summary.stopped)
@@ -789,10 +792,27 @@ int run(int argc, char** argv, StandardOutput& out)
     return exitStatusFor(outcome.summary.outcome);
 }
 
+// Where the message catalogues lie: beside the program's own folder as the
+// installed tree (and the build tree) lays them out.
+std::string localeFolder()
+{
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return TESSIVANE_LOCALE_DIR;
+    const std::string program(self, static_cast<std::size_t>(n));
+    return program.substr(0, program.rfind('/')) + "/" TESSIVANE_LOCALE_FROM_BIN;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The messages in the user's language; numbers as scripts and the
+    // report's readers expect them, with a decimal point.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    tessivane::UseMessageCatalogues(localeFolder());
     // A reader that goes away is met as EPIPE where the program writes.
     ::signal(SIGPIPE, SIG_IGN);
     StandardOutput out;

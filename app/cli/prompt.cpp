@@ -1,11 +1,14 @@
 #include "prompt.h"
 
+#include "shred/system/i18n.h"
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <iostream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -14,10 +17,13 @@ namespace {
 // own; then the signal ends the program as it would have.
 constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// The line, in the user's language, made before the handler can run: a
+// handler may only write what is ready.
+std::string g_notConfirmedLine;
+
 extern "C" void endPromptLine(int signal)
 {
-    static constexpr char kLine[] = "\ntessivane-shred: not confirmed; nothing was changed\n";
-    (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    (void)!::write(STDERR_FILENO, g_notConfirmedLine.data(), g_notConfirmedLine.size());
     ::raise(signal); // the default action, given back by SA_RESETHAND
 }
 
@@ -27,6 +33,7 @@ class PromptSignals {
 public:
     PromptSignals()
     {
+        g_notConfirmedLine = std::string("\ntessivane-shred: ") + _("not confirmed; nothing was changed") + "\n";
         struct sigaction action {};
         action.sa_handler = endPromptLine;
         action.sa_flags = SA_RESETHAND;

@@ -1,4 +1,5 @@
 #include "runreport.h"
+#include "shred/system/i18n.h"
 
 #include "shred/run/shredrun.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 std::string counted(std::size_t n, const char* one, const char* many)
 {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return std::to_string(n) + " " + P_(one, many, n);
 }
 
 // "a", "a and b", "a, b and c".
@@ -19,7 +20,7 @@ std::string joined(const std::vector<std::string>& parts)
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            text += i + 1 == parts.size() ? " and " : ", ";
+            text += i + 1 == parts.size() ? _(" and ") : ", ";
         text += parts[i];
     }
     return text;
@@ -44,15 +45,15 @@ std::string doneLine(EntryKind kind, const std::string& path)
 {
     switch (kind) {
     case EntryKind::File:
-        return "shredded '" + path + "'";
+        return _("shredded '") + path + "'";
     case EntryKind::Folder:
-        return "removed folder '" + path + "'";
+        return _("removed folder '") + path + "'";
     case EntryKind::Link:
-        return "removed link '" + path + "'";
+        return _("removed link '") + path + "'";
     case EntryKind::Special:
         break;
     }
-    return "removed '" + path + "'";
+    return _("removed '") + path + "'";
 }
 
 } // namespace

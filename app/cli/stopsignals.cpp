@@ -1,4 +1,5 @@
 #include "stopsignals.h"
+#include "shred/system/i18n.h"
 
 #include <cerrno>
 
@@ -162,6 +163,6 @@ const char* StopSignals::nameOf(int signal)
     case SIGPIPE:
         return "SIGPIPE";
     default:
-        return "a signal";
+        return _("a signal");
     }
 }

@@ -96,7 +96,7 @@
     </message>
     <message>
         <source>Lines that begin with &lt;b&gt;Warning&lt;/b&gt; name files that were shredded and are gone, but whose old data may still be on the storage.</source>
-        <translation>Zeilen, die mit &lt;b&gt;Warning&lt;/b&gt; beginnen, nennen Dateien, die geschreddert wurden und fort sind, deren alte Daten aber noch auf dem Datenträger liegen können.</translation>
+        <translation>Zeilen, die mit &lt;b&gt;Warnung&lt;/b&gt; beginnen, nennen Dateien, die geschreddert wurden und fort sind, deren alte Daten aber noch auf dem Datenträger liegen können.</translation>
     </message>
     <message>
         <source>The report cannot be saved to '%1': %2.</source>

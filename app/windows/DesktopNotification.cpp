@@ -1,14 +1,15 @@
 #include "app/windows/DesktopNotification.h"
 
+#include "app/windows/BusProbe.h"
 #include "host/MessageBoxService.h"
 
 #include <QCoreApplication>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QFileInfo>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace tessivane::windows {
 
@@ -38,34 +39,57 @@ QString DesktopNotification::sessionBusAddress()
 bool DesktopNotification::sendToSession(const QString& summary, const QString& body)
 {
     const QString address = sessionBusAddress();
-    if (address.isEmpty())
+    const QDeadlineTimer deadline(ReplyTimeoutMs);
+    // A bus that says nothing would hold the connection itself for many
+    // seconds.
+    if (address.isEmpty() || !busAnswers(address, deadline))
         return false;
     const QString name = QLatin1String(ConnectionName);
     bool sent = false;
     {
         const DesktopNotification notification(QDBusConnection::connectToBus(address, name));
-        sent = notification.send(summary, body);
+        sent = notification.send(summary, body, deadline);
     }
     QDBusConnection::disconnectFromBus(name);
     return sent;
 }
 
-bool DesktopNotification::serviceThere() const
+QDBusMessage DesktopNotification::ask(const QDBusMessage& call, const QDeadlineTimer& deadline) const
 {
-    QDBusConnectionInterface* bus = m_bus.interface();
-    if (!bus)
-        return false;
+    // At least a millisecond: a call with no time left would take the bus
+    // library's own default of many seconds instead.
+    const int left = static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
+    return m_bus.call(call, QDBus::Block, left);
+}
+
+bool DesktopNotification::serviceThere(const QDeadlineTimer& deadline) const
+{
+    const QString bus = QStringLiteral("org.freedesktop.DBus");
     const QString service = QLatin1String(Service);
-    if (bus->isServiceRegistered(service))
+    QDBusMessage owned = QDBusMessage::createMethodCall(bus, QStringLiteral("/org/freedesktop/DBus"), bus,
+                                                        QStringLiteral("NameHasOwner"));
+    owned << service;
+    const QDBusReply<bool> running = ask(owned, deadline);
+    if (running.isValid() && running.value())
         return true;
+    if (deadline.hasExpired())
+        return false;
     // Not running, but the bus starts it when it is called.
-    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
+    const QDBusReply<QStringList> activatable = ask(
+        QDBusMessage::createMethodCall(bus, QStringLiteral("/org/freedesktop/DBus"), bus,
+                                       QStringLiteral("ListActivatableNames")),
+        deadline);
     return activatable.isValid() && activatable.value().contains(service);
 }
 
 bool DesktopNotification::send(const QString& summary, const QString& body) const
 {
-    if (!m_bus.isConnected() || !serviceThere())
+    return send(summary, body, QDeadlineTimer(ReplyTimeoutMs));
+}
+
+bool DesktopNotification::send(const QString& summary, const QString& body, const QDeadlineTimer& deadline) const
+{
+    if (!m_bus.isConnected() || !serviceThere(deadline) || deadline.hasExpired())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(Service), QLatin1String(Path),
                                                        QLatin1String(Interface), QStringLiteral("Notify"));
@@ -75,8 +99,7 @@ bool DesktopNotification::send(const QString& summary, const QString& body) cons
          << QLatin1String(DesktopEntry)      // app_icon: the program's icon by its theme name
          << summary << body << QStringList() // no actions
          << hints << ServerDefaultExpiry;
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, ReplyTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    return ask(call, deadline).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace tessivane::windows

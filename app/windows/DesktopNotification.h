@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QString>
 
 namespace tessivane::windows {
@@ -15,9 +17,11 @@ public:
     static constexpr char Interface[] = "org.freedesktop.Notifications";
     // The desktop entry the notification belongs to (its icon and name).
     static constexpr char DesktopEntry[] = "tessivane";
-    // A service that does not answer in this time is given up on: the
-    // program is about to end and must not hang on it.
-    static constexpr int ReplyTimeoutMs = 2000;
+    // All that is asked of the bus for one notification (does it answer,
+    // is the service there, the notification itself) is given up on after
+    // this time: the program is about to end and must not hang on a silent
+    // bus or service.
+    static constexpr int ReplyTimeoutMs = 1500;
 
     explicit DesktopNotification(QDBusConnection bus);
 
@@ -32,7 +36,9 @@ public:
     bool send(const QString& summary, const QString& body = QString()) const;
 
 private:
-    bool serviceThere() const;
+    bool send(const QString& summary, const QString& body, const QDeadlineTimer& deadline) const;
+    bool serviceThere(const QDeadlineTimer& deadline) const;
+    QDBusMessage ask(const QDBusMessage& call, const QDeadlineTimer& deadline) const;
 
     QDBusConnection m_bus;
 };

@@ -1,8 +1,14 @@
 #include "app/windows/Translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include "shred/system/catalogue.h"
+
+#include <clocale>
 
 namespace tessivane::windows {
 
@@ -23,6 +29,14 @@ bool installTranslations(QCoreApplication& application, const QLocale& locale)
     }
     delete own;
     return false;
+}
+
+void useEngineMessages(const QString& programFolder)
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    const QString folder = QDir::cleanPath(programFolder + QStringLiteral("/" TESSIVANE_LOCALE_FROM_BIN));
+    tessivane::UseMessageCatalogues(QFile::encodeName(folder).toStdString());
 }
 
 } // namespace tessivane::windows

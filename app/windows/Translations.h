@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QString>
 
 class QCoreApplication;
 
@@ -12,6 +13,14 @@ namespace tessivane::windows {
 // translation, "C" among them, leaves the English texts. True when the
 // program's own translation was found.
 bool installTranslations(QCoreApplication& application, const QLocale& locale = QLocale());
+
+// The engine's own messages (the reasons in the error list, the lines of a
+// stopped run) in the language of the C library's locale, from the message
+// catalogues installed beside the program; numbers that the engine writes
+// (the erasure report) keep a decimal point whatever the locale. Run once
+// the application exists: it sets the C library's locale from the
+// environment.
+void useEngineMessages(const QString& programFolder);
 
 // Where the program's translations are kept (a resource folder).
 inline constexpr char TranslationsFolder[] = ":/i18n";

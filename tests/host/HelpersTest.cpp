@@ -91,6 +91,40 @@ TEST(SystemColours, TextGivesWayWhereASystemColourWouldNotRead)
     QGuiApplication::setPalette(before);
 }
 
+// A selected row's fill gives way to its text: the nearest shade of the
+// same hue that reads, darker under light text and lighter under dark; a
+// fill that reads stays.
+TEST(SystemColours, FillGivesWayToTheTextOnIt)
+{
+    const struct {
+        QColor back, text;
+        bool changes;
+    } cases[] = {
+        {QColor(0x30, 0x8c, 0xc6), Qt::white, true},  // a light blue highlight under white text
+        {QColor(0xff, 0x80, 0x80), Qt::white, true},  // a pink one
+        {QColor(0x20, 0x30, 0x60), Qt::black, true},  // a dark one under black text
+        {QColor(0x80, 0x80, 0x80), Qt::white, true},  // grey: no hue to keep
+        {Qt::yellow, Qt::black, false},               // already reads
+        {QColor(0, 0, 128), Qt::white, false},
+    };
+    for (const auto& c : cases) {
+        const QColor fill = readableBehind(c.back, c.text);
+        const std::string what = c.back.name().toStdString() + " under " + c.text.name().toStdString();
+        EXPECT_GE(contrastRatio(fill, c.text), ReadableContrast) << what;
+        EXPECT_EQ(fill != c.back, c.changes) << what;
+        if (!c.changes)
+            continue;
+        // The same hue, and no more change than it takes.
+        if (c.back.hslHue() >= 0) {
+            EXPECT_NEAR(fill.hslHue(), c.back.hslHue(), 3) << what;
+        }
+        const int step = fill.lightness() < c.back.lightness() ? 1 : -1;
+        const QColor lessChanged =
+            QColor::fromHsl(c.back.hslHue(), c.back.hslSaturation(), fill.toHsl().lightness() + step);
+        EXPECT_LT(contrastRatio(lessChanged, c.text), ReadableContrast) << what;
+    }
+}
+
 TEST(MessageBoxService, InterceptorAnswersInsteadOfAUser)
 {
     MessageRequest seen;

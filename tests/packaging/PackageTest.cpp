@@ -169,7 +169,8 @@ TEST(PackageTest, BuildsUnpacksAndTheInstalledProgramsStart)
           "share/man/man1/tessivane.1.gz", "share/man/man1/tessivane-shred.1.gz",
           "share/nemo/actions/tessivane-shred-file.nemo_action",
           "share/file-manager/actions/tessivane-shred-folder.desktop", "share/doc/tessivane/copyright",
-          "share/doc/tessivane/changelog.gz", "share/metainfo/tessivane.metainfo.xml"})
+          "share/doc/tessivane/changelog.gz", "share/metainfo/tessivane.metainfo.xml",
+          "share/locale/de/LC_MESSAGES/tessivane.mo"})
         EXPECT_TRUE(QFileInfo::exists(usr + QLatin1Char('/') + QLatin1String(file))) << file;
     for (const char* file : {"share/man/man1/tessivane.1", "share/man/man1/tessivane-shred.1"})
         EXPECT_FALSE(QFileInfo::exists(usr + QLatin1Char('/') + QLatin1String(file))) << file << " is not compressed";

@@ -1,7 +1,8 @@
 // Every text of every window reads against what is drawn behind it, under a
 // light, a dark and a high-contrast palette: the layouts fix some colours
 // and leave others to the palette, and the two must still meet. Measured on
-// the rendered pixels of each text control.
+// the rendered pixels of each text control, of each button's caption while
+// the pointer is over it, and of a list's selected row.
 
 #include "WindowsTestSupport.h"
 
@@ -12,11 +13,16 @@
 #include "app/windows/frmErrorList.h"
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmMain.h"
+#include "app/windows/controls/ListBox.h"
+#include "facetkit/qelBUTTON.h"
 #include "host/SystemColours.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QHash>
 #include <QImage>
+#include <QListWidget>
 #include <QMetaProperty>
 #include <QStyle>
 #include <QTabBar>
@@ -101,9 +107,27 @@ double inkContrast(const QImage& image, QRect region)
     return best;
 }
 
+// A list's selected rows, right of their check boxes: there the fill is
+// what lies behind the text.
+QList<QRect> selectedRows(QWidget* control, int textLeft)
+{
+    QList<QRect> rows;
+    auto* view = control->findChild<QAbstractItemView*>();
+    if (!view)
+        return rows;
+    QWidget* port = view->viewport();
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+        const QRect row = view->visualRect(index).adjusted(textLeft, 2, -2, -2) & port->rect();
+        if (!row.isEmpty())
+            rows << QRect(port->mapTo(control, row.topLeft()), row.size());
+    }
+    return rows;
+}
+
 // What of a control is text, in the control's own coordinates: the face of
 // a button inside its bevel, a list's rows right of their icons or check
-// boxes and left of the scroll bar, a tab's caption.
+// boxes and left of the scroll bar, and each selected row on its own, a
+// tab's caption.
 QList<QRect> textRegions(QWidget* control)
 {
     const QRect all = control->rect();
@@ -114,8 +138,10 @@ QList<QRect> textRegions(QWidget* control)
     }
     if (cls.endsWith(QLatin1String("McListBox")))
         return {all.adjusted(28, 3, -22, -3)};
-    if (cls.endsWith(QLatin1String("CheckListBox")) || cls.endsWith(QLatin1String("ListBox")))
-        return {all.adjusted(24, 3, -22, -3)};
+    if (cls.endsWith(QLatin1String("CheckListBox")))
+        return QList<QRect>{all.adjusted(24, 3, -22, -3)} + selectedRows(control, 24);
+    if (cls.endsWith(QLatin1String("ListBox")))
+        return QList<QRect>{all.adjusted(24, 3, -22, -3)} + selectedRows(control, 2);
     if (cls.endsWith(QLatin1String("TabContainer"))) {
         QList<QRect> tabs;
         if (auto* bar = control->findChild<QTabBar*>())
@@ -163,27 +189,59 @@ protected:
     }
     void TearDown() override { QApplication::setPalette(m_before); }
 
-    // Shows the window, renders it and measures every text control on it.
+    // Shows the window, renders it and measures every text control on it,
+    // then each button again with the pointer over it (a button's caption
+    // takes its hover colour then).
     void check(QWidget& window, const QString& what)
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
+        const auto* form = qobject_cast<FormWindow*>(&window);
+        ASSERT_NE(form, nullptr);
+        QList<QWidget*> texts;
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            // Only what shows: a control on a hidden tab page is not drawn.
+            if (!control->objectName().isEmpty() && form->control(control->objectName()) == control &&
+                showsText(control) && control->isVisibleTo(&window))
+                texts << control;
+        }
+        EXPECT_GT(measure(window, texts, what), 0) << what.toStdString();
+
+        for (QWidget* control : texts) {
+            auto* button = qobject_cast<qelBUTTON*>(control);
+            if (!button)
+                continue;
+            // The pointer is put there, and the move is sent to the button
+            // itself: another test's window may lie over the same place.
+            QCursor::setPos(button->mapToGlobal(button->rect().center()));
+            QTest::mouseMove(button, button->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button->state() & qelBUTTON::StateHover; }, 2000))
+                << what.toStdString() << ": " << button->objectName().toStdString() << " takes no hover look";
+            measure(window, {button}, what + QLatin1String("-hover-") + button->objectName());
+        }
+        // The pointer leaves the window, and no button stays lit.
+        QCursor::setPos(window.mapToGlobal(QPoint(-40, -40)));
+        for (QWidget* control : texts) {
+            if (auto* button = qobject_cast<qelBUTTON*>(control)) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !(button->state() & qelBUTTON::StateHover); }, 2000));
+            }
+        }
+        // Out of the way of the next window's pointer.
+        window.hide();
+    }
+
+    // Renders the window and measures the text of the given controls; the
+    // number of regions measured.
+    int measure(QWidget& window, const QList<QWidget*>& controls, const QString& what)
+    {
         const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QByteArray shots = qgetenv("TESSIVANE_CONTRAST_SHOTS");
         if (!shots.isEmpty())
             image.save(QStringLiteral("%1/%2-%3.png").arg(QString::fromLocal8Bit(shots), what,
                                                           QLatin1String(GetParam())));
         int measured = 0;
-        const auto* form = qobject_cast<FormWindow*>(&window);
-        ASSERT_NE(form, nullptr);
-        for (QWidget* control : window.findChildren<QWidget*>()) {
-            if (control->objectName().isEmpty() || form->control(control->objectName()) != control ||
-                !showsText(control))
-                continue;
-            // Only what shows: a control on a hidden tab page is not drawn.
-            if (!control->isVisibleTo(&window))
-                continue;
+        for (QWidget* control : controls) {
             // What shows of it: a page scrolled part of a label out of sight.
             const QRect shown = control->visibleRegion().boundingRect();
             for (const QRect& region : textRegions(control)) {
@@ -191,23 +249,13 @@ protected:
                 if (r.isEmpty())
                     continue;
                 const QRect inWindow(control->mapTo(&window, r.topLeft()), r.size());
-                const double ratio = inkContrast(image, inWindow);
-                EXPECT_GE(ratio, minimumFor(form->objectName(), control->objectName()))
+                EXPECT_GE(inkContrast(image, inWindow), host::ReadableContrast)
                     << what.toStdString() << ": " << control->objectName().toStdString() << " under the "
                     << GetParam() << " palette";
                 ++measured;
             }
         }
-        EXPECT_GT(measured, 0) << what.toStdString();
-    }
-
-    // The help's note about links is red on white in the layout, both fixed,
-    // whatever the palette: 4.0 : 1. Every other text needs 4.5 : 1.
-    static double minimumFor(const QString& window, const QString& control)
-    {
-        if (window == QLatin1String("frmHelp") && control == QLatin1String("rkLABEL8"))
-            return 3.9;
-        return host::ReadableContrast;
+        return measured;
     }
 
     std::unique_ptr<FormWindow> window(const char* name)
@@ -247,6 +295,8 @@ TEST_P(ContrastTest, FileListAndPicker)
     model.takePath(file);
     frmFileList list(&model);
     list.Populate(model.list());
+    // A selected row: its text on the selection's fill.
+    setControlProperty(list.control(QStringLiteral("lstFiles")), "ListIndex", 0);
     check(list, QStringLiteral("filelist"));
 
     auto picker = window("frmFileSelect");
@@ -272,6 +322,9 @@ TEST_P(ContrastTest, ErrorListAndFreeSpace)
     failure.reason = "cannot open for writing: Operation not permitted";
     static_cast<frmErrorList&>(*errors).Fill({failure});
     static_cast<frmErrorList&>(*errors).setReport("{}\n");
+    auto* rows = qobject_cast<ListBox*>(errors->control(QStringLiteral("List1")));
+    ASSERT_NE(rows, nullptr);
+    rows->list()->setCurrentRow(0);
     check(*errors, QStringLiteral("errors"));
 
     auto space = window("frmFreeSpace");

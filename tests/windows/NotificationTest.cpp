@@ -10,6 +10,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QMetaObject>
 #include <QProcess>
@@ -17,6 +20,12 @@
 #include <QThread>
 #include <QVariantMap>
 #include <mutex>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using tessivane::windows::DesktopNotification;
 using tessivane::windows::FirstUseRecord;
@@ -51,6 +60,33 @@ public slots:
         const std::lock_guard lock(m_mutex);
         m_calls.push_back({appName, icon, summary, hints});
         return static_cast<uint>(m_calls.size());
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Received> m_calls;
+};
+
+// A notification server that takes every call and never answers one (the
+// reply is left pending for good).
+class SilentNotifications : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    std::vector<Received> calls() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+
+public slots:
+    uint Notify(const QString& appName, uint, const QString& icon, const QString& summary, const QString&,
+                const QStringList&, const QVariantMap& hints, int)
+    {
+        setDelayedReply(true);
+        const std::lock_guard lock(m_mutex);
+        m_calls.push_back({appName, icon, summary, hints});
+        return 0;
     }
 
 private:
@@ -97,6 +133,7 @@ private:
 
 // The stand-in service on its own thread (a blocking call from the test's
 // thread is answered there) and its own connection.
+template <class Service = FakeNotifications>
 class ServiceOnBus {
 public:
     static constexpr char Connection[] = "fake-notifications";
@@ -121,7 +158,7 @@ public:
 
 private:
     QThread m_thread;
-    FakeNotifications m_service;
+    Service m_service;
     bool m_registered = false;
 };
 
@@ -156,7 +193,7 @@ protected:
 // the service hears what was shredded, under the program's desktop entry.
 TEST_F(NotificationTest, ARunThatEndsWellIsAnnouncedOnTheSessionBus)
 {
-    ServiceOnBus service(bus->address());
+    ServiceOnBus<> service(bus->address());
     ASSERT_TRUE(service.registered());
     const auto restore = sessionIs(bus->address());
     makeFile(QStringLiteral("A/B/b1"), 100);
@@ -180,12 +217,65 @@ TEST_F(NotificationTest, ARunThatEndsWellIsAnnouncedOnTheSessionBus)
     EXPECT_EQ(calls[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tessivane"));
 }
 
+// A service that takes the notification and never answers holds up the end
+// of the program no longer than the notification's time allows (unbounded,
+// the bus library waits 25 s).
+TEST_F(NotificationTest, AServiceThatNeverAnswersDoesNotHoldUpTheEnd)
+{
+    ServiceOnBus<SilentNotifications> service(bus->address());
+    ASSERT_TRUE(service.registered());
+    const auto restore = sessionIs(bus->address());
+    const std::string c = makeFile(QStringLiteral("c"), 100);
+
+    frmMain w;
+    w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
+    int endedWith = -1;
+    QObject::connect(&w, &frmMain::ended, [&](int status) { endedWith = status; });
+    // The program's own notifier, timed from the run's end on.
+    QElapsedTimer sinceEnd;
+    w.setEndNotifier([&](const QString& text) {
+        sinceEnd.start();
+        EXPECT_FALSE(DesktopNotification::sendToSession(text));
+    });
+    ASSERT_TRUE(w.Load({c}));
+    setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
+    QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click", Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return endedWith != -1; }, 60000));
+    ASSERT_TRUE(sinceEnd.isValid()) << "no notification was sent";
+    EXPECT_LT(sinceEnd.elapsed(), DesktopNotification::ReplyTimeoutMs + 1500);
+    EXPECT_EQ(endedWith, frmMain::ExitClean);
+    ASSERT_EQ(service.calls().size(), 1u);
+    EXPECT_EQ(service.calls()[0].summary, QStringLiteral("1 file shredded"));
+}
+
+// A bus that takes the connection and never says a word (a stopped daemon):
+// given up on as quickly (unbounded, connecting alone waits 25 s).
+TEST_F(NotificationTest, ABusThatNeverAnswersDoesNotHoldUpTheEnd)
+{
+    const QByteArray where = QFile::encodeName(QDir(tmp.path()).filePath(QStringLiteral("silent-bus")));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    const auto closeListener = qScopeGuard([listener] { ::close(listener); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(where.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, where.constData(), static_cast<std::size_t>(where.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0); // connections wait in the queue; none is taken
+
+    const auto restore = sessionIs(QStringLiteral("unix:path=") + QFile::decodeName(where));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(DesktopNotification::sendToSession(QStringLiteral("1 file shredded")));
+    EXPECT_LT(clock.elapsed(), DesktopNotification::ReplyTimeoutMs + 1500);
+}
+
 TEST_F(NotificationTest, NoServiceOnTheBusIsSkippedQuietly)
 {
     const auto restore = sessionIs(bus->address());
     EXPECT_FALSE(DesktopNotification::sendToSession(QStringLiteral("1 file shredded")));
     // Once a service has come, the same bus carries it.
-    ServiceOnBus service(bus->address());
+    ServiceOnBus<> service(bus->address());
     ASSERT_TRUE(service.registered());
     EXPECT_TRUE(DesktopNotification::sendToSession(QStringLiteral("1 file shredded")));
     EXPECT_EQ(service.calls().size(), 1u);

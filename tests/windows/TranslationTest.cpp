@@ -9,16 +9,23 @@
 #include "app/windows/Translations.h"
 #include "app/windows/WindowFactory.h"
 #include "app/windows/frmBusy.h"
+#include "app/windows/frmErrorList.h"
 #include "app/windows/frmMain.h"
 #include "facetkit/qelBUTTON.h"
 #include "host/FormLayout.h"
 #include "labelctl/Markup.h"
+#include "shred/report/runrecord.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFontMetrics>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QTranslator>
+
+#include <clocale>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace tessivane::windows;
 
@@ -171,4 +178,68 @@ TEST_F(TranslationTest, GermanButtonCaptionsFitTheirButtons)
     EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(caption),
               list->width() - 2 * controlProperty(list, "BevelHeight").toInt())
         << caption.toStdString();
+}
+
+// The engine's own words in the windows (the error list's lines and their
+// reasons) come from its message catalogue: German under a German locale,
+// once the windows' start has bound it, and English again under C.
+TEST_F(TranslationTest, TheEngineSpeaksGermanInTheErrorListUnderAGermanLocale)
+{
+    const char* names[] = {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+    std::vector<std::pair<const char*, QByteArray>> before;
+    for (const char* name : names)
+        if (qEnvironmentVariableIsSet(name))
+            before.emplace_back(name, qgetenv(name));
+    const auto restore = qScopeGuard([&] {
+        for (const char* name : names)
+            qunsetenv(name);
+        for (const auto& [name, value] : before)
+            qputenv(name, value);
+        useEngineMessages(QCoreApplication::applicationDirPath());
+    });
+    for (const char* name : names)
+        qunsetenv(name);
+    // Where the system has no German locale: the language list over a
+    // UTF-8 locale it always has.
+    if (locale_t de = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr)) {
+        ::freelocale(de);
+        qputenv("LANG", "de_DE.UTF-8");
+    } else {
+        qputenv("LC_ALL", "C.UTF-8");
+        qputenv("LANGUAGE", "de");
+    }
+    useEngineMessages(QCoreApplication::applicationDirPath());
+    // The numbers the engine writes (the erasure report's JSON) keep their
+    // decimal point, where the German locale has a comma.
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 1.5);
+    EXPECT_STREQ(number, "1.5");
+
+    // A chosen file with a second name outside the selection: the run
+    // leaves it alone and says why.
+    const std::string file = makeFile(QStringLiteral("f"), 10);
+    tessivane::ErrorLog shown;
+    frmMain w;
+    w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
+    w.setErrorListPresenter([&](const tessivane::ErrorLog& log) { shown = log; });
+    ASSERT_EQ(::link(file.c_str(), path(QStringLiteral("other")).c_str()), 0);
+    ASSERT_TRUE(w.Load({file}));
+    setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
+    QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click");
+    ASSERT_EQ(shown.size(), 1u);
+
+    frmErrorList list;
+    list.Fill(shown);
+    QString row;
+    QMetaObject::invokeMethod(list.control(QStringLiteral("List1")), "List", Q_RETURN_ARG(QString, row), Q_ARG(int, 0));
+    EXPECT_TRUE(row.startsWith(QStringLiteral("Fehler beim Löschen der Datei '"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("abgelehnt: die Datei hat 2 harte Verknüpfungen"))) << row.toStdString();
+
+    // Under C the same line is English.
+    qunsetenv("LANG");
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "C");
+    useEngineMessages(QCoreApplication::applicationDirPath());
+    list.Fill(shown);
+    EXPECT_TRUE(tessivane::LogMessage(shown.front()).starts_with("Error attempting to delete file '"));
 }

@@ -1,4 +1,5 @@
 #include "shred/freespace/freespace.h"
+#include "shred/system/i18n.h"
 
 #include "shred/storage/fstraces.h"
 
@@ -105,7 +106,7 @@ public:
     {
         void* p = std::aligned_alloc(kBufferAlign, FreeSpaceWipe::kChunkBytes);
         if (!p)
-            throw FileSystemError(systemStep("cannot allocate the write buffer", ENOMEM));
+            throw FileSystemError(systemStep(_("cannot allocate the write buffer"), ENOMEM));
         m_buffer.reset(static_cast<std::uint8_t*>(p));
     }
 
@@ -156,7 +157,7 @@ public:
     void syncAll()
     {
         if (::syncfs(m_folder.fd()) != 0 && !isFull(errno))
-            throw FileSystemError(systemStep("cannot flush the fill to storage", errno));
+            throw FileSystemError(systemStep(_("cannot flush the fill to storage"), errno));
     }
 
     // Reports once more: a stop asked for after the last file still ends
@@ -181,7 +182,7 @@ private:
         }
         if (isFull(errno))
             return Fd();
-        throw FileSystemError(systemStep("cannot make a fill file", errno));
+        throw FileSystemError(systemStep(_("cannot make a fill file"), errno));
     }
 
     // Fills one large file until it reaches its largest size or the file
@@ -233,7 +234,7 @@ private:
                     *ended = e == EFBIG ? Ended::TooBig : Ended::Full;
                 break;
             }
-            throw FileSystemError(systemStep("cannot write the fill", e));
+            throw FileSystemError(systemStep(_("cannot write the fill"), e));
         }
         m_written += done;
         report();
@@ -249,7 +250,7 @@ private:
             // Anything else (EIO above all) is data the storage did not take.
             if (isFull(errno))
                 return;
-            throw FileSystemError(systemStep("cannot flush the fill to storage", errno));
+            throw FileSystemError(systemStep(_("cannot flush the fill to storage"), errno));
         }
     }
 
@@ -315,14 +316,14 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 std::string copyOnWriteNote(const std::string& fileSystem)
 {
     return fileSystem +
-           " keeps the blocks of snapshots (and of files that share blocks with them) for as long as they exist: "
-           "they are not free space, and this wipe does not reach them; the space it keeps apart for its own "
-           "records (where it also keeps small files) is reached only as far as small files kept there take it";
+           _(" keeps the blocks of snapshots (and of files that share blocks with them) for as long as they exist: "
+             "they are not free space, and this wipe does not reach them; the space it keeps apart for its own "
+             "records (where it also keeps small files) is reached only as far as small files kept there take it");
 }
 
 constexpr char kFlashNote[] =
-    "this is flash storage: the device may keep old copies of rewritten blocks where no program can reach them "
-    "(the device's own secure-erase command clears those)";
+    N_("this is flash storage: the device may keep old copies of rewritten blocks where no program can reach them "
+       "(the device's own secure-erase command clears those)");
 
 } // namespace
 
@@ -330,9 +331,9 @@ std::string DescribeTarget(const FreeSpacePlan& plan)
 {
     std::string text = plan.fileSystem;
     if (!plan.device.empty())
-        text += " on " + plan.device;
+        text += _(" on ") + plan.device;
     if (!plan.mountPoint.empty())
-        text += ", mounted at " + quoted(plan.mountPoint);
+        text += _(", mounted at ") + quoted(plan.mountPoint);
     return text;
 }
 
@@ -340,7 +341,7 @@ std::string ReadableBytes(std::uint64_t bytes)
 {
     static constexpr const char* kUnits[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB"};
     if (bytes < 1024)
-        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+        return std::to_string(bytes) + P_(" byte", " bytes", bytes);
     double value = static_cast<double>(bytes);
     std::size_t unit = 0;
     while (value >= kKiB && unit + 1 < std::size(kUnits)) {
@@ -361,7 +362,7 @@ int PercentWritten(const FreeSpaceProgress& progress)
 
 std::string DescribeProgress(const FreeSpaceProgress& progress)
 {
-    std::string text = ReadableBytes(progress.written) + " of " + ReadableBytes(progress.target) + " (" +
+    std::string text = ReadableBytes(progress.written) + _(" of ") + ReadableBytes(progress.target) + " (" +
                        std::to_string(PercentWritten(progress)) + "%)";
     if (progress.bytesPerSecond > 0)
         text += ", " + ReadableBytes(static_cast<std::uint64_t>(progress.bytesPerSecond)) + "/s";
@@ -372,7 +373,7 @@ std::string DescribeProgress(const FreeSpaceProgress& progress)
             std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", left / 3600, left / 60 % 60, left % 60);
         else
             std::snprintf(clock, sizeof clock, "%lld:%02lld", left / 60, left % 60);
-        text += std::string(", ") + clock + " left";
+        text += std::string(", ") + clock + _(" left");
     }
     return text;
 }
@@ -415,18 +416,18 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
     };
     // A file names no folder to fill; said as such, not as a replacement.
     if (struct stat st {}; ::stat(m_folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        return refuse("is not a folder: give the mount point (or any folder) of the file system whose free space "
-                      "is to be wiped");
+        return refuse(_("is not a folder: give the mount point (or any folder) of the file system whose free space "
+                        "is to be wiped"));
     try {
         // The links of the path as the user typed it are followed: they
         // chose the folder they name.
         m_dir = OpenAnchorFolder(m_folder, {});
     } catch (const WalkError& e) {
         plan.unreachable = true;
-        return refuse("cannot be opened as a folder: " + e.description());
+        return refuse(_("cannot be opened as a folder: ") + e.description());
     }
     if (auto pseudo = PseudoFileSystemReason(m_dir.fd.get()))
-        return refuse("is refused: " + *pseudo);
+        return refuse(_("is refused: ") + *pseudo);
     const StorageInfo storage = ClassifyStorage(m_dir.fd.get());
     plan.fileSystem = storage.fileSystem;
     plan.kind = storage.kind;
@@ -437,21 +438,21 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
     }
     struct statvfs v {};
     if (::fstatvfs(m_dir.fd.get(), &v) != 0)
-        return refuse("cannot be examined: " + SystemMessage(errno));
+        return refuse(_("cannot be examined: ") + SystemMessage(errno));
     if (v.f_flag & ST_RDONLY)
-        return refuse("is on a read-only file system (" + storage.fileSystem + "): nothing can be written there");
+        return refuse(_("is on a read-only file system (") + storage.fileSystem + _("): nothing can be written there"));
     switch (storage.kind) {
     case StorageKind::Network:
-        return refuse("is on network storage (" + storage.fileSystem +
-                      "): its blocks are on another machine, whose free space no program here can wipe");
+        return refuse(_("is on network storage (") + storage.fileSystem +
+                      _("): its blocks are on another machine, whose free space no program here can wipe"));
     case StorageKind::Memory:
-        return refuse("is on " + storage.fileSystem +
-                      ", which lives in memory: there is no free space on storage to wipe");
+        return refuse(_("is on ") + storage.fileSystem +
+                      _(", which lives in memory: there is no free space on storage to wipe"));
     case StorageKind::Overlay: {
         const std::string upper = OverlayUpperLayer(m_dir.fd.get());
-        return refuse("is on overlay storage (a container's layers): its free space belongs to the file system "
-                      "under the layers; wipe that one where it is mounted" +
-                      (upper.empty() ? std::string(" (on the host)") : " (it holds " + quoted(upper) + ")"));
+        return refuse(_("is on overlay storage (a container's layers): its free space belongs to the file system "
+                        "under the layers; wipe that one where it is mounted") +
+                      (upper.empty() ? std::string(_(" (on the host)")) : _(" (it holds ") + quoted(upper) + ")"));
     }
     case StorageKind::Ordinary:
     case StorageKind::CopyOnWrite:
@@ -459,7 +460,7 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
         break;
     }
     if (::faccessat(m_dir.fd.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-        return refuse("cannot be written in: " + SystemMessage(errno));
+        return refuse(_("cannot be written in: ") + SystemMessage(errno));
 
     const bool rootReserve = reserveForRoot(m_dir.fd.get());
     m_withReserve = rootReserve && ::geteuid() == 0;
@@ -469,11 +470,11 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
     if (storage.kind == StorageKind::CopyOnWrite)
         plan.notes.push_back(copyOnWriteNote(storage.fileSystem));
     if (storage.onFlash)
-        plan.notes.push_back(kFlashNote);
+        plan.notes.push_back(_(kFlashNote));
     if (plan.reservedBytes > 0)
         plan.notes.push_back(ReadableBytes(plan.reservedBytes) +
-                             " of the free space are kept in reserve (for the superuser, and by the file system for "
-                             "its own records), where just-deleted files may lie: only a wipe run as root reaches them");
+                             _(" of the free space are kept in reserve (for the superuser, and by the file system for "
+                               "its own records), where just-deleted files may lie: only a wipe run as root reaches them"));
     return plan;
 }
 
@@ -492,7 +493,7 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
 
     struct statvfs v {};
     if (::fstatvfs(m_dir.fd.get(), &v) != 0)
-        throw FileSystemError(systemStep("cannot examine the file system", errno));
+        throw FileSystemError(systemStep(_("cannot examine the file system"), errno));
     out.freeBefore = reachableFree(v, m_withReserve);
 
     using Clock = std::chrono::steady_clock;
@@ -501,7 +502,7 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
     // A fill that cannot be recorded is not made: cut short, it would be
     // forgotten and keep the space for good.
     if (m_stateFile.empty())
-        throw FileSystemError("cannot record the fill: there is no home folder to keep the record in; nothing was filled");
+        throw FileSystemError(_("cannot record the fill: there is no home folder to keep the record in; nothing was filled"));
     FillFolder fill = FillFolder::Create(m_dir, dirPath, m_keystream, m_stateFile);
     {
         Filler filler(fill, m_keystream, out.freeBefore, static_cast<std::size_t>(v.f_bsize), progress);

@@ -1,4 +1,5 @@
 #include "shred/list/protectedpaths.h"
+#include "shred/system/i18n.h"
 
 #include "shred/system/descriptors.h"
 #include "shred/system/paths.h"
@@ -125,14 +126,14 @@ std::optional<std::string> PseudoFileSystemReason(int fd)
     const auto magic = static_cast<unsigned long>(fs.f_type);
     for (const unsigned long pseudo : kPseudoMagics)
         if (magic == pseudo)
-            return std::string("this is on one of the system's own file systems, not a place for files");
+            return std::string(_("this is on one of the system's own file systems, not a place for files"));
     // devtmpfs says it is a tmpfs; only the mount table tells them apart.
     struct statx sx {};
     if (magic == TMPFS_MAGIC && ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) == 0 &&
         (sx.stx_mask & STATX_MNT_ID)) {
         const std::string type = mountType(sx.stx_mnt_id);
         if (isPseudoType(type))
-            return "this is on the system's " + type + " file system, not a place for files";
+            return _("this is on the system's ") + type + _(" file system, not a place for files");
     }
     return std::nullopt;
 }
@@ -161,8 +162,8 @@ std::optional<std::string> SystemFolderReason(std::string_view path)
     // The item itself, and where it leads when it is a link.
     for (const auto& full : {itemPath(p), resolved(p)})
         if (full && IsSystemFolderPath(*full))
-            return "refused: this is the system's own folder " + *full +
-                   "; shredding it would destroy the system or its users' files";
+            return _("refused: this is the system's own folder ") + *full +
+                   _("; shredding it would destroy the system or its users' files");
     struct stat target {};
     const bool followed = ::stat(p.c_str(), &target) == 0;
     for (const std::string& home : homeFolders()) {
@@ -170,7 +171,7 @@ std::optional<std::string> SystemFolderReason(std::string_view path)
         if (::stat(home.c_str(), &st) != 0)
             continue;
         if (IdentityOf(st) == IdentityOf(item) || (followed && IdentityOf(st) == IdentityOf(target)))
-            return std::string("refused: this is your home folder; shredding it would destroy every file you have");
+            return std::string(_("refused: this is your home folder; shredding it would destroy every file you have"));
     }
     return std::nullopt;
 }
@@ -179,7 +180,7 @@ std::optional<std::string> ProtectedPathReason(std::string_view path, bool allow
 {
     const std::string name = lastComponent(path);
     if (name == "." || name == "..")
-        return "refused: '.' and '..' name a folder by where it stands; give the folder's own name";
+        return _("refused: '.' and '..' name a folder by where it stands; give the folder's own name");
 
     std::string p(path);
     while (p.size() > 1 && p.back() == '/')
@@ -193,7 +194,7 @@ std::optional<std::string> ProtectedPathReason(std::string_view path, bool allow
     struct stat target {};
     if (::stat("/", &root) == 0 && ::stat(p.c_str(), &target) == 0 && target.st_dev == root.st_dev &&
         target.st_ino == root.st_ino)
-        return std::string("refused: this is the root folder of the system");
+        return std::string(_("refused: this is the root folder of the system"));
 
     // The item itself, never a link's target.
     const Fd fd(::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -201,14 +202,14 @@ std::optional<std::string> ProtectedPathReason(std::string_view path, bool allow
         return std::nullopt;
 
     if (auto pseudo = PseudoFileSystemReason(fd.get()))
-        return "refused: " + *pseudo;
+        return _("refused: ") + *pseudo;
     struct statx sx {};
     const bool haveStatx =
         ::statx(fd.get(), "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID | STATX_TYPE, &sx) == 0;
     if (haveStatx && (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))
         return std::string(
-            "refused: a file system is mounted here; shredding its mount point would reach "
-            "everything on it");
+            _("refused: a file system is mounted here; shredding its mount point would reach "
+              "everything on it"));
     if (!allowSystemFolders)
         return SystemFolderReason(p);
     return std::nullopt;

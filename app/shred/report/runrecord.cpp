@@ -1,4 +1,5 @@
 #include "shred/report/runrecord.h"
+#include "shred/system/i18n.h"
 
 #include "shred/system/descriptors.h"
 #include "shred/system/escaping.h"
@@ -21,15 +22,14 @@ namespace {
 std::string message(const FailureRecord& r, const std::string& path)
 {
     if (r.severity == Severity::Warning && r.removalNotDurable)
-        return "Warning: the file '" + path + "' was removed, but the removal may not have reached the storage.";
+        return _("Warning: the file '") + path + _("' was removed, but the removal may not have reached the storage.");
     if (r.severity == Severity::Warning && r.namesRemain)
-        return "Warning: the names of shredded items may remain in '" + path + "'.";
+        return _("Warning: the names of shredded items may remain in '") + path + "'.";
     if (r.severity == Severity::Warning)
-        return "Warning: the file '" + path +
-               (r.nameOnly ? "' was removed, but its data remains on the storage."
-                           : "' was overwritten, but its old data may remain on the storage.");
-    const char* what = r.kind == ItemKind::Folder ? "folder" : "file";
-    std::string text = std::string("Error attempting to delete ") + what + " '" + path + "'.";
+        return _("Warning: the file '") + path +
+               (r.nameOnly ? _("' was removed, but its data remains on the storage.")
+                           : _("' was overwritten, but its old data may remain on the storage."));
+    std::string text = (r.kind == ItemKind::Folder ? _("Error attempting to delete folder '") : _("Error attempting to delete file '")) + path + "'.";
     if (r.kind == ItemKind::Folder)
         text += FolderRemainder(r.filesLeft, r.foldersLeft);
     return text;
@@ -56,9 +56,9 @@ std::string FolderRemainder(std::size_t files, std::size_t subFolders)
 {
     std::string r;
     if (files != 0)
-        r += " There are " + std::to_string(files) + " files still present in that folder.";
+        r += _(" There are ") + std::to_string(files) + _(" files still present in that folder.");
     if (subFolders != 0)
-        r += " There are " + std::to_string(subFolders) + " subfolder still present in that folder.";
+        r += _(" There are ") + std::to_string(subFolders) + _(" subfolder still present in that folder.");
     return r;
 }
 
@@ -150,19 +150,19 @@ std::string ExplainCause(Cause cause)
     case Cause::None:
         break;
     case Cause::Immutable:
-        return "It or its folder is marked immutable: nothing may change or delete it until the mark is cleared (as "
-               "root: chattr -i on the marked one).";
+        return _("It or its folder is marked immutable: nothing may change or delete it until the mark is cleared (as "
+                 "root: chattr -i on the marked one).");
     case Cause::AppendOnly:
-        return "It or its folder is marked append-only: it can only grow until the mark is cleared (as root: chattr -a "
-               "on the marked one).";
+        return _("It or its folder is marked append-only: it can only grow until the mark is cleared (as root: chattr -a "
+                 "on the marked one).");
     case Cause::ReadOnlyFileSystem:
-        return "The file system it is on is mounted read-only: nothing on it can be changed until it is mounted for "
-               "writing.";
+        return _("The file system it is on is mounted read-only: nothing on it can be changed until it is mounted for "
+                 "writing.");
     case Cause::StickyFolder:
-        return "It belongs to another user and its folder lets only an item's owner delete it: that user (or root) "
-               "must shred it.";
+        return _("It belongs to another user and its folder lets only an item's owner delete it: that user (or root) "
+                 "must shred it.");
     case Cause::NoSpace:
-        return "The file system is full: free some space and try again.";
+        return _("The file system is full: free some space and try again.");
     }
     return {};
 }

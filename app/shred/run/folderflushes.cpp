@@ -1,4 +1,5 @@
 #include "shred/run/folderflushes.h"
+#include "shred/system/i18n.h"
 
 #include "shred/system/errors.h"
 
@@ -24,7 +25,7 @@ std::string FolderFlushes::Durable(int folderFd, ItemIdentity identity, std::uin
             }
         }
         if (err != 0)
-            folder.failed.emplace(upTo, std::make_pair(from, "cannot sync the folder: " + SystemMessage(err)));
+            folder.failed.emplace(upTo, std::make_pair(from, _("cannot sync the folder: ") + SystemMessage(err)));
         folder.covered = upTo;
     }
     const auto failure = folder.failed.lower_bound(removal);

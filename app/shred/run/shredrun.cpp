@@ -1,4 +1,5 @@
 #include "shred/run/shredrun.h"
+#include "shred/system/i18n.h"
 #include "shred/system/paths.h"
 #include "shred/storage/storage.h"
 
@@ -49,8 +50,8 @@ constexpr auto kDescriptorPause = std::chrono::milliseconds(10);
 // the run finds in it was never chosen, and the listing's error says why.
 std::string NotListedDescription(const std::string& systemMessage)
 {
-    return "its contents could not be read when the list was made (" + systemMessage +
-           "); what it holds was never listed, and it was left alone with the folder";
+    return _("its contents could not be read when the list was made (") + systemMessage +
+           _("); what it holds was never listed, and it was left alone with the folder");
 }
 
 // Names as a line gives them: 'a', 'b'.
@@ -65,9 +66,9 @@ std::string quotedNames(const std::vector<std::string>& names)
 // A folder kept for the run's own files left under their hiding names.
 std::string HoldsHiddenDescription(const std::vector<std::string>& names)
 {
-    return (names.size() == 1 ? "it still holds the chosen file that could not be removed, now named "
-                              : "it still holds the chosen files that could not be removed, now named ") +
-           quotedNames(names) + "; the folder was left";
+    return P_("it still holds the chosen file that could not be removed, now named ",
+              "it still holds the chosen files that could not be removed, now named ", names.size()) +
+           quotedNames(names) + _("; the folder was left");
 }
 
 // The entries made to overwrite removed names that stayed, for the warning.
@@ -76,8 +77,8 @@ std::string LeftScrubEntries(const std::vector<std::string>& names)
     if (names.empty())
         return {};
     return names.size() == 1
-               ? "; the empty file " + quotedNames(names) + " made to overwrite them could not be removed and is still there"
-               : "; the empty files " + quotedNames(names) + " made to overwrite them could not be removed and are still there";
+               ? _("; the empty file ") + quotedNames(names) + _(" made to overwrite them could not be removed and is still there")
+               : _("; the empty files ") + quotedNames(names) + _(" made to overwrite them could not be removed and are still there");
 }
 
 } // namespace
@@ -152,14 +153,14 @@ std::uint64_t ShredRun::chosenNamesLeadingTo(ItemIdentity identity)
                     ++leading;
             } else if (errno != ENOENT) {
                 const int err = errno;
-                throw WipeError("cannot examine its chosen name '" + EscapeControlCharacters(path) +
+                throw WipeError(_("cannot examine its chosen name '") + EscapeControlCharacters(path) +
                                     "': " + SystemMessage(err),
                                 err);
             }
         } catch (const WalkError& e) {
             // Its folder is gone or replaced: the name no longer leads there.
             if (e.kind() == WalkError::Kind::Failed)
-                throw WipeError("cannot examine its chosen name '" + EscapeControlCharacters(path) +
+                throw WipeError(_("cannot examine its chosen name '") + EscapeControlCharacters(path) +
                                     "': " + e.description(),
                                 e.errnum());
         }
@@ -634,12 +635,12 @@ void ShredRun::shredFile(const std::string& path)
     // would leave that name's line untrue.
     if (const auto failed = m_linkFailed.find(identity); identity.known() && failed != m_linkFailed.end()) {
         const LinkFailure& other = failed->second;
-        std::string why = "not shredded: its other chosen name '" + EscapeControlCharacters(other.path) +
-                          "' could not be shredded";
+        std::string why = _("not shredded: its other chosen name '") + EscapeControlCharacters(other.path) +
+                          _("' could not be shredded");
         if (!other.changed)
-            why += "; the file was left as it was";
+            why += _("; the file was left as it was");
         else if (!other.passesMissing)
-            why += "; the file's content was overwritten, but its name remains";
+            why += _("; the file's content was overwritten, but its name remains");
         fileFailed(path, identity, why, 0, {}, other.changed && other.passesMissing);
         return;
     }
@@ -798,7 +799,7 @@ void ShredRun::shredFolder(const std::string& path)
                 shredFile(file);
         const OpenFolder& again = folders().Open(full);
         if (IdentityOf(again.st) != self)
-            throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+            throw WalkError(WalkError::Kind::Replaced, Translated(kReplacedDescription));
         const std::vector<ListedItem> left = ListFolder(again);
         if (left.empty()) {
             removeFolderTree(full);
@@ -865,10 +866,10 @@ void ShredRun::removeFolderTree(const std::string& path)
     if (::fstatat(parent.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         throw WalkError::FromErrno(errno);
     if (IdentityOf(now) != identity)
-        throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+        throw WalkError(WalkError::Kind::Replaced, Translated(kReplacedDescription));
     if (::unlinkat(parent.fd.get(), name.c_str(), AT_REMOVEDIR) != 0) {
         const int err = errno;
-        throw FileSystemError("cannot remove the folder: " + SystemMessage(err), err);
+        throw FileSystemError(_("cannot remove the folder: ") + SystemMessage(err), err);
     }
     m_freedNames.Add(above, IdentityOf(parent.st), FreedName{name.size(), false});
     touched(parent);
@@ -896,9 +897,9 @@ void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder,
     r.severity = Severity::Warning;
     r.kind = ItemKind::Folder;
     r.path = fullPath;
-    r.reason = "the names of the items removed from '" + EscapeControlCharacters(fullPath) +
-               "' could not all be overwritten (" + SystemMessage(result.errnum) +
-               "); they may remain in the folder's blocks" + LeftScrubEntries(result.left);
+    r.reason = _("the names of the items removed from '") + EscapeControlCharacters(fullPath) +
+               _("' could not all be overwritten (") + SystemMessage(result.errnum) +
+               _("); they may remain in the folder's blocks") + LeftScrubEntries(result.left);
     r.errnum = result.errnum;
     r.namesRemain = true;
     log(std::move(r));

@@ -1,4 +1,5 @@
 #include "shred/storage/fstraces.h"
+#include "shred/system/i18n.h"
 
 #include "shred/system/descriptors.h"
 #include "shred/system/escaping.h"
@@ -64,8 +65,8 @@ void lookAtExt4(FileSystemTraces& t, int fd, bool clear)
         t.journalCleared = true;
         return;
     }
-    t.why = err == EPERM || err == EACCES ? "clearing the journal needs the system administrator (root)"
-                                          : "the journal could not be cleared: " + SystemMessage(err);
+    t.why = err == EPERM || err == EACCES ? _("clearing the journal needs the system administrator (root)")
+                                          : _("the journal could not be cleared: ") + SystemMessage(err);
 }
 
 } // namespace
@@ -96,18 +97,18 @@ FileSystemTraces TracesOf(int folderFd, bool clear)
         break;
     case kXfsMagic:
         t.names = FileSystemTraces::Names::MayRemainInJournal;
-        t.why = "the file system's log keeps copies of folder blocks until later writes replace them";
+        t.why = _("the file system's log keeps copies of folder blocks until later writes replace them");
         break;
     case BTRFS_SUPER_MAGIC:
         t.names = FileSystemTraces::Names::MayRemain;
-        t.why = "btrfs writes every change of a folder to new blocks and leaves the old ones in the space it keeps "
-                "for its own records, which no wipe reaches";
+        t.why = _("btrfs writes every change of a folder to new blocks and leaves the old ones in the space it keeps "
+                  "for its own records, which no wipe reaches");
         break;
     case FUSE_SUPER_MAGIC:
         if (ntfsVolume(mount.source)) {
             t.fileSystem = "ntfs";
             t.names = FileSystemTraces::Names::MayRemain;
-            t.why = "NTFS keeps names in file records and folder indexes that no step here can overwrite";
+            t.why = _("NTFS keeps names in file records and folder indexes that no step here can overwrite");
         }
         break;
     default:
@@ -134,20 +135,20 @@ std::string DescribeTraces(const FileSystemTraces& t)
     if (t.clean())
         return {};
     const std::string shown = EscapeControlCharacters(t.mountPoint);
-    const std::string where = t.fileSystem + " at " + (t.mountPoint.empty() ? "?" : shown);
-    const std::string what = t.contentsInJournal ? "the names, sizes and contents" : "the names and sizes";
+    const std::string where = t.fileSystem + _(" at ") + (t.mountPoint.empty() ? "?" : shown);
+    const std::string what = t.contentsInJournal ? _("the names, sizes and contents") : _("the names and sizes");
     switch (t.names) {
     case FileSystemTraces::Names::MayRemain:
-        return where + ": " + what + " of the shredded items may remain on it (" + t.why + ")";
+        return where + ": " + what + _(" of the shredded items may remain on it (") + t.why + ")";
     case FileSystemTraces::Names::MayRemainInJournal:
     case FileSystemTraces::Names::Gone:
         break;
     }
     // ext4 clears its journal only for the system administrator; the xfs
     // log is pushed round by anyone's writes.
-    const char* who = t.fileSystem == "xfs" ? "" : " run as root";
-    return where + ": " + what + " of the shredded items may remain in its journal (" + t.why +
-           "); 'tessivane-shred --free-space=" + shown + "'" + who + " clears it";
+    const char* who = t.fileSystem == "xfs" ? "" : _(" run as root");
+    return where + ": " + what + _(" of the shredded items may remain in its journal (") + t.why +
+           "); 'tessivane-shred --free-space=" + shown + "'" + who + _(" clears it");
 }
 
 } // namespace tessivane

@@ -1,4 +1,5 @@
 #include "shred/storage/storage.h"
+#include "shred/system/i18n.h"
 
 #include "shred/system/descriptors.h"
 #include "shred/system/errors.h"
@@ -241,7 +242,7 @@ ExtentMap MemoryOnlyExtents()
 {
     ExtentMap map;
     map.memoryOnly = true;
-    map.reason = "not verifiable: the data lived in memory only";
+    map.reason = _("not verifiable: the data lived in memory only");
     return map;
 }
 
@@ -270,7 +271,7 @@ ExtentMap ReadExtents(int fd)
             if (::fstatfs(fd, &fs) == 0 && isMemory(fs))
                 return MemoryOnlyExtents();
             map.reason =
-                "not verifiable: the file system cannot tell where the file's blocks are (" + SystemMessage(e) + ")";
+                _("not verifiable: the file system cannot tell where the file's blocks are (") + SystemMessage(e) + ")";
             map.extents.clear();
             return map;
         }
@@ -300,8 +301,8 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
         if (e.flags & FIEMAP_EXTENT_SHARED)
             return {OverwriteCheck::Result::NotInPlace,
                     fileSystem +
-                        " shared the file's blocks with another file or a snapshot; the passes went to new "
-                        "blocks and the shared ones kept the old data",
+                        _(" shared the file's blocks with another file or a snapshot; the passes went to new "
+                          "blocks and the shared ones kept the old data"),
                     true};
     bool same =
         appended ? after.extents.size() >= before.extents.size() : before.extents.size() == after.extents.size();
@@ -314,7 +315,7 @@ OverwriteCheck CompareExtents(const ExtentMap& before, const ExtentMap& after, c
                (b.flags & kComparedFlags) == (a.flags & kComparedFlags);
     }
     if (!same)
-        return {OverwriteCheck::Result::NotInPlace, fileSystem + " wrote the passes to new blocks (copy-on-write)"};
+        return {OverwriteCheck::Result::NotInPlace, fileSystem + _(" wrote the passes to new blocks (copy-on-write)")};
     return {OverwriteCheck::Result::Verified, {}};
 }
 
@@ -382,21 +383,21 @@ std::vector<StorageNotice> NoticeForList(const cFiles& list)
 
 std::string DescribeNotice(const StorageNotice& notice)
 {
-    const std::string count = std::to_string(notice.entries) + (notice.entries == 1 ? " entry is" : " entries are");
+    const std::string count = std::to_string(notice.entries) + P_(" entry is", " entries are", notice.entries);
     switch (notice.kind) {
     case StorageKind::CopyOnWrite:
-        return count + " on copy-on-write storage (" + notice.fileSystems +
-               "): overwriting writes new blocks, and the old data may remain.";
+        return count + _(" on copy-on-write storage (") + notice.fileSystems +
+               _("): overwriting writes new blocks, and the old data may remain.");
     case StorageKind::Network:
-        return count + " on network storage (" + notice.fileSystems +
-               "): the data lives on another machine, and overwriting cannot be checked there.";
+        return count + _(" on network storage (") + notice.fileSystems +
+               _("): the data lives on another machine, and overwriting cannot be checked there.");
     case StorageKind::Flash:
-        return count + " on flash storage (" + notice.fileSystems +
-               "): the device may keep old copies of the data that overwriting cannot reach.";
+        return count + _(" on flash storage (") + notice.fileSystems +
+               _("): the device may keep old copies of the data that overwriting cannot reach.");
     case StorageKind::Overlay:
         return count +
-               " on overlay storage (a container's layers): a file that comes from a lower layer "
-               "cannot be overwritten where its data lies; its name is removed, and the old data may remain.";
+               _(" on overlay storage (a container's layers): a file that comes from a lower layer "
+                 "cannot be overwritten where its data lies; its name is removed, and the old data may remain.");
     case StorageKind::Ordinary:
     case StorageKind::Memory:
         break;

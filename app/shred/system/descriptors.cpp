@@ -1,4 +1,5 @@
 #include "shred/system/descriptors.h"
+#include "shred/system/i18n.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -149,11 +150,11 @@ WalkError WalkError::FromErrno(int errnum)
     case ENOENT:
         return WalkError(Kind::Gone, SystemMessage(errnum), errnum);
     case ELOOP:
-        return WalkError(Kind::Replaced, kReplacedByLinkDescription);
+        return WalkError(Kind::Replaced, Translated(kReplacedByLinkDescription));
     case ENOTDIR:
-        return WalkError(Kind::Replaced, kReplacedDescription);
+        return WalkError(Kind::Replaced, Translated(kReplacedDescription));
     case EXDEV:
-        return WalkError(Kind::OtherFileSystem, kOtherFileSystemDescription);
+        return WalkError(Kind::OtherFileSystem, Translated(kOtherFileSystemDescription));
     default:
         return WalkError(Kind::Failed, SystemMessage(errnum), errnum);
     }
@@ -170,7 +171,7 @@ void ChangeModeOfDescriptor(int fd, mode_t mode)
     const int e = errno;
     if (::fchmod(fd, mode) == 0)
         return;
-    throw WalkError(WalkError::Kind::Failed, "cannot give the owner access: " + SystemMessage(e), e);
+    throw WalkError(WalkError::Kind::Failed, _("cannot give the owner access: ") + SystemMessage(e), e);
 }
 
 OpenFolder OpenFolderByPath(const std::string& path, FolderAccess access, mode_t* originalMode)
@@ -205,8 +206,8 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
             // Something that is not a folder stands there now.
             struct stat now {};
             if (::fstatat(parent.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(now.st_mode))
-                throw WalkError(WalkError::Kind::Replaced, kReplacedByLinkDescription);
-            throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+                throw WalkError(WalkError::Kind::Replaced, Translated(kReplacedByLinkDescription));
+            throw WalkError(WalkError::Kind::Replaced, Translated(kReplacedDescription));
         }
         throw WalkError::FromErrno(e);
     }
@@ -216,9 +217,9 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
     // Another device below the folder (a sub-volume, or a mount that an older
     // kernel let through): not part of this file system.
     if (st.st_dev != parent.st.st_dev)
-        throw WalkError(WalkError::Kind::OtherFileSystem, kOtherFileSystemDescription);
+        throw WalkError(WalkError::Kind::OtherFileSystem, Translated(kOtherFileSystemDescription));
     if (expected.known() && IdentityOf(st) != expected)
-        throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+        throw WalkError(WalkError::Kind::Replaced, Translated(kReplacedDescription));
     if (asPath)
         return finishOpen(std::move(fd), st, access, originalMode);
     if (originalMode)
@@ -226,7 +227,7 @@ OpenFolder OpenSubFolder(const OpenFolder& parent, const std::string& name, Item
     const mode_t bits = wantedBits(access);
     if (bits != 0 && (st.st_mode & bits) != bits && st.st_uid == ::geteuid()) {
         if (::fchmod(fd.get(), (st.st_mode & 07777) | bits) != 0)
-            throw WalkError(WalkError::Kind::Failed, "cannot give the owner access: " + SystemMessage(errno));
+            throw WalkError(WalkError::Kind::Failed, _("cannot give the owner access: ") + SystemMessage(errno));
         st.st_mode |= bits;
     }
     return {std::move(fd), st};
@@ -272,7 +273,7 @@ OpenFolder OpenAnchorFolder(const std::string& path, ItemIdentity expected)
     if (::fstat(out.fd.get(), &out.st) != 0)
         throw WalkError::FromErrno(errno);
     if (expected.known() && IdentityOf(out.st) != expected)
-        throw WalkError(WalkError::Kind::Replaced, kReplacedDescription);
+        throw WalkError(WalkError::Kind::Replaced, Translated(kReplacedDescription));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shred/system/catalogue.h"
+
 #include "shred/list/cfile.h"
 #include "shred/system/errors.h"
 
@@ -67,11 +69,11 @@ private:
 
 // Descriptions the run writes into the log for items it will not touch.
 inline constexpr char kReplacedDescription[] =
-    "replaced since it was listed: what stands there now is not the item that was chosen, and it was left alone";
+    TESSIVANE_MESSAGE("replaced since it was listed: what stands there now is not the item that was chosen, and it was left alone");
 inline constexpr char kReplacedByLinkDescription[] =
-    "replaced since it was listed by a symbolic link, which is never followed";
+    TESSIVANE_MESSAGE("replaced since it was listed by a symbolic link, which is never followed");
 inline constexpr char kOtherFileSystemDescription[] =
-    "another file system is mounted there; it is not part of the selection and was left as it is";
+    TESSIVANE_MESSAGE("another file system is mounted there; it is not part of the selection and was left as it is");
 
 // An open folder: a descriptor that can be listed and synced, and what it is.
 struct OpenFolder {

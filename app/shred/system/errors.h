@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shred/system/catalogue.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -46,11 +48,13 @@ public:
 class WipeError : public Error {
 public:
     explicit WipeError(const std::string& description, int errnum = 0) : Error(description, errnum) {}
-    // A step that the system refused: "step: system message".
+    // A step that the system refused: "step: system message", the step in
+    // the user's language.
     WipeError(const char* step, int errnum)
-        : Error(std::string(step) + ": " + SystemMessage(errnum), errnum), m_step(step)
+        : Error(std::string(Translated(step)) + ": " + SystemMessage(errnum), errnum), m_step(step)
     {}
-    // The step that failed, empty when the failure is not the system's.
+    // The step that failed, as written (the same in every language), empty
+    // when the failure is not the system's.
     const std::string& step() const { return m_step; }
     // The name the file stays under in its folder when it is not its own
     // any more (the hiding name, after a failure past the rename).

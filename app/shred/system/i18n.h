@@ -1,27 +1,15 @@
 #pragma once
 
-// The marks of a message a person reads, for xgettext and for the C
-// library's gettext: _() translates a text where it is used, N_() marks a
-// text that is translated later (where it is shown), P_() picks a count's
-// form. The engine's messages live in their own text domain, so that they
-// come out translated whatever domain the program around them uses. Only
-// .cpp files include this header: `_` is a short name to take from every
-// file that includes it.
+// The marks of a message a person reads, for xgettext and gettext: _()
+// translates a text where it is used, N_() marks one that is translated
+// where it is shown, P_() picks the form of a count's text. Included by .cpp
+// files only: `_` is too short a name to hand to every file that includes
+// a header.
+
+#include "shred/system/catalogue.h"
 
 #include <libintl.h>
 
-#define TESSIVANE_TEXT_DOMAIN "tessivane"
-#define _(text) ::dgettext(TESSIVANE_TEXT_DOMAIN, text)
+#define _(text) ::dgettext(::tessivane::kTextDomain, text)
 #define N_(text) text
-#define P_(one, many, n) ::dngettext(TESSIVANE_TEXT_DOMAIN, one, many, static_cast<unsigned long>(n))
-
-#include <string>
-
-namespace tessivane {
-
-// Makes the messages come out in the language of the user's locale, from
-// the catalogues under `localeFolder` (…/share/locale), in UTF-8. The
-// program sets its locale first (setlocale).
-void UseMessageCatalogues(const std::string& localeFolder);
-
-} // namespace tessivane
+#define P_(one, many, n) ::dngettext(::tessivane::kTextDomain, one, many, static_cast<unsigned long>(n))

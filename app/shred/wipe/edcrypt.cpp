@@ -1,4 +1,5 @@
 #include "shred/wipe/edcrypt.h"
+#include "shred/system/i18n.h"
 
 #include "shred/system/descriptors.h"
 #include "shred/system/escaping.h"
@@ -41,16 +42,16 @@ constexpr std::size_t kShortestName = 1;
 // a file still growing after them is left with a line.
 constexpr int kGrowthRounds = 3;
 
-constexpr char kNameStays[] = "; the file's content was overwritten, but its name remains";
+constexpr char kNameStays[] = N_("; the file's content was overwritten, but its name remains");
 constexpr char kLowerLayerOnly[] =
-    "overlay storage: the file lies in a lower layer (an image layer), which cannot be written; its name was "
-    "removed, but its data remains in that layer";
+    N_("overlay storage: the file lies in a lower layer (an image layer), which cannot be written; its name was "
+       "removed, but its data remains in that layer");
 constexpr char kLowerLayerToo[] =
-    "overlay storage: the file was overwritten in the upper layer, but an older copy remains in a lower layer, "
-    "which cannot be written";
+    N_("overlay storage: the file was overwritten in the upper layer, but an older copy remains in a lower layer, "
+       "which cannot be written");
 constexpr char kLayersUnknown[] =
-    "overlay storage: the layers are not visible here, so it cannot be told whether the file also lies in a lower "
-    "layer; if it does, its old data remains there";
+    N_("overlay storage: the layers are not visible here, so it cannot be told whether the file also lies in a lower "
+       "layer; if it does, its old data remains there");
 constexpr std::size_t kLongestName = NAME_MAX;
 
 constexpr std::array<std::array<std::uint8_t, 3>, 10> kPatterns{{
@@ -77,7 +78,7 @@ struct Refusal {
 };
 
 // The step whose failure with ENOENT means that nothing is at the name.
-constexpr char kExamineStep[] = "cannot examine";
+constexpr char kExamineStep[] = N_("cannot examine");
 
 [[noreturn]] void fail(const char* step, int errnum) { throw WipeError(step, errnum); }
 
@@ -112,7 +113,7 @@ public:
         if (wanted > m_capacity) {
             void* p = std::aligned_alloc(kBufferAlign, wanted);
             if (!p)
-                throw WipeError("cannot allocate the write buffer: " + SystemMessage(ENOMEM));
+                throw WipeError(_("cannot allocate the write buffer: ") + SystemMessage(ENOMEM));
             std::free(m_buffer);
             m_buffer = static_cast<std::uint8_t*>(p);
             m_capacity = wanted;
@@ -195,10 +196,10 @@ public:
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                fail("cannot overwrite", errno);
+                fail(N_("cannot overwrite"), errno);
             }
             if (n == 0)
-                fail("cannot overwrite", EIO);
+                fail(N_("cannot overwrite"), EIO);
             done += static_cast<std::size_t>(n);
         }
         if (!m_writeBack)
@@ -221,7 +222,7 @@ public:
         m_inFlight.clear();
         while (m_flush && ::fdatasync(m_fd) != 0) {
             if (errno != EINTR)
-                fail("cannot flush to storage", errno);
+                fail(N_("cannot flush to storage"), errno);
         }
     }
 
@@ -313,10 +314,10 @@ private:
             return;
         }
         if (::fsync(m_folder.fd.get()) != 0 && m_wiper.m_notDurable.empty())
-            m_wiper.m_notDurable = "cannot sync the folder: " + SystemMessage(errno);
+            m_wiper.m_notDurable = _("cannot sync the folder: ") + SystemMessage(errno);
     }
 
-    [[noreturn]] static void replaced() { throw WipeError(kReplacedDescription); }
+    [[noreturn]] static void replaced() { throw WipeError(Translated(kReplacedDescription)); }
 
 public:
     // Removes one more name of a file overwritten already: the same checks
@@ -332,18 +333,18 @@ public:
         }
         m_st = item.st;
         if (item.mountedHere)
-            throw WipeError(kOtherFileSystemDescription);
+            throw WipeError(Translated(kOtherFileSystemDescription));
         if (m_expected.known() && IdentityOf(m_st) != m_expected)
             replaced();
         m_inMemory = InMemoryFileSystem(m_folder.fd.get(), m_folder.st.st_dev);
         if (const auto refusal = whyNameCannotGo())
-            throw WipeError("cannot remove: " + refusal->why + kNameStays, refusal->errnum);
+            throw WipeError(_("cannot remove: ") + refusal->why + _(kNameStays), refusal->errnum);
         const std::string hidden = renameToShortName();
         if (!nameIsOurFile(hidden))
-            putBack(hidden, "cannot rename: the item was replaced meanwhile; it was put back and left alone");
+            putBack(hidden, _("cannot rename: the item was replaced meanwhile; it was put back and left alone"));
         m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (::unlinkat(m_folder.fd.get(), hidden.c_str(), 0) != 0)
-            failUnderHiddenName("cannot remove", errno, hidden);
+            failUnderHiddenName(N_("cannot remove"), errno, hidden);
         m_wiper.m_freedNames.push_back({hidden.size(), true});
         syncFolder();
         report(100);
@@ -365,12 +366,12 @@ private:
         // A file bind-mounted over the name lies outside the selection, even
         // when it is on the same device.
         if (item.mountedHere)
-            throw WipeError(kOtherFileSystemDescription);
+            throw WipeError(Translated(kOtherFileSystemDescription));
         // Overlay reports the device of the layer that holds a file, not its
         // own: there the mount decides what is the same file system.
         m_overlay = OnOverlay(dir, m_folder.st.st_dev);
         if (m_st.st_dev != m_folder.st.st_dev && !m_overlay)
-            throw WipeError(kOtherFileSystemDescription);
+            throw WipeError(Translated(kOtherFileSystemDescription));
         m_inMemory = InMemoryFileSystem(dir, m_folder.st.st_dev);
         // A FUSE driver decides where a file grows to: NTFS moves a small
         // file out of its file record when it grows, leaving the old bytes
@@ -382,16 +383,16 @@ private:
             if (m_lookOnly)
                 return OverwriteCheck{};
             if (::unlinkat(dir, m_name.c_str(), 0) != 0)
-                fail("cannot remove", errno);
+                fail(N_("cannot remove"), errno);
             m_wiper.m_freedNames.push_back({m_name.size(), false});
             syncFolder();
             report(100);
             return OverwriteCheck{};
         }
         if (S_ISCHR(m_st.st_mode) || S_ISBLK(m_st.st_mode))
-            throw WipeError("refused: the item is a device node; overwriting it would write to the device");
+            throw WipeError(_("refused: the item is a device node; overwriting it would write to the device"));
         if (S_ISDIR(m_st.st_mode))
-            fail("cannot open for writing", EISDIR);
+            fail(N_("cannot open for writing"), EISDIR);
         if (m_st.st_nlink > m_namesChosen)
             refuseHardLinks(m_st.st_nlink);
         refuseUnlessRemovable();
@@ -399,9 +400,9 @@ private:
             const OverlayLayers layers = OverlayLayersOf(dir, m_name);
             m_layersKnown = layers.known;
             if (layers.known && layers.inLower && !layers.inUpper)
-                return m_lookOnly ? OverwriteCheck{OverwriteCheck::Result::NameOnly, kLowerLayerOnly}
+                return m_lookOnly ? OverwriteCheck{OverwriteCheck::Result::NameOnly, _(kLowerLayerOnly)}
                                   : removeLowerLayerName();
-            m_layersNote = !layers.known ? kLayersUnknown : layers.inLower ? kLowerLayerToo : "";
+            m_layersNote = !layers.known ? _(kLayersUnknown) : layers.inLower ? _(kLowerLayerToo) : "";
         }
 
         if (m_lookOnly)
@@ -414,8 +415,8 @@ private:
             m_file = openReadOnlyOwnFile(kWriteFlags);
         if (!m_file) {
             if (errno == EXDEV)
-                throw WipeError(kOtherFileSystemDescription);
-            fail("cannot open for writing", errno);
+                throw WipeError(Translated(kOtherFileSystemDescription));
+            fail(N_("cannot open for writing"), errno);
         }
         struct stat now {};
         if (::fstat(m_file.get(), &now) != 0)
@@ -423,7 +424,7 @@ private:
         if (IdentityOf(now) != IdentityOf(m_st) && !copiedUpByTheOpen(now))
             replaced();
         if (!S_ISREG(now.st_mode))
-            throw WipeError("refused: the item changed into something that is not a regular file");
+            throw WipeError(_("refused: the item changed into something that is not a regular file"));
         if (now.st_nlink > m_namesChosen)
             refuseHardLinks(now.st_nlink);
         m_st = now;
@@ -440,12 +441,12 @@ private:
         const Fd item(OpenBeneath(m_folder.fd.get(), m_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         int flags = 0;
         if (item && ::ioctl(item.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
-            fail("cannot open for writing", EPERM);
+            fail(N_("cannot open for writing"), EPERM);
         const bool own = m_st.st_uid == ::geteuid();
         const std::string at = DescriptorPath(m_folder.fd.get()) + "/" + m_name;
         if (::faccessat(AT_FDCWD, at.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
             (errno != EACCES || !own))
-            fail("cannot open for writing", errno);
+            fail(N_("cannot open for writing"), errno);
         checkNames();
         if (!m_layersNote.empty())
             return {m_layersKnown ? OverwriteCheck::Result::NotInPlace : OverwriteCheck::Result::NotVerifiable,
@@ -469,11 +470,11 @@ private:
     OverwriteCheck removeLowerLayerName()
     {
         if (::unlinkat(m_folder.fd.get(), m_name.c_str(), 0) != 0)
-            fail("cannot remove", errno);
+            fail(N_("cannot remove"), errno);
         m_wiper.m_freedNames.push_back({m_name.size(), false});
         syncFolder();
         report(100);
-        return {OverwriteCheck::Result::NameOnly, kLowerLayerOnly};
+        return {OverwriteCheck::Result::NameOnly, _(kLowerLayerOnly)};
     }
 
     // A file whose name could not be removed after its passes is refused
@@ -481,7 +482,7 @@ private:
     void refuseUnlessRemovable() const
     {
         if (const auto refusal = whyNameCannotGo())
-            throw WipeError("refused before overwriting: " + refusal->why + "; the file was left as it was",
+            throw WipeError(_("refused before overwriting: ") + refusal->why + _("; the file was left as it was"),
                             refusal->errnum);
     }
 
@@ -494,7 +495,7 @@ private:
         const uid_t me = ::geteuid();
         if (me != 0 && m_st.st_uid != me && m_folder.st.st_uid != me)
             return Refusal{
-                "its folder is sticky and the file belongs to another user, so its name could not be removed", EPERM};
+                _("its folder is sticky and the file belongs to another user, so its name could not be removed"), EPERM};
         return std::nullopt;
     }
 
@@ -506,15 +507,15 @@ private:
         int flags = 0;
         if (::ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0) {
             if (flags & FS_IMMUTABLE_FL)
-                return Refusal{"its folder is marked immutable (chattr +i), so its name could not be removed", EPERM};
+                return Refusal{_("its folder is marked immutable (chattr +i), so its name could not be removed"), EPERM};
             if (flags & FS_APPEND_FL)
-                return Refusal{"its folder is marked append-only (chattr +a), so its name could not be removed", EPERM};
+                return Refusal{_("its folder is marked append-only (chattr +a), so its name could not be removed"), EPERM};
         }
         if (::faccessat(AT_FDCWD, DescriptorPath(dir).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
             if (errno == EROFS)
-                return Refusal{"the file system is read-only", EROFS};
+                return Refusal{_("the file system is read-only"), EROFS};
             if (errno == EACCES)
-                return Refusal{"there is no permission to remove names from its folder", EACCES};
+                return Refusal{_("there is no permission to remove names from its folder"), EACCES};
         }
         return std::nullopt;
     }
@@ -524,7 +525,7 @@ private:
     // may gain another meanwhile. Asked before the first pass, before each
     // further one and before the file is emptied and removed.
     // `what` is the step it guards, as the refusal says it ("overwriting it").
-    void checkNames(const char* what = "overwriting it") const
+    void checkNames(const char* what = N_("overwriting it")) const
     {
         if (!m_file && m_st.st_nlink <= 1)
             return;
@@ -537,15 +538,15 @@ private:
         const std::uint64_t chosen = m_wiper.m_namesCheck ? m_wiper.m_namesCheck() : m_namesChosen;
         if (links <= chosen)
             return;
-        throw WipeError("refused: the file has " + std::to_string(links) + " hard links, and only " +
-                        std::to_string(chosen) +
-                        " of them are chosen names now; " + what + " would change files outside the selection");
+        throw WipeError(_("refused: the file has ") + std::to_string(links) + _(" hard links, and only ") +
+                        std::to_string(chosen) + _(" of them are chosen names now; ") + _(what) +
+                        _(" would change files outside the selection"));
     }
 
     [[noreturn]] static void refuseHardLinks(nlink_t links)
     {
-        throw WipeError("refused: the file has " + std::to_string(links) +
-                        " hard links; overwriting it would change files outside the selection");
+        throw WipeError(_("refused: the file has ") + std::to_string(links) +
+                        _(" hard links; overwriting it would change files outside the selection"));
     }
 
     // The owner's read-only file: made writable through a descriptor of the
@@ -563,7 +564,7 @@ private:
         try {
             ChangeModeOfDescriptor(item.get(), (now.st_mode & 07777) | S_IWUSR);
         } catch (const WalkError&) {
-            fail("cannot open for writing", EACCES);
+            fail(N_("cannot open for writing"), EACCES);
         }
         return Fd(::open(DescriptorPath(item.get()).c_str(), flags));
     }
@@ -664,8 +665,8 @@ private:
                 return grew;
             if (round == kGrowthRounds)
                 throw WipeError(
-                    "refused: the file kept growing while it was overwritten (another program is "
-                    "writing to it); it was not deleted");
+                    _("refused: the file kept growing while it was overwritten (another program is "
+                      "writing to it); it was not deleted"));
             grew = true;
             const std::uint64_t block = blockSize();
             const std::uint64_t from = m_coveredEnd / block * block;
@@ -724,15 +725,15 @@ private:
         const int dir = m_folder.fd.get();
         if (::renameat2(dir, hidden.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE) != 0) {
             const int err = errno;
-            throw WipeError("cannot rename: the item was replaced or moved during its wipe, and its name could not "
-                            "be given back from the hiding name '" +
+            throw WipeError(_("cannot rename: the item was replaced or moved during its wipe, and its name could not "
+                              "be given back from the hiding name '") +
                                 EscapeControlCharacters(hidden) + "': " + SystemMessage(err),
                             err);
         }
         // Only a hiding name that seemed empty can have been the file's own.
         struct stat back {};
         if (::fstatat(dir, m_name.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0 && IdentityOf(back) == IdentityOf(m_st))
-            failKeepingName("cannot examine the file under its hiding name", ENOENT);
+            failKeepingName(N_("cannot examine the file under its hiding name"), ENOENT);
         throw WipeError(replacedLine);
     }
 
@@ -764,10 +765,10 @@ private:
                     }
                 }
                 if (err != EEXIST)
-                    failKeepingName("cannot rename", err);
+                    failKeepingName(N_("cannot rename"), err);
             }
             if (length >= kLongestName)
-                failKeepingName("cannot rename", EEXIST);
+                failKeepingName(N_("cannot rename"), EEXIST);
             ++length;
             triesAtLength = kRenameTriesLonger;
         }
@@ -777,8 +778,8 @@ private:
     // under the hiding name, which the line gives.
     [[noreturn]] void failUnderHiddenName(const char* step, int errnum, const std::string& hidden) const
     {
-        WipeError e(std::string(step) + ": " + SystemMessage(errnum) +
-                        "; the file's content was overwritten, and it remains in its folder under the name '" +
+        WipeError e(std::string(Translated(step)) + ": " + SystemMessage(errnum) +
+                        _("; the file's content was overwritten, and it remains in its folder under the name '") +
                         EscapeControlCharacters(hidden) + "'",
                     errnum);
         throw e.remainingAs(hidden);
@@ -796,7 +797,7 @@ private:
     // A step after the passes failed: the content is gone, the name is not.
     [[noreturn]] void failKeepingName(const char* step, int errnum) const
     {
-        throw WipeError(std::string(step) + ": " + SystemMessage(errnum) + kNameStays, errnum);
+        throw WipeError(std::string(Translated(step)) + ": " + SystemMessage(errnum) + _(kNameStays), errnum);
     }
 
     OverwriteCheck hideAndRemove(std::int32_t passes, bool wrote)
@@ -805,24 +806,24 @@ private:
         // Appended during the passes: overwritten too.
         const bool grew = overwriteAppended(passes);
         const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
-        checkNames("emptying and removing it");
+        checkNames(N_("emptying and removing it"));
         // Emptied before the rename: the entry that the rename leaves behind
         // (FAT and exFAT keep the size beside the name) and the hiding name's
         // entry never carry the real size. A file found empty after its
         // passes has no size to hide.
         const bool empty = m_st.st_size == 0 && !grew;
         if (!empty && ::ftruncate(m_file.get(), 0) != 0)
-            failKeepingName("cannot truncate", errno);
+            failKeepingName(N_("cannot truncate"), errno);
         m_extended = false;
         const std::string newName = renameToShortName();
         m_wiper.m_freedNames.push_back({m_name.size(), false});
         if (!nameIsOurFile(newName)) {
             m_wiper.m_freedNames.pop_back();
-            putBack(newName, "cannot rename: the item was replaced during its wipe; the other item was put back "
-                             "and left alone");
+            putBack(newName, _("cannot rename: the item was replaced during its wipe; the other item was put back "
+                               "and left alone"));
         }
         if (::unlinkat(dir, newName.c_str(), 0) != 0)
-            failUnderHiddenName("cannot remove", errno, newName);
+            failUnderHiddenName(N_("cannot remove"), errno, newName);
         m_wiper.m_freedNames.push_back({newName.size(), true});
         m_wiper.m_partly = false;
         // One flush makes the rename and the removal durable together, before
@@ -830,7 +831,7 @@ private:
         // device round trip per file.
         syncFolder();
         if (const int err = m_file.close(); err != 0 && m_wiper.m_notDurable.empty())
-            m_wiper.m_notDurable = "cannot close: " + SystemMessage(err);
+            m_wiper.m_notDurable = _("cannot close: ") + SystemMessage(err);
         report(100);
         return check;
     }
@@ -858,7 +859,7 @@ OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name
                                std::int32_t passes, std::uint64_t namesChosen)
 {
     if (passes < 1)
-        throw WipeError("refused: the pass count must be at least 1");
+        throw WipeError(_("refused: the pass count must be at least 1"));
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail(kExamineStep, EINVAL);
     return Job(*this, folder, name, expected).run(passes, namesChosen);
@@ -897,7 +898,7 @@ OverwriteCheck EDCrypt::WipeFile(const std::string& path, std::int32_t passes)
     try {
         open = OpenFolderByPath(folder, FolderAccess::AsItIs);
     } catch (const WalkError& e) {
-        throw WipeError(std::string("cannot open the folder: ") + e.what());
+        throw WipeError(std::string(_("cannot open the folder: ")) + e.what());
     }
     return WipeAt(open, name, {}, passes);
 }

@@ -1,4 +1,5 @@
 #include "shred/wipe/keystream.h"
+#include "shred/system/i18n.h"
 
 #include "shred/system/errors.h"
 
@@ -38,7 +39,7 @@ void Keystream::seed()
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw WipeError("cannot read the system's random source: " + SystemMessage(errno), errno);
+            throw WipeError(_("cannot read the system's random source: ") + SystemMessage(errno), errno);
         }
         got += static_cast<std::size_t>(n);
     }
@@ -46,7 +47,7 @@ void Keystream::seed()
     if (!ctx || EVP_EncryptInit_ex(ctx, EVP_aes_128_ctr(), nullptr, keyAndCounter, keyAndCounter + kKeyBytes) != 1) {
         EVP_CIPHER_CTX_free(ctx);
         OPENSSL_cleanse(keyAndCounter, sizeof keyAndCounter);
-        throw WipeError("cannot start the random generator: OpenSSL refused AES-128-CTR");
+        throw WipeError(_("cannot start the random generator: OpenSSL refused AES-128-CTR"));
     }
     OPENSSL_cleanse(keyAndCounter, sizeof keyAndCounter);
     m_ctx = ctx;
@@ -59,7 +60,7 @@ void Keystream::randomise(std::uint8_t* data, std::size_t size)
         const std::size_t step = size < kLargestStep ? size : kLargestStep;
         int outLen = 0;
         if (EVP_EncryptUpdate(m_ctx, data, &outLen, data, static_cast<int>(step)) != 1)
-            throw WipeError("cannot make random data: OpenSSL failed");
+            throw WipeError(_("cannot make random data: OpenSSL failed"));
         data += step;
         size -= step;
     }

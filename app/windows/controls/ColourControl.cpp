@@ -74,6 +74,20 @@ void ColourControl::passLookTo(QWidget* inner) const
     pal.setColor(QPalette::Base, host::toQColor(m_backColor));
     // Text in a palette colour still reads on a fixed background.
     pal.setColor(QPalette::Text, host::toQColor(host::readableTextColour(m_foreColor, m_backColor)));
+    // A selected row's text reads on its fill: some styles' highlight is too
+    // light under white text. Smoothed thin glyphs never reach the text's
+    // full colour, hence a margin above the least a text needs, gained in
+    // small steps of the same hue.
+    constexpr double SelectedRowContrast = 6.0;
+    constexpr int ShadeStepPercent = 104;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = pal.color(group, QPalette::HighlightedText);
+        QColor fill = host::readableBehind(pal.color(group, QPalette::Highlight), text);
+        const bool lightText = text.lightness() > fill.lightness();
+        for (int step = 0; step < 64 && host::contrastRatio(fill, text) < SelectedRowContrast; ++step)
+            fill = lightText ? fill.darker(ShadeStepPercent) : fill.lighter(ShadeStepPercent);
+        pal.setColor(group, QPalette::Highlight, fill);
+    }
     inner->setPalette(pal);
     inner->setFont(font());
 }
