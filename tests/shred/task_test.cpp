@@ -212,11 +212,13 @@ TEST(WorkAheadWaitTest, AStopWakesARunWaitingForAJobThatCannotMove)
     EXPECT_EQ(readFile(dir + "/held"), std::string(4096, 'h'));
 }
 
-TEST(WorkAheadWaitTest, AWaitingRunHearsEveryNewPerCentOfItsJob)
+TEST(WorkAheadWaitTest, AWaitingRunHearsThePerCentOfItsJobAsItMoves)
 {
     QTemporaryDir tmp(onStorage());
     const std::string dir = tempPath(tmp);
-    writeFile(dir + "/big", std::string(std::size_t(1) << 20, 'b'));
+    // Written and flushed eight times over: long enough to be heard of
+    // before its end on any disk.
+    writeFile(dir + "/big", std::string(std::size_t(16) << 20, 'b'));
     WorkAhead ahead(1);
     auto job = jobFor(dir, "big", 8);
     ahead.submit(1, job);

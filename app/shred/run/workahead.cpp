@@ -14,6 +14,10 @@ namespace tessivane {
 
 namespace {
 
+// A run waiting for a job hears of its per cent at most this often: as often
+// as a person can follow, and seldom enough that a small file, done within
+// it, wakes the run only once, when it is done.
+constexpr auto kShowEvery = std::chrono::milliseconds(10);
 // A run kept waiting this long for a job doubles the workers (up to the
 // most allowed): tiny files keep a few busy without waiting for the device,
 // files whose passes are flushed need many in flight.
@@ -181,6 +185,8 @@ void WorkAhead::work(std::stop_token stop)
     EDCrypt wiper;
     wiper.setFolderFlushDeferred(m_flushes != nullptr);
     std::shared_ptr<Job> current;
+    // When the run waiting for the current job was last woken for its per cent.
+    std::chrono::steady_clock::time_point shownAt;
     wiper.setChunkHandler([this, &stop] {
         // Held here while the user is asked whether to stop.
         if (m_paused.load()) {
@@ -193,14 +199,18 @@ void WorkAhead::work(std::stop_token stop)
         if (stop.stop_requested())
             throw Cancelled{};
     });
-    wiper.setProgressHandler([this, &current](int percent) {
+    wiper.setProgressHandler([this, &current, &shownAt](int percent) {
         // Stored before the flag is read (both in one order with the run's
         // own): either the run sees the new per cent, or this sees it waits.
         current->percent.store(percent);
-        if (current->watched.load()) {
-            const std::lock_guard lock(m_mutex);
-            m_finished.notify_all();
-        }
+        if (!current->watched.load())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shownAt < kShowEvery)
+            return;
+        shownAt = now;
+        const std::lock_guard lock(m_mutex);
+        m_finished.notify_all();
     });
     for (;;) {
         {
@@ -220,6 +230,7 @@ void WorkAhead::work(std::stop_token stop)
             m_queue.pop_front();
             ++m_active;
         }
+        shownAt = std::chrono::steady_clock::now();
         try {
             current->check = wiper.WipeAt(*current->folder, current->name, current->identity, current->passes);
         } catch (const WipeError& e) {

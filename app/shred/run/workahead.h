@@ -40,7 +40,7 @@ public:
 
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};
-        // The run waits for it: a change of its per cent wakes the run.
+        // The run waits for it: its per cent, as it moves, wakes the run.
         std::atomic<bool> watched{false};
         // Results, written by the worker before done is set.
         bool gone = false;   // nothing there to wipe
@@ -98,9 +98,9 @@ public:
     std::shared_ptr<Job> take(std::size_t position);
 
     // Waits for the job, on the calling thread: `tick` is called with its
-    // per cent whenever that changes, and with -1 when `stop` is requested
-    // (it may throw to end the wait). Nothing but the job's end, a change of
-    // its per cent or the stop wakes the wait.
+    // per cent as it moves (every few milliseconds at most) and at its end,
+    // and with -1 when `stop` is requested (it may throw to end the wait).
+    // Nothing but the job's end, its per cent or the stop wakes the wait.
     void wait(Job& job, const std::stop_token& stop, const std::function<void(int percent)>& tick);
     // Stops the workers between two chunks and waits for them; returns every
     // job handed out whose result the run has not taken in, by position
