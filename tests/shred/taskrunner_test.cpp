@@ -11,7 +11,10 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,12 @@ struct SignalCase {
     std::vector<int> sent;
     StopSignals::Later later;
     int named;
+    friend void PrintTo(const SignalCase& c, std::ostream* os)
+    {
+        for (const int signal : c.sent)
+            *os << StopSignals::nameOf(signal) << ' ';
+        *os << (c.later == StopSignals::Later::Drop ? "(later ones dropped)" : "(a later one ends the program)");
+    }
 };
 
 class TaskRunnerSignalTest : public ::testing::TestWithParam<SignalCase> {};
@@ -74,7 +83,13 @@ INSTANTIATE_TEST_SUITE_P(Table, TaskRunnerSignalTest,
                                            SignalCase{{SIGHUP}, StopSignals::Later::EndAtOnce, SIGHUP},
                                            // Two at once (a process-group kill): one request.
                                            SignalCase{{SIGINT, SIGTERM}, StopSignals::Later::EndAtOnce, SIGINT},
-                                           SignalCase{{SIGINT, SIGINT, SIGTERM}, StopSignals::Later::Drop, SIGINT}));
+                                           SignalCase{{SIGINT, SIGINT, SIGTERM}, StopSignals::Later::Drop, SIGINT}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const int signal : info.param.sent)
+                                 name += std::string(StopSignals::nameOf(signal)).substr(3);
+                             return name + (info.param.later == StopSignals::Later::Drop ? "Drop" : "EndAtOnce");
+                         });
 
 TEST(TaskRunnerTest, WhatTheTaskThrowsComesBackToTheCaller)
 {

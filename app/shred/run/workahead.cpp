@@ -201,7 +201,8 @@ void WorkAhead::work(std::stop_token stop)
     });
     wiper.setProgressHandler([this, &current, &shownAt](int percent) {
         // Stored before the flag is read (both in one order with the run's
-        // own): either the run sees the new per cent, or this sees it waits.
+        // own): either the run sees the new per cent, or this sees it waits
+        // and wakes it (unless it woke it within kShowEvery).
         current->percent.store(percent);
         if (!current->watched.load())
             return;
