@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "prompt.h"
 #include "stopsignals.h"
+#include "taskrunner.h"
 
 #include "shred/system/errors.h"
 #include "shred/freespace/freespace.h"
@@ -13,101 +14,14 @@
 #include "shred/freespace/reserve.h"
 #include "shred/system/escaping.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <system_error>
-#include <thread>
 
 namespace {
 
 constexpr char kYes[] = "yes";
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Ctrl-C, SIGTERM and SIGHUP are held for the whole wipe: the first ends the
-// fill, which is then removed; any further one is taken and dropped, and the
-// program ends as the first asked once the removal is done. (Caught the way
-// a run catches them, a second signal would end the program at once and
-// leave the file system full.) One thread of its own waits for them and
-// takes each as it comes, so that the first is known even when a second
-// follows before the wipe looks; the wipe's own calls are never interrupted.
-// A signal ignored when the program started (nohup) stays ignored.
-class HeldStopSignals {
-public:
-    HeldStopSignals()
-    {
-        sigemptyset(&m_held);
-        for (const int signal : kStopSignals) {
-            struct sigaction action {};
-            if (::sigaction(signal, nullptr, &action) == 0 && !(action.sa_flags & SA_SIGINFO) &&
-                action.sa_handler == SIG_IGN)
-                continue;
-            sigaddset(&m_held, signal);
-            if (m_wake == 0)
-                m_wake = signal;
-        }
-        ::pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
-        if (m_wake == 0)
-            return;
-        try {
-            m_waiter = std::thread([this] { take(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the wipe's checkpoints look for them.
-        }
-    }
-    ~HeldStopSignals()
-    {
-        if (m_waiter.joinable()) {
-            m_ending = true;
-            ::pthread_kill(m_waiter.native_handle(), m_wake);
-            m_waiter.join();
-        }
-        // What is still held was answered already: taken, not delivered.
-        const timespec now{};
-        while (::sigtimedwait(&m_held, nullptr, &now) > 0) {
-        }
-        ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
-    }
-    HeldStopSignals(const HeldStopSignals&) = delete;
-    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
-
-    // The first stop signal that came, or 0.
-    int received()
-    {
-        if (m_first == 0 && !m_waiter.joinable()) {
-            sigset_t pending;
-            ::sigpending(&pending);
-            for (const int signal : kStopSignals)
-                if (m_first == 0 && sigismember(&m_held, signal) && sigismember(&pending, signal))
-                    m_first = signal;
-        }
-        return m_first;
-    }
-
-private:
-    void take()
-    {
-        for (;;) {
-            const int signal = ::sigwaitinfo(&m_held, nullptr);
-            if (m_ending)
-                return;
-            int none = 0;
-            if (signal > 0)
-                m_first.compare_exchange_strong(none, signal);
-        }
-    }
-
-    sigset_t m_held{};
-    sigset_t m_before{};
-    int m_wake = 0; // a held signal, sent to the waiting thread to end it
-    std::atomic<int> m_first{0};
-    std::atomic<bool> m_ending{false};
-    std::thread m_waiter;
-};
-
 void sayLeftovers(const std::vector<std::string>& paths)
 {
     for (const std::string& path : paths)
@@ -224,13 +138,22 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
 
     FreeSpaceLine line(stderr, ::isatty(STDERR_FILENO));
     tessivane::FreeSpaceOutcome out;
-    HeldStopSignals signals;
-    try {
-        out = wipe.Run([&line, &signals](const tessivane::FreeSpaceProgress& progress) {
+    // Ctrl-C, SIGTERM and SIGHUP are held for the whole wipe: the first ends
+    // the fill, which is then removed; any further one is dropped, and the
+    // program ends as the first asked once the removal is done.
+    TaskRunner runner(StopSignals::Later::Drop);
+    struct Shown : tessivane::FreeSpaceEvents {
+        FreeSpaceLine& line;
+        TaskRunner& runner;
+        Shown(FreeSpaceLine& l, TaskRunner& r) : line(l), runner(r) {}
+        void Progress(const tessivane::FreeSpaceProgress& progress) override
+        {
             line.Show(progress);
-            if (signals.received() != 0)
-                throw tessivane::StopRequested{};
-        });
+            runner.Look();
+        }
+    } shown(line, runner);
+    try {
+        out = runner.Run<tessivane::FreeSpaceEvents>(wipe, shown);
     } catch (const tessivane::Error& e) {
         line.Finish();
         say(_("cannot wipe the free space of '") + folder + "': " + e.description());
@@ -239,7 +162,7 @@ int WipeFreeSpace(const std::string& folder, bool yes, bool dryRun)
     line.Finish();
     // A signal that came after the last checkpoint still ends the program
     // as the signal asks.
-    const int signal = signals.received();
+    const int signal = StopSignals::received();
     out.stopped = out.stopped || signal != 0;
     sayLeftovers(out.leftoversRemoved);
     int status = kExitClean;

@@ -14,11 +14,14 @@
 #include "shred/system/errors.h"
 #include "shred/list/foresight.h"
 #include "shred/list/intake.h"
+#include "shred/list/intaketask.h"
 #include "shred/system/paths.h"
 #include "shred/list/protectedpaths.h"
 #include "shred/run/shredrun.h"
+#include "shred/run/shredtask.h"
 #include "shred/storage/storage.h"
 #include "stopsignals.h"
+#include "taskrunner.h"
 #include "terminalprogress.h"
 
 #include <getopt.h>
@@ -30,19 +33,13 @@
 #include <climits>
 #include <clocale>
 #include <charconv>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
-#include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -372,18 +369,24 @@ bool noneProtected(const std::vector<std::string>& paths, bool allowSystemFolder
 // each path not taken in, for the log and the report.
 tessivane::ErrorLog takeIn(const std::vector<std::string>& paths, tessivane::Intake& intake)
 {
-    tessivane::ErrorLog notTaken;
-    for (const std::string& path : paths) {
-        const tessivane::TakeResult result = intake.TakePath(path);
-        if (result.kind == tessivane::TakeResult::Kind::Taken)
-            continue;
-        say(_("cannot shred '") + path + "': " + result.reason);
-        tessivane::FailureRecord record;
-        record.path = tessivane::FullPath(path);
-        record.reason = result.reason;
-        notTaken.push_back(std::move(record));
-    }
-    return notTaken;
+    struct NotTaken : tessivane::IntakeEvents {
+        tessivane::ErrorLog log;
+        void Taken(std::size_t, const std::string& path, const tessivane::TakeResult& result) override
+        {
+            if (result.kind == tessivane::TakeResult::Kind::Taken)
+                return;
+            say(_("cannot shred '") + path + "': " + result.reason);
+            tessivane::FailureRecord record;
+            record.path = tessivane::FullPath(path);
+            record.reason = result.reason;
+            log.push_back(std::move(record));
+        }
+    } notTaken;
+    // Before anything is asked or changed: nothing stops it but the end of
+    // the program.
+    tessivane::IntakeTask task(intake, paths);
+    task.Run({}, notTaken);
+    return std::move(notTaken.log);
 }
 
 // --- the confirmation ------------------------------------------------------------
@@ -591,27 +594,26 @@ struct RunOutcome {
     int lateSignal = 0; // a stop signal that came when the run had done all its work
 };
 
-// The run on a thread of its own; this thread waits for it and turns a stop
-// signal into a stop request, which the run meets within one buffer.
+// The run through the task runner: a stop signal becomes a stop request,
+// which the run meets within one buffer; a second one later ends the
+// program at once.
 RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, const tessivane::ErrorLog& notTaken,
                       const Options& options, tessivane::ReportFile& reportFile, StandardOutput& out)
 {
-    constexpr auto kSignalLook = std::chrono::milliseconds(50);
     RunOutcome outcome;
     TerminalProgress shown(stderr, ::isatty(STDERR_FILENO), options.passes);
-    std::stop_source stop;
+    TaskRunner runner(StopSignals::Later::EndAtOnce);
     RunReport::Done done;
     if (options.verbose)
-        done = [&shown, &out, &stop](const std::string& line) {
+        done = [&shown, &out, &runner](const std::string& line) {
             shown.Finish(); // the progress line is drawn again after it
             // Nobody reads any more: a stop, met at the run's next look.
             if (out.write(tessivane::EscapeControlCharacters(line) + "\n") == EPIPE) {
                 StopSignals::noteClosedOutput();
-                stop.request_stop();
+                runner.RequestStop();
             }
         };
     {
-        const StopSignals signals;
         // With --report the recorder sees every event before the terminal.
         std::optional<tessivane::ReportRecorder> recorder;
         if (!options.reportFile.empty()) {
@@ -622,12 +624,9 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
         }
         RunReport report(recorder ? static_cast<tessivane::RunEvents&>(*recorder) : shown, list, std::move(kinds),
                          done);
-        // The run's own events look for a stop signal as well: right before
-        // its checkpoints, on whichever thread it runs.
-        report.lookForStops([&stop] {
-            if (StopSignals::stopRequested())
-                stop.request_stop();
-        });
+        // Without a thread to wait for the signals, the run's own events
+        // take them: right before its checkpoints.
+        report.lookForStops([&runner] { runner.Look(); });
         // What a forced end (a later signal) says before the program goes.
         report.followCurrentFile([](const std::string& path) {
             StopSignals::setForcedEndLine(
@@ -638,38 +637,13 @@ RunOutcome shredList(tessivane::cFiles& list, std::vector<EntryKind> kinds, cons
                                        _("' may be left partly overwritten and was not deleted")) +
                                    "\n");
         });
-        tessivane::ShredRun run(list, report);
+        tessivane::ShredTask task(list);
+        tessivane::ShredRun& run = task.Shredder();
         report.follow(run);
         run.setJobs(options.jobs);
         const int passes = options.passes;
         run.setPassCount([passes] { return passes; });
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool finished = false;
-        const auto shred = [&] {
-            outcome.summary = run.ShredAll(stop.get_token());
-            const std::lock_guard lock(mutex);
-            finished = true;
-            ended.notify_all();
-        };
-        std::optional<std::thread> worker;
-        try {
-            const StopSignals::OffNewThreads signalsHere;
-            worker.emplace(shred);
-        } catch (const std::system_error&) {
-            // The system will make no thread (its limits on threads or
-            // memory): the run goes on this one and looks for stops itself.
-        }
-        if (worker) {
-            std::unique_lock lock(mutex);
-            while (!ended.wait_for(lock, kSignalLook, [&] { return finished; }))
-                if (StopSignals::stopRequested())
-                    stop.request_stop();
-        } else {
-            shred();
-        }
-        if (worker)
-            worker->join();
+        outcome.summary = runner.Run<tessivane::RunEvents>(task, report);
         // A signal after the run's last look, before its end was seen here.
         outcome.lateSignal = outcome.summary.stopped ? 0 : StopSignals::received();
         outcome.log = run.Log();

@@ -1,24 +1,23 @@
 #include "stopsignals.h"
 #include "shred/system/i18n.h"
 
-#include <cerrno>
-
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cstddef>
-#include <cstring>
-#include <iterator>
+#include <cerrno>
+#include <mutex>
+#include <string>
 
 namespace {
 
 constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::size_t kCount = std::size(kCaught);
 constexpr int kSignalExitBase = 128;
+// The value the wake carries, so that it is never taken for a real signal.
+constexpr int kWakeValue = 0x73746f70;
 
-// Written by the handler on whichever thread the signal lands; read by the run.
+// What asked the task to stop, kept for the lines and the exit status that
+// follow the task; written by the thread that takes the signals.
 std::atomic<int> firstSignal{0};
 // When the first one came (CLOCK_MONOTONIC, in nanoseconds).
 std::atomic<long long> firstAt{0};
@@ -26,37 +25,10 @@ std::atomic<long long> firstAt{0};
 // process-group kill and a shutdown deliver theirs twice within microseconds.
 constexpr long long kTogetherNs = 300'000'000;
 
-// The line a forced end writes: the file the run is on, ready-made, so that
-// the handler only copies bytes. Two buffers, the one to read by index: the
-// run fills the other one and then flips.
-constexpr std::size_t kLineBytes = 4096;
-char forcedLines[2][kLineBytes];
-std::atomic<std::size_t> forcedLength[2]{};
-std::atomic<int> forcedIndex{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free &&
-                  std::atomic<std::size_t>::is_always_lock_free,
-              "the handler may only touch lock-free atomics");
-
-// Written only while the handler cannot run yet; giving a disposition back
-// twice (by the handler and by the destructor) does no harm.
-struct sigaction previous[kCount];
-bool installed[kCount] = {};
-
-void restorePrevious()
-{
-    for (std::size_t i = 0; i < kCount; ++i)
-        if (installed[i])
-            ::sigaction(kCaught[i], &previous[i], nullptr);
-}
-
-sigset_t caughtSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kCaught)
-        sigaddset(&set, signal);
-    return set;
-}
+// The line a forced end writes: set by the task's thread, written by the
+// thread that takes the signals.
+std::mutex forcedMutex;
+std::string forcedLine;
 
 long long monotonicNs()
 {
@@ -65,80 +37,110 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// Only async-signal-safe work: atomics, clock_gettime, write, sigaction and
-// raise. The first signal asks the run to stop; those that come with it are
-// the same request; a later one ends the program at once, after one line
-// naming the file the run was on.
-extern "C" void noteStopSignal(int signal)
+bool ignored(int signal)
 {
-    const int savedErrno = errno;
-    int none = 0;
-    if (firstSignal.compare_exchange_strong(none, signal)) {
-        firstAt.store(monotonicNs());
-        errno = savedErrno;
-        return;
-    }
-    if (monotonicNs() - firstAt.load() < kTogetherNs) {
-        errno = savedErrno;
-        return;
-    }
-    const int index = forcedIndex.load();
-    const std::size_t length = forcedLength[index].load();
-    if (length > 0)
-        (void)!::write(STDERR_FILENO, forcedLines[index], length);
-    restorePrevious();
-    // Delivered with the earlier disposition once this handler returns.
-    ::raise(signal);
-    errno = savedErrno;
+    struct sigaction action {};
+    return ::sigaction(signal, nullptr, &action) == 0 && !(action.sa_flags & SA_SIGINFO) &&
+           action.sa_handler == SIG_IGN;
 }
 
-bool ignored(const struct sigaction& action) { return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN; }
+bool isWake(const siginfo_t& info)
+{
+    return info.si_code == SI_QUEUE && info.si_pid == ::getpid() && info.si_value.sival_int == kWakeValue;
+}
 
 } // namespace
 
-StopSignals::StopSignals()
+StopSignals::StopSignals(std::stop_source stop, Later later) : m_stop(std::move(stop)), m_later(later)
 {
     firstSignal = 0;
+    firstAt = 0;
     setForcedEndLine({});
-    const sigset_t caught = caughtSet();
-    struct sigaction action {};
-    action.sa_handler = noteStopSignal;
-    // While the handler runs the others wait; they then meet the earlier
-    // dispositions it gave back.
-    action.sa_mask = caught;
-    // Writes and syncs carry on rather than fail with EINTR; the next
-    // checkpoint is at most one buffer away.
-    action.sa_flags = SA_RESTART;
-    // Made before the run starts its workers; blocked meanwhile, so that a
-    // signal never meets a half-made table.
-    sigset_t before;
-    ::pthread_sigmask(SIG_BLOCK, &caught, &before);
-    for (std::size_t i = 0; i < kCount; ++i) {
-        installed[i] = false;
-        if (::sigaction(kCaught[i], nullptr, &previous[i]) != 0 || ignored(previous[i]))
+    sigemptyset(&m_held);
+    for (const int signal : kCaught) {
+        if (ignored(signal))
             continue;
-        installed[i] = ::sigaction(kCaught[i], &action, nullptr) == 0;
+        sigaddset(&m_held, signal);
+        if (m_wake == 0)
+            m_wake = signal;
     }
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
 }
 
-StopSignals::~StopSignals() { restorePrevious(); }
-
-StopSignals::OffNewThreads::OffNewThreads()
+StopSignals::~StopSignals()
 {
-    const sigset_t caught = caughtSet();
-    ::pthread_sigmask(SIG_BLOCK, &caught, &m_before);
+    siginfo_t info {};
+    const timespec now {};
+    for (int signal; (signal = ::sigtimedwait(&m_held, &info, &now)) > 0 || (signal < 0 && errno == EINTR);)
+        if (signal > 0 && !isWake(info))
+            note(signal, true);
+    ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
 }
 
-StopSignals::OffNewThreads::~OffNewThreads() { ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+bool StopSignals::Wait()
+{
+    for (;;) {
+        siginfo_t info {};
+        const int signal = ::sigwaitinfo(&m_held, &info);
+        if (signal < 0)
+            continue; // EINTR: a signal we do not hold was handled
+        if (isWake(info))
+            return false;
+        note(signal, false);
+        return true;
+    }
+}
+
+void StopSignals::Wake(pthread_t waiter) const
+{
+    sigval value {};
+    value.sival_int = kWakeValue;
+    ::pthread_sigqueue(waiter, m_wake, value);
+}
+
+void StopSignals::TakePending()
+{
+    siginfo_t info {};
+    const timespec now {};
+    for (int signal; (signal = ::sigtimedwait(&m_held, &info, &now)) > 0;)
+        if (!isWake(info))
+            note(signal, false);
+}
+
+void StopSignals::note(int signal, bool taskOver)
+{
+    int none = 0;
+    if (firstSignal.compare_exchange_strong(none, signal)) {
+        firstAt = monotonicNs();
+        m_stop.request_stop();
+        return;
+    }
+    if (taskOver || m_later == Later::Drop || monotonicNs() - firstAt.load() < kTogetherNs)
+        return;
+    endAtOnce(signal);
+}
+
+void StopSignals::endAtOnce(int signal)
+{
+    {
+        const std::lock_guard lock(forcedMutex);
+        if (!forcedLine.empty())
+            (void)!::write(STDERR_FILENO, forcedLine.data(), forcedLine.size());
+    }
+    // Delivered on this thread with the disposition the program started
+    // with, which ends it as the signal would have without us.
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    ::raise(signal);
+    ::pthread_sigmask(SIG_BLOCK, &one, nullptr);
+}
 
 void StopSignals::setForcedEndLine(std::string_view line)
 {
-    const int next = 1 - forcedIndex.load();
-    const std::size_t length = std::min(line.size(), kLineBytes);
-    std::memcpy(forcedLines[next], line.data(), length);
-    forcedLength[next].store(length);
-    forcedIndex.store(next);
+    const std::lock_guard lock(forcedMutex);
+    forcedLine.assign(line);
 }
 
 void StopSignals::noteClosedOutput()

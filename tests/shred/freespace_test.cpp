@@ -15,8 +15,12 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
+#include <thread>
 #include <set>
 #include <sstream>
 #include <string>
@@ -355,6 +359,99 @@ TEST_F(FreeSpaceExt4Test, AFillLeftByAKilledWipeIsRemovedAtTheNextStart)
     EXPECT_FALSE(holdsFillFolder(mnt));
     EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
     EXPECT_GE(freeSpace(mnt).bytes + kFreeSlackBlocks * before.block, before.bytes);
+}
+
+namespace {
+
+// Whether `mnt` is mounted from a loop device: the wipes below run in the
+// engine itself, with no refusal of the front end in between.
+bool onLoopDevice(const std::string& mnt)
+{
+    return shell("findmnt -n -o SOURCE '" + mnt + "'").output.rfind("/dev/loop", 0) == 0;
+}
+
+// Pauses the wipe at its first progress; counts what comes while paused.
+struct PausingFill : FreeSpaceEvents {
+    FreeSpaceWipe* wipe = nullptr;
+    std::atomic<int> told{0};
+    std::atomic<std::uint64_t> writtenAtPause{0};
+    std::atomic<bool> letGo{false};
+    std::atomic<int> whilePaused{0};
+    std::stop_source* stopAtThird = nullptr;
+    void Progress(const FreeSpaceProgress& progress) override
+    {
+        if (told++ == 0) {
+            writtenAtPause = progress.written;
+            wipe->SetPaused(true);
+            return;
+        }
+        if (!letGo)
+            ++whilePaused;
+        if (stopAtThird && told == 3)
+            stopAtThird->request_stop();
+    }
+};
+
+bool eventually(const std::function<bool()>& ready)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+// Paused after its first buffer, the wipe writes nothing until let go, then
+// goes on; a stop is seen at the very next look and removes the fill.
+TEST_F(FreeSpaceExt4Test, APausedWipeWritesNothingUntilLetGoAndAStopEndsItAtTheNextLook)
+{
+    ASSERT_TRUE(onLoopDevice(mnt));
+    FreeSpaceWipe wipe(mnt, stateFile());
+    ASSERT_FALSE(wipe.Plan().refused) << wipe.Plan().reason;
+    std::stop_source stop;
+    PausingFill events;
+    events.wipe = &wipe;
+    events.stopAtThird = &stop;
+    auto run = std::async(std::launch::async, [&] { return wipe.Run(stop.get_token(), events); });
+    ASSERT_TRUE(eventually([&] { return events.told > 0; }));
+    // Held: looked at from outside, nothing more is told.
+    EXPECT_TRUE(holdsFillFolder(mnt));
+    EXPECT_EQ(events.told, 1);
+    events.letGo = true;
+    wipe.SetPaused(false);
+    const FreeSpaceOutcome out = run.get();
+    EXPECT_EQ(events.whilePaused, 0);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_EQ(events.told, 3); // no buffer after the one that saw the stop
+    EXPECT_TRUE(out.removalError.empty()) << out.removalError;
+    EXPECT_FALSE(holdsFillFolder(mnt));
+    EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+    EXPECT_GE(freeSpace(mnt).bytes + kFreeSlackBlocks * before.block, before.bytes);
+}
+
+TEST_F(FreeSpaceExt4Test, AStopReachesAPausedWipeAtOnceAndTheFillIsRemoved)
+{
+    ASSERT_TRUE(onLoopDevice(mnt));
+    FreeSpaceWipe wipe(mnt, stateFile());
+    ASSERT_FALSE(wipe.Plan().refused) << wipe.Plan().reason;
+    std::stop_source stop;
+    PausingFill events;
+    events.wipe = &wipe;
+    auto run = std::async(std::launch::async, [&] { return wipe.Run(stop.get_token(), events); });
+    ASSERT_TRUE(eventually([&] { return events.told > 0; }));
+    stop.request_stop();
+    const FreeSpaceOutcome out = run.get();
+    EXPECT_TRUE(out.stopped);
+    EXPECT_EQ(events.told, 1);
+    EXPECT_EQ(out.written, events.writtenAtPause.load());
+    EXPECT_TRUE(out.removalError.empty()) << out.removalError;
+    EXPECT_FALSE(holdsFillFolder(mnt));
+    EXPECT_TRUE(fillrecords::Read(stateFile()).empty());
+    EXPECT_EQ(reserveOf(mnt), reserve);
 }
 
 TEST_F(FreeSpaceTest, OnlyMarkedFillFoldersInTheChosenFolderAreTakenWithoutARecord)

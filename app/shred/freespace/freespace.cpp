@@ -88,6 +88,18 @@ private:
     sigset_t m_before{};
 };
 
+// Unwinds the fill from the wipe's look at its stop token to Run, which
+// then removes the fill.
+struct FillStopped {};
+
+// The wipe's look, after every buffer: a pause holds here, a stop ends it.
+void lookAt(PauseGate& pause, const std::stop_token& stop)
+{
+    pause.Hold(stop);
+    if (stop.stop_requested())
+        throw FillStopped{};
+}
+
 struct AlignedFree {
     void operator()(std::uint8_t* p) const { std::free(p); }
 };
@@ -98,10 +110,10 @@ struct AlignedFree {
 class Filler {
 public:
     Filler(const FillFolder& folder, Keystream& random, std::uint64_t target, std::size_t blockSize,
-           const FreeSpaceWipe::ProgressHandler& progress)
+           FreeSpaceEvents& events, PauseGate& pause, std::stop_token stop)
         : m_folder(folder), m_random(random), m_target(target),
           m_blockSize(std::clamp<std::size_t>(blockSize, kBufferAlign / 8, FreeSpaceWipe::kChunkBytes)),
-          m_progress(progress),
+          m_events(events), m_pause(pause), m_stop(std::move(stop)),
           m_start(std::chrono::steady_clock::now())
     {
         void* p = std::aligned_alloc(kBufferAlign, FreeSpaceWipe::kChunkBytes);
@@ -160,8 +172,8 @@ public:
             throw FileSystemError(systemStep(_("cannot flush the fill to storage"), errno));
     }
 
-    // Reports once more: a stop asked for after the last file still ends
-    // the wipe as stopped.
+    // Reports and looks once more: a stop asked for after the last file
+    // still ends the wipe as stopped.
     void checkpoint() { report(); }
 
     std::uint64_t written() const { return m_written; }
@@ -274,10 +286,9 @@ private:
         return 0;
     }
 
+    // Tells how far the fill is, then looks at the stop and the pause.
     void report()
     {
-        if (!m_progress)
-            return;
         FreeSpaceProgress p;
         p.written = m_written;
         p.target = m_target;
@@ -286,14 +297,17 @@ private:
             p.bytesPerSecond = static_cast<double>(m_written) / seconds;
             p.secondsLeft = m_target > m_written ? static_cast<double>(m_target - m_written) / p.bytesPerSecond : 0;
         }
-        m_progress(p);
+        m_events.Progress(p);
+        lookAt(m_pause, m_stop);
     }
 
     const FillFolder& m_folder;
     Keystream& m_random;
     std::uint64_t m_target;
     std::size_t m_blockSize;
-    const FreeSpaceWipe::ProgressHandler& m_progress;
+    FreeSpaceEvents& m_events;
+    PauseGate& m_pause;
+    std::stop_token m_stop;
     std::chrono::steady_clock::time_point m_start;
     std::unique_ptr<std::uint8_t, AlignedFree> m_buffer;
     std::uint64_t m_written = 0;
@@ -478,7 +492,7 @@ const FreeSpacePlan& FreeSpaceWipe::Plan()
     return plan;
 }
 
-FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
+FreeSpaceOutcome FreeSpaceWipe::Run(std::stop_token stop, FreeSpaceEvents& events)
 {
     const FreeSpacePlan& plan = Plan();
     if (plan.refused)
@@ -505,7 +519,7 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
         throw FileSystemError(_("cannot record the fill: there is no home folder to keep the record in; nothing was filled"));
     FillFolder fill = FillFolder::Create(m_dir, dirPath, m_keystream, m_stateFile);
     {
-        Filler filler(fill, m_keystream, out.freeBefore, static_cast<std::size_t>(v.f_bsize), progress);
+        Filler filler(fill, m_keystream, out.freeBefore, static_cast<std::size_t>(v.f_bsize), events, m_pause, stop);
         // Lowered only once the file system says it is full, for the last
         // blocks, and given back before anything else on every way out.
         std::optional<LoweredReserve> reserve;
@@ -526,7 +540,7 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
             filler.syncAll();
             if (::fstatvfs(fill.fd(), &v) == 0)
                 out.unreachedBytes = reachableFree(v, m_withReserve);
-        } catch (const StopRequested&) {
+        } catch (const FillStopped&) {
             out.stopped = true;
         } catch (const Error& e) {
             out.error = e.description();
@@ -547,7 +561,7 @@ FreeSpaceOutcome FreeSpaceWipe::Run(const ProgressHandler& progress)
     }
     out.removalSeconds = seconds(removalStart);
     if (out.complete() && out.removalError.empty())
-        pushJournal(dirPath, progress, out);
+        pushJournal(dirPath, stop, events, out);
     if (::fstatvfs(m_dir.fd.get(), &v) == 0)
         out.freeAfter = reachableFree(v, m_withReserve);
     return out;
@@ -599,7 +613,8 @@ bool onRecordedFileSystem(const OpenFolder& dir, const fillrecords::Entry& entry
 
 } // namespace
 
-void FreeSpaceWipe::pushJournal(const std::string& dirPath, const ProgressHandler& progress, FreeSpaceOutcome& out)
+void FreeSpaceWipe::pushJournal(const std::string& dirPath, const std::stop_token& stop, FreeSpaceEvents& events,
+                                FreeSpaceOutcome& out)
 {
     const JournalInfo journal = JournalOf(m_dir.fd.get());
     if (journal.kind != JournalKind::Ext4Ordered && journal.kind != JournalKind::Ext4DataJournal &&
@@ -623,13 +638,13 @@ void FreeSpaceWipe::pushJournal(const std::string& dirPath, const ProgressHandle
     try {
         const JournalPushResult pushed =
             PushJournal(scratch.fd(), journal, m_keystream, FillFolder::FileName('j', 1), [&] {
-                if (progress)
-                    progress(done);
+                events.Progress(done);
+                lookAt(m_pause, stop);
             });
         out.journalPushed = pushed.pushedBytes;
         out.journalSeconds = pushed.seconds;
         out.journalKept = pushed.notPushed;
-    } catch (const StopRequested&) {
+    } catch (const FillStopped&) {
         out.stopped = true;
     } catch (const Error& e) {
         out.error = e.description();

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "shred/system/descriptors.h"
+#include "shred/system/task.h"
 #include "shred/wipe/keystream.h"
 #include "shred/storage/storage.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,16 @@ struct FreeSpaceOutcome {
     bool complete() const { return !stopped && error.empty(); }
 };
 
+// What a free-space wipe reports while it works, from the thread it works
+// on: a view on another thread passes it on. None of them may stop the
+// wipe: a stop goes through the wipe's stop token.
+class FreeSpaceEvents {
+public:
+    virtual ~FreeSpaceEvents() = default;
+    // After every buffer and every few small files.
+    virtual void Progress(const FreeSpaceProgress& /*progress*/) {}
+};
+
 // Overwrites the free space of the file system that holds a folder: fills
 // it with files of random data in a folder of its own inside that folder
 // (created under a random name, never following a link, on that one file
@@ -89,13 +100,11 @@ struct FreeSpaceOutcome {
 // inline where the file system keeps small files in its metadata: btrfs,
 // ext4 with inline_data), and removes everything again. The fill folder
 // carries a marker and is recorded in a state file while it exists, so that
-// the next start removes a fill that a crash or a kill left behind.
-class FreeSpaceWipe {
+// the next start removes a fill that a crash or a kill left behind. A stop
+// or a pause is looked at after every buffer and every few small files: a
+// stop ends the fill and removes it, a pause holds it as it is.
+class FreeSpaceWipe final : public PausableTask<FreeSpaceEvents, FreeSpaceOutcome> {
 public:
-    // Called after every buffer and every few small files; may throw
-    // StopRequested, which ends the fill and removes it.
-    using ProgressHandler = std::function<void(const FreeSpaceProgress&)>;
-
     // Largest fill file: file systems that limit a file's size (vfat) are
     // filled with several.
     static constexpr std::uint64_t kFillFileBytes = std::uint64_t(1) << 30;
@@ -116,9 +125,11 @@ public:
     // read-only, network, in-memory, overlay and the kernel's own file
     // systems, and a folder the user cannot write in.
     const FreeSpacePlan& Plan();
-    // Fills, flushes and removes. Raises FileSystemError when the fill
-    // folder cannot even be made (nothing was written then).
-    FreeSpaceOutcome Run(const ProgressHandler& progress);
+    // Fills, flushes and removes, until its end or a stop. Raises
+    // FileSystemError when the fill folder cannot even be made (nothing was
+    // written then).
+    FreeSpaceOutcome Run(std::stop_token stop, FreeSpaceEvents& events) override;
+    void SetPaused(bool paused) override { m_pause.Set(paused); }
 
     // $XDG_STATE_HOME/tessivane/free-space (~/.local/state by default);
     // empty when there is no home to keep it in.
@@ -129,7 +140,8 @@ public:
 
 private:
     // After the fill: pushes the file system's journal round.
-    void pushJournal(const std::string& dirPath, const ProgressHandler& progress, FreeSpaceOutcome& out);
+    void pushJournal(const std::string& dirPath, const std::stop_token& stop, FreeSpaceEvents& events,
+                     FreeSpaceOutcome& out);
 
     std::string m_folder;
     std::string m_stateFile;
@@ -137,6 +149,7 @@ private:
     std::optional<FreeSpacePlan> m_plan;
     bool m_withReserve = false; // the superuser's reserve counts as reachable
     Keystream m_keystream;
+    PauseGate m_pause;
 };
 
 // A fill folder of an earlier wipe, found again and removed, or why not.

@@ -44,15 +44,18 @@ void FreeSpaceJob::run(std::stop_token stop)
 {
     std::optional<FreeSpaceOutcome> outcome;
     std::string failure;
+    // The latest progress, for the window to read.
+    struct Latest : FreeSpaceEvents {
+        FreeSpaceJob& job;
+        explicit Latest(FreeSpaceJob& j) : job(j) {}
+        void Progress(const FreeSpaceProgress& progress) override
+        {
+            const std::lock_guard lock(job.m_mutex);
+            job.m_progress = progress;
+        }
+    } latest(*this);
     try {
-        outcome = m_wipe->Run([this, &stop](const FreeSpaceProgress& progress) {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_progress = progress;
-            }
-            if (stop.stop_requested())
-                throw StopRequested{};
-        });
+        outcome = m_wipe->Run(std::move(stop), latest);
     } catch (const Error& e) {
         failure = e.description();
     } catch (const std::exception& e) {

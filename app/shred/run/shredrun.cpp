@@ -305,7 +305,7 @@ void ShredRun::runLoop(std::size_t count)
             if (entry.IsFolder()) {
                 // The walk must find the folder as a one-at-a-time run would.
                 if (m_ahead)
-                    m_ahead->waitInside(FullPath(path), [this](int p) { tick(p); });
+                    m_ahead->waitInside(FullPath(path), m_stop, [this](int p) { tick(p); });
                 try {
                     shredFolder(path);
                 } catch (const WalkError& e) {
@@ -453,7 +453,7 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
     const std::string& path = entry.File();
     m_events.Current(path);
     checkpoint();
-    m_ahead->wait(job, [this](int p) { tick(p); });
+    m_ahead->wait(job, m_stop, [this](int p) { tick(p); });
     m_ahead->release();
     makeDurable(job);
     const std::string folder = SplitFullPath(FullPath(path)).first;
@@ -698,7 +698,7 @@ void ShredRun::shredFile(const std::string& path)
             break;
         // The workers give theirs back as they finish.
         if (m_ahead)
-            m_ahead->waitInside("/", [this](int p) { tick(p); });
+            m_ahead->waitInside("/", m_stop, [this](int p) { tick(p); });
         std::this_thread::sleep_for(kDescriptorPause * attempt);
     }
     // A stop passes through the step and leaves m_wiping set for stopped().

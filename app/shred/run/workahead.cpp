@@ -14,8 +14,10 @@ namespace tessivane {
 
 namespace {
 
-// How often a waiting run hears of its job's progress.
-constexpr auto kTick = std::chrono::milliseconds(10);
+// A run waiting for a job hears of its per cent at most this often: as often
+// as a person can follow, and seldom enough that a small file, done within
+// it, wakes the run only once, when it is done.
+constexpr auto kShowEvery = std::chrono::milliseconds(10);
 // A run kept waiting this long for a job doubles the workers (up to the
 // most allowed): tiny files keep a few busy without waiting for the device,
 // files whose passes are flushed need many in flight.
@@ -126,43 +128,56 @@ std::shared_ptr<WorkAhead::Job> WorkAhead::take(std::size_t position)
     return job;
 }
 
-void WorkAhead::wait(Job& job, const std::function<void(int percent)>& tick)
+void WorkAhead::wait(Job& job, const std::stop_token& stop, const std::function<void(int percent)>& tick)
 {
+    const auto done = [&job] { return job.done.load(std::memory_order_acquire); };
     int shown = -1;
+    // Once a stop was told and the wait goes on (a file at 100 per cent is
+    // let end), only the job's end or its per cent wakes it.
+    bool stopTold = false;
     bool grown = false;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
             // A job that keeps the run waiting this long: its workers wait
             // for the device, and more of them keep more flushes in flight.
-            if (!grown && workers() < m_most &&
-                !m_finished.wait_for(lock, kGrowAfter, [&job] { return job.done.load(std::memory_order_acquire); })) {
+            if (!grown && workers() < m_most && !m_finished.wait_for(lock, stop, kGrowAfter, done) &&
+                !stop.stop_requested()) {
                 lock.unlock();
                 grow(workers());
                 grown = true;
                 continue;
             }
-            m_finished.wait_for(lock, kTick, [&job] { return job.done.load(std::memory_order_acquire); });
+            // Set under the mutex before the per cent is read: a worker that
+            // moves it on after this sees the flag and wakes the wait.
+            job.watched.store(true);
+            const auto changed = [&] { return done() || (tick && job.percent.load() != shown); };
+            if (stopTold)
+                m_finished.wait(lock, changed);
+            else
+                m_finished.wait(lock, stop, changed);
         }
-        const bool done = job.done.load(std::memory_order_acquire);
-        const int percent = job.percent.load(std::memory_order_relaxed);
+        const bool isDone = done();
+        const int percent = job.percent.load();
         if (tick && percent >= 0 && percent != shown) {
             shown = percent;
             tick(percent);
-        } else if (tick && !done) {
+        } else if (tick && !isDone && stop.stop_requested()) {
             tick(-1);
+            stopTold = true;
         }
-        if (done)
+        if (isDone)
             return;
     }
 }
 
-void WorkAhead::waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick)
+void WorkAhead::waitInside(const std::string& folderFullPath, const std::stop_token& stop,
+                           const std::function<void(int percent)>& tick)
 {
     const std::string prefix = folderFullPath == "/" ? folderFullPath : folderFullPath + "/";
     for (auto& [position, job] : m_jobs)
         if (FullPath(job->path).rfind(prefix, 0) == 0)
-            wait(*job, tick);
+            wait(*job, stop, tick);
 }
 
 void WorkAhead::work(std::stop_token stop)
@@ -170,6 +185,8 @@ void WorkAhead::work(std::stop_token stop)
     EDCrypt wiper;
     wiper.setFolderFlushDeferred(m_flushes != nullptr);
     std::shared_ptr<Job> current;
+    // When the run waiting for the current job was last woken for its per cent.
+    std::chrono::steady_clock::time_point shownAt;
     wiper.setChunkHandler([this, &stop] {
         // Held here while the user is asked whether to stop.
         if (m_paused.load()) {
@@ -182,7 +199,20 @@ void WorkAhead::work(std::stop_token stop)
         if (stop.stop_requested())
             throw Cancelled{};
     });
-    wiper.setProgressHandler([&current](int percent) { current->percent.store(percent, std::memory_order_relaxed); });
+    wiper.setProgressHandler([this, &current, &shownAt](int percent) {
+        // Stored before the flag is read (both in one order with the run's
+        // own): either the run sees the new per cent, or this sees it waits
+        // and wakes it (unless it woke it within kShowEvery).
+        current->percent.store(percent);
+        if (!current->watched.load())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shownAt < kShowEvery)
+            return;
+        shownAt = now;
+        const std::lock_guard lock(m_mutex);
+        m_finished.notify_all();
+    });
     for (;;) {
         {
             // One lock to hand back a result and take the next job: the
@@ -201,6 +231,7 @@ void WorkAhead::work(std::stop_token stop)
             m_queue.pop_front();
             ++m_active;
         }
+        shownAt = std::chrono::steady_clock::now();
         try {
             current->check = wiper.WipeAt(*current->folder, current->name, current->identity, current->passes);
         } catch (const WipeError& e) {

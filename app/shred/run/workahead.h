@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -39,6 +40,8 @@ public:
 
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};
+        // The run waits for it: its per cent, as it moves, wakes the run.
+        std::atomic<bool> watched{false};
         // Results, written by the worker before done is set.
         bool gone = false;   // nothing there to wipe
         bool partly = false; // its bytes had begun to change and it was not removed
@@ -94,9 +97,11 @@ public:
     // longer pending, and stop() still returns it until release().
     std::shared_ptr<Job> take(std::size_t position);
 
-    // Waits for the job, calling `tick` with its per cent about every
-    // `kTick`, on the calling thread (where a window may pump its events).
-    void wait(Job& job, const std::function<void(int percent)>& tick);
+    // Waits for the job, on the calling thread: `tick` is called with its
+    // per cent as it moves (every few milliseconds at most) and at its end,
+    // and with -1 when `stop` is requested (it may throw to end the wait).
+    // Nothing but the job's end, its per cent or the stop wakes the wait.
+    void wait(Job& job, const std::stop_token& stop, const std::function<void(int percent)>& tick);
     // Stops the workers between two chunks and waits for them; returns every
     // job handed out whose result the run has not taken in, by position
     // (the one it was waiting for among them).
@@ -110,7 +115,8 @@ public:
     void setPaused(bool paused);
 
     // Waits for every pending job whose path lies inside the folder.
-    void waitInside(const std::string& folderFullPath, const std::function<void(int percent)>& tick);
+    void waitInside(const std::string& folderFullPath, const std::stop_token& stop,
+                    const std::function<void(int percent)>& tick);
 
 private:
     void work(std::stop_token stop);
@@ -126,7 +132,7 @@ private:
     std::condition_variable_any m_resume;
     std::mutex m_mutex;
     std::condition_variable_any m_wake; // workers: a job is queued
-    std::condition_variable m_finished; // the run: a job is done
+    std::condition_variable_any m_finished; // the run: a job is done, or the one it waits for moved on
     std::deque<std::shared_ptr<Job>> m_queue;
     FolderFlushes* m_flushes;
     int m_most;

@@ -70,8 +70,10 @@ private:
     std::string m_remainsAs;
 };
 
-// Thrown by a progress surface to abandon a run at once (the Stop button).
-// Deliberately not a std::exception: the run's guards let it pass untouched.
+// Thrown inside a run by its own look at its stop token, to unwind to the
+// run's end at once; nobody outside the run throws it (a stop is requested
+// through the token). Deliberately not a std::exception: the run's guards
+// let it pass untouched.
 struct StopRequested {};
 
 } // namespace tessivane
