@@ -13,32 +13,23 @@
 
 class QLabel;
 
-// The calculator-style number display: a sunken bevelled well, optionally
-// with a drop shadow inside, showing NumericText in the control's font
-// (shrunk down to 8 points when it does not fit), and a status line of five
-// small labels that show and cycle the base, the format, the angle unit, the
-// function shift and the trigonometry type. Value is formatted into
-// NumericText by base and format; a NumericText set is read back into Value.
+/// The calculator-style number display: a sunken bevelled well, optionally
+/// with a drop shadow inside, showing NumericText in the control's font
+/// (shrunk down to 8 points when it does not fit), and a status line of five
+/// small labels that show and cycle the base, the format, the angle unit, the
+/// function shift and the trigonometry type. Value is formatted into
+/// NumericText by base and format; a NumericText set is read back into Value.
 class FACETKIT_EXPORT qelNUMERIC : public host::HostedControl {
     Q_OBJECT
-    // Integer properties (numbers in the bag) whose values have names.
-    Q_CLASSINFO("enum:ActiveAngle", "eAngles")
-    Q_CLASSINFO("enum:ActiveBase", "eBase")
-    Q_CLASSINFO("enum:ActiveFormat", "eFormat")
-    Q_CLASSINFO("enum:ActiveFunction", "eFunction")
-    Q_CLASSINFO("enum:ActiveTrigonometry", "eTrigonometry")
-    Q_CLASSINFO("enum:Alignment", "eAlignment")
-    Q_CLASSINFO("enum:Appearance", "eNumShape")
-    Q_CLASSINFO("enum:StatusPosition", "eStatusPosition")
-    Q_PROPERTY(int ActiveAngle READ ActiveAngle WRITE setActiveAngle)
-    Q_PROPERTY(int ActiveBase READ ActiveBase WRITE setActiveBase)
-    Q_PROPERTY(int ActiveFormat READ ActiveFormat WRITE setActiveFormat)
-    Q_PROPERTY(int ActiveFunction READ ActiveFunction WRITE setActiveFunction)
-    Q_PROPERTY(int ActiveTrigonometry READ ActiveTrigonometry WRITE setActiveTrigonometry)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
-    Q_PROPERTY(int Appearance READ Appearance WRITE setAppearance)
+    Q_PROPERTY(eAngles ActiveAngle READ ActiveAngle WRITE setActiveAngle)
+    Q_PROPERTY(eBase ActiveBase READ ActiveBase WRITE setActiveBase)
+    Q_PROPERTY(eFormat ActiveFormat READ ActiveFormat WRITE setActiveFormat)
+    Q_PROPERTY(eFunction ActiveFunction READ ActiveFunction WRITE setActiveFunction)
+    Q_PROPERTY(eTrigonometry ActiveTrigonometry READ ActiveTrigonometry WRITE setActiveTrigonometry)
+    Q_PROPERTY(eAlignment Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(eNumShape Appearance READ Appearance WRITE setAppearance)
     Q_PROPERTY(bool BevelAutoAdjust READ BevelAutoAdjust WRITE setBevelAutoAdjust)
-    Q_PROPERTY(short BevelHeight READ BevelHeight WRITE setBevelHeight)
+    Q_PROPERTY(int BevelHeight READ BevelHeight WRITE setBevelHeight)
     Q_PROPERTY(bool DropShadow READ DropShadow WRITE setDropShadow)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
     Q_PROPERTY(int FixDecimals READ FixDecimals WRITE setFixDecimals)
@@ -49,13 +40,13 @@ class FACETKIT_EXPORT qelNUMERIC : public host::HostedControl {
     Q_PROPERTY(uint NumericColour READ NumericColour WRITE setNumericColour)
     Q_PROPERTY(QString NumericText READ NumericText WRITE setNumericText)
     Q_PROPERTY(uint StatusColour READ StatusColour WRITE setStatusColour)
-    Q_PROPERTY(int StatusPosition READ StatusPosition WRITE setStatusPosition)
+    Q_PROPERTY(eStatusPosition StatusPosition READ StatusPosition WRITE setStatusPosition)
     Q_PROPERTY(QString ToolTipText READ ToolTipText WRITE setToolTipText)
     Q_PROPERTY(double Value READ Value WRITE setValue)
 
 public:
-    // The display's shapes: the bevel shapes without the circle, by the same codes.
-    enum class eNumShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
+    /// The display's shapes: the bevel shapes without the circle, by the same codes.
+    enum eNumShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
     enum eAlignment : int { JustifyLeft = 0, JustifyCentre = 1, JustifyRight = 2 };
     enum eAngles : int { Degrees = 0, Radians = 1, Gradians = 2 };
     enum eBase : int { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16 };
@@ -83,21 +74,21 @@ public:
         int value;
         const char* name;
     };
-    static std::span<const EnumMember> members(const char* enumeration); // "eNumShape", "eBase", ...
+    static std::span<const EnumMember> members(const char* enumeration); ///< "eNumShape", "eBase", ...
 
     static constexpr int MinWidth = 60;
     static constexpr int MinHeight = 30;
-    static constexpr int MaxSize = 2048; // larger sizes are cut to this (even)
+    static constexpr int MaxSize = 2048; ///< larger sizes are cut to this (even)
     static constexpr int MinTextPoints = 8;
     static constexpr int MaxBevelHeight = 64;
     static constexpr std::uint8_t DefaultFixDecimals = 8;
     static constexpr const char* DefaultToolTip = "Numeric Display";
-    // A bag written without these two colours means button text, whereas a
-    // new control starts with window text and highlight.
+    /// A bag written without these two colours means button text, whereas a
+    /// new control starts with window text and highlight.
     static constexpr host::OleColour StoredDefaultStatusColour = host::SysColour::ButtonText;
     static constexpr host::OleColour StoredDefaultNumericColour = host::SysColour::ButtonText;
 
-    // The five status labels, in the order of the status line.
+    /// The five status labels, in the order of the status line.
     enum StatusLabel : int { LabelBase = 0, LabelFormat, LabelAngle, LabelFunction, LabelTrigonometry };
 
     explicit qelNUMERIC(QWidget* parent = nullptr);
@@ -107,31 +98,31 @@ public:
     void readProperties(const host::PropertyBag& bag) override;
     void writeProperties(host::PropertyBag& bag) const override;
 
-    int ActiveAngle() const { return m_activeAngle; }
+    eAngles ActiveAngle() const { return eAngles(m_activeAngle); }
     void setActiveAngle(int angle);
-    int ActiveBase() const { return m_activeBase; }
+    eBase ActiveBase() const { return eBase(m_activeBase); }
     void setActiveBase(int base);
-    int ActiveFormat() const { return m_activeFormat; }
+    eFormat ActiveFormat() const { return eFormat(m_activeFormat); }
     void setActiveFormat(int format);
-    int ActiveFunction() const { return m_activeFunction; }
+    eFunction ActiveFunction() const { return eFunction(m_activeFunction); }
     void setActiveFunction(int function);
-    int ActiveTrigonometry() const { return m_activeTrigonometry; }
+    eTrigonometry ActiveTrigonometry() const { return eTrigonometry(m_activeTrigonometry); }
     void setActiveTrigonometry(int trigonometry);
-    int Alignment() const { return m_alignment; }
+    eAlignment Alignment() const { return eAlignment(m_alignment); }
     void setAlignment(int alignment);
-    int Appearance() const { return m_appearance; }
+    eNumShape Appearance() const { return eNumShape(m_appearance); }
     void setAppearance(int shape);
     void setAppearance(eNumShape shape) { setAppearance(static_cast<int>(shape)); }
     bool BevelAutoAdjust() const { return m_bevelAutoAdjust; }
     void setBevelAutoAdjust(bool on);
     short BevelHeight() const { return m_bevelHeight; }
-    void setBevelHeight(short pixels); // clamped to 0..MaxBevelHeight
+    void setBevelHeight(int pixels); ///< clamped to 0..MaxBevelHeight
     bool DropShadow() const { return m_dropShadow; }
     void setDropShadow(bool on);
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool on);
     int FixDecimals() const { return m_fixDecimals; }
-    void setFixDecimals(int decimals); // 1 to 14, else a message and no change
+    void setFixDecimals(int decimals); ///< 1 to 14, else a message and no change
     QFont Font() const { return font(); }
     void setFont(const QFont& f);
     uint FrameColour() const { return m_frameColour; }
@@ -144,24 +135,24 @@ public:
     void setNumericText(const QString& text);
     uint StatusColour() const { return m_statusColour; }
     void setStatusColour(uint colour);
-    int StatusPosition() const { return m_statusPosition; }
-    void setStatusPosition(int position); // kept in one byte
+    eStatusPosition StatusPosition() const { return eStatusPosition(m_statusPosition); }
+    void setStatusPosition(int position); ///< kept in one byte
     QString ToolTipText() const { return m_toolTipText; }
     void setToolTipText(const QString& text);
     double Value() const { return m_value; }
-    void setValue(double value); // NaN is refused, infinities clamp to the largest doubles
+    void setValue(double value); ///< NaN is refused, infinities clamp to the largest doubles
 
     Q_INVOKABLE void Refresh();
     Q_INVOKABLE QVariant Update() { return QVariant(); }
     Q_INVOKABLE void FormatDisplay();
 
-    // What the control shows without its labels, the interior well, the
-    // frame's ring, and the labels themselves.
+    /// What the control shows without its labels, the interior well, the
+    /// frame's ring, and the labels themselves.
     const QImage& image() const { return m_surface; }
     const QImage& picINTERIOR() const { return m_picINTERIOR; }
     QRegion frameRing() const { return m_ring; }
     QLabel* label(StatusLabel which) const { return m_labels[std::size_t(which)]; }
-    // The point size the last drawing used for the number.
+    /// The point size the last drawing used for the number.
     int drawnPointSize() const { return m_drawnPoints; }
     QRect textRect() const { return m_textRect; }
 
@@ -189,9 +180,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    struct Properties; // the property rows, in bag order
+    struct Properties; ///< the property rows, in bag order
     static const Properties& properties();
-    // What a change does, as the property table names it.
+    /// What a change does, as the property table names it.
     void baseChanged();
     void formatChanged();
     void numericTextChanged();
@@ -214,8 +205,8 @@ private:
     void colourLabels();
     void onLabelPress(StatusLabel which, Qt::MouseButton button);
 
-    // Properties, as a new control has them (Enabled and Font are the
-    // widget's own; NumericText takes the control's name when it is placed).
+    /// Properties, as a new control has them (Enabled and Font are the
+    /// widget's own; NumericText takes the control's name when it is placed).
     std::int32_t m_activeAngle = Degrees;
     std::int32_t m_activeBase = Decimal;
     std::int32_t m_activeFormat = Float;

@@ -15,13 +15,13 @@ class QWidget;
 
 namespace host {
 
-// What a property's change is announced as to assistive technology.
+/// What a property's change is announced as to assistive technology.
 enum class Announce { Value, Name, State };
 
-// What a screen reader is told about a class of custom-drawn control: its
-// role, its name (a caption, a text), its value with its range, its state,
-// the actions it offers, and which property changes are announced. The
-// functions receive the control itself.
+/// What a screen reader is told about a class of custom-drawn control: its
+/// role, its name (a caption, a text), its value with its range, its state,
+/// the actions it offers, and which property changes are announced. The
+/// functions receive the control itself.
 struct AccessibleTraits {
     struct Value {
         std::function<QVariant(const QWidget&)> current;
@@ -32,45 +32,45 @@ struct AccessibleTraits {
         QVariant step = 1;
     };
     struct Action {
-        QString name; // QAccessibleActionInterface's names: pressAction(), increaseAction(), ...
+        QString name; ///< QAccessibleActionInterface's names: pressAction(), increaseAction(), ...
         std::function<void(QWidget&)> run;
     };
 
     QAccessible::Role role = QAccessible::Client;
-    // A role that depends on the control's state (set: replaces `role`).
+    /// A role that depends on the control's state (set: replaces `role`).
     std::function<QAccessible::Role(const QWidget&)> roleFor;
-    // True where the control's child widgets are part of its own drawing
-    // and not shown as children of their own.
+    /// True where the control's child widgets are part of its own drawing
+    /// and not shown as children of their own.
     std::function<bool(const QWidget&)> leaf;
-    // Empty: the widget's accessible name or its tool tip.
+    /// Empty: the widget's accessible name or its tool tip.
     std::function<QString(const QWidget&)> name;
     std::optional<Value> value;
-    // Adds the control's own states (its own disabled flag, pressed, checked).
+    /// Adds the control's own states (its own disabled flag, pressed, checked).
     std::function<void(const QWidget&, QAccessible::State&)> state;
     QList<Action> actions;
     QHash<QString, Announce> announced;
 };
 
-// Registers how the controls of one class (as its meta-object names it,
-// "qelBUTTON") are exposed. The first registration installs the factory
-// through which Qt finds them.
+/// Registers how the controls of one class (as its meta-object names it,
+/// "qelBUTTON") are exposed. The first registration installs the factory
+/// through which Qt finds them.
 HOST_EXPORT void registerAccessible(const char* className, AccessibleTraits traits);
-// A class with an interface of its own (a list whose rows are children).
+/// A class with an interface of its own (a list whose rows are children).
 using AccessibleFactory = std::function<QAccessibleInterface*(QWidget*)>;
 HOST_EXPORT void registerAccessible(const char* className, AccessibleFactory factory,
                                     QHash<QString, Announce> announced);
-// The class names registered so far.
+/// The class names registered so far.
 HOST_EXPORT QStringList accessibleClasses();
 
-// Tells assistive technology that the control's value, name or state changed.
+/// Tells assistive technology that the control's value, name or state changed.
 HOST_EXPORT void announce(QWidget* control, Announce change);
-// Announces a property's change as its class's traits say (nothing for a
-// property they do not name). Every hosted control calls this for each
-// change it reports to the host.
+/// Announces a property's change as its class's traits say (nothing for a
+/// property they do not name). Every hosted control calls this for each
+/// change it reports to the host.
 HOST_EXPORT void announcePropertyChange(QWidget* control, const QString& property);
 
-// The interface built from traits: a QAccessibleWidget with the traits' name,
-// state and actions, and the value interface when the traits give a value.
+/// The interface built from traits: a QAccessibleWidget with the traits' name,
+/// state and actions, and the value interface when the traits give a value.
 class HOST_EXPORT TraitsAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     TraitsAccessible(QWidget* control, const AccessibleTraits& traits);

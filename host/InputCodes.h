@@ -9,10 +9,10 @@ class QImage;
 
 namespace host {
 
-// Controls raise their key and mouse events with the codes hosts expect:
-// virtual-key codes (65 'A', 13 Enter, 37 Left, 112 F1, ...; letters and
-// digits their upper-case ASCII; 0 for a key without one), a shift mask
-// (1 Shift, 2 Ctrl, 4 Alt) and a button mask (1 left, 2 right, 4 middle).
+/// Controls raise their key and mouse events with the codes hosts expect:
+/// virtual-key codes (65 'A', 13 Enter, 37 Left, 112 F1, ...; letters and
+/// digits their upper-case ASCII; 0 for a key without one), a shift mask
+/// (1 Shift, 2 Ctrl, 4 Alt) and a button mask (1 left, 2 right, 4 middle).
 namespace KeyCode {
 inline constexpr short Return = 13;
 inline constexpr short Escape = 27;
@@ -32,8 +32,8 @@ HOST_EXPORT short classicKeyCode(const QKeyEvent& event);
 HOST_EXPORT short classicShift(Qt::KeyboardModifiers modifiers);
 HOST_EXPORT short classicButtons(Qt::MouseButtons buttons);
 
-// Pointer shape codes: 0 the default pointer, 1 to 15 the standard shapes,
-// 99 the control's MouseIcon (the default pointer when it has none).
+/// Pointer shape codes: 0 the default pointer, 1 to 15 the standard shapes,
+/// 99 the control's MouseIcon (the default pointer when it has none).
 inline constexpr short CustomPointer = 99;
 HOST_EXPORT void applyMousePointer(QWidget* widget, short pointer, const QImage& icon);
 

@@ -7,8 +7,8 @@
 
 namespace host {
 
-// Every message box of the controls and windows goes through here, so that
-// tests and tools can answer them instead of a user.
+/// Every message box of the controls and windows goes through here, so that
+/// tests and tools can answer them instead of a user.
 struct MessageRequest {
     QWidget* parent = nullptr;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -19,14 +19,14 @@ struct MessageRequest {
 
 using MessageInterceptor = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
 
-// Shows the box modally and returns the button pressed (or the interceptor's answer).
+/// Shows the box modally and returns the button pressed (or the interceptor's answer).
 HOST_EXPORT QMessageBox::StandardButton showMessage(const MessageRequest& request);
 
-// Installs an interceptor (an empty function removes it).
+/// Installs an interceptor (an empty function removes it).
 HOST_EXPORT void setMessageInterceptor(MessageInterceptor interceptor);
 
-// The application title message boxes are captioned with: the product's
-// name, "Tessivane".
+/// The application title message boxes are captioned with: the product's
+/// name, "Tessivane".
 HOST_EXPORT QString applicationTitle();
 
 } // namespace host

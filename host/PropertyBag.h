@@ -18,14 +18,14 @@
 
 namespace host {
 
-// A colour as stored in a bag: kept apart from plain integers so that the
-// layout file shows it as a colour and reads it back as one.
+/// A colour as stored in a bag: kept apart from plain integers so that the
+/// layout file shows it as a colour and reads it back as one.
 struct Colour {
     OleColour value = 0;
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
-// A picture held in a bag. An empty picture is "none".
+/// A picture held in a bag. An empty picture is "none".
 struct Picture {
     QImage image;
     bool isNone() const { return image.isNull(); }
@@ -35,9 +35,9 @@ struct Picture {
 using PropertyValue =
     std::variant<bool, std::uint8_t, std::int16_t, std::int32_t, double, QString, Colour, QFont, Picture>;
 
-// The named, typed store of a control's design-time properties. Writes keep
-// their order; a value equal to its default is not written, so a bag holds
-// only what differs from a new control.
+/// The named, typed store of a control's design-time properties. Writes keep
+/// their order; a value equal to its default is not written, so a bag holds
+/// only what differs from a new control.
 class HOST_EXPORT PropertyBag {
 public:
     template <typename T>
@@ -62,9 +62,9 @@ public:
         return defaultValue;
     }
 
-    // A number as type T: one rule for every type. NaN and values outside T's
-    // range give nothing (the reader's default then stands); a fraction read
-    // as an integer rounds half to even; any number but 0 reads as true.
+    /// A number as type T: one rule for every type. NaN and values outside T's
+    /// range give nothing (the reader's default then stands); a fraction read
+    /// as an integer rounds half to even; any number but 0 reads as true.
     template <typename T>
     static std::optional<T> numberAs(double n)
     {
@@ -91,7 +91,7 @@ public:
         set(name, PropertyValue(value));
     }
 
-    // Stores unconditionally (replacing an existing entry in place).
+    /// Stores unconditionally (replacing an existing entry in place).
     void set(const QString& name, const PropertyValue& value);
     const PropertyValue* find(const QString& name) const;
     bool contains(const QString& name) const { return find(name) != nullptr; }
@@ -100,7 +100,7 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
 
     QJsonArray toJson() const;
-    // Returns false (and leaves the bag empty) when an entry is malformed.
+    /// Returns false (and leaves the bag empty) when an entry is malformed.
     static std::optional<PropertyBag> fromJson(const QJsonArray& array, QString* error = nullptr);
 
     friend bool operator==(const PropertyBag& a, const PropertyBag& b) { return a.m_entries == b.m_entries; }
@@ -114,13 +114,13 @@ private:
         friend bool operator==(const Entry&, const Entry&) = default;
     };
     std::vector<Entry> m_entries;
-    // Where each name's entry is: a bag of many entries (an image list's
-    // pictures, a layout read from a file) is built and read in linear time.
+    /// Where each name's entry is: a bag of many entries (an image list's
+    /// pictures, a layout read from a file) is built and read in linear time.
     QHash<QString, std::size_t> m_index;
 };
 
-// Text forms shared by the layout files and the developer tools.
-HOST_EXPORT QString fontToText(const QFont& f); // "Arial,9,bold,italic"
+/// Text forms shared by the layout files and the developer tools.
+HOST_EXPORT QString fontToText(const QFont& f); ///< "Arial,9,bold,italic"
 HOST_EXPORT std::optional<QFont> fontFromText(const QString& text);
 
 } // namespace host

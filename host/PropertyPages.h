@@ -13,10 +13,10 @@ class QTabWidget;
 
 namespace host {
 
-// A property page of a control library: a widget that edits properties of
-// the selected controls. The host hands it the selection (only the first
-// control is used by our pages), the page sets its changed flag when the
-// user edits something, and the host asks it to apply the changes.
+/// A property page of a control library: a widget that edits properties of
+/// the selected controls. The host hands it the selection (only the first
+/// control is used by our pages), the page sets its changed flag when the
+/// user edits something, and the host asks it to apply the changes.
 class HOST_EXPORT PropertyPage : public QWidget {
     Q_OBJECT
 public:
@@ -31,14 +31,14 @@ public:
     bool changed() const { return m_changed; }
     void setChanged(bool on);
 
-    // Writes the page's edits into the selection and clears the changed flag.
+    /// Writes the page's edits into the selection and clears the changed flag.
     void apply();
 
 signals:
     void changedFlag(bool on);
 
 protected:
-    // When the selection changes (also when the page is first shown).
+    /// When the selection changes (also when the page is first shown).
     virtual void selectionChanged() {}
     virtual void applyChanges() {}
 
@@ -49,13 +49,13 @@ private:
     bool m_changed = false;
 };
 
-// The pages of a class identifier, in the order they are shown.
+/// The pages of a class identifier, in the order they are shown.
 using PageFactory = std::function<PropertyPage*()>;
 HOST_EXPORT void addPropertyPages(const QString& classId, std::vector<PageFactory> pages);
 HOST_EXPORT std::vector<PropertyPage*> createPropertyPages(const QString& classId);
 
-// A dialog holding pages as tabs with OK, Cancel and Apply; Apply is enabled
-// while a page has unapplied changes, OK applies them and closes.
+/// A dialog holding pages as tabs with OK, Cancel and Apply; Apply is enabled
+/// while a page has unapplied changes, OK applies them and closes.
 class HOST_EXPORT PropertyPageDialog : public QDialog {
     Q_OBJECT
 public:

@@ -11,9 +11,9 @@
 
 namespace host {
 
-// How a control's value is kept in a bag: most values as they are, colours as
-// `Colour` and pictures as `Picture`, so that the layout file shows them as
-// such.
+/// How a control's value is kept in a bag: most values as they are, colours as
+/// `Colour` and pictures as `Picture`, so that the layout file shows them as
+/// such.
 template <typename Stored, typename T>
 struct BagForm {
     static Stored toBag(const T& v) { return static_cast<Stored>(v); }
@@ -30,16 +30,16 @@ struct BagForm<Picture, QImage> {
     static QImage fromBag(const Picture& v) { return v.image; }
 };
 
-// What setting a value equal to the stored one does. Most controls redraw
-// (the picture may be out of date, a system colour may have changed) and keep
-// the host quiet; a control whose every set counts as a change tells the host
-// as well; a control that ignores an equal value does nothing at all.
+/// What setting a value equal to the stored one does. Most controls redraw
+/// (the picture may be out of date, a system colour may have changed) and keep
+/// the host quiet; a control whose every set counts as a change tells the host
+/// as well; a control that ignores an equal value does nothing at all.
 enum class EqualValue { Redraw, RedrawAndNotify, Ignore };
 
-// One row of a control's property table: its name (in the bag and in the
-// notification), how the value is kept in the bag, its default for a new
-// control and for an entry missing from the bag, where the control keeps it,
-// and what a change redraws.
+/// One row of a control's property table: its name (in the bag and in the
+/// notification), how the value is kept in the bag, its default for a new
+/// control and for an entry missing from the bag, where the control keeps it,
+/// and what a change redraws.
 template <class C>
 class PropertyRow {
 public:
@@ -57,7 +57,7 @@ private:
     QString m_name;
 };
 
-// A row whose value has type T, whatever its bag form: what setters use.
+/// A row whose value has type T, whatever its bag form: what setters use.
 template <class C, typename T>
 class ValueRow : public PropertyRow<C> {
 public:
@@ -83,9 +83,9 @@ public:
 
     T get(const C& control) const override { return m_get(control); }
 
-    // The one setter shape: store, redraw what the row says, tell the host.
-    // An equal value skips what the table's EqualValue says: by default only
-    // the notification.
+    /// The one setter shape: store, redraw what the row says, tell the host.
+    /// An equal value skips what the table's EqualValue says: by default only
+    /// the notification.
     void set(C& control, const T& value, EqualValue onEqual) const override
     {
         const bool changed = !(m_get(control) == value);
@@ -121,17 +121,17 @@ private:
 template <class C>
 class PropertyTable;
 
-// A default that does not depend on the control.
+/// A default that does not depend on the control.
 template <typename T>
 auto always(T value)
 {
     return [value](const auto&) { return value; };
 }
 
-// A row as a control declares it: a named member of the control's table,
-// which adds itself to the table in declaration order (bag order). The member
-// is the row's key: a setter names it, so that a mistyped name or a value of
-// another type does not compile, and a set goes straight to its row.
+/// A row as a control declares it: a named member of the control's table,
+/// which adds itself to the table in declaration order (bag order). The member
+/// is the row's key: a setter names it, so that a mistyped name or a value of
+/// another type does not compile, and a set goes straight to its row.
 template <class C, typename T, typename Stored = T>
 class Property : public TypedRow<C, T, Stored> {
     using Base = TypedRow<C, T, Stored>;
@@ -139,15 +139,15 @@ class Property : public TypedRow<C, T, Stored> {
 public:
     using Redraw = void (C::*)();
 
-    // A property kept elsewhere (the widget's font, say) or whose defaults
-    // depend on the control (its name, the ambient font).
+    /// A property kept elsewhere (the widget's font, say) or whose defaults
+    /// depend on the control (its name, the ambient font).
     Property(PropertyTable<C>& table, const char* name, typename Base::Get get, typename Base::Put put,
              typename Base::Default forNew, typename Base::Default forMissing, Redraw redraw = nullptr)
         : Base(name, std::move(get), std::move(put), std::move(forNew), std::move(forMissing), redraw), m_table(table)
     {
         table.add(*this);
     }
-    // A property kept in a member of the control.
+    /// A property kept in a member of the control.
     Property(PropertyTable<C>& table, const char* name, T C::*field, T forNew, T forMissing, Redraw redraw = nullptr)
         : Property(
               table, name, [field](const C& c) { return c.*field; }, [field](C& c, const T& v) { c.*field = v; },
@@ -159,8 +159,8 @@ public:
     Property(const Property&) = delete;
     Property& operator=(const Property&) = delete;
 
-    // The plain setter: a value of the row's own type (convert at the call,
-    // where the setter's rule is), with the table's rule for an equal value.
+    /// The plain setter: a value of the row's own type (convert at the call,
+    /// where the setter's rule is), with the table's rule for an equal value.
     template <typename U>
     requires std::is_same_v<U, T>
     void set(C& control, const U& value) const { Base::set(control, value, m_table.onEqual()); }
@@ -169,8 +169,8 @@ private:
     const PropertyTable<C>& m_table;
 };
 
-// The pointer's rows, kept by HostedControl: none and the default pointer,
-// for a new control and a missing entry alike.
+/// The pointer's rows, kept by HostedControl: none and the default pointer,
+/// for a new control and a missing entry alike.
 template <class C>
 struct MouseIconRow : Property<C, QImage, Picture> {
     explicit MouseIconRow(PropertyTable<C>& table)
@@ -190,8 +190,8 @@ struct MousePointerRow : Property<C, std::int16_t> {
     {}
 };
 
-// The widget's own font and enabled state, as most controls keep them: a new
-// control and a missing entry take the host's ambient font, and are enabled.
+/// The widget's own font and enabled state, as most controls keep them: a new
+/// control and a missing entry take the host's ambient font, and are enabled.
 template <class C>
 struct AmbientFontRow : Property<C, QFont> {
     explicit AmbientFontRow(PropertyTable<C>& table, typename Property<C, QFont>::Redraw redraw = nullptr)
@@ -209,8 +209,8 @@ struct EnabledRow : Property<C, bool> {
     {}
 };
 
-// A text kept in a member whose default, for a new control and a missing
-// entry alike, is the control's name (a caption, say).
+/// A text kept in a member whose default, for a new control and a missing
+/// entry alike, is the control's name (a caption, say).
 template <class C>
 struct CaptionRow : Property<C, QString> {
     CaptionRow(PropertyTable<C>& table, const char* name, QString C::*field,
@@ -221,9 +221,9 @@ struct CaptionRow : Property<C, QString> {
     {}
 };
 
-// A row a base class keeps for the controls built on it (their shared look,
-// say), taken into a derived control's table where its bag order puts it.
-// The base's row does the work: the derived table only places it.
+/// A row a base class keeps for the controls built on it (their shared look,
+/// say), taken into a derived control's table where its bag order puts it.
+/// The base's row does the work: the derived table only places it.
 template <class C, class B>
 class InheritedRow : public PropertyRow<C> {
     static_assert(std::is_base_of_v<B, C>, "a row is inherited from a base class of the control");
@@ -244,18 +244,18 @@ private:
     const PropertyRow<B>& m_row;
 };
 
-// A control's properties in bag order. A control declares its table once, as
-// a struct of rows next to its setters:
-//
-//   struct rkSLIDER::Properties : host::PropertyTable<rkSLIDER> {
-//       Row<int> Ticks{*this, "Ticks", &Self::m_ticks, DefaultTicks, &Self::repaintLook};
-//       ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::repaintLook};
-//   };
-//   void rkSLIDER::setTicks(int ticks) { properties().Ticks.set(*this, ticks); }
-//
-// Reading stores the values as they are (no setter checks, no drawing, no
-// notification), writing skips a value equal to its default for a missing
-// entry, and a row's `set` is every plain setter.
+/// A control's properties in bag order. A control declares its table once, as
+/// a struct of rows next to its setters:
+///
+///   struct rkSLIDER::Properties : host::PropertyTable<rkSLIDER> {
+///       Row<int> Ticks{*this, "Ticks", &Self::m_ticks, DefaultTicks, &Self::repaintLook};
+///       ColourRow BackColor{*this, "BackColor", &Self::m_backColor, DefaultBackColor, &Self::repaintLook};
+///   };
+///   void rkSLIDER::setTicks(int ticks) { properties().Ticks.set(*this, ticks); }
+///
+/// Reading stores the values as they are (no setter checks, no drawing, no
+/// notification), writing skips a value equal to its default for a missing
+/// entry, and a row's `set` is every plain setter.
 template <class C>
 class PropertyTable {
 public:
@@ -270,7 +270,7 @@ public:
     PropertyTable(const PropertyTable&) = delete;
     PropertyTable& operator=(const PropertyTable&) = delete;
 
-    // What every plain setter of this control does with an equal value.
+    /// What every plain setter of this control does with an equal value.
     EqualValue onEqual() const { return m_onEqual; }
 
     void initialise(C& control) const
@@ -305,7 +305,7 @@ private:
     EqualValue m_onEqual;
 };
 
-// A control's table, built once on first use.
+/// A control's table, built once on first use.
 template <class Table>
 const Table& propertyTable()
 {

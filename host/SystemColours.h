@@ -7,8 +7,8 @@
 
 namespace host {
 
-// A stored colour is 0x00BBGGRR; with the top bit set (0x80000000 + index) it
-// names a system colour that is looked up in the application palette when drawn.
+/// A stored colour is 0x00BBGGRR; with the top bit set (0x80000000 + index) it
+/// names a system colour that is looked up in the application palette when drawn.
 using OleColour = std::uint32_t;
 
 inline constexpr OleColour SystemColourFlag = 0x80000000u;
@@ -35,39 +35,39 @@ inline constexpr OleColour oleRgb(int r, int g, int b)
 inline constexpr int oleRed(OleColour c) { return static_cast<int>(c & 0xFF); }
 inline constexpr int oleGreen(OleColour c) { return static_cast<int>((c >> 8) & 0xFF); }
 inline constexpr int oleBlue(OleColour c) { return static_cast<int>((c >> 16) & 0xFF); }
-// A plain RGB colour (not a system colour) as an image's pixel value.
+/// A plain RGB colour (not a system colour) as an image's pixel value.
 inline constexpr QRgb pixelOf(OleColour c) { return qRgb(oleRed(c), oleGreen(c), oleBlue(c)); }
 
-// The current value of system colour `index` (5 window, 8 window text, 13
-// highlight, 15 button face, 18 button text, 20 button highlight, ...), read
-// from the application palette. Unknown indexes give black.
+/// The current value of system colour `index` (5 window, 8 window text, 13
+/// highlight, 15 button face, 18 button text, 20 button highlight, ...), read
+/// from the application palette. Unknown indexes give black.
 HOST_EXPORT QColor systemColour(int index);
 
-// Resolves a stored colour to plain RGB: a system colour is looked up, a
-// plain one has its top byte cleared.
+/// Resolves a stored colour to plain RGB: a system colour is looked up, a
+/// plain one has its top byte cleared.
 HOST_EXPORT OleColour translateColour(OleColour c);
 HOST_EXPORT QColor toQColor(OleColour c);
 HOST_EXPORT OleColour fromQColor(const QColor& c);
 
-// Text that must be read: the WCAG contrast ratio of two opaque colours, from
-// 1 (the same luminance) to 21 (black on white), and the least a text needs.
+/// Text that must be read: the WCAG contrast ratio of two opaque colours, from
+/// 1 (the same luminance) to 21 (black on white), and the least a text needs.
 inline constexpr double ReadableContrast = 4.5;
 HOST_EXPORT double contrastRatio(const QColor& a, const QColor& b);
 
-// The colour to draw text in on `back`: `text` itself where it reads there,
-// else black or white, whichever reads better.
+/// The colour to draw text in on `back`: `text` itself where it reads there,
+/// else black or white, whichever reads better.
 HOST_EXPORT QColor readableOn(const QColor& text, const QColor& back);
 
-// A layout may fix a text's background and leave the text's colour to the
-// palette, and a dark palette then puts light text on a fixed light
-// background: where the text is a system colour on a fixed background, it
-// gives way. A fixed text colour (the layout's) and two system colours (the
-// palette's own pair) are drawn as they are. The result is plain RGB.
+/// A layout may fix a text's background and leave the text's colour to the
+/// palette, and a dark palette then puts light text on a fixed light
+/// background: where the text is a system colour on a fixed background, it
+/// gives way. A fixed text colour (the layout's) and two system colours (the
+/// palette's own pair) are drawn as they are. The result is plain RGB.
 HOST_EXPORT OleColour readableTextColour(OleColour text, OleColour back);
 
-// A fixed palette with the classic desktop values (button face 192,192,192,
-// button shadow 128,128,128, highlight 0,0,128, ...) so that tests and
-// reference pictures do not depend on the style in use.
+/// A fixed palette with the classic desktop values (button face 192,192,192,
+/// button shadow 128,128,128, highlight 0,0,128, ...) so that tests and
+/// reference pictures do not depend on the style in use.
 HOST_EXPORT QPalette fixedPalette();
 HOST_EXPORT void applyFixedPalette();
 

@@ -2,8 +2,8 @@
 
 namespace host {
 
-// Layouts are kept in twips (1/1440 inch); at 96 logical dots per inch a pixel
-// is 15 twips.
+/// Layouts are kept in twips (1/1440 inch); at 96 logical dots per inch a pixel
+/// is 15 twips.
 inline constexpr int TwipsPerPixel = 15;
 
 inline constexpr double twipsToPixels(double twips) { return twips / TwipsPerPixel; }

@@ -11,28 +11,28 @@ class QLabel;
 
 namespace labelctl {
 
-// The label's "About" page: our logo, the library's file name and version,
-// its makers and the project's web address. A click on the address opens it
-// with the desktop's browser; only http and https addresses are opened.
+/// The label's "About" page: our logo, the library's file name and version,
+/// its makers and the project's web address. A click on the address opens it
+/// with the desktop's browser; only http and https addresses are opened.
 class LABELCTL_EXPORT AboutPage : public host::PropertyPage {
     Q_OBJECT
 public:
     explicit AboutPage(QWidget* parent = nullptr);
 
-    // "Version: " and the library's major, minor and revision numbers.
+    /// "Version: " and the library's major, minor and revision numbers.
     static QString versionText();
-    // The logo, drawn here.
+    /// The logo, drawn here.
     static QImage logo(int size);
 
     QLabel* lblVERSION() const { return m_lblVERSION; }
     QLabel* lblLINK() const { return m_lblLINK; }
     QLabel* lblLABEL(int index) const { return m_lblLABEL[std::size_t(index)]; }
 
-    // Opens the link's current text (what a click does). Returns false after
-    // showing the warning when it could not be opened.
+    /// Opens the link's current text (what a click does). Returns false after
+    /// showing the warning when it could not be opened.
     bool jump();
 
-    // How addresses are handed to the desktop (tests replace it).
+    /// How addresses are handed to the desktop (tests replace it).
     using Opener = std::function<bool(const QUrl&)>;
     void setOpener(Opener opener) { m_opener = std::move(opener); }
 

@@ -8,9 +8,9 @@ class QPlainTextEdit;
 
 namespace labelctl {
 
-// The label's "Caption" page: the markup caption of the first selected
-// label in a multi-line box. Typing sets the changed flag; applying writes
-// the text to the label's "Caption" property by name.
+/// The label's "Caption" page: the markup caption of the first selected
+/// label in a multi-line box. Typing sets the changed flag; applying writes
+/// the text to the label's "Caption" property by name.
 class LABELCTL_EXPORT CaptionPage : public host::PropertyPage {
     Q_OBJECT
 public:

@@ -3,9 +3,9 @@
 
 namespace labelctl {
 
-// Adds the library's class ("rkLABELCTL.rkLABEL") to the control registry,
-// with its "Caption" and "About" property pages.
-// Calling it again changes nothing.
+/// Adds the library's class ("rkLABELCTL.rkLABEL") to the control registry,
+/// with its "Caption" and "About" property pages.
+/// Calling it again changes nothing.
 LABELCTL_EXPORT void registerClasses();
 
 inline constexpr const char* LabelClassId = "rkLABELCTL.rkLABEL";

@@ -4,6 +4,9 @@
 
 #include "PackagingTestSupport.h"
 
+#include "facetkit/qelBUTTON.h"
+#include "facetkit/qelNUMERIC.h"
+#include "facetkit/qelWHEEL.h"
 #include "host/MessageBoxService.h"
 
 #include <QApplication>
@@ -41,22 +44,62 @@ QDesignerCustomWidgetInterface* findControl(QDesignerCustomWidgetCollectionInter
     return nullptr;
 }
 
-// One property per control that a form stores, with a value other than the
-// control's own.
+// Properties a form stores, each with a value other than the control's own
+// and the line uic writes to set it: every kind a form holds (text, number,
+// truth value, a named value, a 16-bit number) on each control.
 struct StoredProperty {
     const char* className;
     const char* property;
     QVariant value;
+    const char* uicLine;
+    // A truth value turned off first, without which the control would not
+    // keep the value (an automatic bevel height is worked out anew).
+    const char* turnedOff = nullptr;
 };
+
+template <typename Enum>
+QVariant named(Enum value)
+{
+    return QVariant::fromValue(value);
+}
 
 const std::vector<StoredProperty>& storedProperties()
 {
     static const std::vector<StoredProperty> cases = {
-        {"qelBUTTON", "Caption", QStringLiteral("Delete")},
-        {"qelNUMERIC", "Value", 42.5},
-        {"qelWHEEL", "HideNotches", true},
-        {"labelctl::rkLABEL", "Caption", QStringLiteral("<b>bold</b> text")},
-        {"sliderctl::rkSLIDER", "Max", 50},
+        {"qelBUTTON", "Caption", QStringLiteral("Delete"), "->setCaption(QCoreApplication::translate(\"TestForm\", \"Delete\""},
+        {"qelBUTTON", "Appearance", named(qelBUTTON::Capsule), "->setAppearance(qelBUTTON::Capsule)"},
+        {"qelBUTTON", "Behaviour", named(qelBUTTON::CheckButton), "->setBehaviour(qelBUTTON::CheckButton)"},
+        {"qelBUTTON", "CaptionJustify", named(qelBUTTON::BottomRight), "->setCaptionJustify(qelBUTTON::BottomRight)"},
+        {"qelBUTTON", "PictureJustify", named(qelBUTTON::TopLeft), "->setPictureJustify(qelBUTTON::TopLeft)"},
+        {"qelBUTTON", "MouseKeys", named(qelBUTTON::AllButtons), "->setMouseKeys(qelBUTTON::AllButtons)"},
+        {"qelBUTTON", "BevelHeight", 6, "->setBevelHeight(6)", "BevelAutoAdjust"},
+        {"qelBUTTON", "MousePointer", named(host::MousePointers::Cross), "->setMousePointer(host::MousePointers::Cross)"},
+        {"qelNUMERIC", "Value", 42.5, "->setValue(42.5"},
+        {"qelNUMERIC", "ActiveAngle", named(qelNUMERIC::Gradians), "->setActiveAngle(qelNUMERIC::Gradians)"},
+        {"qelNUMERIC", "ActiveBase", named(qelNUMERIC::Hexadecimal), "->setActiveBase(qelNUMERIC::Hexadecimal)"},
+        {"qelNUMERIC", "ActiveFormat", named(qelNUMERIC::Scientific), "->setActiveFormat(qelNUMERIC::Scientific)"},
+        {"qelNUMERIC", "ActiveFunction", named(qelNUMERIC::Inverse), "->setActiveFunction(qelNUMERIC::Inverse)"},
+        {"qelNUMERIC", "ActiveTrigonometry", named(qelNUMERIC::Hyperbolic), "->setActiveTrigonometry(qelNUMERIC::Hyperbolic)"},
+        {"qelNUMERIC", "Alignment", named(qelNUMERIC::JustifyLeft), "->setAlignment(qelNUMERIC::JustifyLeft)"},
+        {"qelNUMERIC", "Appearance", named(qelNUMERIC::Capsule), "->setAppearance(qelNUMERIC::Capsule)"},
+        {"qelNUMERIC", "StatusPosition", named(qelNUMERIC::Above), "->setStatusPosition(qelNUMERIC::Above)"},
+        {"qelNUMERIC", "BevelHeight", 5, "->setBevelHeight(5)", "BevelAutoAdjust"},
+        {"qelWHEEL", "HideNotches", true, "->setHideNotches(true)"},
+        {"qelWHEEL", "AllowedInput", named(qelWHEEL::FromDataOnly), "->setAllowedInput(qelWHEEL::FromDataOnly)"},
+        {"qelWHEEL", "BiColourUsage", named(qelWHEEL::Always), "->setBiColourUsage(qelWHEEL::Always)"},
+        {"qelWHEEL", "ButtonShape", named(qelWHEEL::SquareButtons), "->setButtonShape(qelWHEEL::SquareButtons)"},
+        {"qelWHEEL", "FrameShape", named(qelWHEEL::Capsule), "->setFrameShape(qelWHEEL::Capsule)"},
+        {"qelWHEEL", "IncrementDirection", named(qelWHEEL::RightToLeft), "->setIncrementDirection(qelWHEEL::RightToLeft)"},
+        {"qelWHEEL", "Orientation", named(qelWHEEL::Vertical), "->setOrientation(qelWHEEL::Vertical)"},
+        {"qelWHEEL", "BevelHeight", 3, "->setBevelHeight(3)", "BevelAutoAdjust"},
+        {"qelWHEEL", "Max", 250, "->setMax(250)"},
+        {"qelWHEEL", "Min", -20, "->setMin(-20)"},
+        {"qelWHEEL", "Value", 17, "->setValue(17)"},
+        {"labelctl::rkLABEL", "Caption", QStringLiteral("<b>bold</b> text"),
+         "->setCaption(QCoreApplication::translate(\"TestForm\", \"<b>bold</b> text\""},
+        {"labelctl::rkLABEL", "MousePointer", named(host::MousePointers::IBeam), "->setMousePointer(host::MousePointers::IBeam)"},
+        {"sliderctl::rkSLIDER", "Max", 50, "->setMax(50)"},
+        {"sliderctl::rkSLIDER", "MousePointer", named(host::MousePointers::Custom), "->setMousePointer(host::MousePointers::Custom)"},
     };
     return cases;
 }
@@ -132,12 +175,18 @@ TEST(DesignerPluginTest, PropertiesAreStoredInTheFormReadBackAndCompiledByUic)
 
     QWidget form;
     form.setObjectName(QStringLiteral("TestForm"));
+    const auto controlName = [](const StoredProperty& c) {
+        return QStringLiteral("control%1").arg(&c - storedProperties().data());
+    };
     for (const StoredProperty& c : storedProperties()) {
         QDesignerCustomWidgetInterface* control = findControl(collection, QLatin1String(c.className));
         ASSERT_NE(control, nullptr) << c.className;
         QWidget* widget = control->createWidget(&form);
-        widget->setObjectName(QStringLiteral("control%1").arg(form.children().size()));
-        ASSERT_TRUE(widget->setProperty(c.property, c.value)) << c.className;
+        widget->setObjectName(controlName(c));
+        if (c.turnedOff)
+            ASSERT_TRUE(widget->setProperty(c.turnedOff, false));
+        ASSERT_TRUE(widget->setProperty(c.property, c.value)) << c.className << " " << c.property;
+        ASSERT_EQ(widget->property(c.property), c.value) << c.className << " " << c.property;
     }
 
     // A value the controls refuse would show a message box: none may.
@@ -160,14 +209,15 @@ TEST(DesignerPluginTest, PropertiesAreStoredInTheFormReadBackAndCompiledByUic)
     ASSERT_NE(loaded, nullptr) << builder.errorString().toStdString();
     EXPECT_EQ(messages, QStringList()) << ui.toStdString();
     for (const StoredProperty& c : storedProperties()) {
-        SCOPED_TRACE(c.className);
-        QWidget* match = nullptr;
-        for (QWidget* child : loaded->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (QLatin1String(child->metaObject()->className()) == QLatin1String(c.className))
-                match = child;
+        SCOPED_TRACE(std::string(c.className) + " " + c.property);
+        QWidget* match = loaded->findChild<QWidget*>(controlName(c), Qt::FindDirectChildrenOnly);
         ASSERT_NE(match, nullptr) << ui.toStdString();
+        EXPECT_EQ(QLatin1String(match->metaObject()->className()), QLatin1String(c.className));
         EXPECT_EQ(match->property(c.property), c.value) << ui.toStdString();
     }
+    // A named value is stored by its name.
+    EXPECT_TRUE(ui.contains("<enum>qelBUTTON::Capsule</enum>")) << ui.toStdString();
+    EXPECT_TRUE(ui.contains("<enum>host::MousePointers::IBeam</enum>")) << ui.toStdString();
 
     // uic makes code that creates each control and sets its property.
     const QString uic = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/uic");
@@ -184,10 +234,10 @@ TEST(DesignerPluginTest, PropertiesAreStoredInTheFormReadBackAndCompiledByUic)
     // (The headers it includes are the ones Designer writes from the plugin;
     // the example's form, built against the installed headers, checks those.)
     for (const char* line : {"new qelBUTTON(", "new labelctl::rkLABEL(", "new sliderctl::rkSLIDER(",
-                             "new qelNUMERIC(", "new qelWHEEL(", "->setMax(50)", "->setValue(42.5",
-                             "->setHideNotches(true)", "->setCaption(QCoreApplication::translate(\"TestForm\", \"Delete\"",
-                             "->setCaption(QCoreApplication::translate(\"TestForm\", \"<b>bold</b> text\""})
+                             "new qelNUMERIC(", "new qelWHEEL("})
         EXPECT_TRUE(compiled.output.contains(line)) << line << "\n" << compiled.output.toStdString();
+    for (const StoredProperty& c : storedProperties())
+        EXPECT_TRUE(compiled.output.contains(c.uicLine)) << c.uicLine << "\n" << compiled.output.toStdString();
 }
 
 TEST(DesignerPluginTest, TheLabelsTaskMenuOpensItsCaptionAndAboutPages)
