@@ -20,34 +20,70 @@ class QTimer;
 /// pointer is over it and reports the pointer leaving with MouseExit.
 class FACETKIT_EXPORT qelBUTTON : public host::HostedControl {
     Q_OBJECT
+    /// Letters that press the button with Alt: default empty.
     Q_PROPERTY(QString AccessKeys READ AccessKeys WRITE setAccessKeys)
+    /// The bevel's shape: default RoundedRectangle.
     Q_PROPERTY(eShape Appearance READ Appearance WRITE setAppearance)
+    /// The base colour the bevel is lit from: default 0x8000000F (button face).
+    /// Colours are 0x00BBGGRR, or 0x80000000 plus a system colour index.
     Q_PROPERTY(uint BackColour READ BackColour WRITE setBackColour)
+    /// Command, check or option button: default CommandButton; kept in one byte.
     Q_PROPERTY(eStyle Behaviour READ Behaviour WRITE setBehaviour)
+    /// Whether the bevel's height is worked out from the size: default true.
     Q_PROPERTY(bool BevelAutoAdjust READ BevelAutoAdjust WRITE setBevelAutoAdjust)
+    /// The bevel's height in pixels: default 0 (automatic); a 16-bit number
+    /// (a wider one is cut to -32768..32767). With BevelAutoAdjust, or when 0,
+    /// it holds the automatic height after the next rebuild.
     Q_PROPERTY(int BevelHeight READ BevelHeight WRITE setBevelHeight)
+    /// The text on the face: default the control's name (empty when only constructed).
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    /// The caption's colour: default 0x80000008 (window text).
     Q_PROPERTY(uint CaptionColour READ CaptionColour WRITE setCaptionColour)
+    /// The caption's colour while the pointer is over the button: default
+    /// 0x8000000E (highlight text).
     Q_PROPERTY(uint CaptionHoverColour READ CaptionHoverColour WRITE setCaptionHoverColour)
+    /// Where the caption sits on the face: default MiddleCentred.
     Q_PROPERTY(eJustify CaptionJustify READ CaptionJustify WRITE setCaptionJustify)
+    /// The caption's shift from its place, "(x,y)" in pixels: default "(0,0)";
+    /// each a 16-bit number. A text that does not parse is refused with a
+    /// message and the old offset stays.
     Q_PROPERTY(QString CaptionOffset READ CaptionOffset WRITE setCaptionOffset)
+    /// Whether the button takes the mouse (disabled, it keeps the focus and the
+    /// keys and draws its caption greyed): default true.
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
+    /// The caption's font: default the host's ambient font.
     Q_PROPERTY(QFont Font READ Font WRITE setFont)
+    /// The window handle (read-only).
     Q_PROPERTY(int hWnd READ windowHandle)
+    /// The picture of the custom pointer: default none.
     Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
+    /// The mouse buttons that press the button: default LeftButton.
     Q_PROPERTY(eMouseKeys MouseKeys READ MouseKeys WRITE setMouseKeys)
+    /// The pointer over the control: default host::MousePointers::Default.
     Q_PROPERTY(host::MousePointers::ePointer MousePointer READ MousePointer WRITE setMousePointer)
+    /// The picture on the face: default none.
     Q_PROPERTY(QImage Picture READ Picture WRITE setPicture)
+    /// The picture shown while the pointer is over the button: default none (the Picture stays).
     Q_PROPERTY(QImage PictureHover READ PictureHover WRITE setPictureHover)
+    /// Where the picture sits on the face: default MiddleCentred.
     Q_PROPERTY(eJustify PictureJustify READ PictureJustify WRITE setPictureJustify)
+    /// The picture's shift from its place, "(x,y)" in pixels: default "(0,0)",
+    /// checked as CaptionOffset.
     Q_PROPERTY(QString PictureOffset READ PictureOffset WRITE setPictureOffset)
+    /// The picture colour drawn as transparent: default 0x00C0C0C0.
     Q_PROPERTY(uint Transparency READ Transparency WRITE setTransparency)
+    /// Whether Transparency is see-through: default true.
     Q_PROPERTY(bool UseTransparency READ UseTransparency WRITE setUseTransparency)
+    /// Whether a check or option button is down: default false. Turning an
+    /// option button on turns off the others in its container.
     Q_PROPERTY(bool Value READ Value WRITE setValue)
 
 public:
+    /// The bevel's shapes.
     enum eShape : int { Rectangular = 0, Circular = 1, RoundedRectangle = 2, Capsule = 3 };
+    /// How the button behaves when clicked.
     enum eStyle : int { CommandButton = 0, CheckButton = 1, OptionButton = 2 };
+    /// Where a caption or picture sits on the face.
     enum eJustify : int {
         TopLeft = 0,
         TopCentred,
@@ -59,6 +95,7 @@ public:
         BottomCentred,
         BottomRight
     };
+    /// The mouse buttons that press the button.
     enum eMouseKeys : int {
         LeftButton = 1,
         RightButton = 2,
@@ -73,24 +110,29 @@ public:
     Q_ENUM(eJustify)
     Q_ENUM(eMouseKeys)
 
-    /// Member names as the user of the control sees them, by value.
+    /// A member of an enumeration: its value and its name as the user of the control sees it.
     struct EnumMember {
-        int value;
-        const char* name;
+        int value;        ///< the member's value
+        const char* name; ///< its name, with blanks ("Rounded Rectangle")
     };
-    static std::span<const EnumMember> members(const char* enumeration); ///< "eShape", "eStyle", ...
-    static QString memberName(const char* enumeration, int value);       ///< empty when unknown
+    /// The members of `enumeration` ("eShape", "eStyle", "eJustify", "eMouseKeys"); empty when unknown.
+    static std::span<const EnumMember> members(const char* enumeration);
+    /// The name of `value` in `enumeration`; empty when unknown.
+    static QString memberName(const char* enumeration, int value);
 
+    ///@{
     /// State flags: bit 1 pressed (sunken image), bit 2 hover, bit 4 disabled;
     /// 11 is the flash state.
     static constexpr int StatePressed = 1;
     static constexpr int StateHover = 2;
     static constexpr int StateDisabled = 4;
     static constexpr int StateFlash = 8 | StateHover | StatePressed;
+    ///@}
     /// While pressed, the button reports pointer moves this many pixels up
     /// and to the left of where the pointer is.
     static constexpr int PressedMoveShift = 2;
 
+    /// How often, in milliseconds, the button looks whether the pointer left it.
     static constexpr int PollIntervalMs = 125;
     /// The focus mark lies this many pixels inside the bevel.
     static constexpr int FocusInset = 1;
@@ -98,13 +140,22 @@ public:
     /// pixels a size is refused with a message instead of allocated.
     static constexpr qint64 MaxFacePixels = 16 * 1024 * 1024;
 
+    /// A button with its constructed values: a host or a designer then calls
+    /// initProperties() or readProperties().
     explicit qelBUTTON(QWidget* parent = nullptr);
+    /// Releases the images and the timer.
     ~qelBUTTON() override;
 
+    /// Gives a new button the defaults of its properties.
     void initProperties() override;
+    /// Loads the properties in the bag order; offsets are parsed as their setters do.
     void readProperties(const host::PropertyBag& bag) override;
+    /// Saves the properties in the bag order (AccessKeys ... Value, MouseIcon,
+    /// MousePointer); defaults are not written.
     void writeProperties(host::PropertyBag& bag) const override;
 
+    ///@{
+    /// See the property of the same name; every setter tells the host.
     QString AccessKeys() const { return m_accessKeys; }
     void setAccessKeys(const QString& keys);
     eShape Appearance() const { return eShape(m_appearance); }
@@ -149,6 +200,7 @@ public:
     void setUseTransparency(bool on);
     bool Value() const { return m_value; }
     void setValue(bool on);
+    ///@}
 
     /// Full resize: window region, images, layout and repaint.
     Q_INVOKABLE void Refresh();
@@ -169,27 +221,49 @@ public:
     /// sunken bevel images, and the picture strip (mask, blacked-out, grey and
     /// grey blacked-out cells of the picture; mask and blacked-out cells of the
     /// hover picture on the row below).
+    ///@{
     const QImage& image() const { return m_surface; }
     const QImage& picRAISED() const { return m_picRAISED; }
     const QImage& picSUNKEN() const { return m_picSUNKEN; }
     const QImage& picWORK() const { return m_picWORK; }
+    ///@}
+    /// The state flags (StatePressed, StateHover, StateDisabled, StateFlash).
     int state() const { return m_state; }
+    /// Where the caption is drawn.
     QRect captionRect() const { return m_captionRect; }
+    /// Where the picture is drawn; empty without one.
     QRect picturePlacement() const { return m_placeBasic; }
+    /// Where the hover picture is drawn; empty without one.
     QRect pictureHoverPlacement() const { return m_placeHover; }
 
 signals:
+    /// A click: a press and a release over the button with one of MouseKeys, or
+    /// a press by key.
     void Click();
+    /// A double click.
     void DblClick();
+    /// A key went down: its key code (which a handler may change) and the shift
+    /// state (1 shift, 2 control, 4 alt).
     void KeyDown(short& KeyCode, short& Shift);
+    /// A character was typed: its code, which a handler may change.
     void KeyPress(short& KeyAscii);
+    /// A key came up: its key code and the shift state.
     void KeyUp(short& KeyCode, short& Shift);
+    /// A mouse button went down: Button 1 left, 2 right, 4 middle; the shift
+    /// state; the position in pixels.
     void MouseDown(short& Button, short& Shift, float& x, float& y);
+    /// The pointer left the button (seen by the poll every PollIntervalMs).
     void MouseExit();
+    /// The mouse moved over the button (as MouseDown(); while pressed, shifted
+    /// by PressedMoveShift).
     void MouseMove(short& Button, short& Shift, float& x, float& y);
+    /// A mouse button came up (as MouseDown()).
     void MouseUp(short& Button, short& Shift, float& x, float& y);
 
 protected:
+    ///@{
+    /// Reimplemented from QWidget: draws the face, follows the pointer, the
+    /// keys and the focus, and raises the events.
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -203,6 +277,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    ///@}
 
 private:
     struct Properties; ///< the property rows, in bag order

@@ -19,35 +19,74 @@ class QTimer;
 /// colours.
 class FACETKIT_EXPORT qelWHEEL : public host::HostedControl {
     Q_OBJECT
+    /// Which input turns the wheel: default AllowAllInput. Without
+    /// FromDataOnly's bit, setting Min, Max or Value does nothing; without
+    /// FromDevicesOnly's, the mouse and the keys do nothing.
     Q_PROPERTY(eInputStates AllowedInput READ AllowedInput WRITE setAllowedInput)
+    /// The arrows' colour: default 0x80000012 (button text). Colours are
+    /// 0x00BBGGRR, or 0x80000000 plus a system colour index.
     Q_PROPERTY(uint ArrowColour READ ArrowColour WRITE setArrowColour)
+    /// The arrows' colour under the pointer: default 0x8000000E (highlight text).
     Q_PROPERTY(uint ArrowHover READ ArrowHover WRITE setArrowHover)
+    /// The base colour of frame and buttons: default 0x8000000F (button face);
+    /// a colour too dull or too dark to shade is made livelier.
     Q_PROPERTY(uint BackColour READ BackColour WRITE setBackColour)
+    /// Whether the bevel height is worked out from the size: default true.
     Q_PROPERTY(bool BevelAutoAdjust READ BevelAutoAdjust WRITE setBevelAutoAdjust)
+    /// The bevel height in pixels: default 0; 0 to MaxBevelHeight (other
+    /// numbers are clamped). With BevelAutoAdjust it becomes 0 (automatic).
     Q_PROPERTY(int BevelHeight READ BevelHeight WRITE setBevelHeight)
+    /// When the wheel shows the range passed and the range remaining in
+    /// WheelElapsed and WheelRemain: default WithControlFocus.
     Q_PROPERTY(eBiColourUsage BiColourUsage READ BiColourUsage WRITE setBiColourUsage)
+    /// The arrow buttons' shape: default CircularButtons; adding or removing
+    /// the buttons lengthens or shortens the control by two thicknesses.
     Q_PROPERTY(eBTNShape ButtonShape READ ButtonShape WRITE setButtonShape)
+    /// The frame's shape: default RoundedRectangle.
     Q_PROPERTY(eWHLShape FrameShape READ FrameShape WRITE setFrameShape)
+    /// Whether the wheel is drawn without notches: default false.
     Q_PROPERTY(bool HideNotches READ HideNotches WRITE setHideNotches)
+    /// The window handle (read-only).
     Q_PROPERTY(int hWnd READ windowHandle)
+    /// Which way turning raises Value: default LeftToRight; a direction across
+    /// the wheel (BottomToTop on a horizontal one, say) is ignored.
     Q_PROPERTY(eINCRdrctn IncrementDirection READ IncrementDirection WRITE setIncrementDirection)
+    /// The largest Value: default 100; a 16-bit number (a wider one is cut to
+    /// -32768..32767); a Max below Value or Min is refused with a message.
     Q_PROPERTY(int Max READ Max WRITE setMax)
+    /// The smallest Value: default 0; a 16-bit number (a wider one is cut to
+    /// -32768..32767); a Min above Value or Max is refused with a message.
     Q_PROPERTY(int Min READ Min WRITE setMin)
+    /// Horizontal or vertical: default Horizontal; a change swaps the width and
+    /// the height, and the increment direction with them.
     Q_PROPERTY(eOrientation Orientation READ Orientation WRITE setOrientation)
+    /// Whether turning past Max goes on from Min, and past Min from Max:
+    /// default true; without, turning stops at the bounds.
     Q_PROPERTY(bool SpinOver READ SpinOver WRITE setSpinOver)
+    /// The value: default 50; Min to Max (another is refused with a message),
+    /// a 16-bit number. Setting it turns the wheel there, raising Change() and
+    /// Spin() on the way.
     Q_PROPERTY(int Value READ Value WRITE setValue)
+    /// The colour of the range passed: default 0x8000000F (button face), made
+    /// livelier as BackColour.
     Q_PROPERTY(uint WheelElapsed READ WheelElapsed WRITE setWheelElapsed)
+    /// The colour of the range remaining: default 0x8000000E (highlight text),
+    /// made livelier as BackColour.
     Q_PROPERTY(uint WheelRemain READ WheelRemain WRITE setWheelRemain)
 
 public:
+    /// Which input turns the wheel (bit 1 the mouse and the keys, bit 2 the properties).
     enum eInputStates : int { LockInput = 0, FromDevicesOnly = 1, FromDataOnly = 2, AllowAllInput = 3 };
+    /// When the wheel shows its two colours.
     enum eBiColourUsage : int { Never = 0, WithWheelGrab = 1, WithControlFocus = 2, Always = 3 };
     /// The arrow buttons' shapes; square, circular and rounded square are
     /// bevelled as the rectangle, circle and rounded rectangle of the same codes.
     enum eBTNShape : int { NoButtons = -1, SquareButtons = 0, CircularButtons = 1, RoundedSquareButtons = 2 };
     /// The frame's shapes: the bevel shapes without the circle, by the same codes.
     enum eWHLShape : int { Rectangular = 0, RoundedRectangle = 2, Capsule = 3 };
+    /// Which way turning raises Value.
     enum eINCRdrctn : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+    /// Horizontal or vertical.
     enum eOrientation : int { Horizontal = 0, Vertical = 1 };
     Q_ENUM(eInputStates)
     Q_ENUM(eBiColourUsage)
@@ -56,33 +95,51 @@ public:
     Q_ENUM(eINCRdrctn)
     Q_ENUM(eOrientation)
 
+    /// A member of an enumeration: its value and its name as the user of the control sees it.
     struct EnumMember {
-        int value;
-        const char* name;
+        int value;        ///< the member's value
+        const char* name; ///< its name, with blanks
     };
-    static std::span<const EnumMember> members(const char* enumeration); ///< "eInputStates", ...
+    /// The members of `enumeration` ("eInputStates", ...); empty when unknown.
+    static std::span<const EnumMember> members(const char* enumeration);
 
-    static constexpr int InputFromDevices = 1; ///< bits of AllowedInput
+    ///@{
+    /// Bits of AllowedInput.
+    static constexpr int InputFromDevices = 1;
     static constexpr int InputFromData = 2;
+    ///@}
+    /// A held arrow button turns the wheel every this many milliseconds.
     static constexpr int RepeatIntervalMs = 50;
+    /// Every this many pixels of turning step Value by one (see phase()).
     static constexpr int PixelsPerStep = 3;
+    /// The smallest thickness, in pixels.
     static constexpr int MinThickness = 16;
     static constexpr int MaxLength = 4096; ///< longer wheels are cut to this
+    /// The largest BevelHeight.
     static constexpr int MaxBevelHeight = 64;
     /// Turns longer than this many pixels are drawn at their end only (the
     /// events still come for every pixel).
     static constexpr int MaxAnimatedPixels = 300;
 
+    ///@{
     /// Button states: bit 1 pressed, bit 2 hover (the cell shown).
     static constexpr int ButtonPressed = 1;
     static constexpr int ButtonHover = 2;
+    ///@}
 
+    /// A wheel with the defaults of its properties.
     explicit qelWHEEL(QWidget* parent = nullptr);
+    /// Releases the images and the timer.
     ~qelWHEEL() override;
 
+    /// Loads the properties in the bag order (that of the properties), without
+    /// the setters' checks.
     void readProperties(const host::PropertyBag& bag) override;
+    /// Saves the properties in the bag order; defaults are not written.
     void writeProperties(host::PropertyBag& bag) const override;
 
+    ///@{
+    /// See the property of the same name; every setter tells the host.
     eInputStates AllowedInput() const { return eInputStates(m_allowedInput); }
     void setAllowedInput(int input);
     uint ArrowColour() const { return m_arrowColour; }
@@ -121,25 +178,39 @@ public:
     void setWheelElapsed(uint colour);
     uint WheelRemain() const { return m_wheelRemain; }
     void setWheelRemain(uint colour);
+    ///@}
 
     /// What the control shows, the 27-line strip, and the places of its parts.
+    ///@{
     const QImage& image() const { return m_surface; }
     const QImage& picWHEEL() const { return m_picWHEEL; }
     QRect frameBox() const { return m_frameBox; }
+    ///@}
+    /// Where the wheel turns, inside the frame.
     QRect wheelArea() const;
-    QRect firstButtonBox() const;  ///< top or left
-    QRect secondButtonBox() const; ///< bottom or right
+    ///@{
+    /// The arrow buttons' boxes: first top or left, second bottom or right.
+    QRect firstButtonBox() const;
+    QRect secondButtonBox() const;
+    ///@}
+    /// The notches' phase, 0 to 8: every third pixel of turning steps Value.
     int phase() const { return m_phase; }
+    /// The state of button `which` (0 first, 1 second): ButtonPressed, ButtonHover.
     int buttonState(int which) const { return m_buttonState[which]; }
 
     /// Turns the wheel by n pixels (signed), as a drag or a held button does.
     void Rotate(int n);
 
 signals:
+    /// Value changed.
     void Change();
+    /// The wheel turned one pixel: SpinSign 1 or -1, the way it turned.
     void Spin(short SpinSign);
 
 protected:
+    ///@{
+    /// Reimplemented from QWidget: draws the wheel, turns it with the mouse and
+    /// follows the focus.
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -147,6 +218,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    ///@}
 
 private:
     bool vertical() const { return m_orientation == Vertical; }

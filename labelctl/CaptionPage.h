@@ -14,12 +14,16 @@ namespace labelctl {
 class LABELCTL_EXPORT CaptionPage : public host::PropertyPage {
     Q_OBJECT
 public:
+    /// The page, empty until it is given a selection.
     explicit CaptionPage(QWidget* parent = nullptr);
 
+    /// The box that holds the caption.
     QPlainTextEdit* txtCaption() const { return m_txtCaption; }
 
 protected:
+    /// Shows the caption of the first selected label.
     void selectionChanged() override;
+    /// Writes the box's text to the first selected label's Caption.
     void applyChanges() override;
 
 private:

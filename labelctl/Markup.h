@@ -8,42 +8,57 @@
 #include <optional>
 #include <vector>
 
-/// The label's caption language: runs of equally styled text separated by
-/// switches (<b> </b> <i> </i> <u> </u> <s> </s>), colour tags (<c=255>, </c>)
-/// and line breaks (<cr>). Everything here works on plain values (QtCore only)
-/// so it can be tested and fuzzed without a display.
+// The label's caption language: runs of equally styled text separated by
+// switches (<b> </b> <i> </i> <u> </u> <s> </s>), colour tags (<c=255>, </c>)
+// and line breaks (<cr>). Everything here works on plain values (QtCore only)
+// so it can be tested and fuzzed without a display.
+/// The markup label library (rkLABELCTL): the label, its caption language
+/// and its property pages.
 namespace labelctl {
 
 /// 0x00BBGGRR; the top bit set names a system colour (see host/SystemColours.h).
 using OleColour = std::uint32_t;
 
+/// A run of equally styled caption text.
 struct TextRun {
     QString Text; ///< the characters of the run, tags removed
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool Strikethrough = false;
+    bool Bold = false;          ///< drawn bold
+    bool Italic = false;        ///< drawn italic
+    bool Underline = false;     ///< drawn underlined
+    bool Strikethrough = false; ///< drawn struck through
     bool StartsLine = false; ///< the run begins a new line
     OleColour Color = 0;     ///< stored as the tag gave it; resolved when drawn
+    /// Equal in every field.
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
+/// A caption's runs, in order.
 using Runs = std::vector<TextRun>;
 
-enum class TagKind { None, Bold, Italic, Underline, Strike, Color, LineBreak };
+/// What a tag does.
+enum class TagKind {
+    None,      ///< not a tag of the language
+    Bold,      ///< `<b>`, `</b>`
+    Italic,    ///< `<i>`, `</i>`
+    Underline, ///< `<u>`, `</u>`
+    Strike,    ///< `<s>`, `</s>`
+    Color,     ///< `<c=number>`, `</c>`
+    LineBreak  ///< `<cr>`
+};
 
+/// A tag found in a run's text.
 struct TagMatch {
-    TagKind Kind = TagKind::None;
-    QString Value;        ///< "True"/"False" for switches, the number's text for colours, "-1" for </c>
+    TagKind Kind = TagKind::None; ///< what the tag does
+    QString Value;        ///< "True"/"False" for switches, the number's text for colours, "-1" for `</c>`
     qsizetype Start = -1; ///< index of the tag's "<" in the run text (0-based)
     qsizetype End = -1;   ///< index of its ">"
 };
 
 /// The style flags of the font a caption starts with.
 struct FontFlags {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeout = false;
+    bool bold = false;      ///< bold
+    bool italic = false;    ///< italic
+    bool underline = false; ///< underlined
+    bool strikeout = false; ///< struck through
 };
 
 /// Width of `text` in twips, drawn bold and/or italic in the label's font.
@@ -55,7 +70,7 @@ using TextMeasurer = std::function<double(const QString& text, bool bold, bool i
 /// not a tag of the language.
 LABELCTL_EXPORT TagMatch FindNextTag(QStringView text);
 
-/// The number of a colour tag ("<c=" number ">"): an optionally signed decimal
+/// The number of a colour tag (`<c=number>`): an optionally signed decimal
 /// (a fraction rounds half to even) or "&h" and hex digits, blanks around it
 /// allowed. nullopt when it is not a number or does not fit in 32 bits.
 LABELCTL_EXPORT std::optional<OleColour> parseColourNumber(QStringView text);
@@ -72,9 +87,10 @@ LABELCTL_EXPORT Runs ParseCaption(const QString& caption, FontFlags flags, OleCo
 /// breaks as "\n" (for assistive technology).
 LABELCTL_EXPORT QString plainText(const QString& caption);
 
+/// A run's text broken in two by SplitRun().
 struct SplitResult {
-    QString head;
-    QString tail;
+    QString head; ///< what fits, up to the break
+    QString tail; ///< the rest, from the next word
     bool NoFit = false; ///< no break point: the first word alone does not fit
 };
 
@@ -95,6 +111,7 @@ LABELCTL_EXPORT void WrapRuns(Runs& runs, double lineWidth, const TextMeasurer& 
 /// run that starts a line.
 LABELCTL_EXPORT int lineCount(const Runs& runs);
 
+/// Whether `s` holds spaces only (or nothing).
 inline bool isBlank(QStringView s)
 {
     for (QChar c : s)

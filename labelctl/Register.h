@@ -8,6 +8,7 @@ namespace labelctl {
 /// Calling it again changes nothing.
 LABELCTL_EXPORT void registerClasses();
 
+/// The label's class identifier.
 inline constexpr const char* LabelClassId = "rkLABELCTL.rkLABEL";
 
 } // namespace labelctl

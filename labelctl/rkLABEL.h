@@ -11,11 +11,11 @@
 
 namespace labelctl {
 
-/// A label whose caption carries markup: <b>, <i>, <u>, <s> switches, colour
-/// tags <c=number> and </c>, and <cr> line breaks. Every refresh parses the
-/// caption, optionally wraps it to the control's width, draws it into the
-/// persistent image (shown on every repaint) and, with Autosize, fits the
-/// height to the lines drawn.
+/// A label whose caption carries markup: `<b>`, `<i>`, `<u>`, `<s>`
+/// switches, colour tags `<c=number>` and `</c>`, and `<cr>` line breaks.
+/// Every refresh parses the caption, optionally wraps it to the control's
+/// width, draws it into the persistent image (shown on every repaint) and,
+/// with Autosize, fits the height to the lines drawn.
 class LABELCTL_EXPORT rkLABEL : public host::HostedControl {
     Q_OBJECT
     /// The background colour: default 0x8000000F (button face). Colours are

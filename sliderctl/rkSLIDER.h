@@ -64,17 +64,14 @@ class SLIDERCTL_EXPORT rkSLIDER : public host::HostedControl {
     Q_PROPERTY(uint HighlightColor READ HighlightColor WRITE setHighlightColor)
 
 public:
-    /// @name Defaults of a new control and of entries missing from the bag
-    ///@{
-    /// The default of its property.
-    static constexpr host::OleColour DefaultBackColor = host::SysColour::ButtonFace;
-    static constexpr host::OleColour DefaultShadowColor = host::SysColour::ButtonShadow;
-    static constexpr host::OleColour DefaultHighlightColor = 0x00FFFFFFu;
-    static constexpr int DefaultMin = 0;
-    static constexpr int DefaultMax = 100;
-    static constexpr int DefaultValue = 0;
-    static constexpr int DefaultTicks = 10;
-    ///@}
+    // Defaults of a new control and of entries missing from the bag.
+    static constexpr host::OleColour DefaultBackColor = host::SysColour::ButtonFace;   ///< BackColor's default
+    static constexpr host::OleColour DefaultShadowColor = host::SysColour::ButtonShadow; ///< ShadowColor's default
+    static constexpr host::OleColour DefaultHighlightColor = 0x00FFFFFFu;              ///< HighlightColor's default
+    static constexpr int DefaultMin = 0;    ///< Min's default
+    static constexpr int DefaultMax = 100;  ///< Max's default
+    static constexpr int DefaultValue = 0;  ///< Value's default
+    static constexpr int DefaultTicks = 10; ///< Ticks' default
     /// A page (PageUp, PageDown) is this fraction of the range.
     static constexpr int PagesPerRange = 10;
 
