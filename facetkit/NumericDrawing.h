@@ -13,6 +13,7 @@
 #include <array>
 
 /// Drawing of the numeric display, as plain functions on its images.
+/// The numeric display's drawing and layout.
 namespace facetkit::numeric {
 
 /// The well inside the frame: with the drop shadow, a darker background
@@ -25,7 +26,7 @@ FACETKIT_EXPORT void paintInterior(QImage& image, host::OleColour interior, bool
 /// The status line's row: at least 13 pixels high, more for a face whose
 /// letters reach further above or below its line.
 inline constexpr int StatusHeight = 13;
-inline constexpr int StatusLabels = 5;
+inline constexpr int StatusLabels = 5; ///< the labels on the status line
 
 /// The number's box inside the well for a status line Above (0), absent (1)
 /// or Beneath (2) `statusHeight` pixels high, and the status line's top: the
@@ -35,6 +36,8 @@ struct TextLayout {
     QRect text;      ///< left, top, right and bottom as edges (right and bottom excluded)
     int statusY = 0; ///< top of the status line
 };
+/// The layout of a display `width` by `height` pixels with a frame `bevel`
+/// pixels high (see TextLayout).
 FACETKIT_EXPORT TextLayout layoutText(int width, int height, int bevel, int statusPosition,
                                       int statusHeight = StatusHeight);
 

@@ -16,29 +16,34 @@ namespace host {
 /// control it sits in (empty: the window itself), its geometry in twips and
 /// its design-time property bag.
 struct ControlLayout {
-    QString classId;
-    QString name;
-    QString container;
-    QRect twips; ///< left, top, width, height
-    PropertyBag properties;
+    QString classId;        ///< "Library.CLASS"
+    QString name;           ///< the control's name on the window
+    QString container;      ///< the control it sits in; empty: the window
+    QRect twips;            ///< left, top, width, height
+    PropertyBag properties; ///< its design-time properties
+    /// Equal in every field.
     friend bool operator==(const ControlLayout&, const ControlLayout&) = default;
 };
 
 /// A window's layout as kept in its JSON layout file.
 struct HOST_EXPORT FormLayout {
-    QString name;
-    QString caption;
-    int widthTwips = 0;
-    int heightTwips = 0;
-    PropertyBag properties; ///< the window's own settings (BackColor, ...)
-    QList<ControlLayout> controls;
+    QString name;                  ///< the window's name ("frmMain")
+    QString caption;               ///< its title
+    int widthTwips = 0;            ///< its client width
+    int heightTwips = 0;           ///< its client height
+    PropertyBag properties;        ///< the window's own settings (BackColor, ...)
+    QList<ControlLayout> controls; ///< its controls, containers before what they hold
 
+    /// The control named `controlName`; nullptr when there is none.
     const ControlLayout* control(const QString& controlName) const;
 
+    /// The layout as its JSON file holds it.
     QByteArray toJson() const;
+    /// A layout read from JSON; nothing (and `error` says why) when it is not one.
     static std::optional<FormLayout> fromJson(const QByteArray& json, QString* error = nullptr);
     /// Reads a layout file (a resource path such as ":/layouts/frmMain.json" works).
     static std::optional<FormLayout> load(const QString& path, QString* error = nullptr);
+    /// Equal in every field.
     friend bool operator==(const FormLayout&, const FormLayout&) = default;
 };
 
@@ -57,6 +62,7 @@ HOST_EXPORT std::optional<ControlMap> buildForm(const FormLayout& layout, QWidge
 /// a geometry the control still has keeps its exact twips.
 HOST_EXPORT FormLayout captureForm(const FormLayout& layout, const ControlMap& controls);
 
+/// A rectangle in twips as pixels (each edge rounded half to even).
 HOST_EXPORT QRect twipsToPixelRect(const QRect& twips);
 
 } // namespace host

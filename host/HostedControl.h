@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+/// The hosting layer of the control libraries: property bags, the control
+/// base, property pages, window layouts, and what the controls share.
 namespace host {
 
 /// The pointer shapes a control can show (its `MousePointer`), by the codes

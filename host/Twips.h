@@ -6,7 +6,9 @@ namespace host {
 /// is 15 twips.
 inline constexpr int TwipsPerPixel = 15;
 
+/// Twips as pixels.
 inline constexpr double twipsToPixels(double twips) { return twips / TwipsPerPixel; }
+/// Pixels as twips.
 inline constexpr double pixelsToTwips(double pixels) { return pixels * TwipsPerPixel; }
 
 } // namespace host

@@ -9,6 +9,7 @@
 
 class QLabel;
 
+/// The slider library (rkSLIDERCTL).
 namespace sliderctl {
 
 /// A slider: a groove with tick marks painted into the control's persistent
