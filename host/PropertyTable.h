@@ -16,17 +16,25 @@ namespace host {
 /// such.
 template <typename Stored, typename T>
 struct BagForm {
+    /// The control's value as the bag keeps it.
     static Stored toBag(const T& v) { return static_cast<Stored>(v); }
+    /// The bag's value as the control keeps it.
     static T fromBag(const Stored& v) { return static_cast<T>(v); }
 };
+/// Colours are kept as Colour.
 template <>
 struct BagForm<Colour, OleColour> {
+    /// The colour as the bag keeps it.
     static Colour toBag(OleColour v) { return Colour{v}; }
+    /// The bag's colour as the control keeps it.
     static OleColour fromBag(const Colour& v) { return v.value; }
 };
+/// Pictures are kept as Picture.
 template <>
 struct BagForm<Picture, QImage> {
+    /// The picture as the bag keeps it.
     static Picture toBag(const QImage& v) { return Picture{v}; }
+    /// The bag's picture as the control keeps it.
     static QImage fromBag(const Picture& v) { return v.image; }
 };
 
@@ -34,7 +42,11 @@ struct BagForm<Picture, QImage> {
 /// (the picture may be out of date, a system colour may have changed) and keep
 /// the host quiet; a control whose every set counts as a change tells the host
 /// as well; a control that ignores an equal value does nothing at all.
-enum class EqualValue { Redraw, RedrawAndNotify, Ignore };
+enum class EqualValue {
+    Redraw,          ///< store and redraw, but do not tell the host
+    RedrawAndNotify, ///< store, redraw and tell the host
+    Ignore           ///< do nothing
+};
 
 /// One row of a control's property table: its name (in the bag and in the
 /// notification), how the value is kept in the bag, its default for a new
@@ -44,14 +56,21 @@ template <class C>
 class PropertyRow {
 public:
     virtual ~PropertyRow() = default;
+    /// The property's name, in the bag and in the notification.
     const QString& name() const { return m_name; }
+    /// Gives a new control the row's default.
     virtual void initialise(C& control) const = 0;
+    /// Stores the bag's value (the default for a missing entry), as it is.
     virtual void read(C& control, const PropertyBag& bag) const = 0;
+    /// Writes the value into the bag, unless it equals the default for a missing entry.
     virtual void write(const C& control, PropertyBag& bag) const = 0;
 
 protected:
+    ///@{
+    /// A row for the property `name`.
     explicit PropertyRow(const char* name) : m_name(QString::fromLatin1(name)) {}
     explicit PropertyRow(QString name) : m_name(std::move(name)) {}
+    ///@}
 
 private:
     QString m_name;
@@ -61,26 +80,33 @@ private:
 template <class C, typename T>
 class ValueRow : public PropertyRow<C> {
 public:
+    /// The control's value.
     virtual T get(const C& control) const = 0;
+    /// Sets the value as a setter does; `onEqual` says what an equal value does.
     virtual void set(C& control, const T& value, EqualValue onEqual) const = 0;
 
 protected:
     using PropertyRow<C>::PropertyRow;
 };
 
+/// A row whose value has type T and is kept in the bag as Stored.
 template <class C, typename T, typename Stored>
 class TypedRow : public ValueRow<C, T> {
 public:
-    using Get = std::function<T(const C&)>;
-    using Put = std::function<void(C&, const T&)>;
-    using Default = std::function<T(const C&)>;
-    using Redraw = void (C::*)();
+    using Get = std::function<T(const C&)>;       ///< reads the control's value
+    using Put = std::function<void(C&, const T&)>; ///< stores a value (no drawing, no notification)
+    using Default = std::function<T(const C&)>;   ///< a default, which may depend on the control
+    using Redraw = void (C::*)();                 ///< what a change redraws
 
+    /// The row of property `name`: how it is read and stored, its default
+    /// for a new control and for a missing entry, and what a change redraws
+    /// (nullptr: nothing).
     TypedRow(const char* name, Get get, Put put, Default forNew, Default forMissing, Redraw redraw)
         : ValueRow<C, T>(name), m_get(std::move(get)), m_put(std::move(put)), m_forNew(std::move(forNew)),
           m_forMissing(std::move(forMissing)), m_redraw(redraw)
     {}
 
+    /// The control's value.
     T get(const C& control) const override { return m_get(control); }
 
     /// The one setter shape: store, redraw what the row says, tell the host.
@@ -98,12 +124,15 @@ public:
             static_cast<HostedControl&>(control).notifyPropertyChanged(this->name());
     }
 
+    /// Gives a new control the default for a new control.
     void initialise(C& control) const override { m_put(control, m_forNew(control)); }
+    /// Stores the bag's value (the default for a missing entry), as it is.
     void read(C& control, const PropertyBag& bag) const override
     {
         const Stored missing = BagForm<Stored, T>::toBag(m_forMissing(control));
         m_put(control, BagForm<Stored, T>::fromBag(bag.read<Stored>(this->name(), missing)));
     }
+    /// Writes the value, unless it equals the default for a missing entry.
     void write(const C& control, PropertyBag& bag) const override
     {
         bag.write<Stored>(this->name(), BagForm<Stored, T>::toBag(m_get(control)),
@@ -137,7 +166,7 @@ class Property : public TypedRow<C, T, Stored> {
     using Base = TypedRow<C, T, Stored>;
 
 public:
-    using Redraw = void (C::*)();
+    using Redraw = void (C::*)(); ///< what a change redraws
 
     /// A property kept elsewhere (the widget's font, say) or whose defaults
     /// depend on the control (its name, the ambient font).
@@ -153,6 +182,8 @@ public:
               table, name, [field](const C& c) { return c.*field; }, [field](C& c, const T& v) { c.*field = v; },
               always(forNew), always(forMissing), redraw)
     {}
+    /// A property kept in a member of the control, with one default for a
+    /// new control and a missing entry.
     Property(PropertyTable<C>& table, const char* name, T C::*field, T both, Redraw redraw = nullptr)
         : Property(table, name, field, both, both, redraw)
     {}
@@ -173,6 +204,7 @@ private:
 /// for a new control and a missing entry alike.
 template <class C>
 struct MouseIconRow : Property<C, QImage, Picture> {
+    /// The "MouseIcon" row of `table`.
     explicit MouseIconRow(PropertyTable<C>& table)
         : Property<C, QImage, Picture>(
               table, "MouseIcon", [](const C& c) { return c.MouseIcon(); },
@@ -180,8 +212,11 @@ struct MouseIconRow : Property<C, QImage, Picture> {
               &C::applyMousePointer)
     {}
 };
+/// The "MousePointer" row: 0, the default pointer, for a new control and a
+/// missing entry alike.
 template <class C>
 struct MousePointerRow : Property<C, std::int16_t> {
+    /// The "MousePointer" row of `table`.
     explicit MousePointerRow(PropertyTable<C>& table)
         : Property<C, std::int16_t>(
               table, "MousePointer", [](const C& c) { return c.MousePointer(); },
@@ -194,14 +229,17 @@ struct MousePointerRow : Property<C, std::int16_t> {
 /// control and a missing entry take the host's ambient font, and are enabled.
 template <class C>
 struct AmbientFontRow : Property<C, QFont> {
+    /// The "Font" row of `table`.
     explicit AmbientFontRow(PropertyTable<C>& table, typename Property<C, QFont>::Redraw redraw = nullptr)
         : Property<C, QFont>(
               table, "Font", [](const C& c) { return c.font(); }, [](C& c, const QFont& f) { c.QWidget::setFont(f); },
               [](const C& c) { return c.ambientFont(); }, [](const C& c) { return c.ambientFont(); }, redraw)
     {}
 };
+/// The widget's enabled state: true for a new control and a missing entry.
 template <class C>
 struct EnabledRow : Property<C, bool> {
+    /// The "Enabled" row of `table`.
     explicit EnabledRow(PropertyTable<C>& table, typename Property<C, bool>::Redraw redraw = nullptr)
         : Property<C, bool>(
               table, "Enabled", [](const C& c) { return c.isEnabled(); },
@@ -213,6 +251,7 @@ struct EnabledRow : Property<C, bool> {
 /// entry alike, is the control's name (a caption, say).
 template <class C>
 struct CaptionRow : Property<C, QString> {
+    /// The row of text property `name`, kept in `field`.
     CaptionRow(PropertyTable<C>& table, const char* name, QString C::*field,
                typename Property<C, QString>::Redraw redraw = nullptr)
         : Property<C, QString>(
@@ -229,6 +268,7 @@ class InheritedRow : public PropertyRow<C> {
     static_assert(std::is_base_of_v<B, C>, "a row is inherited from a base class of the control");
 
 public:
+    /// Places the base's `row` in `table`.
     InheritedRow(PropertyTable<C>& table, const PropertyRow<B>& row) : PropertyRow<C>(row.name()), m_row(row)
     {
         table.add(*this);
@@ -236,9 +276,12 @@ public:
     InheritedRow(const InheritedRow&) = delete;
     InheritedRow& operator=(const InheritedRow&) = delete;
 
+    ///@{
+    /// The base's row does it.
     void initialise(C& control) const override { m_row.initialise(control); }
     void read(C& control, const PropertyBag& bag) const override { m_row.read(control, bag); }
     void write(const C& control, PropertyBag& bag) const override { m_row.write(control, bag); }
+    ///@}
 
 private:
     const PropertyRow<B>& m_row;
@@ -259,13 +302,15 @@ private:
 template <class C>
 class PropertyTable {
 public:
-    using Self = C;
+    using Self = C; ///< the control
+    /// A row of value type T, kept in the bag as Stored.
     template <typename T, typename Stored = T>
     using Row = Property<C, T, Stored>;
+    /// A row of base class Base.
     template <class Base>
     using Inherited = InheritedRow<C, Base>;
-    using ColourRow = Property<C, OleColour, Colour>;
-    using PictureRow = Property<C, QImage, Picture>;
+    using ColourRow = Property<C, OleColour, Colour>; ///< a colour row
+    using PictureRow = Property<C, QImage, Picture>;  ///< a picture row
 
     PropertyTable(const PropertyTable&) = delete;
     PropertyTable& operator=(const PropertyTable&) = delete;
@@ -273,25 +318,30 @@ public:
     /// What every plain setter of this control does with an equal value.
     EqualValue onEqual() const { return m_onEqual; }
 
+    /// Gives a new control every row's default.
     void initialise(C& control) const
     {
         for (const auto* row : m_rows)
             row->initialise(control);
     }
+    /// Reads every row from `bag`, in bag order.
     void read(C& control, const PropertyBag& bag) const
     {
         for (const auto* row : m_rows)
             row->read(control, bag);
     }
+    /// Writes every row into `bag`, in bag order.
     void write(const C& control, PropertyBag& bag) const
     {
         for (const auto* row : m_rows)
             row->write(control, bag);
     }
 
+    /// The number of rows.
     int size() const { return static_cast<int>(m_rows.size()); }
 
 protected:
+    /// An empty table; `onEqual` is what its setters do with an equal value.
     explicit PropertyTable(EqualValue onEqual = EqualValue::Redraw) : m_onEqual(onEqual) {}
 
 private:
