@@ -7,6 +7,7 @@
 #include "sliderctl/rkSLIDER.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QMetaProperty>
 #include <memory>
 
@@ -34,9 +35,17 @@ QWidget* designTime(QWidget* parent)
 }
 
 // A property value as a form file writes it, for the types a form stores;
-// empty for the others.
-QString uiValue(const QVariant& value)
+// empty for the others. A named value is written by its name, with its
+// enumeration's scope, as Designer writes it.
+QString uiValue(const QMetaProperty& property, const QVariant& value)
 {
+    if (property.isEnumType()) {
+        const QMetaEnum names = property.enumerator();
+        const char* key = names.valueToKey(value.toInt());
+        if (!key)
+            return {};
+        return QStringLiteral("<enum>%1::%2</enum>").arg(QLatin1String(names.scope()), QLatin1String(key));
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
         return QStringLiteral("<bool>%1</bool>").arg(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
@@ -104,7 +113,7 @@ QString newControlProperties(const ControlDescription& control)
         if (!property.isWritable() || !property.isStored())
             continue;
         const QVariant value = property.read(placed.get());
-        const QString text = uiValue(value);
+        const QString text = uiValue(property, value);
         if (!text.isEmpty() && value != property.read(bare.get()))
             properties += QStringLiteral("  <property name=\"%1\">%2</property>\n").arg(QLatin1String(property.name()), text);
     }

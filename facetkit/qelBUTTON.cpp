@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+#include <cstdint>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -230,7 +231,11 @@ void qelBUTTON::setAppearance(int shape) { properties().Appearance.set(*this, sh
 void qelBUTTON::setBackColour(uint colour) { properties().BackColour.set(*this, colour); }
 void qelBUTTON::setBehaviour(int style) { properties().Behaviour.set(*this, static_cast<std::uint8_t>(style)); }
 void qelBUTTON::setBevelAutoAdjust(bool on) { properties().BevelAutoAdjust.set(*this, on); }
-void qelBUTTON::setBevelHeight(short pixels) { properties().BevelHeight.set(*this, pixels); }
+void qelBUTTON::setBevelHeight(int pixels)
+{
+    // The height is kept in 16 bits: a wider number is cut to that range, not wrapped.
+    properties().BevelHeight.set(*this, static_cast<std::int16_t>(std::clamp<int>(pixels, INT16_MIN, INT16_MAX)));
+}
 void qelBUTTON::setCaption(const QString& caption) { properties().Caption.set(*this, caption); }
 void qelBUTTON::setCaptionColour(uint colour) { properties().CaptionColour.set(*this, colour); }
 void qelBUTTON::setCaptionHoverColour(uint colour) { properties().CaptionHoverColour.set(*this, colour); }

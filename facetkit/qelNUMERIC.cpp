@@ -260,9 +260,9 @@ void qelNUMERIC::setNumericText(const QString& text) { properties().NumericText.
 void qelNUMERIC::setStatusColour(uint colour) { properties().StatusColour.set(*this, colour); }
 void qelNUMERIC::setToolTipText(const QString& text) { properties().ToolTipText.set(*this, text); }
 
-void qelNUMERIC::setBevelHeight(short pixels)
+void qelNUMERIC::setBevelHeight(int pixels)
 {
-    properties().BevelHeight.set(*this, static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
+    properties().BevelHeight.set(*this, static_cast<std::int16_t>(std::clamp(pixels, 0, MaxBevelHeight)));
 }
 
 void qelNUMERIC::setStatusPosition(int position)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using namespace mdlSHPCLR;
@@ -127,6 +128,10 @@ void qelWHEEL::writeProperties(host::PropertyBag& bag) const { properties().writ
 
 // ---------------------------------------------------------------- properties
 
+// Min, Max and Value are 16-bit: a wider number given through the int
+// setters is cut to that range (and then checked as any other), never wrapped.
+std::int16_t qelWHEEL::sixteenBits(int value) { return static_cast<std::int16_t>(std::clamp<int>(value, INT16_MIN, INT16_MAX)); }
+
 void qelWHEEL::refuse(const QString& title, const QString& text)
 {
     host::showMessage({this, QMessageBox::Critical, title, text, QMessageBox::Ok});
@@ -144,9 +149,9 @@ void qelWHEEL::setSpinOver(bool on) { properties().SpinOver.set(*this, on); }
 void qelWHEEL::setWheelElapsed(uint colour) { properties().WheelElapsed.set(*this, AdjustWheelColour(colour)); }
 void qelWHEEL::setWheelRemain(uint colour) { properties().WheelRemain.set(*this, AdjustWheelColour(colour)); }
 
-void qelWHEEL::setBevelHeight(short pixels)
+void qelWHEEL::setBevelHeight(int pixels)
 {
-    properties().BevelHeight.set(*this, static_cast<std::int16_t>(std::clamp<int>(pixels, 0, MaxBevelHeight)));
+    properties().BevelHeight.set(*this, static_cast<std::int16_t>(std::clamp(pixels, 0, MaxBevelHeight)));
 }
 
 void qelWHEEL::setButtonShape(int shape)
@@ -174,8 +179,9 @@ void qelWHEEL::setIncrementDirection(int direction)
     properties().IncrementDirection.set(*this, direction);
 }
 
-void qelWHEEL::setMax(short max)
+void qelWHEEL::setMax(int wide)
 {
+    const std::int16_t max = sixteenBits(wide);
     if (!(m_allowedInput & InputFromData))
         return;
     if (max < m_value) {
@@ -189,8 +195,9 @@ void qelWHEEL::setMax(short max)
     properties().Max.set(*this, max);
 }
 
-void qelWHEEL::setMin(short min)
+void qelWHEEL::setMin(int wide)
 {
+    const std::int16_t min = sixteenBits(wide);
     if (!(m_allowedInput & InputFromData))
         return;
     if (min > m_value) {
@@ -228,8 +235,9 @@ void qelWHEEL::setOrientation(int orientation)
     notifyPropertyChanged(QStringLiteral("Orientation"));
 }
 
-void qelWHEEL::setValue(short value)
+void qelWHEEL::setValue(int wide)
 {
+    const std::int16_t value = sixteenBits(wide);
     if (!(m_allowedInput & InputFromData))
         return;
     if (value < m_min) {

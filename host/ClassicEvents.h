@@ -14,9 +14,9 @@ namespace host {
 // arguments by reference and may change them, and may destroy the control:
 // a helper whose caller goes on afterwards says whether the control lives.
 
-// KeyDown(code, shift) from a key press. Returns the code as the handlers
-// left it (a handler may set it to 0 to swallow the key), or nothing when a
-// handler destroyed the control.
+/// KeyDown(code, shift) from a key press. Returns the code as the handlers
+/// left it (a handler may set it to 0 to swallow the key), or nothing when a
+/// handler destroyed the control.
 template <typename Control>
 std::optional<short> raiseKeyDown(Control& control, const QKeyEvent& event)
 {
@@ -29,8 +29,8 @@ std::optional<short> raiseKeyDown(Control& control, const QKeyEvent& event)
     return code;
 }
 
-// KeyPress(ascii) when the key types a character (Enter, Esc and Backspace
-// included). Returns false when a handler destroyed the control.
+/// KeyPress(ascii) when the key types a character (Enter, Esc and Backspace
+/// included). Returns false when a handler destroyed the control.
 template <typename Control>
 bool raiseKeyPress(Control& control, const QKeyEvent& event)
 {
@@ -43,7 +43,7 @@ bool raiseKeyPress(Control& control, const QKeyEvent& event)
     return !alive.isNull();
 }
 
-// KeyDown, then KeyPress for a key that types a character.
+/// KeyDown, then KeyPress for a key that types a character.
 template <typename Control>
 void raiseKeyDownAndPress(Control& control, const QKeyEvent& event)
 {
@@ -51,8 +51,8 @@ void raiseKeyDownAndPress(Control& control, const QKeyEvent& event)
         raiseKeyPress(control, event);
 }
 
-// KeyUp(code, shift) from a key release; a held key repeats its KeyDown and
-// KeyPress, never its KeyUp.
+/// KeyUp(code, shift) from a key release; a held key repeats its KeyDown and
+/// KeyPress, never its KeyUp.
 template <typename Control>
 void raiseKeyUp(Control& control, const QKeyEvent& event)
 {
@@ -63,9 +63,9 @@ void raiseKeyUp(Control& control, const QKeyEvent& event)
     emit control.KeyUp(code, shift);
 }
 
-// MouseDown, MouseMove or MouseUp(button, shift, x, y): `buttons` the button
-// that changed (press, release) or those held (move), `at` the position in
-// the unit the control reports (pixels or twips, from its own corner).
+/// MouseDown, MouseMove or MouseUp(button, shift, x, y): `buttons` the button
+/// that changed (press, release) or those held (move), `at` the position in
+/// the unit the control reports (pixels or twips, from its own corner).
 template <typename Control>
 void raiseMouse(Control& control, void (Control::*signal)(short&, short&, float&, float&), Qt::MouseButtons buttons,
                 Qt::KeyboardModifiers modifiers, QPointF at)
@@ -77,8 +77,8 @@ void raiseMouse(Control& control, void (Control::*signal)(short&, short&, float&
     emit(control.*signal)(button, shift, x, y);
 }
 
-// The button a mouse event reports: the one that changed for a press or a
-// release, those held for a move.
+/// The button a mouse event reports: the one that changed for a press or a
+/// release, those held for a move.
 inline Qt::MouseButtons reportedButtons(const QMouseEvent& event)
 {
     return event.type() == QEvent::MouseMove ? event.buttons() : Qt::MouseButtons(event.button());

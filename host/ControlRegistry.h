@@ -9,17 +9,21 @@ class QWidget;
 
 namespace host {
 
-// Class identifier ("Library.CLASS") -> factory. Each control library
-// registers its classes once (its registerClasses() function); the form
-// loader and the developer tools create controls through it.
+/// Class identifier ("Library.CLASS") -> factory. Each control library
+/// registers its classes once (its registerClasses() function); the form
+/// loader and the developer tools create controls through it.
 class HOST_EXPORT ControlRegistry {
 public:
+    /// Makes a control of one class in `parent`.
     using Factory = std::function<QWidget*(QWidget* parent)>;
 
+    /// Registers (or replaces) the factory of `classId`.
     static void add(const QString& classId, Factory factory);
+    /// Whether `classId` is registered.
     static bool contains(const QString& classId);
-    // nullptr for an unknown class identifier.
+    /// nullptr for an unknown class identifier.
     static QWidget* create(const QString& classId, QWidget* parent = nullptr);
+    /// The registered class identifiers.
     static QStringList classIds();
 };
 

@@ -8,6 +8,8 @@
 
 namespace host {
 
+static_assert(MousePointers::Custom == CustomPointer, "the custom pointer has one code");
+
 HostedControl::HostedControl(QWidget* parent) : QWidget(parent)
 {
     // What the host hears of a change, assistive technology hears too.

@@ -7,26 +7,27 @@
 
 namespace host {
 
-// Every message box of the controls and windows goes through here, so that
-// tests and tools can answer them instead of a user.
+/// Every message box of the controls and windows goes through here, so that
+/// tests and tools can answer them instead of a user.
 struct MessageRequest {
-    QWidget* parent = nullptr;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QWidget* parent = nullptr;                              ///< the box's owner
+    QMessageBox::Icon icon = QMessageBox::NoIcon;           ///< its icon
+    QString title;                                          ///< its caption
+    QString text;                                           ///< its message
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok; ///< its buttons
 };
 
+/// Answers a message box instead of a user: the button "pressed".
 using MessageInterceptor = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
 
-// Shows the box modally and returns the button pressed (or the interceptor's answer).
+/// Shows the box modally and returns the button pressed (or the interceptor's answer).
 HOST_EXPORT QMessageBox::StandardButton showMessage(const MessageRequest& request);
 
-// Installs an interceptor (an empty function removes it).
+/// Installs an interceptor (an empty function removes it).
 HOST_EXPORT void setMessageInterceptor(MessageInterceptor interceptor);
 
-// The application title message boxes are captioned with: the product's
-// name, "Tessivane".
+/// The application title message boxes are captioned with: the product's
+/// name, "Tessivane".
 HOST_EXPORT QString applicationTitle();
 
 } // namespace host

@@ -18,28 +18,34 @@
 
 namespace host {
 
-// A colour as stored in a bag: kept apart from plain integers so that the
-// layout file shows it as a colour and reads it back as one.
+/// A colour as stored in a bag: kept apart from plain integers so that the
+/// layout file shows it as a colour and reads it back as one.
 struct Colour {
-    OleColour value = 0;
+    OleColour value = 0; ///< 0x00BBGGRR, or 0x80000000 plus a system colour index
+    /// Equal values.
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
-// A picture held in a bag. An empty picture is "none".
+/// A picture held in a bag. An empty picture is "none".
 struct Picture {
-    QImage image;
+    QImage image; ///< the picture; null for none
+    /// Whether this is no picture.
     bool isNone() const { return image.isNull(); }
+    /// Equal pictures.
     friend bool operator==(const Picture& a, const Picture& b) { return a.image == b.image; }
 };
 
+/// A value a bag holds.
 using PropertyValue =
     std::variant<bool, std::uint8_t, std::int16_t, std::int32_t, double, QString, Colour, QFont, Picture>;
 
-// The named, typed store of a control's design-time properties. Writes keep
-// their order; a value equal to its default is not written, so a bag holds
-// only what differs from a new control.
+/// The named, typed store of a control's design-time properties. Writes keep
+/// their order; a value equal to its default is not written, so a bag holds
+/// only what differs from a new control.
 class HOST_EXPORT PropertyBag {
 public:
+    /// The value stored under `name`, as type T; `defaultValue` when there
+    /// is none or it does not fit T.
     template <typename T>
     T read(const QString& name, const T& defaultValue) const
     {
@@ -62,9 +68,9 @@ public:
         return defaultValue;
     }
 
-    // A number as type T: one rule for every type. NaN and values outside T's
-    // range give nothing (the reader's default then stands); a fraction read
-    // as an integer rounds half to even; any number but 0 reads as true.
+    /// A number as type T: one rule for every type. NaN and values outside T's
+    /// range give nothing (the reader's default then stands); a fraction read
+    /// as an integer rounds half to even; any number but 0 reads as true.
     template <typename T>
     static std::optional<T> numberAs(double n)
     {
@@ -83,6 +89,7 @@ public:
         }
     }
 
+    /// Stores `value` under `name`, unless it equals `defaultValue`.
     template <typename T>
     void write(const QString& name, const T& value, const T& defaultValue)
     {
@@ -91,18 +98,25 @@ public:
         set(name, PropertyValue(value));
     }
 
-    // Stores unconditionally (replacing an existing entry in place).
+    /// Stores unconditionally (replacing an existing entry in place).
     void set(const QString& name, const PropertyValue& value);
+    /// The value stored under `name`; nullptr when there is none.
     const PropertyValue* find(const QString& name) const;
+    /// Whether a value is stored under `name`.
     bool contains(const QString& name) const { return find(name) != nullptr; }
+    /// The names stored, in the order they were written.
     QStringList names() const;
+    /// The number of values stored.
     int size() const { return static_cast<int>(m_entries.size()); }
+    /// Whether nothing is stored.
     bool isEmpty() const { return m_entries.empty(); }
 
+    /// The bag as a layout file holds it: an array of entries, in order.
     QJsonArray toJson() const;
-    // Returns false (and leaves the bag empty) when an entry is malformed.
+    /// Returns false (and leaves the bag empty) when an entry is malformed.
     static std::optional<PropertyBag> fromJson(const QJsonArray& array, QString* error = nullptr);
 
+    /// The same values under the same names, in the same order.
     friend bool operator==(const PropertyBag& a, const PropertyBag& b) { return a.m_entries == b.m_entries; }
 
 private:
@@ -114,13 +128,14 @@ private:
         friend bool operator==(const Entry&, const Entry&) = default;
     };
     std::vector<Entry> m_entries;
-    // Where each name's entry is: a bag of many entries (an image list's
-    // pictures, a layout read from a file) is built and read in linear time.
+    /// Where each name's entry is: a bag of many entries (an image list's
+    /// pictures, a layout read from a file) is built and read in linear time.
     QHash<QString, std::size_t> m_index;
 };
 
-// Text forms shared by the layout files and the developer tools.
-HOST_EXPORT QString fontToText(const QFont& f); // "Arial,9,bold,italic"
+/// Text forms shared by the layout files and the developer tools.
+HOST_EXPORT QString fontToText(const QFont& f); ///< "Arial,9,bold,italic"
+/// The font of a text in fontToText()'s form; nothing when it is not one.
 HOST_EXPORT std::optional<QFont> fontFromText(const QString& text);
 
 } // namespace host

@@ -3,7 +3,7 @@
 
 namespace sliderctl {
 
-// Adds "rkSLIDERCTL.rkSLIDER" to the control registry. Safe to call more than once.
+/// Adds "rkSLIDERCTL.rkSLIDER" to the control registry. Safe to call more than once.
 SLIDERCTL_EXPORT void registerClasses();
 
 } // namespace sliderctl

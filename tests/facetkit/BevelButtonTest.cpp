@@ -707,9 +707,9 @@ TEST_F(BevelButton, SettersNotifyTheHost)
         QVariant value;
     } cases[] = {
         {"BackColour", 0x00808080u}, {"Caption", QStringLiteral("x")},
-        {"Enabled", false},          {"CaptionJustify", 0},
-        {"BevelAutoAdjust", false},  {"BevelHeight", short(3)},
-        {"UseTransparency", false},  {"Appearance", 0},
+        {"Enabled", false},          {"CaptionJustify", QVariant::fromValue(qelBUTTON::TopLeft)},
+        {"BevelAutoAdjust", false},  {"BevelHeight", 3},
+        {"UseTransparency", false},  {"Appearance", QVariant::fromValue(qelBUTTON::Rectangular)},
     };
     for (const auto& c : cases) {
         changed.clear();

@@ -293,7 +293,7 @@ TEST_F(Label, EveryPropertyIsReachableByNameAndNotifies)
         {"WordWrap", true},
         {"Font", QFont(QStringLiteral("Liberation Serif"), 12)},
         {"MouseIcon", icon},
-        {"MousePointer", QVariant::fromValue<short>(99)},
+        {"MousePointer", QVariant::fromValue(host::MousePointers::Custom)},
     };
     for (const auto& c : cases) {
         QSignalSpy changed(label, &host::HostedControl::propertyChanged);

@@ -149,7 +149,7 @@ TEST(SliderBag, RegisteredAndReachableByPropertyName)
         QVariant value;
     };
     for (const Case& c :
-         {Case{"BackColor", 0x00FFC0C0u}, Case{"Enabled", false}, Case{"MousePointer", short(2)}, Case{"Max", 50},
+         {Case{"BackColor", 0x00FFC0C0u}, Case{"Enabled", false}, Case{"MousePointer", QVariant::fromValue(host::MousePointers::Cross)}, Case{"Max", 50},
           Case{"Min", 8}, Case{"Value", 29}, Case{"Ticks", 50}, Case{"ShadowColor", 0x00101010u},
           Case{"FocusRect", true}, Case{"HighlightColor", 0x80000014u}}) {
         const int i = s->metaObject()->indexOfProperty(c.name);

@@ -149,9 +149,11 @@ std::optional<QVariant> valueFromText(const QMetaProperty& p, const QString& tex
 
 QString valueToText(const QMetaProperty& p, const QVariant& v)
 {
-    if (p.isEnumType())
-        return QString::number(v.toInt());
     // The number as stored, then its name: "3 (Capsule)".
+    if (p.isEnumType()) {
+        const char* key = p.enumerator().valueToKey(v.toInt());
+        return key ? QStringLiteral("%1 (%2)").arg(v.toInt()).arg(QString::fromLatin1(key)) : QString::number(v.toInt());
+    }
     if (const auto names = namedNumbers(p)) {
         const char* key = names->valueToKey(v.toInt());
         return key ? QStringLiteral("%1 (%2)").arg(v.toInt()).arg(QString::fromLatin1(key))
