@@ -41,6 +41,8 @@ public:
     ~ShredJob() override;
 
     void start();
+    // True once start() has set the run going.
+    bool begun() const { return m_thread.joinable(); }
     // Holds the run (and the files wiped ahead of it) at its next look,
     // between two buffers; false lets it go on. From any thread.
     void setPaused(bool paused);

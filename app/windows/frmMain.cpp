@@ -331,19 +331,6 @@ bool frmMain::shredOnThisStorage()
     return answer == QMessageBox::Yes;
 }
 
-int frmMain::exitStatusFor(RunOutcome outcome)
-{
-    switch (outcome) {
-    case RunOutcome::Clean:
-        return ExitClean;
-    case RunOutcome::Failed:
-        return ExitErrors;
-    case RunOutcome::Warned:
-        break;
-    }
-    return ExitWarned;
-}
-
 QString frmMain::shreddedNotice(const ShredTally& shredded)
 {
     const QString what = countedFilesAndFolders(shredded);
@@ -429,11 +416,8 @@ void frmMain::runShred()
     else if (!summary.stopped && !reportNotWritten && m_notifyEnd)
         // An end that shows no window: the desktop is told what was done.
         m_notifyEnd(shreddedNotice(summary.shredded));
-    if (summary.stopped)
-        emit ended(ExitStopped);
     // A report that was asked for and not written is a failure of its own.
-    else
-        emit ended(reportNotWritten ? ExitErrors : exitStatusFor(summary.outcome));
+    emit ended(ExitStatusFor(summary, {.allDone = !reportNotWritten}));
 }
 
 } // namespace tessivane::windows

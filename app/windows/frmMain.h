@@ -5,6 +5,7 @@
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/FormWindow.h"
 #include "shred/list/intake.h"
+#include "shred/run/exitstatus.h"
 #include "shred/report/runrecord.h"
 
 #include <QPointer>
@@ -70,13 +71,12 @@ public:
     // The list button's caption for the current list.
     QString listButtonCaption() const;
 
-    // Exit statuses of the program.
-    static constexpr int ExitClean = 0;
-    static constexpr int ExitErrors = 1;
-    static constexpr int ExitStopped = 2;
+    // Exit statuses of the program, a run's as the engine maps them.
+    static constexpr int ExitClean = ExitStatus::Clean;
+    static constexpr int ExitErrors = ExitStatus::Failed;
+    static constexpr int ExitStopped = ExitStatus::Stopped;
     // Everything was shredded, but some old data may remain on the storage.
-    static constexpr int ExitWarned = 4;
-    static int exitStatusFor(RunOutcome outcome);
+    static constexpr int ExitWarned = ExitStatus::Warned;
 
     static const QString FirstRunWord;
     static QString FirstRunQuestion();

@@ -8,6 +8,7 @@
 #include "app/windows/frmMain.h"
 #include "app/windows/controls/ListBox.h"
 #include "host/HostedControl.h"
+#include "shred/run/exitstatus.h"
 #include "shred/system/descriptors.h"
 #include "shred/storage/storage.h"
 
@@ -573,9 +574,9 @@ TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
     tessivane::FailureRecord warning = fileRecord("/t/w", "btrfs wrote the passes to new blocks (copy-on-write)");
     warning.severity = tessivane::Severity::Warning;
     const tessivane::FailureRecord error = fileRecord("/t/e", "refused: busy");
-    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({})), frmMain::ExitClean);
-    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({warning})), frmMain::ExitWarned);
-    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({warning, error})), frmMain::ExitErrors);
+    EXPECT_EQ(tessivane::ExitStatusFor(tessivane::OutcomeOf({})), frmMain::ExitClean);
+    EXPECT_EQ(tessivane::ExitStatusFor(tessivane::OutcomeOf({warning})), frmMain::ExitWarned);
+    EXPECT_EQ(tessivane::ExitStatusFor(tessivane::OutcomeOf({warning, error})), frmMain::ExitErrors);
 
     frmErrorList list;
     list.Fill({warning});
