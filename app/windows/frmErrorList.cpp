@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMetaObject>
@@ -202,16 +201,6 @@ void frmErrorList::Fill(const ErrorLog& vErrors)
     QMetaObject::invokeMethod(list, "Clear");
     for (const FailedItem& item : FailedItems(vErrors))
         QMetaObject::invokeMethod(list, "AddItem", Q_ARG(QString, rowText(item)));
-}
-
-void frmErrorList::showModal()
-{
-    setWindowModality(Qt::ApplicationModal);
-    placeOnScreen();
-    QEventLoop loop;
-    connect(this, &FormWindow::closed, &loop, &QEventLoop::quit);
-    show();
-    loop.exec();
 }
 
 void frmErrorList::resizeEvent(QResizeEvent* event)

@@ -18,12 +18,14 @@ namespace tessivane::windows {
 
 class frmBusy;
 class frmFileList;
+class InputHold;
 class frmHelp;
 
 // The start-up window, a view of the program's model (the shred list and
-// the last run's records). It takes in the program's arguments, lets the
-// user choose the pass count, and starts the run on its own thread once
-// "Confirm Delete" has been typed, with the progress window as its view.
+// the last run's records). It has the model take in the program's
+// arguments, lets the user choose the pass count, and has the model start
+// the run once "Confirm Delete" has been typed, with the progress window as
+// its view; when the model says the run has ended, it says how.
 class frmMain : public FormWindow {
     Q_OBJECT
 public:
@@ -33,14 +35,17 @@ public:
     explicit frmMain(model::ShredModel* model = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Window load. Returns false when the program is to end without showing
-    // the window (the first-run prompt was answered).
+    // Window load: the first-run prompt, then the arguments are taken in
+    // (off this thread) and the window is shown once they are in, with
+    // `loaded`. Returns false when the program is to end without showing
+    // the window.
     bool Load(const std::vector<std::string>& arguments);
 
     model::ShredModel& model() { return *m_model; }
     const model::ShredModel& model() const { return *m_model; }
 
-    // Target intake, through the model.
+    // Target intake, through the model (off this thread; the list button
+    // follows when it is in).
     void EnumerateFolder(const std::string& sDirectory);
     void AddToList(const std::string& sFile);
     // Fills the file list window from the shred list and shows it modally;
@@ -97,7 +102,10 @@ public:
     static QString stoppedText(const model::StopAccount& account);
 
 signals:
-    // The program is to end with this exit status.
+    // The arguments are in and the window is on the screen.
+    void loaded();
+    // The program is to end with this exit status without a run (CANCEL,
+    // the close box); a run's end the model tells.
     void ended(int exitStatus);
 
 public slots:
@@ -124,6 +132,9 @@ private:
     void nameForAssistiveTechnology();
     void warn(const QString& text);
     void runShred();
+    // The model has ended the run: how it went is said here.
+    void runEnded(const RunSummary& summary);
+    void argumentsTaken(const std::vector<std::string>& arguments, const std::vector<TakeResult>& results);
     // After STOP: how the run left the user's choice.
     void tellStopped(const model::StopAccount& account);
     // Asks before a run on storage that overwriting cannot clear; true to go on.
@@ -133,7 +144,10 @@ private:
     FirstUseRecord m_firstUse;
     std::unique_ptr<model::ShredModel> m_ownModel;
     model::ShredModel* m_model;
-    bool m_running = false;
+    // Drops the windows' input while the model walks a tree.
+    InputHold* m_inputHold;
+    // The run's view, while it works.
+    std::unique_ptr<frmBusy> m_busy;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;
     std::function<void(const QString&)> m_notifyEnd;

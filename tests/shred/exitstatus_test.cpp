@@ -50,7 +50,8 @@ TEST(ExitStatusTest, EachEndHasItsStatus)
         EXPECT_EQ(ExitStatusFor(summary, {.allDone = c.allDone, .stopped = kSignalled}),
                   c.stopped ? kSignalled : c.status)
             << c.name;
-        if (!c.stopped)
+        if (!c.stopped) {
             EXPECT_EQ(ExitStatusFor(OutcomeOf(c.log), c.allDone), c.status) << c.name;
+        }
     }
 }
