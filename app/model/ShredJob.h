@@ -85,6 +85,9 @@ private:
     void post(Event event);
     // On the job's thread: emits every queued event in order.
     void drain();
+    // The drain is asked for with a plain event posted to the job: made and
+    // deleted inside Qt, nothing of it is touched by two threads.
+    bool event(QEvent* event) override;
 
     const cFiles& m_list;
     const std::size_t m_files;

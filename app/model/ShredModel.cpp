@@ -6,6 +6,8 @@
 #include "shred/run/exitstatus.h"
 #include "shred/system/errors.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <utility>
@@ -15,6 +17,8 @@ namespace tessivane::model {
 namespace {
 // The program named in the erasure report.
 constexpr char kReportingProgram[] = "tessivane";
+// The walk's thread has ended.
+constexpr QEvent::Type kIntakeDoneEvent = static_cast<QEvent::Type>(QEvent::User + 1);
 } // namespace
 
 ShredModel::ShredModel(QObject* parent) : QObject(parent) {}
@@ -45,8 +49,16 @@ bool ShredModel::offThread(std::function<void(Intake&)> work, QObject* context, 
         } catch (...) {
             m_intakeFailure = std::current_exception();
         }
-        QMetaObject::invokeMethod(this, &ShredModel::intakeDone, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(kIntakeDoneEvent));
     });
+    return true;
+}
+
+bool ShredModel::event(QEvent* event)
+{
+    if (event->type() != kIntakeDoneEvent)
+        return QObject::event(event);
+    intakeDone();
     return true;
 }
 

@@ -108,8 +108,10 @@ private:
     // A walk of a big tree takes a while: it runs on a thread of its own,
     // and `done` follows on this one.
     bool offThread(std::function<void(Intake&)> work, QObject* context, std::function<void()> done);
-    // On this thread, once the walk's thread has ended.
+    // On this thread, once the walk's thread has ended: asked for with a
+    // plain event posted to the model, made and deleted inside Qt.
     void intakeDone();
+    bool event(QEvent* event) override;
     // On this thread, when the job has told its last event.
     void runDone(const RunSummary& summary);
 
