@@ -162,17 +162,25 @@ int main(int argc, char** argv)
     tessivane::model::ShredModel model;
     model.setReportFile(report.file, report.replace);
     tessivane::windows::frmMain main(&model);
+    // The program ends when the window is left without a run, or when the
+    // model has ended the run (and the windows have said how it went).
     QObject::connect(&main, &tessivane::windows::frmMain::ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);
-    if (!main.Load(arguments))
-        return tessivane::windows::frmMain::ExitClean;
-    // Refused before anything is shredded: inside the selection, or taken.
-    if (const auto why = model.reportRefusal()) {
+    QObject::connect(&model, &tessivane::model::ShredModel::runFinished, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    // Once the arguments are in: a report refused before anything is
+    // shredded (inside the selection, or taken) ends the program.
+    QObject::connect(&main, &tessivane::windows::frmMain::loaded, &app, [&] {
+        const auto why = model.reportRefusal();
+        if (!why)
+            return;
         const std::string text = "cannot write the erasure report to '" + report.file + "': " + *why +
                                  "; nothing was changed";
         std::fprintf(stderr, "tessivane: %s\n", tessivane::EscapeControlCharacters(text).c_str());
         host::showMessage({&main, QMessageBox::Warning, host::applicationTitle(),
                            QString::fromStdString(tessivane::EscapeControlCharacters(text)), QMessageBox::Ok});
-        return ExitReportRefused;
-    }
+        QCoreApplication::exit(ExitReportRefused);
+    });
+    if (!main.Load(arguments))
+        return tessivane::windows::frmMain::ExitClean;
     return QApplication::exec();
 }

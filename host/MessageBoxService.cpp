@@ -17,6 +17,23 @@ QMessageBox::StandardButton showMessage(const MessageRequest& request)
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QMessageBox* askMessage(const MessageRequest& request, MessageAnswer answered)
+{
+    if (interceptor()) {
+        answered(interceptor()(request));
+        return nullptr;
+    }
+    auto* box = new QMessageBox(request.icon, request.title, request.text, request.buttons, request.parent);
+    box->setWindowModality(Qt::ApplicationModal);
+    // A standard button's result is the button itself, as exec() returns it.
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)](int result) {
+        box->deleteLater();
+        answered(static_cast<QMessageBox::StandardButton>(result));
+    });
+    box->show();
+    return box;
+}
+
 void setMessageInterceptor(MessageInterceptor f) { interceptor() = std::move(f); }
 
 QString applicationTitle()

@@ -23,6 +23,14 @@ using MessageInterceptor = std::function<QMessageBox::StandardButton(const Messa
 /// Shows the box modally and returns the button pressed (or the interceptor's answer).
 HOST_EXPORT QMessageBox::StandardButton showMessage(const MessageRequest& request);
 
+/// Shows the box application-modally without waiting for it: `answered`
+/// follows with the button pressed (at once, with the interceptor's answer).
+/// A box whose parent goes first goes with it, unanswered. Returns the box,
+/// or nullptr when it was answered at once.
+using MessageAnswer = std::function<void(QMessageBox::StandardButton)>;
+/// Asks without waiting; see MessageAnswer.
+HOST_EXPORT QMessageBox* askMessage(const MessageRequest& request, MessageAnswer answered);
+
 /// Installs an interceptor (an empty function removes it).
 HOST_EXPORT void setMessageInterceptor(MessageInterceptor interceptor);
 

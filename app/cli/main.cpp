@@ -17,6 +17,7 @@
 #include "shred/list/intaketask.h"
 #include "shred/system/paths.h"
 #include "shred/list/protectedpaths.h"
+#include "shred/run/exitstatus.h"
 #include "shred/run/shredrun.h"
 #include "shred/run/shredtask.h"
 #include "shred/storage/storage.h"
@@ -545,20 +546,6 @@ std::string summaryLine(const KindCounts& destroyed, const tessivane::RunSummary
     return text + ".";
 }
 
-// The status a run's outcome ends the program with, as the help lists them.
-int exitStatusFor(tessivane::RunOutcome outcome)
-{
-    switch (outcome) {
-    case tessivane::RunOutcome::Clean:
-        return kExitClean;
-    case tessivane::RunOutcome::Failed:
-        return kExitFailed;
-    case tessivane::RunOutcome::Warned:
-        break;
-    }
-    return kExitWarned;
-}
-
 // --dry-run: the entries the run would destroy, in the order it would take
 // them, one a line, escaped as every path is shown; on standard error what
 // it would refuse or warn about, found by its own checks; and the status
@@ -581,9 +568,7 @@ int listRun(const tessivane::cFiles& list, bool allFound, StandardOutput& out)
         if (const std::string hint = tessivane::ExplainCause(r.cause); !hint.empty())
             say(_("hint: ") + hint);
     }
-    if (!allFound)
-        return kExitFailed;
-    return exitStatusFor(tessivane::OutcomeOf(foresight.log));
+    return tessivane::ExitStatusFor(tessivane::OutcomeOf(foresight.log), allFound);
 }
 
 struct RunOutcome {
@@ -759,11 +744,9 @@ int run(int argc, char** argv, StandardOutput& out)
             _(" came when the run had already finished: it did all its work"));
     if (::isatty(STDOUT_FILENO))
         out.write(summaryLine(outcome.destroyed, outcome.summary) + "\n");
-    if (outcome.summary.stopped)
-        return StopSignals::exitStatusFor(StopSignals::received());
-    if (!allFound || !logWritten || !reportWritten)
-        return kExitFailed;
-    return exitStatusFor(outcome.summary.outcome);
+    return tessivane::ExitStatusFor(outcome.summary,
+                                    {.allDone = allFound && logWritten && reportWritten,
+                                     .stopped = StopSignals::exitStatusFor(StopSignals::received())});
 }
 
 // Where the message catalogues lie: beside the program's own folder as the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shred/run/exitstatus.h"
 #include "shred/system/descriptors.h"
 #include "shred/system/escaping.h"
 
@@ -15,9 +16,10 @@ inline void say(const std::string& text)
     std::cerr << kProgram << ": " << tessivane::EscapeControlCharacters(text) << "\n";
 }
 
-// Exit statuses, as the help and the manual list them.
-inline constexpr int kExitClean = 0;
-inline constexpr int kExitFailed = 1;
+// Exit statuses, as the help and the manual list them; a run's own are the
+// windows' too.
+inline constexpr int kExitClean = tessivane::ExitStatus::Clean;
+inline constexpr int kExitFailed = tessivane::ExitStatus::Failed;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitRefused = 3;
-inline constexpr int kExitWarned = 4;
+inline constexpr int kExitWarned = tessivane::ExitStatus::Warned;

@@ -3,7 +3,15 @@
 #include "shred/report/erasurereport.h"
 #include "shred/run/shredrun.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace tessivane::model {
+
+namespace {
+// Asks the job, on its own thread, to pass on what the run queued.
+constexpr QEvent::Type kDrainEvent = static_cast<QEvent::Type>(QEvent::User + 1);
+} // namespace
 
 // One event of the run, as it waits to be passed on.
 struct ShredJob::Event {
@@ -61,7 +69,15 @@ void ShredJob::post(Event event)
         m_queue.push_back(std::move(event));
     }
     if (first)
-        QMetaObject::invokeMethod(this, &ShredJob::drain, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(kDrainEvent));
+}
+
+bool ShredJob::event(QEvent* event)
+{
+    if (event->type() != kDrainEvent)
+        return QObject::event(event);
+    drain();
+    return true;
 }
 
 void ShredJob::drain()

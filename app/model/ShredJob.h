@@ -41,6 +41,8 @@ public:
     ~ShredJob() override;
 
     void start();
+    // True once start() has set the run going.
+    bool begun() const { return m_thread.joinable(); }
     // Holds the run (and the files wiped ahead of it) at its next look,
     // between two buffers; false lets it go on. From any thread.
     void setPaused(bool paused);
@@ -83,6 +85,9 @@ private:
     void post(Event event);
     // On the job's thread: emits every queued event in order.
     void drain();
+    // The drain is asked for with a plain event posted to the job: made and
+    // deleted inside Qt, nothing of it is touched by two threads.
+    bool event(QEvent* event) override;
 
     const cFiles& m_list;
     const std::size_t m_files;

@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -43,7 +42,7 @@ void translateLayout(host::FormLayout& layout, const QString& formName)
 }
 } // namespace
 
-FormWindow::FormWindow(const QString& formName, QWidget* parent) : QWidget(parent, Qt::Window)
+FormWindow::FormWindow(const QString& formName, QWidget* parent) : QDialog(parent, Qt::Window)
 {
     setObjectName(formName);
     // The layouts name the classic faces; draw them with the installed ones.
@@ -151,12 +150,9 @@ void FormWindow::placeOnScreen()
 
 void FormWindow::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
     placeOnScreen();
-    QEventLoop loop;
-    connect(this, &FormWindow::hidden, &loop, &QEventLoop::quit);
-    show();
-    loop.exec();
+    // Application-modal until hidden or closed, however that comes about.
+    exec();
 }
 
 void FormWindow::hideEvent(QHideEvent* event)
@@ -166,8 +162,13 @@ void FormWindow::hideEvent(QHideEvent* event)
         emit hidden();
 }
 
+void FormWindow::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+
+void FormWindow::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
 void FormWindow::closeEvent(QCloseEvent* event)
 {
+    // Accepted as any window's close; a dialog's would reject it first.
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();

@@ -2,7 +2,7 @@
 
 #include "host/FormLayout.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 #include <type_traits>
@@ -18,7 +18,11 @@ namespace tessivane::windows {
 // "ControlBox", "MinButton", "MaxButton", "ShowInTaskbar" (booleans),
 // "StartUpPosition" (2 centred on the screen, 3 where the platform puts it),
 // "Icon" (a resource path).
-class FormWindow : public QWidget {
+//
+// A dialog underneath only for Qt's own modal wait (showModal): its keys,
+// its placing and its closing are the layout's and the window's, as for any
+// other window.
+class FormWindow : public QDialog {
     Q_OBJECT
 public:
     explicit FormWindow(const QString& formName, QWidget* parent = nullptr);
@@ -63,7 +67,7 @@ public:
     // Places the window where its layout asks (centred or left to the platform).
     void placeOnScreen();
     // Shows the window modally, placed as above, and returns once it has
-    // been hidden or closed.
+    // been hidden or closed (Qt's own modal loop).
     void showModal();
 
     static constexpr int BorderFixedSingle = 1;
@@ -81,6 +85,11 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Not the dialog's: Escape and Return are the window's actions (a
+    // dialog would reject on Escape), and the layout places the window (a
+    // dialog would centre itself over its parent).
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyWindowSettings();

@@ -93,17 +93,22 @@ void frmBusy::progress(int percent)
 
 void frmBusy::dxColorBtn1_Click()
 {
-    // One question at a time, however often STOP or the close box is used.
-    if (m_asking || m_stopRequested)
+    if (m_question || m_stopRequested)
         return;
-    m_asking = true;
-    // The run and the files wiped ahead of it wait while this question is open.
+    // The run and the files wiped ahead of it wait while this question is
+    // open; the window goes on showing it meanwhile. A run that ends first
+    // closes this window, and the question with it.
     if (m_job)
         m_job->setPaused(true);
-    const auto answer = host::showMessage({this, QMessageBox::Question, host::applicationTitle(),
-                                           tr("Are you sure you wish to cancel shredding the file(s)?"),
-                                           QMessageBox::Yes | QMessageBox::No});
-    m_asking = false;
+    m_question = host::askMessage({this, QMessageBox::Question, host::applicationTitle(),
+                                   tr("Are you sure you wish to cancel shredding the file(s)?"),
+                                   QMessageBox::Yes | QMessageBox::No},
+                                  [this](QMessageBox::StandardButton answer) { stopAnswered(answer); });
+}
+
+void frmBusy::stopAnswered(QMessageBox::StandardButton answer)
+{
+    m_question.clear(); // answered: it goes
     if (answer == QMessageBox::Yes) {
         m_stopRequested = true;
         if (m_job)

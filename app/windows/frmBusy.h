@@ -3,6 +3,7 @@
 #include "app/windows/FormWindow.h"
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QPointer>
 
 namespace tessivane::model {
@@ -61,9 +62,14 @@ private:
     appcontrols::AdvProgressBar* m_fileBar;
     TextBox* m_currentItem;
     AnimatedPicture* m_animation;
+    // STOP's answer: Yes ends the run; either way it goes on from its pause.
+    void stopAnswered(QMessageBox::StandardButton answer);
+
     QPointer<model::ShredJob> m_job;
+    // STOP's question while it is open: one at a time, however often STOP
+    // or the close box is used.
+    QPointer<QMessageBox> m_question;
     bool m_stopRequested = false;
-    bool m_asking = false;
 };
 
 } // namespace tessivane::windows

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -204,16 +203,6 @@ void frmErrorList::Fill(const ErrorLog& vErrors)
     m_list->Clear();
     for (const FailedItem& item : FailedItems(vErrors))
         m_list->AddItem(rowText(item));
-}
-
-void frmErrorList::showModal()
-{
-    setWindowModality(Qt::ApplicationModal);
-    placeOnScreen();
-    QEventLoop loop;
-    connect(this, &FormWindow::closed, &loop, &QEventLoop::quit);
-    show();
-    loop.exec();
 }
 
 void frmErrorList::resizeEvent(QResizeEvent* event)

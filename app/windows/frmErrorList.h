@@ -42,9 +42,6 @@ public:
     // dialog asks. An empty answer saves nothing.
     void setReportPlaceChooser(std::function<QString()> chooser) { m_chooseReportPlace = std::move(chooser); }
 
-    // Shows the window modally and returns when it has been closed.
-    void showModal();
-
     static QString Explanation();
     static QString WarningExplanation();
     // "message — reason", then " (N attempts)" when there was more than one,

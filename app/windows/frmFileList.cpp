@@ -89,10 +89,9 @@ std::string frmFileList::pickTarget()
 
 void frmFileList::qelBUTTON1_Click()
 {
-    // One addition at a time: a folder walk keeps the window responsive.
-    if (m_adding || !m_model)
+    // One addition at a time: the model takes nothing while it walks.
+    if (!m_model || m_model->busy())
         return;
-    m_adding = true;
     const std::string picked = pickTarget();
     // The root folder, a mount point (a drive row hands over its mount
     // point) or the system's own file systems are never taken in.
@@ -104,19 +103,17 @@ void frmFileList::qelBUTTON1_Click()
     } else if (!picked.empty()) {
         // A folder is walked, a file added; anything else (it vanished
         // meanwhile) adds nothing and the rows stay as they are.
-        if (m_model->takePath(picked).kind == TakeResult::Kind::Taken)
-            Populate(m_model->list());
+        const bool taking = m_model->takePath(picked, this, [this](const TakeResult& result) {
+            if (result.kind == TakeResult::Kind::Taken)
+                Populate(m_model->list());
+            emit added();
+        });
+        if (taking)
+            return;
     }
-    m_adding = false;
+    emit added();
 }
 
 void frmFileList::dxColorBtn1_Click() { close(); }
-
-void frmFileList::showModal()
-{
-    m_modal = true;
-    FormWindow::showModal();
-    m_modal = false;
-}
 
 } // namespace tessivane::windows

@@ -18,8 +18,9 @@ class CheckListBox;
 
 // Lets the user review the shred list before a run: a row with a check box
 // per entry, in list order; unchecking a row clears its entry's Delete flag
-// at once. Add Files asks the picker for a folder or a file, adds it to the
-// model and fills the rows again. Filled and shown by frmMain::PopulateViewFiles.
+// at once. Add Files asks the picker for a folder or a file, has the model
+// take it in (a folder's walk runs off this thread) and fills the rows again
+// once it is in. Filled and shown by frmMain::PopulateViewFiles.
 class frmFileList : public FormWindow {
     Q_OBJECT
 public:
@@ -31,9 +32,8 @@ public:
     // per entry with the entry's flag, then the first row made current.
     void Populate(const cFiles& files);
 
-    // Shows the window modally; returns when it has been closed.
-    void showModal();
-    bool isShownModally() const { return m_modal; }
+    // On the screen, shown by showModal() (which returns when it is closed).
+    bool isShownModally() const { return isVisible() && isModal(); }
 
     // What the picker hands back (empty when nothing was picked). By
     // default the picker window is shown; tests give their own answer.
@@ -46,6 +46,9 @@ public:
 signals:
     // The rows have been made again from the list.
     void filled();
+    // What Add Files picked has been taken in, or not: the rows are as
+    // they will stay.
+    void added();
 
 public slots:
     void lstFiles_ItemCheck(int Item);
@@ -59,8 +62,6 @@ private:
     model::ShredModel* m_model;
     CheckListBox* m_list;
     std::function<std::string()> m_picker;
-    bool m_modal = false;
-    bool m_adding = false;
 };
 
 } // namespace tessivane::windows

@@ -3,6 +3,7 @@
 #include "app/model/ShredJob.h"
 #include "app/windows/CountedWords.h"
 #include "app/windows/DesktopNotification.h"
+#include "app/windows/InputHold.h"
 #include "app/windows/PathText.h"
 #include "app/windows/controls/TextBox.h"
 #include "app/windows/frmBusy.h"
@@ -22,7 +23,6 @@
 #include "shred/system/escaping.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFile>
 
 namespace tessivane::windows {
@@ -84,7 +84,8 @@ frmMain::frmMain(model::ShredModel* model, QWidget* parent)
       m_passes(require<sliderctl::rkSLIDER>(QStringLiteral("slTimes"))),
       m_passesLine(require<labelctl::rkLABEL>(QStringLiteral("lblShredTimes"))),
       m_instruction(require<labelctl::rkLABEL>(QStringLiteral("rkLABEL1"))),
-      m_listButton(require<qelBUTTON>(QStringLiteral("qelBUTTON1")))
+      m_listButton(require<qelBUTTON>(QStringLiteral("qelBUTTON1"))),
+      m_inputHold(new InputHold(*m_model, this))
 {
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::Change, &frmMain::slTimes_Change);
     wire(QStringLiteral("slTimes"), &sliderctl::rkSLIDER::MouseUp, &frmMain::slTimes_MouseUp);
@@ -102,6 +103,7 @@ frmMain::frmMain(model::ShredModel* model, QWidget* parent)
     setCancelAction([this] { btnCancel_Click(); });
     nameForAssistiveTechnology();
     connect(m_model, &model::ShredModel::listChanged, this, &frmMain::updateListButton);
+    connect(m_model, &model::ShredModel::runEnded, this, &frmMain::runEnded);
 
     m_showErrors = [this](const ErrorLog& log) {
         frmErrorList list(this);
@@ -140,11 +142,20 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
             m_showHelp();
     }
 
-    // 2. The arguments, each one path as it is. Every path not taken is
-    // named with its reason in one message: a protected path (the root
-    // folder, mount points, the system's own file systems), one that names
-    // nothing and one the system will not let us examine alike.
-    const std::vector<TakeResult> results = m_model->takeArguments(arguments);
+    // 2. The arguments, each one path as it is, taken in off this thread;
+    // the window follows once they are in.
+    m_model->takeArguments(arguments, this, [this, arguments](const std::vector<TakeResult>& results) {
+        argumentsTaken(arguments, results);
+    });
+    return true;
+}
+
+void frmMain::argumentsTaken(const std::vector<std::string>& arguments, const std::vector<TakeResult>& results)
+{
+    // Every path not taken is named with its reason in one message: a
+    // protected path (the root folder, mount points, the system's own file
+    // systems), one that names nothing and one the system will not let us
+    // examine alike.
     QStringList notTaken;
     // The first-run word itself is the program's own, not a path the user
     // meant: when nothing by that name exists it is not reported.
@@ -164,7 +175,7 @@ bool frmMain::Load(const std::vector<std::string>& arguments)
     show();
     if (m_model->list().Count() > 0)
         focusConfirm();
-    return true;
+    emit loaded();
 }
 
 void frmMain::EnumerateFolder(const std::string& sDirectory) { m_model->takePath(sDirectory); }
@@ -286,7 +297,7 @@ void frmMain::btnCancel_Click()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     // During a run the window is hidden and the progress window decides.
-    if (m_running) {
+    if (m_model->running()) {
         event->ignore();
         return;
     }
@@ -332,19 +343,6 @@ bool frmMain::shredOnThisStorage()
                                            lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Shred anyway?"),
                                            QMessageBox::Yes | QMessageBox::No});
     return answer == QMessageBox::Yes;
-}
-
-int frmMain::exitStatusFor(RunOutcome outcome)
-{
-    switch (outcome) {
-    case RunOutcome::Clean:
-        return ExitClean;
-    case RunOutcome::Failed:
-        return ExitErrors;
-    case RunOutcome::Warned:
-        break;
-    }
-    return ExitWarned;
 }
 
 QString frmMain::shreddedNotice(const ShredTally& shredded)
@@ -395,48 +393,41 @@ void frmMain::runShred()
         tellReportNotWritten(*why, true);
         return;
     }
-    m_running = true;
+    model::ShredJob* job = m_model->prepareRun(passCount());
+    if (!job)
+        return;
     hide();
-    auto busy = std::make_unique<frmBusy>();
-    busy->Load();
-    // The run works on its own thread; this one shows it and asks STOP's
-    // question, waiting here until the run has ended.
-    model::ShredJob job(m_model->list(), passCount());
-    busy->follow(job);
-    busy->placeOnScreen();
-    busy->show();
+    // The run works on its own thread, owned by the model; the progress
+    // window shows it and asks STOP's question. The model says when it has
+    // ended.
+    m_busy = std::make_unique<frmBusy>();
+    m_busy->Load();
+    m_busy->follow(*job);
+    m_busy->placeOnScreen();
+    m_busy->show();
     if (m_runObserver)
-        m_runObserver(*busy);
-    RunSummary summary;
-    QEventLoop loop;
-    connect(&job, &model::ShredJob::finished, &loop, [&](const RunSummary& s) {
-        summary = s;
-        loop.quit();
-    });
-    job.start();
-    loop.exec();
-    m_model->setRunResult(job.log(), summary);
-    m_model->setReport(job.reportWriter(CurrentContext("tessivane", TESSIVANE_VERSION, passCount())));
-    const auto reportNotWritten = m_model->writeReport();
+        m_runObserver(*m_busy);
+    m_model->startRun();
+}
+
+void frmMain::runEnded(const RunSummary& summary)
+{
+    const auto& reportNotWritten = m_model->reportNotWritten();
     if (reportNotWritten)
         tellReportNotWritten(*reportNotWritten, false);
-    busy->hide();
+    if (m_busy)
+        m_busy->hide();
     if (summary.stopped)
         // Ended at once: nothing further is touched. What was destroyed,
         // begun and left alone is said before the failures are listed.
-        tellStopped(job.stopAccount(summary));
-    busy.reset();
+        tellStopped(m_model->stopAccount());
+    m_busy.reset();
     // What failed is shown before the program ends, rather than lost.
     if (!m_model->log().empty() && m_showErrors)
         m_showErrors(m_model->log());
     else if (!summary.stopped && !reportNotWritten && m_notifyEnd)
         // An end that shows no window: the desktop is told what was done.
         m_notifyEnd(shreddedNotice(summary.shredded));
-    if (summary.stopped)
-        emit ended(ExitStopped);
-    // A report that was asked for and not written is a failure of its own.
-    else
-        emit ended(reportNotWritten ? ExitErrors : exitStatusFor(summary.outcome));
 }
 
 } // namespace tessivane::windows

@@ -5,6 +5,7 @@
 #include "app/windows/FirstUseRecord.h"
 #include "app/windows/FormWindow.h"
 #include "shred/list/intake.h"
+#include "shred/run/exitstatus.h"
 #include "shred/report/runrecord.h"
 
 #include <QPointer>
@@ -27,12 +28,14 @@ class TextBox;
 
 class frmBusy;
 class frmFileList;
+class InputHold;
 class frmHelp;
 
 // The start-up window, a view of the program's model (the shred list and
-// the last run's records). It takes in the program's arguments, lets the
-// user choose the pass count, and starts the run on its own thread once
-// "Confirm Delete" has been typed, with the progress window as its view.
+// the last run's records). It has the model take in the program's
+// arguments, lets the user choose the pass count, and has the model start
+// the run once "Confirm Delete" has been typed, with the progress window as
+// its view; when the model says the run has ended, it says how.
 class frmMain : public FormWindow {
     Q_OBJECT
 public:
@@ -42,14 +45,17 @@ public:
     explicit frmMain(model::ShredModel* model = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Window load. Returns false when the program is to end without showing
-    // the window (the first-run prompt was answered).
+    // Window load: the first-run prompt, then the arguments are taken in
+    // (off this thread) and the window is shown once they are in, with
+    // `loaded`. Returns false when the program is to end without showing
+    // the window.
     bool Load(const std::vector<std::string>& arguments);
 
     model::ShredModel& model() { return *m_model; }
     const model::ShredModel& model() const { return *m_model; }
 
-    // Target intake, through the model.
+    // Target intake, through the model (off this thread; the list button
+    // follows when it is in).
     void EnumerateFolder(const std::string& sDirectory);
     void AddToList(const std::string& sFile);
     // Fills the file list window from the shred list and shows it modally;
@@ -80,13 +86,12 @@ public:
     // The list button's caption for the current list.
     QString listButtonCaption() const;
 
-    // Exit statuses of the program.
-    static constexpr int ExitClean = 0;
-    static constexpr int ExitErrors = 1;
-    static constexpr int ExitStopped = 2;
+    // Exit statuses of the program, a run's as the engine maps them.
+    static constexpr int ExitClean = ExitStatus::Clean;
+    static constexpr int ExitErrors = ExitStatus::Failed;
+    static constexpr int ExitStopped = ExitStatus::Stopped;
     // Everything was shredded, but some old data may remain on the storage.
-    static constexpr int ExitWarned = 4;
-    static int exitStatusFor(RunOutcome outcome);
+    static constexpr int ExitWarned = ExitStatus::Warned;
 
     static const QString FirstRunWord;
     static QString FirstRunQuestion();
@@ -107,7 +112,10 @@ public:
     static QString stoppedText(const model::StopAccount& account);
 
 signals:
-    // The program is to end with this exit status.
+    // The arguments are in and the window is on the screen.
+    void loaded();
+    // The program is to end with this exit status without a run (CANCEL,
+    // the close box); a run's end the model tells.
     void ended(int exitStatus);
 
 public slots:
@@ -134,6 +142,9 @@ private:
     void nameForAssistiveTechnology();
     void warn(const QString& text);
     void runShred();
+    // The model has ended the run: how it went is said here.
+    void runEnded(const RunSummary& summary);
+    void argumentsTaken(const std::vector<std::string>& arguments, const std::vector<TakeResult>& results);
     // After STOP: how the run left the user's choice.
     void tellStopped(const model::StopAccount& account);
     // Asks before a run on storage that overwriting cannot clear; true to go on.
@@ -148,7 +159,10 @@ private:
     labelctl::rkLABEL* m_passesLine;
     labelctl::rkLABEL* m_instruction;
     qelBUTTON* m_listButton;
-    bool m_running = false;
+    // Drops the windows' input while the model walks a tree.
+    InputHold* m_inputHold;
+    // The run's view, while it works.
+    std::unique_ptr<frmBusy> m_busy;
     std::function<void(const ErrorLog&)> m_showErrors;
     std::function<void()> m_showHelp;
     std::function<void(const QString&)> m_notifyEnd;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListView>
 #include <QMetaObject>
 #include <QScrollBar>
@@ -125,6 +126,9 @@ int main(int argc, char** argv)
         frmMain main;
         main.setFirstUseRecord(tessivane::windows::FirstUseRecord(config.filePath(QStringLiteral("config"))));
         main.Load({});
+        // The (empty) intake runs off this thread: the list is the bench's once it is done.
+        while (main.model().busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         for (int i = 0; i < n; ++i)
             main.model().list().Add(entryPath(i), true, false);
 

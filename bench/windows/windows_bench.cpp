@@ -11,6 +11,7 @@
 #include "FirstPaint.h"
 #include "app/windows/controls/TextBox.h"
 #include "app/windows/WindowFactory.h"
+#include "app/model/ShredModel.h"
 #include "app/windows/frmMain.h"
 
 #include <QApplication>
@@ -51,14 +52,17 @@ private:
     {
         if (auto* confirm = m_main.require<tessivane::windows::TextBox>(QStringLiteral("txtConfirm")))
             confirm->setText(frmMain::ConfirmPhrase());
-        QElapsedTimer run;
-        run.start();
+        // The run's end is the model's word, before the program ends.
+        QObject::connect(&m_main.model(), &tessivane::model::ShredModel::runFinished, &m_main, [this] {
+            if (qEnvironmentVariableIsSet("TESSIVANE_BENCH_REPORT"))
+                std::fprintf(stderr, "run through the windows: %lld ms\n", static_cast<long long>(m_run.elapsed()));
+        });
+        m_run.start();
         QMetaObject::invokeMethod(m_main.control(QStringLiteral("btnDelete")), "Click");
-        if (qEnvironmentVariableIsSet("TESSIVANE_BENCH_REPORT"))
-            std::fprintf(stderr, "run through the windows: %lld ms\n", static_cast<long long>(run.elapsed()));
     }
 
     frmMain& m_main;
+    QElapsedTimer m_run;
     bool m_clicked = false;
 };
 
@@ -79,6 +83,8 @@ int main(int argc, char** argv)
 
     frmMain main;
     QObject::connect(&main, &frmMain::ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+    QObject::connect(&main.model(), &tessivane::model::ShredModel::runFinished, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
     QuitAtFirstPaint quit;
     ConfirmAtFirstPaint confirm(main);
     main.installEventFilter(run ? static_cast<QObject*>(&confirm) : &quit);

@@ -10,6 +10,7 @@
 #include "records.h"
 #include "shred/wipe/edcrypt.h"
 #include "shred/list/intake.h"
+#include "shred/run/exitstatus.h"
 #include "shred/run/shredrun.h"
 #include "shred/storage/storage.h"
 #include "treehelpers.h"
@@ -38,20 +39,6 @@ bool shell(const std::string& command) { return std::system((command + " >/dev/n
 
 using records::file;
 using records::folder;
-
-// The front end's exit status for how a run ended.
-int exitStatusOf(RunOutcome outcome)
-{
-    switch (outcome) {
-    case RunOutcome::Clean:
-        return 0;
-    case RunOutcome::Failed:
-        return 1;
-    case RunOutcome::Warned:
-        return 4;
-    }
-    return -1;
-}
 
 struct RunCase {
     const char* name;
@@ -232,7 +219,7 @@ TEST_P(RunCaseTest, DestroysWhatWasChosenAndSaysWhatWasNot)
         const RunSummary summary = run.ShredAll();
         shell("chattr -R -a '" + T + "'");
         EXPECT_EQ(records::keyed(run.Log()), c.lines(T));
-        EXPECT_EQ(exitStatusOf(summary.outcome), c.status);
+        EXPECT_EQ(ExitStatusFor(summary.outcome), c.status);
         c.check(T);
     }
 }

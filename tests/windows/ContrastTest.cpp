@@ -275,7 +275,7 @@ TEST_P(ContrastTest, MainWindow)
     MessageLog boxes;
     frmMain w;
     w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
-    ASSERT_TRUE(w.Load({file}));
+    ASSERT_TRUE(loadAndWait(w, {file}));
     setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm"));
     check(w, QStringLiteral("main"));
 }
@@ -292,7 +292,8 @@ TEST_P(ContrastTest, FileListAndPicker)
 {
     const std::string file = makeFile(QStringLiteral("one.txt"));
     tessivane::model::ShredModel model;
-    model.takePath(file);
+    ASSERT_TRUE(model.takePath(file));
+    ASSERT_TRUE(waitUntil([&] { return !model.busy(); }));
     frmFileList list(&model);
     list.Populate(model.list());
     // A selected row: its text on the selection's fill.

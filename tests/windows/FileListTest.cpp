@@ -8,6 +8,7 @@
 #include "app/windows/frmFileList.h"
 #include "app/windows/frmMain.h"
 
+#include <QSignalSpy>
 #include <QFileInfo>
 #include <QListView>
 #include <QMetaObject>
@@ -26,7 +27,7 @@ protected:
     {
         auto w = std::make_unique<frmMain>();
         w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
-        EXPECT_TRUE(w->Load(arguments));
+        EXPECT_TRUE(loadAndWait(*w, arguments));
         return w;
     }
 
@@ -186,7 +187,10 @@ TEST_F(FileListTest, AddFilesAppendsWhatWasPickedAndRefreshesInPlace)
             tick(list, 0, false);
             before = texts(list);
             list.setPicker([&] { return c.picked; });
+            // What was picked is taken in off this thread; the rows follow.
+            QSignalSpy added(&list, &frmFileList::added);
             press(list, "qelBUTTON1");
+            EXPECT_TRUE(waitUntil([&] { return added.count() > 0; }, 60000));
             // Still open: a refresh only rebuilt the rows.
             EXPECT_TRUE(list.isVisible());
             after = texts(list);

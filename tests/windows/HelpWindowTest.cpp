@@ -180,7 +180,7 @@ TEST_F(HelpWindowTest, HelpButtonShowsItWithoutBlockingAndOKUnloadsIt)
 {
     auto w = std::make_unique<frmMain>();
     w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
-    ASSERT_TRUE(w->Load({}));
+    ASSERT_TRUE(loadAndWait(*w, {}));
     press(*w, "cmdHelp"); // returns at once
     QPointer<frmHelp> help = w->helpWindow();
     ASSERT_TRUE(help);
@@ -213,7 +213,7 @@ TEST_F(HelpWindowTest, FirstRunYesShowsTheHelpModallyThenTheMainWindow)
         press(*help, "dxColorBtn1");
     });
     // The launcher's own command line: the word, and no files.
-    EXPECT_TRUE(w.Load({"firstrun"}));
+    EXPECT_TRUE(loadAndWait(w, {"firstrun"}));
     EXPECT_TRUE(shownModally);
     EXPECT_EQ(boxes.requests.size(), 1) << "the word itself is not reported as a path";
     EXPECT_TRUE(w.isVisible());

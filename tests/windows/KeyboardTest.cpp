@@ -72,8 +72,8 @@ protected:
         auto w = std::make_unique<frmMain>();
         w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
         w->setErrorListPresenter([this](const tessivane::ErrorLog& log) { shownErrors = log; });
-        QObject::connect(w.get(), &frmMain::ended, [this](int status) { endedWith = status; });
-        EXPECT_TRUE(w->Load(arguments));
+        onEnd(*w, [this](int status) { endedWith = status; });
+        EXPECT_TRUE(loadAndWait(*w, arguments));
         return w;
     }
 
@@ -232,6 +232,7 @@ TEST_F(KeyboardTest, KeyboardOnlyRunShredsWithThePhraseTabAndSpace)
     key(Qt::Key_Tab);
     ASSERT_EQ(focusedControl(*w), QStringLiteral("btnDelete"));
     key(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return endedWith != -1; }, 60000));
     EXPECT_EQ(endedWith, frmMain::ExitClean);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(kept)));

@@ -22,8 +22,8 @@ protected:
         auto w = std::make_unique<frmMain>();
         EXPECT_TRUE(w->isBuilt()) << w->buildError().toStdString();
         w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(recordFolder)));
-        QObject::connect(w.get(), &frmMain::ended, [this](int status) { endedWith = status; });
-        const bool s = w->Load(arguments);
+        onEnd(*w, [this](int status) { endedWith = status; });
+        const bool s = loadAndWait(*w, arguments);
         if (shown)
             *shown = s;
         return w;

@@ -203,10 +203,11 @@ TEST_F(NotificationTest, ARunThatEndsWellIsAnnouncedOnTheSessionBus)
     frmMain w;
     w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
     int endedWith = -1;
-    QObject::connect(&w, &frmMain::ended, [&](int status) { endedWith = status; });
-    ASSERT_TRUE(w.Load({path(QStringLiteral("A")), c}));
+    onEnd(w, [&](int status) { endedWith = status; });
+    ASSERT_TRUE(loadAndWait(w, {path(QStringLiteral("A")), c}));
     setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
     QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click");
+    ASSERT_TRUE(waitUntil([&] { return endedWith != -1; }, 60000));
 
     EXPECT_EQ(endedWith, frmMain::ExitClean);
     const std::vector<Received> calls = service.calls();

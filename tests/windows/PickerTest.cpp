@@ -10,6 +10,7 @@
 #include "app/windows/frmMain.h"
 #include "shred/system/paths.h"
 
+#include <QSignalSpy>
 #include <QApplication>
 #include <QMetaObject>
 #include <QTest>
@@ -79,7 +80,7 @@ protected:
     {
         auto w = std::make_unique<frmMain>();
         w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
-        EXPECT_TRUE(w->Load(arguments));
+        EXPECT_TRUE(loadAndWait(*w, arguments));
         return w;
     }
     // Opens the file list, presses Add Files there and lets `inPicker` act
@@ -96,7 +97,10 @@ protected:
                     ASSERT_NE(picker, nullptr);
                     inPicker(*picker);
                 });
+                // What was picked is taken in off this thread: OK once it is in.
+                QSignalSpy added(&list, &frmFileList::added);
                 press(list, "qelBUTTON1");
+                EXPECT_TRUE(waitUntil([&] { return added.count() > 0; }, 60000));
                 press(list, "dxColorBtn1");
             });
         });

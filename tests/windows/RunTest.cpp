@@ -8,6 +8,7 @@
 #include "app/windows/frmMain.h"
 #include "app/windows/controls/ListBox.h"
 #include "host/HostedControl.h"
+#include "shred/run/exitstatus.h"
 #include "shred/system/descriptors.h"
 #include "shred/storage/storage.h"
 
@@ -52,7 +53,7 @@ protected:
         auto w = std::make_unique<frmMain>();
         w->setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
         w->setErrorListPresenter([this](const tessivane::ErrorLog& log) { shownErrors = log; });
-        QObject::connect(w.get(), &frmMain::ended, [this](int status) { endedWith = status; });
+        onEnd(*w, [this](int status) { endedWith = status; });
         // Everything the run writes into the progress window, as it happens.
         w->setRunObserver([this](frmBusy& busy) {
             this->busy = &busy;
@@ -81,13 +82,16 @@ protected:
                 });
             }
         });
-        EXPECT_TRUE(w->Load(arguments));
+        EXPECT_TRUE(loadAndWait(*w, arguments));
         return w;
     }
+    // Types the phrase and presses DELETE; a run that starts is waited for
+    // until the program would end.
     void confirmAndDelete(frmMain& w)
     {
         setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
         QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click");
+        EXPECT_TRUE(waitUntil([&] { return !w.model().job() || endedWith != -1; }, 120000)) << "the run did not end";
     }
     QList<QVariant> valuesOf(const QString& control) const
     {
@@ -549,8 +553,8 @@ TEST_F(RunTest, ClosingTheErrorListEndsWithStatusOne)
     // The program's own presenter: the modal error list.
     frmMain w;
     w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
-    QObject::connect(&w, &frmMain::ended, [this](int status) { endedWith = status; });
-    ASSERT_TRUE(w.Load({path(QStringLiteral("A"))}));
+    onEnd(w, [this](int status) { endedWith = status; });
+    ASSERT_TRUE(loadAndWait(w, {path(QStringLiteral("A"))}));
     int rowsShown = -1;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -573,9 +577,9 @@ TEST_F(RunTest, WarningsAloneEndWithStatusFourAndTheLabelSaysWhichIsWhich)
     tessivane::FailureRecord warning = fileRecord("/t/w", "btrfs wrote the passes to new blocks (copy-on-write)");
     warning.severity = tessivane::Severity::Warning;
     const tessivane::FailureRecord error = fileRecord("/t/e", "refused: busy");
-    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({})), frmMain::ExitClean);
-    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({warning})), frmMain::ExitWarned);
-    EXPECT_EQ(frmMain::exitStatusFor(tessivane::OutcomeOf({warning, error})), frmMain::ExitErrors);
+    EXPECT_EQ(tessivane::ExitStatusFor(tessivane::OutcomeOf({})), frmMain::ExitClean);
+    EXPECT_EQ(tessivane::ExitStatusFor(tessivane::OutcomeOf({warning})), frmMain::ExitWarned);
+    EXPECT_EQ(tessivane::ExitStatusFor(tessivane::OutcomeOf({warning, error})), frmMain::ExitErrors);
 
     frmErrorList list;
     list.Fill({warning});

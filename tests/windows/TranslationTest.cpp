@@ -82,8 +82,8 @@ TEST_F(TranslationTest, AGermanLocaleGivesGermanWindowsAndTheGermanPhrase)
     frmMain w;
     w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
     int endedWith = -1;
-    QObject::connect(&w, &frmMain::ended, [&](int status) { endedWith = status; });
-    ASSERT_TRUE(w.Load({file}));
+    onEnd(w, [&](int status) { endedWith = status; });
+    ASSERT_TRUE(loadAndWait(w, {file}));
     EXPECT_EQ(caption(w, "btnDelete"), QStringLiteral("LÖSCHEN"));
     EXPECT_EQ(caption(w, "btnCancel"), QStringLiteral("ABBRECHEN"));
     EXPECT_EQ(caption(w, "qelBUTTON1"), QStringLiteral("1 Datei(en) ansehen"));
@@ -114,6 +114,7 @@ TEST_F(TranslationTest, AGermanLocaleGivesGermanWindowsAndTheGermanPhrase)
     w.setEndNotifier([&](const QString& text) { notices << text; });
     setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Löschen bestätigen"));
     QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click");
+    ASSERT_TRUE(waitUntil([&] { return endedWith != -1; }, 60000));
     EXPECT_EQ(endedWith, frmMain::ExitClean);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
     EXPECT_EQ(counter, QStringLiteral("Datei 1 von 1"));

@@ -1,6 +1,8 @@
 #include "WindowsTestSupport.h"
 
+#include "app/model/ShredModel.h"
 #include "app/windows/WindowFactory.h"
+#include "app/windows/frmMain.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -17,6 +19,22 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
         QTest::qWait(5);
     }
     return true;
+}
+
+bool loadAndWait(tessivane::windows::frmMain& w, const std::vector<std::string>& arguments)
+{
+    bool loaded = false;
+    const QMetaObject::Connection c =
+        QObject::connect(&w, &tessivane::windows::frmMain::loaded, [&loaded] { loaded = true; });
+    const bool shown = w.Load(arguments) && waitUntil([&] { return loaded; }, 60000);
+    QObject::disconnect(c);
+    return shown;
+}
+
+void onEnd(tessivane::windows::frmMain& w, const std::function<void(int)>& ended)
+{
+    QObject::connect(&w, &tessivane::windows::frmMain::ended, &w, ended);
+    QObject::connect(&w.model(), &tessivane::model::ShredModel::runFinished, &w, ended);
 }
 
 MessageLog::MessageLog(QMessageBox::StandardButton a) : answer(a)
