@@ -2,6 +2,12 @@
 
 #include "shred/report/erasurereport.h"
 #include "shred/run/shredrun.h"
+#include "shred/system/descriptors.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
 
 namespace tessivane::model {
 
@@ -102,9 +108,23 @@ void ShredJob::drain()
     }
 }
 
+namespace {
+
+// The system's folder for temporary files, open; -1 when it cannot be.
+Fd temporaryFolder()
+{
+    return Fd(::open(QFile::encodeName(QDir::tempPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+} // namespace
+
 ShredJob::ShredJob(cFiles& list, int passes, QObject* parent)
     : QObject(parent), m_list(list), m_files(FilesToShred(list)), m_turnEnded(list.Count() + 1, false),
-      m_relay(std::make_unique<Relay>(*this)), m_recorder(std::make_shared<ReportRecorder>(list, m_relay.get())),
+      m_relay(std::make_unique<Relay>(*this)),
+      // The report may be asked for once the run has ended (Save report… in
+      // the error list): its entries wait in unnamed files in the system's
+      // temporary folder, not in this process's memory.
+      m_recorder(std::make_shared<ReportRecorder>(list, m_relay.get(), temporaryFolder().get())),
       m_run(std::make_unique<ShredRun>(list, *m_recorder))
 {
     // The window that chose the count is hidden while the run works.
