@@ -30,6 +30,17 @@ EntryKind kindOf(const tessivane::cFile& entry)
 {
     if (entry.IsFolder())
         return EntryKind::Folder;
+    // The listing said what it is: no second look by path.
+    switch (entry.Type()) {
+    case tessivane::ItemType::Regular:
+        return EntryKind::File;
+    case tessivane::ItemType::Link:
+        return EntryKind::Link;
+    case tessivane::ItemType::Special: // FIFOs and sockets apart from device nodes: looked at
+    case tessivane::ItemType::Folder:
+    case tessivane::ItemType::Unknown:
+        break;
+    }
     struct stat st {};
     if (::lstat(entry.File().c_str(), &st) != 0)
         return EntryKind::File; // its turn will say what became of it

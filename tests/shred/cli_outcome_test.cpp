@@ -146,6 +146,11 @@ TEST_F(CliOutcomeTest, AFileLeftUnderItsHidingNameIsNamedByIt)
     EXPECT_NE(r.output.find("under the name '" + left[0] + "'"), std::string::npos) << r.output;
     const QJsonObject record = firstItemsFirstRecord(report);
     EXPECT_EQ(record["remainsAs"].toString().toStdString(), root + "/sel/" + left[0]) << readFile(report);
+    // The item itself says where it stays, for a script that reads no records.
+    const QJsonObject item =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(report))).object()["items"].toArray()[0].toObject();
+    EXPECT_EQ(item["outcome"].toString(), "failed");
+    EXPECT_EQ(item["remainsAs"].toString().toStdString(), root + "/sel/" + left[0]) << readFile(report);
     EXPECT_EQ(readFile(root + "/sel/" + left[0]), "") << "emptied before it was hidden";
 }
 

@@ -442,7 +442,7 @@ private:
 // The kinds of call the sweep fails, as the shim names them.
 const char* const kCalls[] = {"openat",   "openat2",   "read",     "getdents64", "pwrite64", "write",
                               "fdatasync", "fsync",    "syncfs",   "ftruncate",  "renameat2", "unlinkat",
-                              "fstat",    "fstatat",   "statx",    "close",      "pthread_create"};
+                              "fstat",    "fstatat",   "statx",    "close",      "pthread_create", "linkat"};
 
 // Errors tried beside EIO: a full disk, an interrupted call, a refusal,
 // no memory, a resource short for now.

@@ -50,12 +50,14 @@ enum Kind {
     kStatx,
     kClose,
     kPthreadCreate,
+    kLinkat,
     kKinds
 };
 
 static const char* const kCalls[kKinds] = {
     "openat", "openat2",  "read",     "getdents64", "pwrite64", "write",   "fdatasync", "fsync",  "syncfs",
     "ftruncate", "renameat", "renameat2", "unlinkat", "fstat",  "fstatat", "statx",     "close", "pthread_create",
+    "linkat",
 };
 
 static unsigned long g_counts[kKinds];
@@ -341,6 +343,14 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
     REAL(Renameat2Fn, renameat2);
     FAIL_ON(kRenameat2, from, -1, -1);
     return real_renameat2(fromDir, from, toDir, to, flags);
+}
+
+typedef int (*LinkatFn)(int, const char*, int, const char*, int);
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
+{
+    REAL(LinkatFn, linkat);
+    FAIL_ON(kLinkat, to, -1, -1);
+    return real_linkat(fromDir, from, toDir, to, flags);
 }
 
 typedef int (*UnlinkFn)(const char*);

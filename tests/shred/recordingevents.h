@@ -13,6 +13,10 @@ class RecordingEvents : public tessivane::RunEvents {
 public:
     void Started(std::size_t n) override { count = n; }
     void Item(std::size_t index, const tessivane::cFile&) override { indexes.push_back(index); }
+    void ItemEnded(std::size_t index, const tessivane::cFile&, const tessivane::EntryResult& result) override
+    {
+        ended.emplace_back(index, result);
+    }
     void Current(const std::string& path) override
     {
         items.push_back(path);
@@ -52,6 +56,7 @@ public:
     int stopAtPercent = -1;
     std::size_t count = 0;
     std::vector<std::size_t> indexes;
+    std::vector<std::pair<std::size_t, tessivane::EntryResult>> ended;
     std::vector<std::string> items;
     std::vector<int> percents;
     std::vector<tessivane::FailureRecord> failures;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +65,57 @@ TEST_F(RunTest, AllUncheckedStepsThroughEveryEntryAndTouchesNothing)
     EXPECT_TRUE(exists(A + "/B/b1") && exists(A + "/a1"));
     EXPECT_TRUE(surface.items.empty());
     EXPECT_TRUE(log.empty());
+}
+
+// Each turn ends with what it did to its own entry, as the turn found it,
+// and with what the listing said the entry is.
+TEST_F(RunTest, EachTurnEndsWithItsEntrysOwnResult)
+{
+    ASSERT_EQ(::symlink("a1", (A + "/ln").c_str()), 0);
+    // A name outside the selection: the file is refused, its folder stays.
+    ASSERT_EQ(::link((A + "/B/b1").c_str(), (outside + "/b1-too").c_str()), 0);
+    writeFile(A + "/keep", "k");
+    takeIn();
+    for (cFile& f : list)
+        if (f.File() == A + "/keep")
+            f.setDelete(false);
+    run(1);
+    struct Want {
+        std::string path;
+        EntryOutcome outcome;
+        ItemType type;
+    };
+    const std::vector<Want> want = {
+        {A + "/B/b1", EntryOutcome::Failed, ItemType::Regular},
+        {A + "/B", EntryOutcome::Kept, ItemType::Folder},
+        {A + "/a1", EntryOutcome::Shredded, ItemType::Regular},
+        {A + "/ln", EntryOutcome::Shredded, ItemType::Link},
+        {A + "/keep", EntryOutcome::Unchecked, ItemType::Regular},
+        {A, EntryOutcome::Kept, ItemType::Folder},
+    };
+    ASSERT_EQ(surface.ended.size(), list.Count());
+    std::size_t last = 0;
+    for (const auto& [index, result] : surface.ended) {
+        EXPECT_GT(index, last) << "turns end in list order";
+        last = index;
+        const std::string& path = list.Item(index).File();
+        const auto it = std::find_if(want.begin(), want.end(), [&](const Want& w) { return w.path == path; });
+        ASSERT_NE(it, want.end()) << path;
+        EXPECT_EQ(result.outcome, it->outcome) << path;
+        EXPECT_EQ(result.type, it->type) << path;
+        EXPECT_TRUE(result.remainsAs.empty()) << path;
+    }
+}
+
+// Only files with several chosen names are counted: a million files of one
+// name each cost the run no table.
+TEST_F(RunTest, ChosenNamesAreCountedOnlyForFilesWithSeveral)
+{
+    ASSERT_EQ(::link((A + "/a1").c_str(), (A + "/B/a1-too").c_str()), 0);
+    takeIn();
+    const ChosenNames names = CountChosenNames(list);
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_EQ(names.begin()->second, 2U);
 }
 
 TEST_F(RunTest, ReportsEachFileAndReadsThePassCountPerFile)

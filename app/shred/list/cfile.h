@@ -25,6 +25,9 @@ struct ItemIdentityHash {
     }
 };
 
+// What an item was when it was listed, as its folder's listing said.
+enum class ItemType : std::uint8_t { Unknown, Regular, Folder, Link, Special };
+
 // One target of the shred list: its path, whether it is checked for
 // shredding, and whether it is a folder. Entries live inside their cFiles and
 // are handed out by reference, so a change made through Item() is seen by the
@@ -47,6 +50,9 @@ public:
     // The folder that held the item's name when it was listed (the links of
     // a typed path resolved), unknown for entries made without one.
     const ItemIdentity& FolderIdentity() const { return m_folder; }
+    // What the item was when it was listed; Unknown for entries made without a look.
+    ItemType Type() const { return m_isFolder ? ItemType::Folder : m_type; }
+    void setType(ItemType type) { m_type = type; }
 
     // The key the entry was added under; it stays even if File is changed.
     const std::string& Key() const { return m_addedAs ? *m_addedAs : m_file; }
@@ -69,6 +75,7 @@ private:
     ItemIdentity m_folder;
     bool m_delete;
     bool m_isFolder;
+    ItemType m_type = ItemType::Unknown; // in the padding after the flags
 };
 
 } // namespace tessivane

@@ -114,7 +114,8 @@ std::optional<cFile::ListingFailure> Intake::walk(const OpenFolder& folder, cons
             continue;
         try {
             // The listing has just said this is not a folder.
-            addEntry(ChildPath(path, item.name), false, item.identity, {});
+            if (cFile* entry = addEntry(ChildPath(path, item.name), false, item.identity, {}))
+                entry->setType(item.type);
         } catch (const std::exception&) {
         }
     }
@@ -182,7 +183,8 @@ void Intake::AddToList(const std::string& sFile)
         struct stat st {};
         const ItemIdentity above = folderAbove(sFile);
         if (examine(sFile, st) == 0 && !listed(sFile, above))
-            addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st), above);
+            if (cFile* entry = addEntry(sFile, S_ISDIR(st.st_mode), IdentityOf(st), above))
+                entry->setType(TypeOfMode(st.st_mode));
     } catch (const std::exception&) {
     }
 }
@@ -208,7 +210,8 @@ TakeResult Intake::TakePath(const std::string& typed)
         try {
             const ItemIdentity above = folderAbove(path);
             if (!listed(path, above))
-                addEntry(path, false, IdentityOf(st), above);
+                if (cFile* entry = addEntry(path, false, IdentityOf(st), above))
+                    entry->setType(TypeOfMode(st.st_mode));
         } catch (const std::exception&) {
         }
     }

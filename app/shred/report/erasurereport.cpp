@@ -171,6 +171,13 @@ public:
         return *this;
     }
     std::string str() const { return m_text.empty() ? "{}" : m_text + "}"; }
+    // The members of another object's text, after these.
+    Object& addMembers(std::string_view objectJson)
+    {
+        if (objectJson.size() > 2)
+            m_text += (m_text.empty() ? "{" : ",") + std::string(objectJson.substr(1, objectJson.size() - 2));
+        return *this;
+    }
 
 private:
     std::string m_text;
@@ -507,8 +514,9 @@ std::uint8_t kindIndex(const std::string& kind)
 }
 
 // An entry's line in the results spool: its index, its outcome, then the
-// JSON of its check, its records and its time, parted by tabs (which JSON
-// text never holds raw).
+// JSON of its check, its records, its time and the name it remains under,
+// parted by tabs (which JSON text never holds raw).
+constexpr std::size_t kResultFields = 6;
 constexpr char kField = '\t';
 
 std::vector<std::string_view> fields(std::string_view line)
@@ -654,8 +662,14 @@ void ReportRecorder::ItemEnded(std::size_t index, const cFile& entry, const Entr
                                      .add("started", JsonString(Rfc3339(begun)))
                                      .add("seconds", number(secondsBetween(begun, Clock::now())))
                                      .str();
+        std::string remains;
+        if (!result.remainsAs.empty()) {
+            Object o;
+            pathMembers(o, result.remainsAs, "remainsAs");
+            remains = o.str();
+        }
         m_results->append(std::to_string(index) + kField + std::to_string(static_cast<int>(result.outcome)) + kField +
-                          check + kField + records + kField + time + "\n");
+                          check + kField + records + kField + time + kField + remains + "\n");
     }
     if (m_next)
         m_next->ItemEnded(index, entry, result);
@@ -790,7 +804,7 @@ std::optional<std::string> ReportRecorder::WriteTo(int fd, const ReportContext& 
         std::vector<std::string_view> parts;
         while (haveLine) {
             parts = fields(line);
-            const std::size_t at = parts.size() == 5 ? std::strtoull(std::string(parts[0]).c_str(), nullptr, 10) : 0;
+            const std::size_t at = parts.size() == kResultFields ? std::strtoull(std::string(parts[0]).c_str(), nullptr, 10) : 0;
             if (at >= i) {
                 if (at != i)
                     parts.clear();
@@ -836,6 +850,8 @@ std::optional<std::string> ReportRecorder::WriteTo(int fd, const ReportContext& 
                                 .add("contentInJournal", boolean(fs && fs->contentsInJournal && kind == "file"))
                                 .str());
         }
+        if (reached && !parts[5].empty())
+            o.addMembers(parts[5]);
         if (reached && !parts[2].empty())
             o.add("check", std::string(parts[2]));
         std::string records = reached ? std::string(parts[3]) : std::string();

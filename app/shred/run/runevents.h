@@ -48,6 +48,11 @@ struct EntryResult {
     EntryOutcome outcome = EntryOutcome::Shredded;
     // A file whose passes ended: what the extent check said of them.
     std::optional<OverwriteCheck> check;
+    // What the item was when it was listed.
+    ItemType type = ItemType::Unknown;
+    // A file left behind under the short name that hid it: that name's full
+    // path (its content was overwritten); empty otherwise.
+    std::string remainsAs;
 };
 
 // What a run reports while it works, in the order it happens. All calls

@@ -115,10 +115,25 @@ int ShredRun::passes() { return m_passCount ? m_passCount() : kDefaultPasses; }
 
 ChosenNames CountChosenNames(const cFiles& list)
 {
-    ChosenNames names;
+    // Sorted identities find the files with several names without a table
+    // of every file: 16 bytes an entry for a moment, none kept.
+    std::vector<ItemIdentity> ids;
     for (const cFile& entry : list)
         if (entry.Delete() && !entry.IsFolder() && entry.Identity().known())
-            ++names[entry.Identity()];
+            ids.push_back(entry.Identity());
+    const auto before = [](const ItemIdentity& a, const ItemIdentity& b) {
+        return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+    };
+    std::sort(ids.begin(), ids.end(), before);
+    ChosenNames names;
+    for (std::size_t i = 0; i < ids.size();) {
+        std::size_t j = i + 1;
+        while (j < ids.size() && ids[j] == ids[i])
+            ++j;
+        if (j - i > 1)
+            names.emplace(ids[i], j - i);
+        i = j;
+    }
     return names;
 }
 
@@ -129,7 +144,7 @@ void ShredRun::countNames()
     m_names = CountChosenNames(m_files);
     m_linkedNames.clear();
     for (const cFile& entry : m_files)
-        if (entry.Delete() && !entry.IsFolder() && entry.Identity().known() && m_names[entry.Identity()] > 1)
+        if (entry.Delete() && !entry.IsFolder() && entry.Identity().known() && m_names.count(entry.Identity()))
             m_linkedNames[entry.Identity()].push_back(entry.File());
 }
 
@@ -268,11 +283,9 @@ void ShredRun::stopped()
             m_partly.push_back(job->path);
         } else if (job->done && !job->error && !job->gone) {
             makeDurable(*job);
-            fileDone(job->identity);
-            EntryResult result;
-            const bool warned = job->check.warning() || !job->notDurable.empty();
-            result.outcome = warned ? EntryOutcome::Warned : EntryOutcome::Shredded;
-            result.check = job->check;
+            fileDone(job->identity, Turn::Own);
+            EntryResult result = fileResult(job->notDurable, job->check);
+            result.type = m_files.Item(job->position).Type();
             if (!job->notDurable.empty())
                 logNotDurable(job->path, job->notDurable);
             if (job->check.warning())
@@ -292,67 +305,47 @@ void ShredRun::runLoop(std::size_t count)
         checkpoint();
         if (m_ahead)
             workAhead(position);
-        const std::size_t logBefore = m_log.size();
-        const ShredTally tallyBefore = m_tally;
-        m_turnCheck.reset();
-        m_turnPath.clear();
-        guarded([&] {
-            const cFile& entry = m_files.Item(position);
-            if (!entry.Delete())
-                return;
-            const std::string path = entry.File();
-            m_turnPath = path;
-            if (entry.IsFolder()) {
-                // The walk must find the folder as a one-at-a-time run would.
-                if (m_ahead)
-                    m_ahead->waitInside(FullPath(path), m_stop, [this](int p) { tick(p); });
-                try {
-                    shredFolder(path);
-                } catch (const WalkError& e) {
-                    if (e.kind() != WalkError::Kind::Gone)
-                        throw;
-                    if (!m_destroyed.count(entry.Identity()))
-                        logGone(path, true, entry.Identity());
-                }
-            } else if (const auto job = m_ahead ? m_ahead->take(position) : nullptr) {
-                takeResult(entry, *job);
-            } else {
-                shredFile(path);
-            }
-        });
         const cFile& entry = m_files.Item(position);
-        m_events.ItemEnded(position, entry, turnResult(entry, logBefore, tallyBefore));
+        // A turn cut short by a failure nobody foresaw leaves the item.
+        EntryResult result{entry.Delete() ? EntryOutcome::Kept : EntryOutcome::Unchecked};
+        guarded([&] { result = turnOf(position, entry); });
+        result.type = entry.Type();
+        m_events.ItemEnded(position, entry, result);
     }
 }
 
-EntryResult ShredRun::turnResult(const cFile& entry, std::size_t logBefore, const ShredTally& tallyBefore) const
+EntryResult ShredRun::turnOf(std::size_t position, const cFile& entry)
+{
+    if (!entry.Delete())
+        return {EntryOutcome::Unchecked};
+    const std::string& path = entry.File();
+    if (entry.IsFolder()) {
+        // The walk must find the folder as a one-at-a-time run would.
+        if (m_ahead)
+            m_ahead->waitInside(FullPath(path), m_stop, [this](int p) { tick(p); });
+        try {
+            return shredFolder(path);
+        } catch (const WalkError& e) {
+            if (e.kind() != WalkError::Kind::Gone)
+                throw;
+            // Removed already by this run (inside a folder removed earlier).
+            if (m_destroyed.count(entry.Identity()))
+                return {EntryOutcome::Shredded};
+            logGone(path, true, entry.Identity());
+            return {EntryOutcome::Failed};
+        }
+    }
+    if (const auto job = m_ahead ? m_ahead->take(position) : nullptr)
+        return takeResult(entry, *job);
+    return shredFile(path, Turn::Own);
+}
+
+EntryResult ShredRun::fileResult(const std::string& notDurable, const std::optional<OverwriteCheck>& check)
 {
     EntryResult result;
-    result.check = m_turnCheck;
-    if (!entry.Delete()) {
-        result.outcome = EntryOutcome::Unchecked;
-        return result;
-    }
-    // The turn's records about the entry itself; a folder's turn may add
-    // records about items inside it.
-    const std::string full = FullPath(entry.File());
-    bool failed = false;
-    bool warned = false;
-    for (std::size_t i = logBefore; i < m_log.size(); ++i) {
-        const FailureRecord& record = m_log[i];
-        if (record.path != entry.File() && FullPath(record.path) != full)
-            continue;
-        (record.severity == Severity::Failure ? failed : warned) = true;
-    }
-    const bool destroyed = entry.Identity().known()
-                               ? m_destroyed.count(entry.Identity()) != 0
-                               : m_tally.files != tallyBefore.files || m_tally.folders != tallyBefore.folders;
-    if (failed)
-        result.outcome = EntryOutcome::Failed;
-    else if (!destroyed)
-        result.outcome = EntryOutcome::Kept;
-    else
-        result.outcome = warned ? EntryOutcome::Warned : EntryOutcome::Shredded;
+    result.check = check;
+    const bool warned = !notDurable.empty() || (check && check->warning());
+    result.outcome = warned ? EntryOutcome::Warned : EntryOutcome::Shredded;
     return result;
 }
 
@@ -392,12 +385,14 @@ void ShredRun::workAhead(std::size_t position)
             // overlap: they would only contend for the folder and the CPU.
             if (InMemoryFileSystem(open.fd.get(), open.st.st_dev))
                 continue;
-            struct stat st {};
+            // The look is handed to the worker as its wiper's first one.
+            ItemStat looked;
+            const struct stat& st = looked.st;
             // Big files, and anything that is not plainly a small file of the
             // list, wait for their own turn.
             // A file with several names waits too: its names are removed one
             // at a time, at their turns, after a single wipe.
-            if (::fstatat(open.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            if (StatItem(open, name, looked) != 0 || looked.mountedHere || !S_ISREG(st.st_mode) ||
                 st.st_nlink != 1 || static_cast<std::uint64_t>(st.st_size) > WorkAhead::kLargestFileAhead)
                 continue;
             const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -419,6 +414,7 @@ void ShredRun::workAhead(std::size_t position)
             job->identity = entry.Identity();
             job->passes = passes();
             job->size = size;
+            job->looked = looked;
             m_ahead->submit(j, std::move(job));
         } catch (const std::exception&) {
             // Left for its own turn, where a failure is reported.
@@ -448,7 +444,7 @@ std::shared_ptr<const OpenFolder> ShredRun::aheadFolder(const OpenFolder& open)
     return m_aheadFolder;
 }
 
-void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
+EntryResult ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
 {
     const std::string& path = entry.File();
     m_events.Current(path);
@@ -462,22 +458,24 @@ void ShredRun::takeResult(const cFile& entry, WorkAhead::Job& job)
         guarded([&] { touched(folders().Open(folder)); });
     if (job.error && outOfDescriptors(job.errnum, job.step, job.partly)) {
         // The worker could not open it: the file's own turn does.
-        shredFile(path);
-        return;
+        return shredFile(path, Turn::Own);
     }
+    EntryResult result;
     if (job.error) {
-        fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step, job.passesMissing, job.remainsAs);
+        result = failedResult(fileFailed(path, entry.Identity(), *job.error, job.errnum, job.step, job.passesMissing,
+                                         job.remainsAs));
     } else if (job.gone) {
         logGone(path, false, entry.Identity());
-        return;
+        return {EntryOutcome::Failed};
     } else {
-        fileDone(entry.Identity());
-        m_turnCheck = job.check;
+        fileDone(entry.Identity(), Turn::Own);
+        result = fileResult(job.notDurable, job.check);
         if (!job.notDurable.empty())
             logNotDurable(path, job.notDurable);
     }
     if (job.check.warning())
         logWarning(path, job.check);
+    return result;
 }
 
 void ShredRun::makeDurable(WorkAhead::Job& job)
@@ -492,10 +490,13 @@ void ShredRun::makeDurable(WorkAhead::Job& job)
         job.notDurable = std::move(why);
 }
 
-void ShredRun::fileDone(ItemIdentity identity)
+void ShredRun::fileDone(ItemIdentity identity, Turn turn)
 {
     ++m_tally.files;
-    if (identity.known())
+    // Remembered only where it is asked again: another chosen name of the
+    // file, or the file's own turn still to come after a folder's walk
+    // took it. A million files of one name each cost nothing here.
+    if (identity.known() && (turn == Turn::Walk || m_linkedNames.count(identity)))
         m_destroyed.insert(identity);
 }
 
@@ -556,8 +557,9 @@ void ShredRun::logNotDurable(const std::string& path, const std::string& why)
     log(std::move(r));
 }
 
-void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
-                          const std::string& step, bool partly, const std::string& remainsAs)
+const FailureRecord& ShredRun::fileFailed(const std::string& path, ItemIdentity identity,
+                                         const std::string& description, int errnum, const std::string& step,
+                                         bool partly, const std::string& remainsAs)
 {
     // A failure between passes leaves the file as a stop does.
     FailureRecord r = fileRecord(path, partly ? description + kPartlyOverwrittenNote : description, errnum, step);
@@ -567,6 +569,14 @@ void ShredRun::fileFailed(const std::string& path, ItemIdentity identity, const 
     log(std::move(r));
     if (identity.known())
         m_failed.insert(identity);
+    return m_log.back();
+}
+
+EntryResult ShredRun::failedResult(const FailureRecord& record)
+{
+    EntryResult result{EntryOutcome::Failed};
+    result.remainsAs = record.remainsAs;
+    return result;
 }
 
 void ShredRun::logGone(const std::string& path, bool folder, ItemIdentity identity)
@@ -607,7 +617,7 @@ ItemIdentity ShredRun::listedIdentity(const std::string& path) const
     }
 }
 
-void ShredRun::shredFile(const std::string& path)
+EntryResult ShredRun::shredFile(const std::string& path, Turn turn)
 {
     std::optional<std::string> lastError;
     int errnum = 0;
@@ -642,7 +652,7 @@ void ShredRun::shredFile(const std::string& path)
         else if (!other.passesMissing)
             why += _("; the file's content was overwritten, but its name remains");
         fileFailed(path, identity, why, 0, {}, other.changed && other.passesMissing);
-        return;
+        return {EntryOutcome::Failed};
     }
     // The wiper makes an owned read-only file writable itself, once it has
     // checked that the file is the one that was listed.
@@ -705,27 +715,27 @@ void ShredRun::shredFile(const std::string& path)
     m_wiping.clear();
     if (gone) {
         // Not at that path any more is not destroyed, unless this run did it.
-        if (!identity.known() || !m_destroyed.count(identity))
-            logGone(path, false, identity);
-        return;
+        if (identity.known() && m_destroyed.count(identity))
+            return {EntryOutcome::Shredded};
+        logGone(path, false, identity);
+        return {EntryOutcome::Failed};
     }
     if (lastError) {
         if (identity.known() && m_linkedNames.count(identity))
             m_linkFailed.try_emplace(identity, LinkFailure{path, m_wiper.LeftPartlyOverwritten(),
                                                            m_wiper.LeftWithPassesMissing()});
-        fileFailed(path, identity, *lastError, errnum, failedStep, m_wiper.LeftWithPassesMissing(), remainsAs);
-        return;
+        return failedResult(
+            fileFailed(path, identity, *lastError, errnum, failedStep, m_wiper.LeftWithPassesMissing(), remainsAs));
     }
-    fileDone(identity);
-    if (!m_wiper.RemovalNotDurable().empty())
-        logNotDurable(path, m_wiper.RemovalNotDurable());
-    if (!check)
-        return; // another name of a file overwritten already
-    if (path == m_turnPath)
-        m_turnCheck = check;
+    fileDone(identity, turn);
+    const std::string notDurable = m_wiper.RemovalNotDurable();
+    if (!notDurable.empty())
+        logNotDurable(path, notDurable);
     // Shredded, but the passes may not have reached the old blocks.
-    if (check->warning())
+    if (check && check->warning())
         logWarning(path, *check);
+    // Without a check: another name of a file overwritten already.
+    return fileResult(notDurable, check);
 }
 
 const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const
@@ -746,7 +756,7 @@ const cFile* ShredRun::listedEntry(const OpenFolder& folder, const std::string& 
     return entry;
 }
 
-void ShredRun::shredFolder(const std::string& path)
+EntryResult ShredRun::shredFolder(const std::string& path)
 {
     const std::string full = FullPath(path);
     try {
@@ -760,8 +770,11 @@ void ShredRun::shredFolder(const std::string& path)
         // One line: the walks of the folders above do not try it again.
         if (const ItemIdentity listed = listedIdentity(full); listed.known())
             m_failed.insert(listed);
-        return;
+        return {EntryOutcome::Failed};
     }
+    // A folder still holding unchecked items, or items that failed with a
+    // line of their own, merely stays.
+    EntryResult result{EntryOutcome::Kept};
     try {
         const OpenFolder& open = folders().Open(full);
         const std::vector<ListedItem> items = ListFolder(open);
@@ -796,15 +809,16 @@ void ShredRun::shredFolder(const std::string& path)
         }
         for (const auto& [file, entry] : files)
             if (entry->Delete())
-                shredFile(file);
+                shredFile(file, Turn::Walk);
         const OpenFolder& again = folders().Open(full);
         if (IdentityOf(again.st) != self)
             throw WalkError(WalkError::Kind::Replaced, Translated(kReplacedDescription));
         const std::vector<ListedItem> left = ListFolder(again);
         if (left.empty()) {
-            removeFolderTree(full);
+            const bool namesMayRemain = removeFolderTree(full);
             ++m_tally.folders;
             m_destroyed.insert(self);
+            result.outcome = namesMayRemain ? EntryOutcome::Warned : EntryOutcome::Shredded;
         } else if (newcomers != 0 || !hidden.empty()) {
             // Nothing that was not listed is touched: the folder stays with it.
             std::size_t files = 0;
@@ -819,9 +833,8 @@ void ShredRun::shredFolder(const std::string& path)
             else
                 logFolder(full, files, subs, kNewcomersDescription, 0);
             m_failed.insert(self);
+            result.outcome = EntryOutcome::Failed;
         }
-        // A folder still holding unchecked items, or items that failed with
-        // a line of their own, merely stays.
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const Error*>(&e);
         const int errnum = error ? error->errnum() : 0;
@@ -841,10 +854,12 @@ void ShredRun::shredFolder(const std::string& path)
             m_failed.insert(IdentityOf(folders().Open(full).st));
         } catch (const std::exception&) {
         }
+        result.outcome = EntryOutcome::Failed;
     }
+    return result;
 }
 
-void ShredRun::removeFolderTree(const std::string& path)
+bool ShredRun::removeFolderTree(const std::string& path)
 {
     const std::string full = FullPath(path);
     guarded([&] {
@@ -860,7 +875,7 @@ void ShredRun::removeFolderTree(const std::string& path)
     const ItemIdentity identity = IdentityOf(self.st);
     // The names it held go with its blocks, which the file system frees
     // as they are: overwritten first.
-    scrubNames(full, self, m_freedNames.Take(full), FolderFate::Removed);
+    const bool namesMayRemain = scrubNames(full, self, m_freedNames.Take(full), FolderFate::Removed);
     const OpenFolder& parent = folders().Open(above);
     struct stat now {};
     if (::fstatat(parent.fd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
@@ -874,16 +889,17 @@ void ShredRun::removeFolderTree(const std::string& path)
     m_freedNames.Add(above, IdentityOf(parent.st), FreedName{name.size(), false});
     touched(parent);
     folders().Forget(full);
+    return namesMayRemain;
 }
 
-void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder, FreedNames::Folder freed,
+bool ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder, FreedNames::Folder freed,
                           FolderFate fate)
 {
     if (freed.names.empty() || IdentityOf(folder.st) != freed.identity)
-        return;
+        return false;
     // In memory nothing of a removed name outlives the system.
     if (InMemoryFileSystem(folder.fd.get(), folder.st.st_dev))
-        return;
+        return false;
     NameScrubResult result = ScrubFreedNames(folder, freed.names, m_nameRandom);
     // A journalling file system writes a folder's block to its place only
     // after the journal has it, and never once the block is freed: the
@@ -892,7 +908,7 @@ void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder,
     if (fate == FolderFate::Removed && result.errnum == 0 && ::syncfs(folder.fd.get()) != 0)
         result.errnum = errno;
     if (result.errnum == 0)
-        return;
+        return false;
     FailureRecord r;
     r.severity = Severity::Warning;
     r.kind = ItemKind::Folder;
@@ -903,6 +919,7 @@ void ShredRun::scrubNames(const std::string& fullPath, const OpenFolder& folder,
     r.errnum = result.errnum;
     r.namesRemain = true;
     log(std::move(r));
+    return true;
 }
 
 void ShredRun::touched(const OpenFolder& folder)

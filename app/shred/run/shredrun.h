@@ -25,8 +25,9 @@
 
 namespace tessivane {
 
-// How many checked names each file of the list has (files whose identity
-// is known): a file may be overwritten when every name it has is among them.
+// How many checked names each file of the list has, for the files that have
+// more than one (whose identity is known); a file not in it has one. A file
+// may be overwritten when every name it has is among them.
 using ChosenNames = std::unordered_map<ItemIdentity, std::uint64_t, ItemIdentityHash>;
 ChosenNames CountChosenNames(const cFiles& list);
 
@@ -86,16 +87,23 @@ public:
     static constexpr int kDefaultPasses = 8;
 
 private:
+    // Whether a file is taken at its own turn or by the walk of a folder
+    // whose turn came first.
+    enum class Turn { Own, Walk };
+    // Entry `position`'s own turn, and what it did to the entry.
+    EntryResult turnOf(std::size_t position, const cFile& entry);
     // The item's own turn: a file is wiped, a folder emptied and removed.
-    void shredFile(const std::string& path);
-    void shredFolder(const std::string& path);
+    EntryResult shredFile(const std::string& path, Turn turn);
+    EntryResult shredFolder(const std::string& path);
     // Removes the folder after its sub-folders; failures below it are
-    // ignored, a failure to remove the folder itself is thrown.
-    void removeFolderTree(const std::string& path);
+    // ignored, a failure to remove the folder itself is thrown. True when
+    // its removed names may remain (a warning was logged).
+    bool removeFolderTree(const std::string& path);
     // Overwrites the space the removed names held in one folder (open and
-    // still the folder they were removed from); a failure is a warning.
+    // still the folder they were removed from); a failure is a warning, and
+    // true.
     enum class FolderFate { Kept, Removed };
-    void scrubNames(const std::string& fullPath, const OpenFolder& folder, FreedNames::Folder freed,
+    bool scrubNames(const std::string& fullPath, const OpenFolder& folder, FreedNames::Folder freed,
                     FolderFate fate);
     // The same for every folder the run removed names from and kept.
     void scrubKeptFolders();
@@ -108,7 +116,12 @@ private:
     RunFolders& folders();
     void runLoop(std::size_t count);
     void workAhead(std::size_t position);
-    void takeResult(const cFile& entry, WorkAhead::Job& job);
+    EntryResult takeResult(const cFile& entry, WorkAhead::Job& job);
+    // A file gone from its folder: shredded, with a warning when its removal
+    // may not be durable or the passes may have missed its old blocks.
+    static EntryResult fileResult(const std::string& notDurable, const std::optional<OverwriteCheck>& check);
+    // A file left with the failure `record`.
+    static EntryResult failedResult(const FailureRecord& record);
     // A worker's removal made durable before the file is reported gone;
     // why it may not be goes to the job's notDurable.
     void makeDurable(WorkAhead::Job& job);
@@ -129,11 +142,13 @@ private:
     void logWarning(const std::string& path, const OverwriteCheck& check);
     void logGone(const std::string& path, bool folder, ItemIdentity identity);
     const cFile* listedEntry(const OpenFolder& folder, const std::string& full, const ListedItem& item) const;
-    void fileDone(ItemIdentity identity);
+    void fileDone(ItemIdentity identity, Turn turn);
     // Removed, but the removal may not have reached the storage.
     void logNotDurable(const std::string& path, const std::string& why);
-    void fileFailed(const std::string& path, ItemIdentity identity, const std::string& description, int errnum,
-                    const std::string& step, bool partly = false, const std::string& remainsAs = {});
+    // The record logged.
+    const FailureRecord& fileFailed(const std::string& path, ItemIdentity identity, const std::string& description,
+                                    int errnum, const std::string& step, bool partly = false,
+                                    const std::string& remainsAs = {});
     std::uint64_t namesChosen(ItemIdentity identity) const;
     // How many chosen names of a file with several lead to it now, looked
     // up through a walk of its own (the run's walk holds the wiper's folder).
@@ -141,7 +156,6 @@ private:
     void countNames();
     void stopped();
     RunSummary summary(bool stopped) const;
-    EntryResult turnResult(const cFile& entry, std::size_t logBefore, const ShredTally& tallyBefore) const;
 
     cFiles& m_files;
     RunEvents& m_events;
@@ -163,15 +177,14 @@ private:
     std::size_t m_scanned = 0; // the last list position considered for work ahead
     std::vector<std::string> m_partly;
     std::string m_wiping; // the file the run's own wiper is on, while it is
-    // The entry whose turn it is, and the extent check of its passes.
-    std::string m_turnPath;
-    std::optional<OverwriteCheck> m_turnCheck;
     ShredTally m_tally;
     FreedNames m_freedNames;
     std::map<std::uint64_t, Fd> m_fileSystems; // a folder of each file system touched, by device
     std::vector<FileSystemTraces> m_traces;
     Keystream m_nameRandom;
-    std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;            // overwritten or removed by this run
+    // Overwritten or removed by this run, where it is asked again: folders,
+    // files with several chosen names, files a folder's walk took.
+    std::unordered_set<ItemIdentity, ItemIdentityHash> m_destroyed;
     std::unordered_set<ItemIdentity, ItemIdentityHash> m_failed;               // has its record: not tried again
     ChosenNames m_names; // checked names per file
     // The checked names of the files that have several.

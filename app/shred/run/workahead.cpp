@@ -233,7 +233,8 @@ void WorkAhead::work(std::stop_token stop)
         }
         shownAt = std::chrono::steady_clock::now();
         try {
-            current->check = wiper.WipeAt(*current->folder, current->name, current->identity, current->passes);
+            current->check =
+                wiper.WipeAt(*current->folder, current->name, current->identity, current->passes, 1, &current->looked);
         } catch (const WipeError& e) {
             // Nothing by that name any more: passed over, as at the run's own turn.
             current->gone = NothingThere(e);

@@ -37,6 +37,7 @@ public:
         ItemIdentity identity;
         std::int32_t passes = 0;
         std::uint64_t size = 0; // when handed out
+        ItemStat looked;        // the run's look at the name before handing it out: the wiper's first
 
         std::atomic<int> percent{-1};
         std::atomic<bool> done{false};

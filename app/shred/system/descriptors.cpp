@@ -139,6 +139,17 @@ int Fd::close()
     return r == 0 ? 0 : errno;
 }
 
+ItemType TypeOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return ItemType::Regular;
+    if (S_ISDIR(mode))
+        return ItemType::Folder;
+    if (S_ISLNK(mode))
+        return ItemType::Link;
+    return ItemType::Special;
+}
+
 ItemIdentity IdentityOf(const struct stat& st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -314,6 +325,11 @@ std::vector<ListedItem> ListFolder(const OpenFolder& folder)
             ListedItem item;
             item.name = name;
             item.folder = d->d_type == DT_DIR;
+            item.type = d->d_type == DT_REG   ? ItemType::Regular
+                        : d->d_type == DT_DIR ? ItemType::Folder
+                        : d->d_type == DT_LNK ? ItemType::Link
+                        : d->d_type == DT_UNKNOWN ? ItemType::Unknown
+                                                  : ItemType::Special;
             item.identity = {device, static_cast<std::uint64_t>(d->d_ino)};
             if (d->d_type == DT_UNKNOWN || askEach) {
                 ItemStat is;
@@ -327,6 +343,7 @@ std::vector<ListedItem> ListFolder(const OpenFolder& folder)
                 // which is not part of this folder. Listed, never entered.
                 item.mountedHere = is.mountedHere;
                 item.folder = S_ISDIR(is.st.st_mode);
+                item.type = TypeOfMode(is.st.st_mode);
                 item.identity = IdentityOf(is.st);
             }
             out.push_back(std::move(item));

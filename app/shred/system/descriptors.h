@@ -47,6 +47,8 @@ private:
 };
 
 ItemIdentity IdentityOf(const struct stat& st);
+// What a mode says the item is.
+ItemType TypeOfMode(mode_t mode);
 
 // A folder, a file or a link could not be reached the way it was listed.
 class WalkError : public FileSystemError {
@@ -145,6 +147,7 @@ OpenFolder OpenAnchorFolder(const std::string& path, ItemIdentity expected);
 struct ListedItem {
     std::string name;
     bool folder = false;
+    ItemType type = ItemType::Unknown;
     ItemIdentity identity;    // the folder's device and the entry's inode
     bool mountedHere = false; // another file system or a bind mount covers the entry
 };

@@ -263,6 +263,10 @@ public:
         return finished ? *finished : OverwriteCheck{};
     }
 
+    // The caller's look at the name (statx, with the mount check), taken
+    // right before handing the item over; it must outlive the job.
+    void useLook(const ItemStat* looked) { m_looked = looked; }
+
     OverwriteCheck run(std::int32_t passes, std::uint64_t namesChosen)
     {
         m_wiper.m_partly = false;
@@ -358,7 +362,11 @@ private:
     {
         const int dir = m_folder.fd.get();
         ItemStat item;
-        if (const int err = StatItem(m_folder, m_name, item); err != 0)
+        // A look the caller took already stands for the wiper's own: what
+        // could change since is caught on the open descriptor below.
+        if (m_looked)
+            item = *m_looked;
+        else if (const int err = StatItem(m_folder, m_name, item); err != 0)
             fail(kExamineStep, err);
         m_st = item.st;
         if (m_expected.known() && IdentityOf(m_st) != m_expected)
@@ -428,7 +436,7 @@ private:
         if (now.st_nlink > m_namesChosen)
             refuseHardLinks(now.st_nlink);
         m_st = now;
-        checkNames();
+        checkNames("overwriting it", &now);
         return std::nullopt;
     }
 
@@ -525,12 +533,16 @@ private:
     // may gain another meanwhile. Asked before the first pass, before each
     // further one and before the file is emptied and removed.
     // `what` is the step it guards, as the refusal says it ("overwriting it").
-    void checkNames(const char* what = N_("overwriting it")) const
+    // `fresh` is a look at the open file taken right before, which serves
+    // instead of another.
+    void checkNames(const char* what = N_("overwriting it"), const struct stat* fresh = nullptr) const
     {
         if (!m_file && m_st.st_nlink <= 1)
             return;
         struct stat now {};
-        if (m_file && ::fstat(m_file.get(), &now) != 0)
+        if (fresh)
+            now = *fresh;
+        else if (m_file && ::fstat(m_file.get(), &now) != 0)
             failToExamine(errno);
         const nlink_t links = m_file ? now.st_nlink : m_st.st_nlink;
         if (links <= 1)
@@ -657,7 +669,7 @@ private:
     {
         bool grew = false;
         for (int round = 0;; ++round) {
-            struct stat now {};
+            struct stat& now = m_lastLook;
             if (::fstat(m_file.get(), &now) != 0)
                 failToExamine(errno);
             const auto size = static_cast<std::uint64_t>(now.st_size);
@@ -806,7 +818,9 @@ private:
         // Appended during the passes: overwritten too.
         const bool grew = overwriteAppended(passes);
         const OverwriteCheck check = wrote ? checkExtents(grew) : OverwriteCheck{};
-        checkNames(N_("emptying and removing it"));
+        // Nothing happened to a file without data since the look for
+        // appended data: that look counts its names.
+        checkNames(N_("emptying and removing it"), wrote ? nullptr : &m_lastLook);
         // Emptied before the rename: the entry that the rename leaves behind
         // (FAT and exFAT keep the size beside the name) and the hiding name's
         // entry never carry the real size. A file found empty after its
@@ -844,6 +858,8 @@ private:
     Fd m_file;
     bool m_extended = false;
     std::uint64_t m_coveredEnd = 0; // the end of what the passes wrote
+    struct stat m_lastLook {};      // the open file as the look for appended data saw it
+    const ItemStat* m_looked = nullptr; // the caller's look at the name, when it took one
     ExtentMap m_before;
     std::uint64_t m_namesChosen = 1;
     bool m_overlay = false;
@@ -856,13 +872,15 @@ private:
 };
 
 OverwriteCheck EDCrypt::WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,
-                               std::int32_t passes, std::uint64_t namesChosen)
+                               std::int32_t passes, std::uint64_t namesChosen, const ItemStat* looked)
 {
     if (passes < 1)
         throw WipeError(_("refused: the pass count must be at least 1"));
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         fail(kExamineStep, EINVAL);
-    return Job(*this, folder, name, expected).run(passes, namesChosen);
+    Job job(*this, folder, name, expected);
+    job.useLook(looked);
+    return job.run(passes, namesChosen);
 }
 
 OverwriteCheck EDCrypt::LookAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected,

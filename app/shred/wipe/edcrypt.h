@@ -73,8 +73,11 @@ public:
     // whose name could not be removed afterwards is refused before its first
     // pass. On overlay storage a file that lies only in a lower layer cannot
     // be written where its data is: its name is removed and the check says so.
+    // `looked` is the caller's own look at the name (StatItem), taken just
+    // before, which then serves as the wiper's first; every check on it is
+    // made again on the opened file.
     OverwriteCheck WipeAt(const OpenFolder& folder, const std::string& name, ItemIdentity expected, std::int32_t passes,
-                          std::uint64_t namesChosen = 1);
+                          std::uint64_t namesChosen = 1, const ItemStat* looked = nullptr);
     // What WipeAt would do with the item, found without changing anything
     // (a dry run): a refusal, or a failure it would meet before its first
     // change, is thrown as WipeAt throws it; otherwise the check says how

@@ -64,6 +64,42 @@ std::vector<std::string> FreedNames::Folders() const
 
 namespace {
 
+// The entries of a round are further names of its first one where the file
+// system has hard links: a name costs the folder an entry and no inode.
+class EntryMaker {
+public:
+    explicit EntryMaker(int dir) : m_dir(dir) {}
+
+    // Makes an entry named `name`; 0 or the system's error (EEXIST: taken).
+    int make(const std::string& name)
+    {
+        if (!m_first.empty()) {
+            if (::linkat(m_dir, m_first.c_str(), m_dir, name.c_str(), 0) == 0)
+                return 0;
+            const int err = errno;
+            if (err == EEXIST || err == EINTR)
+                return err;
+            // No hard links here, or the entry holds as many names as it
+            // may (or it went): an entry of its own, as without links.
+            if (err != EMLINK && err != ENOENT)
+                m_links = false;
+            m_first.clear();
+        }
+        const int fd = ::openat(m_dir, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        if (m_links)
+            m_first = name;
+        return 0;
+    }
+
+private:
+    int m_dir;
+    bool m_links = true;
+    std::string m_first; // the entry further names are made for
+};
+
 // One round: an entry of each length made, then all removed. Returns the
 // entries made; `result` takes the first failure and the entries left.
 std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t longest, Keystream& random,
@@ -73,6 +109,7 @@ std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t lo
     std::sort(lengths.begin(), lengths.end(), std::greater<>());
     std::vector<std::string> made;
     made.reserve(lengths.size());
+    EntryMaker maker(dir);
     // Sorted longest first: a length found full is behind the loop for good.
     std::size_t full = 0;
     for (std::size_t length : lengths) {
@@ -84,15 +121,14 @@ std::size_t scrubRound(int dir, std::vector<std::size_t> lengths, std::size_t lo
         bool madeOne = false;
         for (int attempt = 0; attempt < kNameTries; ++attempt) {
             std::string name = RandomName(random, length);
-            const int fd = ::openat(dir, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                ::close(fd);
+            const int err = maker.make(name);
+            if (err == 0) {
                 made.push_back(std::move(name));
                 madeOne = true;
                 break;
             }
-            if (errno != EEXIST && errno != EINTR) {
-                errnum = errno;
+            if (err != EEXIST && err != EINTR) {
+                errnum = err;
                 break;
             }
         }
