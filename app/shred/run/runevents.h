@@ -45,7 +45,9 @@ enum class EntryOutcome {
 
 // What an entry's own turn did to it.
 struct EntryResult {
-    EntryOutcome outcome = EntryOutcome::Shredded;
+    EntryResult(EntryOutcome outcome = EntryOutcome::Shredded) : outcome(outcome) {}
+
+    EntryOutcome outcome;
     // A file whose passes ended: what the extent check said of them.
     std::optional<OverwriteCheck> check;
     // What the item was when it was listed.
