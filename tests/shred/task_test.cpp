@@ -170,8 +170,9 @@ std::shared_ptr<WorkAhead::Job> jobFor(const std::string& folder, const std::str
     job->path = folder + "/" + name;
     job->name = name;
     job->folder = std::make_shared<const OpenFolder>(OpenAnchorFolder(folder, {}));
-    struct stat st {};
-    ::stat(job->path.c_str(), &st);
+    // The run's own look at the name before handing it out, as the wiper's first.
+    EXPECT_EQ(StatItem(*job->folder, name, job->looked), 0);
+    const struct stat& st = job->looked.st;
     job->identity = IdentityOf(st);
     job->size = static_cast<std::uint64_t>(st.st_size);
     job->passes = passes;

@@ -231,14 +231,14 @@ TEST_F(NotificationTest, AServiceThatNeverAnswersDoesNotHoldUpTheEnd)
     frmMain w;
     w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
     int endedWith = -1;
-    QObject::connect(&w, &frmMain::ended, [&](int status) { endedWith = status; });
+    onEnd(w, [&](int status) { endedWith = status; });
     // The program's own notifier, timed from the run's end on.
     QElapsedTimer sinceEnd;
     w.setEndNotifier([&](const QString& text) {
         sinceEnd.start();
         EXPECT_FALSE(DesktopNotification::sendToSession(text));
     });
-    ASSERT_TRUE(w.Load({c}));
+    ASSERT_TRUE(loadAndWait(w, {c}));
     setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
     QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click", Qt::QueuedConnection);
     ASSERT_TRUE(waitUntil([&] { return endedWith != -1; }, 60000));

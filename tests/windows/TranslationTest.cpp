@@ -224,9 +224,12 @@ TEST_F(TranslationTest, TheEngineSpeaksGermanInTheErrorListUnderAGermanLocale)
     w.setFirstUseRecord(FirstUseRecord(QDir(tmp.path()).filePath(QStringLiteral("config"))));
     w.setErrorListPresenter([&](const tessivane::ErrorLog& log) { shown = log; });
     ASSERT_EQ(::link(file.c_str(), path(QStringLiteral("other")).c_str()), 0);
-    ASSERT_TRUE(w.Load({file}));
+    int endedWith = -1;
+    onEnd(w, [&](int status) { endedWith = status; });
+    ASSERT_TRUE(loadAndWait(w, {file}));
     setControlProperty(w.control(QStringLiteral("txtConfirm")), "Text", QStringLiteral("Confirm Delete"));
     QMetaObject::invokeMethod(w.control(QStringLiteral("btnDelete")), "Click");
+    ASSERT_TRUE(waitUntil([&] { return endedWith != -1; }, 60000)) << "the run did not end";
     ASSERT_EQ(shown.size(), 1u);
 
     frmErrorList list;
