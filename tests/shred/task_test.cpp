@@ -63,6 +63,21 @@ std::map<std::string, std::string> contentsOf(const std::vector<std::string>& fi
     return out;
 }
 
+// The contents once the pause holds: a worker in the middle of a buffer
+// when the pause came writes that buffer to its end first, then holds, so
+// two reads in a row that agree are what the pause holds.
+std::map<std::string, std::string> heldContentsOf(const std::vector<std::string>& files)
+{
+    std::map<std::string, std::string> held = contentsOf(files);
+    eventually([&] {
+        auto again = contentsOf(files);
+        const bool same = again == held;
+        held = std::move(again);
+        return same;
+    });
+    return held;
+}
+
 // A run paused at its first per cent; every event that comes while it is
 // paused is counted.
 struct PausingEvents : RecordingEvents {
@@ -130,7 +145,7 @@ TEST_P(ShredTaskTest, APausedRunChangesNothingUntilLetGoAndThenDoesAllItsWork)
 {
     auto run = std::async(std::launch::async, [&] { return task.Run(events.stop.get_token(), events); });
     ASSERT_TRUE(eventually([&] { return events.paused.load(); }));
-    const auto held = contentsOf(files);
+    const auto held = heldContentsOf(files);
     // Long enough for an unheld run to wipe a file: the contents read again.
     EXPECT_EQ(contentsOf(files), held);
     EXPECT_EQ(events.whilePaused, 0);
@@ -148,7 +163,7 @@ TEST_P(ShredTaskTest, AStopReachesAPausedRunAtOnce)
 {
     auto run = std::async(std::launch::async, [&] { return task.Run(events.stop.get_token(), events); });
     ASSERT_TRUE(eventually([&] { return events.paused.load(); }));
-    const auto held = contentsOf(files);
+    const auto held = heldContentsOf(files);
     events.stop.request_stop();
     const RunSummary summary = run.get();
     EXPECT_TRUE(summary.stopped);
