@@ -332,7 +332,7 @@ bool frmMain::shredOnThisStorage()
 {
     // Copy-on-write, overlay and network storage keep old data out of reach
     // of any overwrite: say so once, before anything is touched. Flash is in
-    // the README: a box on nearly every machine would teach people to ignore it.
+    // the manual: a box on nearly every machine would teach people to ignore it.
     QStringList lines;
     for (const StorageNotice& notice : NoticeForList(m_model->list()))
         if (notice.kind != StorageKind::Flash)
